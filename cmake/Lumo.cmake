@@ -1,0 +1,33 @@
+# Compiler settings and helpers shared by every target of the suite.
+
+# Sources are UTF-8; every narrow string literal becomes code page 936 bytes,
+# the encoding of the lobby's texts, files and wire strings.
+add_compile_options(
+  -Wall -Wextra
+  -finput-charset=UTF-8
+  -fexec-charset=CP936)
+
+if(WIN32)
+  enable_language(RC)
+  # Resource scripts are UTF-8 too (#pragma code_page(65001) in each);
+  # windres turns their texts into the UTF-16 the resources hold.
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  # No MinGW runtime DLL ships next to the programs.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+else()
+  option(LUMO_SANITIZE "Build the portable core with ASan and UBSan" ON)
+  if(LUMO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
+# lumo_test(NAME source...): one test program, one CTest entry. Under the
+# cross-build CTest starts it through Wine.
+function(lumo_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()

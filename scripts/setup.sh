@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what building and testing the suite needs on a Debian machine and
+# fetches the third-party sources that are compiled but never committed.
+# Safe to run again: it only does what is missing.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+deps="$top/.deps"
+
+packages=(
+  cmake make g++ python3 dpkg-dev
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+  wine wine64 xvfb xauth fonts-wqy-zenhei
+  googletest
+)
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+need_tinyxml=
+[ -f "$deps/tinyxml/tinyxml.h" ] || need_tinyxml=yes
+
+# Source packages need a deb-src entry for the machine's own suite.
+src_list=/etc/apt/sources.list.d/lumo-src.sources
+if [ -n "$need_tinyxml" ] && [ ! -f "$src_list" ]; then
+  . /etc/os-release
+  as_root tee "$src_list" >/dev/null <<SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: ${VERSION_CODENAME}
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+fi
+
+if [ ${#missing[@]} -gt 0 ] || [ -n "$need_tinyxml" ]; then
+  as_root apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# TinyXML, from Debian's source package (patches applied).
+if [ -n "$need_tinyxml" ]; then
+  work=$(mktemp -d)
+  chmod 755 "$work"
+  (cd "$work" && apt-get source -qq --download-only tinyxml && dpkg-source -x --no-check ./*.dsc tree >/dev/null)
+  mkdir -p "$deps" && rm -rf "$deps/tinyxml" && mv "$work/tree" "$deps/tinyxml"
+  rm -rf "$work"
+fi

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the suite for Windows and the portable core
+# natively, and runs every test: the Windows programs under Wine, the native
+# ones under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+jobs=$(nproc)
+
+scripts/setup.sh
+
+cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/win -j"$jobs"
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build/native -j"$jobs"
+
+echo "== native tests (sanitizers) =="
+ctest --test-dir build/native --output-on-failure -j"$jobs"
+
+echo "== Windows tests (Wine) =="
+source scripts/wine-env.sh
+trap wine_env_stop EXIT
+wine_env_start build/win
+ctest --test-dir build/win --output-on-failure -j"$jobs"

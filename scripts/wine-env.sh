@@ -1,0 +1,45 @@
+# The environment the Windows programs run in: a private Wine prefix inside
+# the build folder, code page 936, a virtual X display and a persistent
+# wineserver, so that each test program starts in a fraction of a second.
+#
+#   source scripts/wine-env.sh
+#   wine_env_start BUILD_DIR     # BUILD_DIR holds the cross-build
+#   ...                          # run programs with `wine`
+#   wine_env_stop
+
+wine_env_start() {
+  local build
+  build=$(cd "$1" && pwd)
+  export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+  export LC_ALL=zh_CN.GB2312 2>/dev/null  # code page 936 inside Wine; no glibc locale needed
+  # No Mono, no Gecko: their installers would ask on first start.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # WinInet honours these; tests talk to 127.0.0.1 only.
+  unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy all_proxy ALL_PROXY
+  export no_proxy="localhost;127.0.0.1"
+
+  local displayfile
+  displayfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+  LUMO_XVFB_PID=$!
+  local i
+  for i in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
+  [ -s "$displayfile" ] || { echo "wine-env: Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(tr -d '\n' <"$displayfile")"
+  rm -f "$displayfile"
+
+  # Detached stdio: otherwise callers wait on Wine's service processes.
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot </dev/null >/dev/null 2>&1
+  wine "$build/tests/tools/WineFontSubstitutes.exe" </dev/null >/dev/null 2>&1 ||
+    { echo "wine-env: cannot map the CJK font" >&2; return 1; }
+}
+
+wine_env_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${LUMO_XVFB_PID:-}" ]; then
+    kill "$LUMO_XVFB_PID" 2>/dev/null || true
+    wait "$LUMO_XVFB_PID" 2>/dev/null || true
+    LUMO_XVFB_PID=
+  fi
+}

@@ -1,0 +1,2 @@
+#pragma once
+#define IDS_TEST_TITLE 133
