@@ -9,7 +9,7 @@ deps="$top/.deps"
 
 packages=(
   cmake make g++ python3 dpkg-dev
-  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth fonts-wqy-zenhei
   googletest
 )
