@@ -33,3 +33,19 @@ BOOL CBitmap::GetBitmap(BITMAP* info) const
 {
     return m_hObject && ::GetObject(m_hObject, sizeof(BITMAP), info) == sizeof(BITMAP);
 }
+
+BOOL CFont::CreatePointFont(int tenthsOfPoint, const char* face)
+{
+    HDC screen = ::GetDC(nullptr);
+    LOGFONTA description = {};
+    description.lfHeight = -MulDiv(tenthsOfPoint, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
+    description.lfCharSet = DEFAULT_CHARSET;
+    ::lstrcpynA(description.lfFaceName, face, LF_FACESIZE);
+    ::ReleaseDC(nullptr, screen);
+    return CreateFontIndirect(&description);
+}
+
+BOOL CFont::GetLogFont(LOGFONTA* description) const
+{
+    return m_hObject && ::GetObjectA(m_hObject, sizeof(LOGFONTA), description) == sizeof(LOGFONTA);
+}

@@ -31,3 +31,37 @@ public:
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
     BOOL GetBitmap(BITMAP* info) const;
 };
+
+class CBrush : public CGdiObject
+{
+public:
+    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
+    BOOL CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
+};
+
+class CPen : public CGdiObject
+{
+public:
+    operator HPEN() const { return static_cast<HPEN>(m_hObject); }
+    BOOL CreatePen(int style, int width, COLORREF colour) { return Attach(::CreatePen(style, width, colour)); }
+};
+
+class CFont : public CGdiObject
+{
+public:
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+    BOOL CreateFontIndirect(const LOGFONTA* description) { return Attach(::CreateFontIndirectA(description)); }
+    // A font of the face at the size in tenths of a point, for the screen.
+    BOOL CreatePointFont(int tenthsOfPoint, const char* face);
+    BOOL GetLogFont(LOGFONTA* description) const;
+};
+
+class CRgn : public CGdiObject
+{
+public:
+    operator HRGN() const { return static_cast<HRGN>(m_hObject); }
+    BOOL CreateRectRgn(int left, int top, int right, int bottom)
+    {
+        return Attach(::CreateRectRgn(left, top, right, bottom));
+    }
+};

@@ -10,6 +10,7 @@ deps="$top/.deps"
 packages=(
   cmake make g++ python3 dpkg-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-x86-64
+  libwine-dev  # the platform's .idl files (oaidl.idl, ocidl.idl) that widl imports
   wine wine64 xvfb xauth fonts-wqy-zenhei
   googletest
 )

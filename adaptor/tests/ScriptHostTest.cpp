@@ -1,0 +1,153 @@
+// The library as the system sees it: registered by regsvr32, created by
+// Wine's own script host from JScript, and unregistered again. These steps
+// change the machine's registry, so the test restores what it found.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+
+#include "AdaptorTestSupport.h"
+#include "LumogameAdaptor_h.h"
+
+using namespace AdaptorTest;
+
+namespace {
+
+const std::string kClsid = "{5C0B7E21-93AF-4D6E-A1C8-0F2B6D947A35}";
+const std::string kLibId = "{B3E48A07-1F6C-4A92-9D35-7C61E0A2F8D4}";
+const std::string kIid = "{2F7D91C4-6B08-4E3A-B5F2-93A0C8E61D57}";
+
+std::string SystemProgram(const char* name)
+{
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return std::string(folder) + "\\" + name;
+}
+
+DWORD Regsvr32(const char* options)
+{
+    return RunProgram("\"" + SystemProgram("regsvr32.exe") + "\" /s " + options + " \"" + AdaptorDllPath() + "\"");
+}
+
+bool KeyExists(const std::string& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// The text of a value, or "<missing>".
+std::string Value(const std::string& path, const char* name = nullptr)
+{
+    char text[1024] = {};
+    DWORD size = sizeof text - 1;
+    if (RegGetValueA(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+        return "<missing>";
+    return text;
+}
+
+// Keeps the lobby record of the machine as the test found it.
+class CSavedLobbyRecord
+{
+public:
+    CSavedLobbyRecord()
+    {
+        char path[1024] = {};
+        DWORD size = sizeof path - 1;
+        m_existed = RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\vidudezo", "EXEPATH",
+                                 RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS;
+        m_path = path;
+        HKEY key = nullptr;
+        m_keyExisted = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\vidudezo", 0,
+                                     KEY_READ | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS;
+        if (key)
+            RegCloseKey(key);
+    }
+    ~CSavedLobbyRecord()
+    {
+        if (m_existed)
+            WriteLobbyRecord(m_path.c_str());
+        else if (m_keyExisted)
+            WriteLobbyRecord(nullptr);
+        else
+            RemoveLobbyRecord();
+    }
+
+private:
+    bool m_existed = false;
+    bool m_keyExisted = false;
+    std::string m_path;
+};
+
+} // namespace
+
+TEST(AdaptorRegistration, Regsvr32WritesAndRemovesTheClassKeys)
+{
+    ASSERT_EQ(0u, Regsvr32(""));
+
+    EXPECT_EQ("WebStart Class", Value("LumogameAdaptor.WebStart.1"));
+    EXPECT_EQ(kClsid, Value("LumogameAdaptor.WebStart.1\\CLSID"));
+    EXPECT_EQ("WebStart Class", Value("LumogameAdaptor.WebStart"));
+    EXPECT_EQ(kClsid, Value("LumogameAdaptor.WebStart\\CLSID"));
+    EXPECT_EQ("LumogameAdaptor.WebStart.1", Value("LumogameAdaptor.WebStart\\CurVer"));
+    const std::string cls = "CLSID\\" + kClsid;
+    EXPECT_EQ("WebStart Class", Value(cls));
+    EXPECT_EQ("LumogameAdaptor.WebStart.1", Value(cls + "\\ProgID"));
+    EXPECT_EQ("LumogameAdaptor.WebStart", Value(cls + "\\VersionIndependentProgID"));
+    EXPECT_TRUE(KeyExists(cls + "\\Programmable"));
+    EXPECT_EQ(AdaptorDllPath(), Value(cls + "\\InprocServer32"));
+    EXPECT_EQ("Apartment", Value(cls + "\\InprocServer32", "ThreadingModel"));
+    EXPECT_EQ(kLibId, Value(cls + "\\TypeLib"));
+
+    EXPECT_EQ("LumogameAdaptor 1.0 Type Library", Value("TypeLib\\" + kLibId + "\\1.0"));
+    EXPECT_TRUE(KeyExists("Interface\\" + kIid));
+    ITypeLib* typeLib = nullptr;
+    ASSERT_EQ(S_OK, LoadRegTypeLib(LIBID_QUESSAADAPTORLib, 1, 0, LOCALE_NEUTRAL, &typeLib));
+    BSTR name = nullptr;
+    EXPECT_EQ(S_OK, typeLib->GetDocumentation(-1, &name, nullptr, nullptr, nullptr));
+    EXPECT_STREQ(L"QUESSAADAPTORLib", name);
+    SysFreeString(name);
+    typeLib->Release();
+
+    ASSERT_EQ(0u, Regsvr32("/u"));
+    for (const std::string& key : {std::string("LumogameAdaptor.WebStart.1"), std::string("LumogameAdaptor.WebStart"),
+                                   cls, "TypeLib\\" + kLibId + "\\1.0"})
+        EXPECT_FALSE(KeyExists(key)) << key;
+    EXPECT_TRUE(KeyExists("CLSID"));
+    // Unregistering twice does no harm.
+    EXPECT_EQ(0u, Regsvr32("/u"));
+}
+
+TEST(AdaptorRegistration, ScriptHostStartsTheLobby)
+{
+    CScratchFolder folder("AdaptorScriptHost");
+    CSavedLobbyRecord saved;
+    const std::string lobby = InstallStandInLobby(folder.Path());
+    WriteLobbyRecord(lobby.c_str());
+    ASSERT_EQ(0u, Regsvr32(""));
+
+    const std::string script = folder.Path() + "\\start.js";
+    WriteWholeFile(script,
+                   "var webStart = new ActiveXObject(\"LumogameAdaptor.WebStart\");\r\n"
+                   "webStart.StartType = 2;\r\n"
+                   "webStart.UserName = \"abc\";\r\n"
+                   "webStart.SrvID = 7;\r\n"
+                   "webStart.GameName = \"go\";\r\n"
+                   "webStart.RunGame();\r\n"
+                   "WScript.Echo(\"[\" + webStart.UserName + \"][\" + webStart.UserPsw + \"][\" + webStart.GameName +"
+                   " \"][\" + webStart.SrvID + \"]\");\r\n"
+                   "webStart.RunGame();\r\n");
+    std::string output;
+    const DWORD exitCode = RunProgram("\"" + SystemProgram("cscript.exe") + "\" //nologo \"" + script + "\"", &output);
+    const std::vector<std::string> launches = WaitForLaunches(folder.Path(), 2);
+    EXPECT_EQ(0u, Regsvr32("/u"));
+
+    EXPECT_EQ(0u, exitCode) << output;
+    EXPECT_EQ("[][][go][7]\r\n", output);
+    ASSERT_EQ(2u, launches.size());
+    EXPECT_EQ(lobby + "  2;0;;;7;go;\n" + folder.Path() + "\n", launches[0]);
+    EXPECT_EQ(lobby + "  2;0;abc;;7;go;\n" + folder.Path() + "\n", launches[1]);
+}

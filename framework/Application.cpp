@@ -1,0 +1,30 @@
+#include "Application.h"
+
+#include "Window.h"
+
+CApplication* CApplication::s_pApp = nullptr;
+
+CApplication::CApplication()
+{
+    s_pApp = this;
+}
+
+CApplication::~CApplication()
+{
+    if (s_pApp == this)
+        s_pApp = nullptr;
+}
+
+int CApplication::Run()
+{
+    if (InitInstance()) {
+        MSG msg;
+        while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            if (!CWindow::PreTranslateChain(&msg, nullptr)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+    }
+    return ExitInstance();
+}

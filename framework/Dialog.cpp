@@ -1,0 +1,116 @@
+#include "Dialog.h"
+
+#include "Application.h"
+
+CDialog::CDialog(UINT templateId, HWND parent) : m_hParent(parent), m_nTemplateId(templateId) {}
+
+BOOL CDialog::Create(HWND parent)
+{
+    if (m_hWnd)
+        return FALSE;
+    if (parent)
+        m_hParent = parent;
+    // WM_INITDIALOG attaches the new window to this object.
+    return ::CreateDialogParamA(CApplication::GetInstance(), MAKEINTRESOURCEA(m_nTemplateId), m_hParent,
+                                StaticDialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+INT_PTR CALLBACK CDialog::StaticDialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Until WM_INITDIALOG the dialog manager alone handles the window; from
+    // then on the window procedure is ours and the dialog manager's default
+    // processing is what Default() calls.
+    if (msg != WM_INITDIALOG || CWindow::FromHandle(window))
+        return FALSE;
+    auto* self = reinterpret_cast<CDialog*>(lParam);
+    self->Attach(window);
+    self->m_superProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWindowProc)));
+    return self->Dispatch(window, msg, wParam, lParam);
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HWND owner = m_hParent;
+    if (!owner) {
+        CWindow* main = CApplication::GetMainWindow();
+        owner = main ? main->m_hWnd : nullptr;
+    }
+    if (owner)
+        owner = ::GetAncestor(owner, GA_ROOT);
+    m_bModal = TRUE;
+    m_bEnded = FALSE;
+    m_nResult = -1;
+    const HWND parent = m_hParent;
+    if (!Create(owner)) {
+        m_bModal = FALSE;
+        m_hParent = parent;
+        return -1;
+    }
+    const BOOL disableOwner = owner && owner != m_hWnd && ::IsWindowEnabled(owner);
+    if (disableOwner)
+        ::EnableWindow(owner, FALSE);
+
+    MSG msg;
+    while (!m_bEnded && m_hWnd) {
+        if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!PreTranslateChain(&msg, m_hWnd)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+
+    if (disableOwner)
+        ::EnableWindow(owner, TRUE);
+    if (m_hWnd) {
+        if (owner && ::GetActiveWindow() == m_hWnd)
+            ::SetActiveWindow(owner);
+        ::DestroyWindow(m_hWnd);
+    }
+    m_bModal = FALSE;
+    m_hParent = parent;
+    return m_nResult;
+}
+
+void CDialog::EndDialog(INT_PTR result)
+{
+    m_nResult = result;
+    if (m_bModal) {
+        m_bEnded = TRUE;
+        PostMessage(WM_NULL);  // wakes the modal loop
+    } else {
+        DestroyWindow();
+    }
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    // The dialog manager's keyboard interface: Tab, arrows, Enter, Escape.
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return FALSE;
+    return ::IsDialogMessageA(m_hWnd, msg);
+}
+
+LRESULT CDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG)
+        return OnInitDialog();
+    return CWindow::OnMessage(msg, wParam, lParam);
+}
+
+BOOL CDialog::OnCommand(UINT, UINT id, HWND)
+{
+    switch (id) {
+    case IDOK:
+        OnOK();
+        return TRUE;
+    case IDCANCEL:
+        OnCancel();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,86 @@
+// Dialogs from resource templates, modal and modeless, with the dialog
+// manager's keyboard interface.
+#include <gtest/gtest.h>
+
+#include "Dialog.h"
+#include "FrameworkTest.h"
+#include "WindowPicture.h"
+
+namespace {
+
+class TestDialog : public CDialog
+{
+public:
+    explicit TestDialog(HWND parent = nullptr) : CDialog(IDD_FRAMEWORK_TEST, parent) {}
+    std::string label;
+    bool initialised = false;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        initialised = true;
+        char text[64] = {};
+        ::GetDlgItemTextA(m_hWnd, IDC_TEST_LABEL, text, sizeof text);
+        label = text;
+        return TRUE;
+    }
+    BOOL OnCommand(UINT code, UINT id, HWND control) override
+    {
+        if (id == IDC_TEST_BUTTON) {
+            EndDialog(42);
+            return TRUE;
+        }
+        return CDialog::OnCommand(code, id, control);
+    }
+};
+
+void PressKey(HWND window, UINT key)
+{
+    ::PostMessageA(window, WM_KEYDOWN, key, 1);
+    ::PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+}  // namespace
+
+TEST(Dialog, ModalDialogEndsWithTheResultOfItsHandler)
+{
+    TestDialog dialog;
+    RunLater(100, [&] {
+        WindowPicture(dialog).Save("framework-dialog.bmp");
+        ::SendMessageA(dialog.GetDlgItem(IDC_TEST_BUTTON), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(42, dialog.DoModal());
+    EXPECT_TRUE(dialog.initialised);
+    EXPECT_EQ("你好，世界", dialog.label) << "template texts arrive as GB2312";
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+}
+
+TEST(Dialog, KeyboardInterfaceOfTheDialogManager)
+{
+    const struct {
+        UINT key;
+        INT_PTR result;
+    } cases[] = {{VK_RETURN, IDOK}, {VK_ESCAPE, IDCANCEL}};
+    for (const auto& c : cases) {
+        TestDialog dialog;
+        RunLater(50, [&] { PressKey(dialog.GetDlgItem(IDC_TEST_EDIT), c.key); });
+        EXPECT_EQ(c.result, dialog.DoModal()) << "key " << c.key;
+    }
+}
+
+TEST(Dialog, ModalDialogDisablesItsOwner)
+{
+    TestDialog owner;
+    ASSERT_TRUE(owner.Create());
+    TestDialog dialog(owner.m_hWnd);
+    BOOL ownerEnabled = TRUE;
+    RunLater(50, [&] {
+        ownerEnabled = ::IsWindowEnabled(owner);
+        dialog.EndDialog(5);
+    });
+    EXPECT_EQ(5, dialog.DoModal());
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(owner));
+    owner.EndDialog(0);
+    EXPECT_EQ(nullptr, owner.m_hWnd) << "ending a modeless dialog destroys it";
+}

@@ -1,0 +1,18 @@
+// The program folder and the files and folders of the lobby. Paths are
+// lobby texts (code page 936). Safe on any thread.
+#pragma once
+
+#include <string>
+
+// The running program's folder with its trailing backslash; empty when the
+// program's path has no backslash. Every local file path starts from it.
+std::string GetAppFolder();
+
+// True when the file exists and opens for reading.
+bool FileExists(const std::string& path);
+
+// Creates, outermost first, each folder of the path that ends before a
+// backslash (but not the drive's root, before the first one), then the whole
+// path. True only when the whole path was created now: false also when it
+// already existed.
+bool CreateDirectories(const std::string& path);

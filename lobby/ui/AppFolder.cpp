@@ -1,0 +1,5 @@
+#include "AppFolder.h"
+
+#include "FileUtil.h"
+
+const std::string g_strAppFolder = GetAppFolder();

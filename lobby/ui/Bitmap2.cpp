@@ -1,0 +1,28 @@
+#include "Bitmap2.h"
+
+#include <utility>
+
+CBitmap2::~CBitmap2()
+{
+    DeleteObject();
+}
+
+BOOL CBitmap2::DeleteObject()
+{
+    if (!m_picture)
+        return CBitmap::DeleteObject();
+    // Releasing the picture deletes the bitmap it produced.
+    bool held = Detach() != nullptr;
+    m_picture.Reset();
+    return held;
+}
+
+BOOL CBitmap2::AttachPicture(Microsoft::WRL::ComPtr<IPicture> picture)
+{
+    DeleteObject();
+    OLE_HANDLE handle = 0;
+    if (!picture || FAILED(picture->get_Handle(&handle)) || !handle)
+        return FALSE;
+    m_picture = std::move(picture);
+    return Attach(reinterpret_cast<HGDIOBJ>(static_cast<UINT_PTR>(handle)));
+}

@@ -1,0 +1,178 @@
+// The skinned dialog base: layout rules of skin entries, the window region
+// cut from the painted skin, the drag band, Escape and the close button.
+#include <gtest/gtest.h>
+
+#include "DeviceContext.h"
+#include "SkinButton.h"
+#include "SkinColours.h"
+#include "SkinConfig.h"
+#include "SkinDialog.h"
+#include "UiTest.h"
+#include "UiTestSupport.h"
+#include "WindowPicture.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 220;
+
+// A dialog of the lobby's kind, painted from the fixture skin.
+class TestSkinnedDialog : public CSkinDialog
+{
+public:
+    explicit TestSkinnedDialog(CSkinConfig* skin) : CSkinDialog(IDD_TEST_SKINNED, nullptr)
+    {
+        m_pControlSkin = skin;
+        m_pFrameSkin = skin;
+    }
+
+    CSkinButton ok, close;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CSkinDialog::OnInitDialog();
+        SetWindowPos(nullptr, 200, 150, kWidth, kHeight, SWP_NOZORDER);
+        ok.SubclassDlgItem(IDOK, m_hWnd);
+        close.SubclassDlgItem(1010, m_hWnd);
+        ApplyButtonSkin(ok);
+        SkinCloseButton(close);
+        m_strTitle = "皮肤对话框：标题";
+        SetWindowText(m_strTitle);
+        return TRUE;
+    }
+    void OnPaint() override
+    {
+        CPaintDC dc(m_hWnd);
+        PaintSkin(dc);
+    }
+};
+
+// The fixture's magenta: the four corner triangles of the frame bitmaps and
+// one pixel inside the top band (make_skin_fixtures.py).
+bool IsCutOut(int x, int y)
+{
+    const int right = kWidth - 1 - x, bottom = kHeight - 1 - y;
+    return x + y < 5 || right + y < 5 || (x == 10 && y == 45) || x + bottom < 4 || right + bottom < 4;
+}
+
+class SkinnedDialog : public ComTest
+{
+protected:
+    void SetUp() override
+    {
+        ComTest::SetUp();
+        ASSERT_TRUE(skin.LoadSkinXml(SkinFixture("dlgbk.xml")));
+    }
+    CSkinConfig skin;
+};
+
+}  // namespace
+
+TEST(SkinLayout, AnchorsAndMoveCodes)
+{
+    const struct {
+        RECT entry;
+        RECT expected;
+    } anchors[] = {
+        {{0, 0, 0x10000, 50}, {0, 0, 300, 50}},      // the full width of the top band
+        {{-10, 0, 0, 0x10000}, {290, 0, 300, 200}},  // the strip at the right edge
+        {{0, 0, 0, 0}, {0, 0, 300, 200}},            // 0 is the near edge on the left and top, the far one else
+        {{5, -20, -5, -1}, {5, 180, 295, 199}},
+    };
+    for (const auto& c : anchors) {
+        const RECT resolved = ResolveAnchorRect(c.entry, 300, 200);
+        EXPECT_TRUE(::EqualRect(&c.expected, &resolved))
+            << resolved.left << "," << resolved.top << "," << resolved.right << "," << resolved.bottom;
+    }
+
+    const RECT base = {100, 50, 200, 80};
+    const struct {
+        int nMove;
+        RECT expected;
+    } moves[] = {
+        {1, {220, 50, 320, 80}}, {-1, {-20, 50, 80, 80}}, {2, {100, 80, 200, 110}}, {-2, {100, 20, 200, 50}},
+        {3, {100, 50, 320, 80}}, {-3, {100, 50, 80, 80}}, {4, {100, 50, 200, 110}}, {5, {220, 50, 200, 80}},
+        {6, {100, 80, 200, 80}}, {-6, {100, 20, 200, 80}}, {0, base}, {7, base},
+    };
+    for (const auto& c : moves) {
+        const RECT moved = ApplyMoveCode(base, c.nMove, 120, 30);
+        EXPECT_TRUE(::EqualRect(&c.expected, &moved)) << "nMove " << c.nMove;
+    }
+}
+
+TEST_F(SkinnedDialog, RegionIsTheSkinWithoutItsMagentaInBandAndCorners)
+{
+    TestSkinnedDialog dialog(&skin);
+    ASSERT_TRUE(dialog.Create());
+    dialog.ShowWindow(SW_SHOW);
+    PumpMessages(200);
+
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, ::GetWindowRgn(dialog, region));
+    int mismatches = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            mismatches += (::PtInRegion(region, x, y) != 0) == IsCutOut(x, y);
+    }
+    EXPECT_EQ(0, mismatches);
+
+    const WindowPicture picture(dialog);
+    picture.Save("skinned-dialog.bmp");
+    // Magenta below the band and away from the corners stays in the window.
+    EXPECT_EQ(RGB(255, 0, 255), picture.Pixel(10, 55));
+    EXPECT_TRUE(::PtInRegion(region, 10, 55));
+    ::DeleteObject(region);
+
+    EXPECT_EQ(RGB(40, 90, 160), picture.Pixel(150, 10)) << "the stretched top band";
+    EXPECT_EQ(RGB(235, 242, 250), picture.Pixel(150, 150)) << "the centre";
+    EXPECT_EQ(RGB(60, 110, 180), picture.Pixel(kWidth - 5, 100)) << "the right strip, tiled";
+    int white = 0;
+    for (int x = 85; x < 200; ++x)
+        white += picture.Pixel(x, 35) == RGB(255, 255, 255);
+    EXPECT_GT(white, 0) << "the title in white";
+}
+
+TEST_F(SkinnedDialog, ButtonsTakeTheirSkins)
+{
+    TestSkinnedDialog dialog(&skin);
+    ASSERT_TRUE(dialog.Create());
+    RECT ok = dialog.ok.GetWindowRect(), close = dialog.close.GetWindowRect();
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&close), 2);
+    EXPECT_EQ(24, ok.bottom - ok.top) << "the standard button takes the bitmap's height";
+    EXPECT_EQ(kWidth - 33, close.left);
+    EXPECT_EQ(28, close.top);
+    EXPECT_EQ(16, close.right - close.left);
+}
+
+TEST_F(SkinnedDialog, TopBandDragsTheWindow)
+{
+    TestSkinnedDialog dialog(&skin);
+    ASSERT_TRUE(dialog.Create());
+    auto hitTest = [&](int x, int y) {
+        POINT point = {x, y};
+        ::ClientToScreen(dialog, &point);
+        return dialog.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+    };
+    EXPECT_EQ(HTCAPTION, hitTest(150, 10));
+    EXPECT_EQ(HTCAPTION, hitTest(3, 49));
+    EXPECT_NE(HTCAPTION, hitTest(150, 50));
+    EXPECT_NE(HTCAPTION, hitTest(150, 150));
+}
+
+TEST_F(SkinnedDialog, EscapeDoesNothingAndTheCloseButtonCloses)
+{
+    TestSkinnedDialog dialog(&skin);
+    bool openAfterEscape = false;
+    RunLater(100, [&] {
+        HWND edit = dialog.GetDlgItem(IDC_TEST_EDIT);
+        ::SetFocus(edit);
+        ::PostMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+        ::PostMessageA(edit, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        RunLater(200, [&] {
+            openAfterEscape = dialog.m_hWnd && dialog.IsWindowVisible();
+            ::SendMessageA(dialog.close, BM_CLICK, 0, 0);
+        });
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_TRUE(openAfterEscape);
+}

@@ -1,0 +1,70 @@
+// Shared by the toolkit tests: COM on the test thread, the skin fixtures
+// that make_skin_fixtures.py writes beside the test program, files a test
+// writes for itself, and a stand-in for the lobby's main window.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FileUtil.h"
+#include "HallMainWindow.h"
+#include "SkinDialog.h"
+
+class ComTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
+    void TearDown() override { CoUninitialize(); }
+};
+
+inline std::string SkinFixture(const std::string& name)
+{
+    return GetAppFolder() + "skin\\" + name;
+}
+
+// Writes a skin file of the test's own next to the fixtures' bitmaps and
+// returns its path; the text is UTF-8 source, written as GB2312 bytes.
+inline std::string WriteSkinFile(const std::string& name, const std::string& body)
+{
+    const std::string path = SkinFixture(name);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const std::string text = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<DlgConfig>" + body + "</DlgConfig>\r\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+// The lobby's main window as far as the toolkit sees it: a skinned dialog
+// that records what is asked of it.
+class FakeHallMainWindow : public CSkinDialog, public IHallMainWindow
+{
+public:
+    explicit FakeHallMainWindow(UINT templateId) : CSkinDialog(templateId, nullptr) {}
+
+    WORD bossKey = 0;
+    WORD showTopKey = 0;
+    std::vector<std::string> calls;
+
+    WORD GetBossKey() const override { return bossKey; }
+    void SetBossKey(WORD value) override { bossKey = value; }
+    WORD GetShowTopKey() const override { return showTopKey; }
+    void SendBossKeyToRooms() override { calls.push_back("SendBossKeyToRooms"); }
+    void BringToFront() override { calls.push_back("BringToFront"); }
+    void ShowHintPopup(const std::string& text, int seconds, HWND, UINT command, WPARAM value) override
+    {
+        calls.push_back("ShowHintPopup " + text + " " + std::to_string(seconds) + " " + std::to_string(command) + " " +
+                        std::to_string(value));
+    }
+    void HideHintPopup() override { calls.push_back("HideHintPopup"); }
+    void SaveLoginHistory() override { calls.push_back("SaveLoginHistory"); }
+    void FinishLogin(int flag) override { calls.push_back("FinishLogin " + std::to_string(flag)); }
+    void ShowHallPage(const std::string& url, BOOL force, const std::string& postData) override
+    {
+        calls.push_back("ShowHallPage " + url + " " + std::to_string(force) + " " + postData);
+    }
+};

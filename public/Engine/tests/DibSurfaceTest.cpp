@@ -1,0 +1,335 @@
+// The DIB surface's blits against the per-pixel reference, and the cases
+// its arithmetic and clipping must get right.
+#include <gtest/gtest.h>
+
+#include "Engine/RleSurface.h"
+#include "SurfaceFixture.h"
+
+using namespace fixture;
+using reference::Random;
+
+namespace {
+
+// Enough random blits that a million source pixels meet a destination.
+constexpr long kPixelPairs = 1000000;
+
+struct MaskOf : RLEMASKSURFACE
+{
+    using RLEMASKSURFACE::Initialize;
+    using RLEMASKSURFACE::RLEMASKSURFACE;
+};
+
+DRAW_FX Effect(int code)
+{
+    DRAW_FX fx{};
+    fx.nEffect = code;
+    return fx;
+}
+
+// One random case: a noisy source and destination (marked pixels and the
+// key colour included), a random clip rectangle (also reaching past the
+// destination) and a random position partly or wholly outside.
+struct Case
+{
+    Image src;
+    Image dest;
+    Clip clip;
+    int x;
+    int y;
+};
+
+Case RandomCase(Random& random)
+{
+    Case c;
+    c.src = random.Noise(random.Between(1, 48), random.Between(1, 40));
+    c.dest = random.Noise(random.Between(1, 64), random.Between(1, 48));
+    c.clip = random.AnyClip(c.dest);
+    c.x = random.Between(-c.src.width - 2, c.dest.width + 2);
+    c.y = random.Between(-c.src.height - 2, c.dest.height + 2);
+    return c;
+}
+
+// Runs blit on the library's surfaces and on the reference images, case
+// after case, and compares the whole destination each time.
+template <class Blit>
+void CompareWithReference(uint32_t seed, Blit&& blit)
+{
+    Random random(seed);
+    for (long pairs = 0; pairs < kPixelPairs;)
+    {
+        Case c = RandomCase(random);
+        auto src = MakeDib(c.src);
+        auto dest = MakeDib(c.dest);
+        SetClip(*dest, c.clip);
+        Image expected = c.dest;
+        blit(random, c, *src, *dest, expected);
+        const std::string difference = FirstDifference(expected, ReadBack(*dest));
+        ASSERT_EQ(difference, "") << "source " << c.src.width << "x" << c.src.height << " at (" << c.x << ", "
+                                  << c.y << "), clip (" << c.clip.left << ", " << c.clip.top << ", " << c.clip.right
+                                  << ", " << c.clip.bottom << ")";
+        pairs += static_cast<long>(c.src.width) * c.src.height;
+    }
+}
+
+}  // namespace
+
+TEST(DibSurfaceReference, PlainBlit)
+{
+    CompareWithReference(1, [](Random&, Case& c, DIBSURFACE& src, DIBSURFACE& dest, Image& expected) {
+        src.Blit(&dest, c.x, c.y);
+        reference::PlainBlit(c.src, expected, c.clip, c.x, c.y);
+    });
+}
+
+TEST(DibSurfaceReference, TranslucentBlit)
+{
+    CompareWithReference(2, [](Random& random, Case& c, DIBSURFACE& src, DIBSURFACE& dest, Image& expected) {
+        DRAW_FX fx = Effect(FX_TRANS);
+        fx.nAlpha = random.Between(-3, 40);  // levels outside 0 to 32 as well
+        src.Blit(&dest, c.x, c.y, fx);
+        reference::TransBlit(c.src, expected, c.clip, c.x, c.y, fx.nAlpha);
+    });
+}
+
+TEST(DibSurfaceReference, MosaicBlit)
+{
+    CompareWithReference(3, [](Random& random, Case& c, DIBSURFACE& src, DIBSURFACE& dest, Image& expected) {
+        DRAW_FX fx = Effect(FX_MOSAIC);
+        fx.nMosaic = random.Between(-1, 7);
+        src.Blit(&dest, c.x, c.y, fx);
+        if (fx.nMosaic == 1)
+            reference::PlainBlit(c.src, expected, c.clip, c.x, c.y);
+        if (fx.nMosaic >= 1)
+            reference::MosaicBlit(c.src, expected, c.clip, c.x, c.y, fx.nMosaic);
+    });
+}
+
+TEST(DibSurfaceReference, MirrorBlit)
+{
+    CompareWithReference(4, [](Random&, Case& c, DIBSURFACE& src, DIBSURFACE& dest, Image& expected) {
+        DRAW_FX fx = Effect(FX_MIRROR);
+        src.Blit(&dest, c.x, c.y, fx);
+        reference::MirrorBlit(c.src, expected, c.clip, c.x, c.y);
+    });
+}
+
+TEST(DibSurfaceReference, MaskBlit)
+{
+    CompareWithReference(5, [](Random& random, Case& c, DIBSURFACE& src, DIBSURFACE& dest, Image& expected) {
+        const Image shape = random.Sprite(c.src.width, c.src.height);
+        auto shapeSurface = MakeDib(shape);
+        MaskOf mask(c.src.width, c.src.height);
+        ASSERT_EQ(mask.Initialize(shapeSurface.get()), 1);
+        src.SetAttachedSurface(&mask, SURFACE_FLAG_NONE);
+        DRAW_FX fx = Effect(FX_MASK);
+        src.Blit(&dest, c.x, c.y, fx);
+        reference::MaskBlit(c.src, shape, expected, c.clip, c.x, c.y);
+    });
+}
+
+TEST(DibSurfaceReference, RotatedBlit)
+{
+    CompareWithReference(6, [](Random& random, Case& c, DIBSURFACE& src, DIBSURFACE& dest, Image& expected) {
+        DRAW_FX fx = Effect(random.Between(0, 1) ? FX_ROTATE : FX_ROTATE_COPY);
+        fx.fAngle = static_cast<float>(random.Between(-7000, 7000)) / 1000.0f;
+        src.Blit(&dest, c.x, c.y, fx);
+        reference::RotateBlit(c.src, false, expected, c.clip, c.x, c.y, fx.fAngle, fx.nEffect == FX_ROTATE_COPY);
+    });
+}
+
+TEST(DibSurfaceReference, RectangleCopy)
+{
+    CompareWithReference(7, [](Random& random, Case& c, DIBSURFACE& src, DIBSURFACE& dest, Image& expected) {
+        const int sx = random.Between(-6, c.src.width + 2), sy = random.Between(-6, c.src.height + 2);
+        const int w = random.Between(-2, c.src.width + 4), h = random.Between(-2, c.src.height + 4);
+        src.Blit(&dest, sx, sy, c.x, c.y, w, h);
+        reference::RectangleCopy(c.src, expected, c.clip, sx, sy, c.x, c.y, w, h);
+    });
+}
+
+TEST(DibSurfaceReference, FillsTheCalledSurface)
+{
+    CompareWithReference(8, [](Random& random, Case& c, DIBSURFACE&, DIBSURFACE& dest, Image& expected) {
+        // The destination of the other tests is the surface filled here.
+        DRAW_FX fx = Effect(random.Between(0, 1) ? FX_FILL : FX_RECTFILL);
+        fx.clrFill = random.AnyPixel();
+        fx.nWidth = random.Between(-2, c.dest.width + 3);
+        fx.nHeight = random.Between(-2, c.dest.height + 3);
+        dest.Blit(nullptr, c.x, c.y, fx);
+        reference::Clip area = fx.nEffect == FX_FILL ? c.clip : Clip{c.x, c.y, c.x + fx.nWidth, c.y + fx.nHeight};
+        const bool negative = fx.nEffect == FX_RECTFILL && (c.x < 0 || c.y < 0 || fx.nWidth < 0 || fx.nHeight < 0);
+        for (int y = 0; y < expected.height && !negative; ++y)
+            for (int x = 0; x < expected.width; ++x)
+                if (area.Holds(expected, x, y))
+                    expected.at(x, y) = fx.clrFill;
+    });
+}
+
+TEST(DibSurface, PixelAccessFollowsClipAndBounds)
+{
+    DIBSURFACE surface(5, 4);
+    ASSERT_EQ(surface.Initialize(), 1);
+    surface.SetPixel(1, 1, 0x1234);
+    surface.SetClipper(RECT{2, 2, 4, 4});
+    surface.SetPixel(1, 1, 0x4321);  // outside the clip: ignored
+    surface.SetPixel(3, 3, 0x0042);
+    EXPECT_EQ(surface.GetPixel(1, 1).GetColor(), 0x1234);  // reading ignores the clip
+    EXPECT_EQ(surface.GetPixel(3, 3).GetColor(), 0x0042);
+    for (auto [x, y] : {std::pair{-1, 0}, {5, 0}, {0, -1}, {0, 4}})
+        EXPECT_EQ(surface.GetPixel(x, y).GetColor(), COLOR_KEY) << x << "," << y;
+    RECT clip{};
+    surface.GetClipper(clip);
+    EXPECT_EQ(clip.left, 2);
+    EXPECT_EQ(clip.bottom, 4);
+}
+
+TEST(DibSurface, MarkedPixelIsSkippedByPlainBlitButDrawnByMosaicAndMirror)
+{
+    Image one(1, 1);
+    one.at(0, 0) = 0x8000;
+    for (int code : {-1, int{FX_MOSAIC}, int{FX_MIRROR}})
+    {
+        auto src = MakeDib(one);
+        Image blank(2, 2);
+        auto dest = MakeDib(blank);
+        if (code < 0)
+            src->Blit(dest.get(), 0, 0);
+        else
+        {
+            DRAW_FX fx = Effect(code);
+            fx.nMosaic = 1;
+            src->Blit(dest.get(), 0, 0, fx);
+        }
+        EXPECT_EQ(dest->GetPixel(0, 0).GetColor(), code < 0 ? 0 : 0x8000) << code;
+    }
+}
+
+TEST(DibSurface, TranslucentHalfOfBlueOverBlack)
+{
+    Image blue(1, 1);
+    blue.at(0, 0) = 0x001F;
+    auto src = MakeDib(blue);
+    auto dest = MakeDib(Image(1, 1));
+    DRAW_FX fx = Effect(FX_TRANS);
+    fx.nAlpha = 16;
+    src->Blit(dest.get(), 0, 0, fx);
+    EXPECT_EQ(dest->GetPixel(0, 0).GetColor(), 15);
+}
+
+TEST(DibSurface, MosaicLeavesPartialBlocks)
+{
+    Image src(10, 4);
+    for (auto& p : src.pixels)
+        p = 0x0001;
+    auto source = MakeDib(src);
+    auto dest = MakeDib(Image(10, 4));
+    DRAW_FX fx = Effect(FX_MOSAIC);
+    fx.nMosaic = 4;
+    source->Blit(dest.get(), 0, 0, fx);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(dest->GetPixel(x, 0).GetColor(), x < 8 ? 1 : 0) << x;
+}
+
+TEST(DibSurface, RectFillRestoresTheFullClip)
+{
+    auto surface = MakeDib(Image(8, 8));
+    surface->SetClipper(RECT{1, 1, 3, 3});
+    DRAW_FX fx = Effect(FX_RECTFILL);
+    fx.nWidth = 2;
+    fx.nHeight = 2;
+    fx.clrFill = 0x7FFF;
+    surface->Blit(nullptr, 5, 5, fx);
+    RECT clip{};
+    surface->GetClipper(clip);
+    EXPECT_EQ(clip.left, 0);
+    EXPECT_EQ(clip.top, 0);
+    EXPECT_EQ(clip.right, 8);
+    EXPECT_EQ(clip.bottom, 8);
+    EXPECT_EQ(surface->GetPixel(6, 6).GetColor(), 0x7FFF);
+    EXPECT_EQ(surface->GetPixel(7, 7).GetColor(), 0);
+}
+
+TEST(DibSurface, FillEffectsFillTheCalledSurfaceAndOtherCodesDoNothing)
+{
+    Image src(3, 3);
+    for (auto& p : src.pixels)
+        p = 0x1111;
+    auto source = MakeDib(src);
+    auto dest = MakeDib(Image(3, 3));
+    DRAW_FX fx = Effect(FX_FILL);
+    fx.clrFill = 0x2222;
+    source->Blit(dest.get(), 0, 0, fx);
+    EXPECT_EQ(source->GetPixel(2, 2).GetColor(), 0x2222);
+    EXPECT_EQ(dest->GetPixel(2, 2).GetColor(), 0);
+    for (int code : {int{FX_SECOND_ALPHA}, 9, -1})
+    {
+        DRAW_FX other = Effect(code);
+        source->Blit(dest.get(), 0, 0, other);
+        EXPECT_EQ(dest->GetPixel(1, 1).GetColor(), 0) << code;
+    }
+}
+
+TEST(DibSurface, RotationByZeroDrawsOneColumnAndRowShort)
+{
+    Image src(4, 3);
+    for (auto& p : src.pixels)
+        p = 0x0300;
+    auto source = MakeDib(src);
+    auto dest = MakeDib(Image(6, 5));
+    DRAW_FX fx = Effect(FX_ROTATE);
+    fx.fAngle = 0;
+    source->Blit(dest.get(), 1, 1, fx);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(dest->GetPixel(x, y).GetColor(), (x >= 1 && x < 4 && y >= 1 && y < 3) ? 0x0300 : 0)
+                << x << "," << y;
+}
+
+TEST(DibSurface, RectangleCopyWithNegativeSourceCornerMovesRight)
+{
+    Image src(5, 1);
+    for (int x = 0; x < 5; ++x)
+        src.at(x, 0) = static_cast<uint16_t>(x + 1);
+    auto source = MakeDib(src);
+    auto dest = MakeDib(Image(10, 1));
+    source->Blit(dest.get(), -3, 0, 0, 0, 4, 1);
+    const uint16_t expected[10] = {0, 0, 0, 1, 2, 3, 4, 0, 0, 0};
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(dest->GetPixel(x, 0).GetColor(), expected[x]) << x;
+}
+
+TEST(DibSurface, PlainBlitOntoAlphaSurfaceCopiesKeyAsTransparent)
+{
+    Image src(2, 2);
+    src.at(0, 0) = COLOR_KEY;
+    src.at(1, 0) = 0x1234;
+    src.at(0, 1) = 0x8001;  // marked but not the key: opaque here
+    src.at(1, 1) = 0x0042;
+    auto source = MakeDib(src);
+    ALPHASURFACE dest(3, 3);
+    dest.Initialize();
+    dest.ZeroFill();
+    source->Blit(&dest, 1, 1);
+    EXPECT_EQ(dest.GetPixel(1, 1).GetColor(), COLOR_KEY);
+    EXPECT_EQ(dest.GetAlphaPixel(1, 1), 32);
+    EXPECT_EQ(dest.GetPixel(2, 1).GetColor(), 0x1234);
+    EXPECT_EQ(dest.GetAlphaPixel(2, 1), 0);
+    EXPECT_EQ(dest.GetPixel(1, 2).GetColor(), 0x8001);
+    EXPECT_EQ(dest.GetAlphaPixel(1, 2), 0);
+    EXPECT_EQ(dest.GetAlphaPixel(0, 0), 32);  // untouched
+}
+
+TEST(DibSurface, MaskBlitWithoutMaskDrawsNothing)
+{
+    Image src(3, 3);
+    for (auto& p : src.pixels)
+        p = 0x0101;
+    auto source = MakeDib(src);
+    auto dest = MakeDib(Image(3, 3));
+    DRAW_FX fx = Effect(FX_MASK);
+    source->Blit(dest.get(), 0, 0, fx);
+    auto other = MakeDib(Image(3, 3));
+    source->SetAttachedSurface(other.get(), SURFACE_FLAG_NONE);  // not a mask
+    source->Blit(dest.get(), 0, 0, fx);
+    EXPECT_EQ(FirstDifference(Image(3, 3), ReadBack(*dest)), "");
+}
