@@ -44,6 +44,20 @@ HRESULT PutText(const VARIANT& value, std::string& text)
     return S_OK;
 }
 
+HRESULT GetNumber(int32_t number, LONG* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = number;
+    return S_OK;
+}
+
+HRESULT PutNumber(LONG value, int32_t& number)
+{
+    number = value;
+    return S_OK;
+}
+
 } // namespace
 
 CWebStart::CWebStart()
@@ -128,27 +142,26 @@ STDMETHODIMP CWebStart::GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo)
     return S_OK;
 }
 
+// Names and calls come with IID_NULL; other interface ids are reserved.
+HRESULT CWebStart::GetDispatchTypeInfo(REFIID iid, ITypeInfo** typeInfo)
+{
+    return IsEqualIID(iid, IID_NULL) ? GetDispatchTypeInfo(typeInfo) : DISP_E_UNKNOWNINTERFACE;
+}
+
 STDMETHODIMP CWebStart::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids)
 {
-    if (!IsEqualIID(iid, IID_NULL))
-        return DISP_E_UNKNOWNINTERFACE;
     ITypeInfo* info = nullptr;
-    const HRESULT hr = GetDispatchTypeInfo(&info);
-    if (FAILED(hr))
-        return hr;
-    return DispGetIDsOfNames(info, names, count, ids);
+    const HRESULT hr = GetDispatchTypeInfo(iid, &info);
+    return FAILED(hr) ? hr : DispGetIDsOfNames(info, names, count, ids);
 }
 
 STDMETHODIMP CWebStart::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                EXCEPINFO* exception, UINT* argError)
 {
-    if (!IsEqualIID(iid, IID_NULL))
-        return DISP_E_UNKNOWNINTERFACE;
     ITypeInfo* info = nullptr;
-    const HRESULT hr = GetDispatchTypeInfo(&info);
-    if (FAILED(hr))
-        return hr;
-    return info->Invoke(static_cast<IWebStart*>(this), id, flags, params, result, exception, argError);
+    const HRESULT hr = GetDispatchTypeInfo(iid, &info);
+    return FAILED(hr) ? hr
+                      : info->Invoke(static_cast<IWebStart*>(this), id, flags, params, result, exception, argError);
 }
 
 STDMETHODIMP CWebStart::RunGame()
@@ -195,33 +208,10 @@ STDMETHODIMP CWebStart::put_GameName(VARIANT value) { return PutText(value, m_fi
 STDMETHODIMP CWebStart::get_DownloadUrl(VARIANT* value) { return GetText(m_fields.downloadUrl, value); }
 STDMETHODIMP CWebStart::put_DownloadUrl(VARIANT value) { return PutText(value, m_fields.downloadUrl); }
 
-STDMETHODIMP CWebStart::get_SrvID(LONG* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = m_fields.srvId;
-    return S_OK;
-}
-
-STDMETHODIMP CWebStart::put_SrvID(LONG value)
-{
-    m_fields.srvId = value;
-    return S_OK;
-}
-
-STDMETHODIMP CWebStart::get_StartType(LONG* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = m_fields.startType;
-    return S_OK;
-}
-
-STDMETHODIMP CWebStart::put_StartType(LONG value)
-{
-    m_fields.startType = value;
-    return S_OK;
-}
+STDMETHODIMP CWebStart::get_SrvID(LONG* value) { return GetNumber(m_fields.srvId, value); }
+STDMETHODIMP CWebStart::put_SrvID(LONG value) { return PutNumber(value, m_fields.srvId); }
+STDMETHODIMP CWebStart::get_StartType(LONG* value) { return GetNumber(m_fields.startType, value); }
+STDMETHODIMP CWebStart::put_StartType(LONG value) { return PutNumber(value, m_fields.startType); }
 
 STDMETHODIMP CWebStart::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled)
 {

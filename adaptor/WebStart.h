@@ -54,6 +54,7 @@ public:
 
 private:
     HRESULT GetDispatchTypeInfo(ITypeInfo** typeInfo);
+    HRESULT GetDispatchTypeInfo(REFIID iid, ITypeInfo** typeInfo);
     bool MayStartLobby(const std::string& lobbyPath) const;
 
     LONG m_refCount = 1;

@@ -13,6 +13,8 @@ packages=(
   libwine-dev  # the platform's .idl files (oaidl.idl, ocidl.idl) that widl imports
   wine wine64 xvfb xauth fonts-wqy-zenhei
   googletest
+  # real peers and third-party tools the tests check against
+  dante-server tinyproxy python3-dbf libdbd-xbase-perl tcl8.6
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -23,10 +25,12 @@ for p in "${packages[@]}"; do
 done
 need_tinyxml=
 [ -f "$deps/tinyxml/tinyxml.h" ] || need_tinyxml=yes
+need_sqlite=
+[ -f "$deps/sqlite3/sqlite3.c" ] || need_sqlite=yes
 
 # Source packages need a deb-src entry for the machine's own suite.
 src_list=/etc/apt/sources.list.d/lumo-src.sources
-if [ -n "$need_tinyxml" ] && [ ! -f "$src_list" ]; then
+if [ -n "$need_tinyxml$need_sqlite" ] && [ ! -f "$src_list" ]; then
   . /etc/os-release
   as_root tee "$src_list" >/dev/null <<SRC
 Types: deb-src
@@ -37,7 +41,7 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
 fi
 
-if [ ${#missing[@]} -gt 0 ] || [ -n "$need_tinyxml" ]; then
+if [ ${#missing[@]} -gt 0 ] || [ -n "$need_tinyxml$need_sqlite" ]; then
   as_root apt-get update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
@@ -51,5 +55,16 @@ if [ -n "$need_tinyxml" ]; then
   chmod 755 "$work"
   (cd "$work" && apt-get source -qq --download-only tinyxml && dpkg-source -x --no-check ./*.dsc tree >/dev/null)
   mkdir -p "$deps" && rm -rf "$deps/tinyxml" && mv "$work/tree" "$deps/tinyxml"
+  rm -rf "$work"
+fi
+
+# SQLite, from Debian's source package: its build makes the single-file
+# sqlite3.c/sqlite3.h (needs tclsh), which is all the suite compiles.
+if [ -n "$need_sqlite" ]; then
+  work=$(mktemp -d)
+  chmod 755 "$work"
+  (cd "$work" && apt-get source -qq --download-only sqlite3 && dpkg-source -x --no-check ./*.dsc tree >/dev/null)
+  (cd "$work/tree" && ./configure >/dev/null && make sqlite3.c >/dev/null)
+  mkdir -p "$deps/sqlite3" && cp "$work/tree/sqlite3.c" "$work/tree/sqlite3.h" "$deps/sqlite3/"
   rm -rf "$work"
 fi

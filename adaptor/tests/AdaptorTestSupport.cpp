@@ -98,7 +98,12 @@ CScratchFolder::CScratchFolder(const std::string& name)
 
 CScratchFolder::~CScratchFolder()
 {
-    RemoveTree(m_path);
+    // A stand-in lobby that has just written its record may still be ending.
+    for (int attempt = 0; attempt < 50 && GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES; ++attempt) {
+        if (attempt)
+            Sleep(40);
+        RemoveTree(m_path);
+    }
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content)

@@ -130,14 +130,14 @@ HRESULT CallRunGame(IDispatch* object)
 
 // Fakes of what a browser hands the control as its site. They live on the
 // test's stack, so their reference counts do not matter.
-class CFakeDocument final : public IDispatch
+template <typename Interface>
+class CStackObject : public Interface
 {
 public:
-    explicit CFakeDocument(const wchar_t* url) : m_url(url) {}
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-            *object = this;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(Interface))) {
+            *object = static_cast<Interface*>(this);
             return S_OK;
         }
         *object = nullptr;
@@ -145,6 +145,12 @@ public:
     }
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
+};
+
+class CFakeDocument final : public CStackObject<IDispatch>
+{
+public:
+    explicit CFakeDocument(const wchar_t* url) : m_url(url) {}
     STDMETHODIMP GetTypeInfoCount(UINT* count) override
     {
         *count = 0;
@@ -171,21 +177,10 @@ private:
     const wchar_t* m_url; // nullptr: the page does not tell its address
 };
 
-class CFakePageSite final : public IServiceProvider
+class CFakePageSite final : public CStackObject<IServiceProvider>
 {
 public:
     explicit CFakePageSite(const wchar_t* url) : m_document(url) {}
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IServiceProvider)) {
-            *object = this;
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP QueryService(REFGUID service, REFIID iid, void** object) override
     {
         if (IsEqualGUID(service, SID_SContainerDispatch))
@@ -199,20 +194,8 @@ private:
 };
 
 // A site that is no web page at all, as a local script host gives.
-class CFakeLocalSite final : public IUnknown
+class CFakeLocalSite final : public CStackObject<IUnknown>
 {
-public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown)) {
-            *object = this;
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
 };
 
 class WebStartLaunch : public testing::Test
@@ -232,7 +215,7 @@ protected:
         RemoveLobbyRecord();
     }
 
-    void SetIssueExample()
+    void SetTypicalStart()
     {
         ASSERT_EQ(S_OK, PutNumber(m_webStart, L"StartType", 2));
         ASSERT_EQ(S_OK, PutText(m_webStart, L"UserName", L"abc"));
@@ -436,7 +419,7 @@ TEST(WebStartObject, PropertiesKeepWhatScriptsPut)
 
 TEST_F(WebStartLaunch, StartsLobbyWithStartBlockInItsFolder)
 {
-    SetIssueExample();
+    SetTypicalStart();
     EXPECT_EQ(S_OK, CallRunGame(m_webStart));
     const std::vector<std::string> launches = WaitForLaunches(m_folder.Path(), 1);
     ASSERT_EQ(1u, launches.size());
@@ -445,7 +428,7 @@ TEST_F(WebStartLaunch, StartsLobbyWithStartBlockInItsFolder)
 
 TEST_F(WebStartLaunch, SecondRunSendsNameAndPasswordEmpty)
 {
-    SetIssueExample();
+    SetTypicalStart();
     ASSERT_EQ(S_OK, PutText(m_webStart, L"UserPsw", L"secret"));
     ASSERT_EQ(S_OK, PutText(m_webStart, L"DownloadUrl", L"http://dl.portal.com/setup.exe"));
     EXPECT_EQ(S_OK, CallRunGame(m_webStart));
@@ -470,7 +453,7 @@ TEST_F(WebStartLaunch, RefusesValuesThatWouldShiftStartFields)
         {L"DownloadUrl", L"x\ty"}, {L"UserName", L"a b"}, {L"GameName", L"\x1b"},
     };
     for (const auto& c : cases) {
-        SetIssueExample();
+        SetTypicalStart();
         ASSERT_EQ(S_OK, PutText(m_webStart, c.property, c.value));
         EXPECT_EQ(S_OK, CallRunGame(m_webStart));
         EXPECT_EQ(L"", GetProperty(m_webStart, L"UserName"));
@@ -482,7 +465,7 @@ TEST_F(WebStartLaunch, RefusesValuesThatWouldShiftStartFields)
 TEST_F(WebStartLaunch, MissingLobbyRecordStartsNothingSilently)
 {
     RemoveLobbyRecord();
-    SetIssueExample();
+    SetTypicalStart();
     auto run = std::async(std::launch::async, [this] { return CallRunGame(m_webStart); });
     const stMessageBox box = DismissMessageBox(std::chrono::milliseconds(800));
     EXPECT_EQ(S_OK, run.get());
@@ -493,7 +476,7 @@ TEST_F(WebStartLaunch, MissingLobbyRecordStartsNothingSilently)
 TEST_F(WebStartLaunch, RecordWithoutPathTellsInstallationIsDamaged)
 {
     WriteLobbyRecord(nullptr);
-    SetIssueExample();
+    SetTypicalStart();
     auto run = std::async(std::launch::async, [this] { return CallRunGame(m_webStart); });
     const stMessageBox box = DismissMessageBox(std::chrono::seconds(10));
     EXPECT_EQ(S_OK, run.get());
@@ -528,7 +511,7 @@ TEST_F(WebStartLaunch, StartsOnlyForPortalPagesOrLocalHosts)
     size_t expectedLaunches = 0;
     for (const auto& c : cases) {
         ASSERT_EQ(S_OK, withSite->SetSite(c.site));
-        SetIssueExample();
+        SetTypicalStart();
         EXPECT_EQ(S_OK, CallRunGame(m_webStart));
         if (c.starts)
             ++expectedLaunches;

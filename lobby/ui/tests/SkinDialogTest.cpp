@@ -104,7 +104,6 @@ TEST_F(SkinnedDialog, RegionIsTheSkinWithoutItsMagentaInBandAndCorners)
 {
     TestSkinnedDialog dialog(&skin);
     ASSERT_TRUE(dialog.Create());
-    dialog.ShowWindow(SW_SHOW);
     PumpMessages(200);
 
     HRGN region = ::CreateRectRgn(0, 0, 0, 0);
@@ -124,7 +123,7 @@ TEST_F(SkinnedDialog, RegionIsTheSkinWithoutItsMagentaInBandAndCorners)
     ::DeleteObject(region);
 
     EXPECT_EQ(RGB(40, 90, 160), picture.Pixel(150, 10)) << "the stretched top band";
-    EXPECT_EQ(RGB(235, 242, 250), picture.Pixel(150, 150)) << "the centre";
+    EXPECT_EQ(RGB(235, 242, 250), picture.Pixel(250, 190)) << "the centre";
     EXPECT_EQ(RGB(60, 110, 180), picture.Pixel(kWidth - 5, 100)) << "the right strip, tiled";
     int white = 0;
     for (int x = 85; x < 200; ++x)
