@@ -15,6 +15,7 @@ packages=(
   googletest
   # real peers and third-party tools the tests check against
   dante-server tinyproxy python3-dbf libdbd-xbase-perl tcl8.6
+  libnss-wrapper  # Dante's SOCKS5 password check reads the tests' own passwd and shadow files
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -33,6 +33,9 @@ wine_env_start() {
   wine wineboot </dev/null >/dev/null 2>&1
   wine "$build/tests/tools/WineFontSubstitutes.exe" </dev/null >/dev/null 2>&1 ||
     { echo "wine-env: cannot map the CJK font" >&2; return 1; }
+  # The virtual display has no window manager: Wine would wait 2 s for one
+  # each time a managed top-level window is hidden or destroyed.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 }
 
 wine_env_stop() {

@@ -2,6 +2,7 @@
 // manager's keyboard interface.
 #include <gtest/gtest.h>
 
+#include "Application.h"
 #include "Dialog.h"
 #include "FrameworkTest.h"
 #include "WindowPicture.h"
@@ -83,4 +84,39 @@ TEST(Dialog, ModalDialogDisablesItsOwner)
     EXPECT_TRUE(::IsWindowEnabled(owner));
     owner.EndDialog(0);
     EXPECT_EQ(nullptr, owner.m_hWnd) << "ending a modeless dialog destroys it";
+}
+
+namespace {
+
+// A program whose main window is a modeless dialog.
+class TestApplication : public CApplication
+{
+public:
+    TestDialog dialog;
+    INT_PTR okPressed = 0;
+
+protected:
+    BOOL InitInstance() override
+    {
+        if (!dialog.Create())
+            return FALSE;
+        m_pMainWnd = &dialog;
+        RunLater(50, [this] { PressKey(dialog.GetDlgItem(IDC_TEST_EDIT), VK_RETURN); });
+        RunLater(200, [] { ::PostQuitMessage(3); });
+        return TRUE;
+    }
+    int ExitInstance() override { return dialog.m_hWnd ? 7 : 0; }
+};
+
+}  // namespace
+
+TEST(Application, MessageLoopGivesModelessDialogsTheirKeyboardInterface)
+{
+    EXPECT_EQ(nullptr, CApplication::GetMainWindow());
+    {
+        TestApplication app;
+        EXPECT_EQ(&app, CApplication::Get());
+        EXPECT_EQ(0, app.Run()) << "Enter reached the dialog, whose OK ended (destroyed) it";
+    }
+    EXPECT_EQ(nullptr, CApplication::Get());
 }

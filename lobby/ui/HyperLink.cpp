@@ -43,11 +43,19 @@ CHyperLink& CHyperLink::SetTextColor(COLORREF colour)
     return *this;
 }
 
+void CHyperLink::PreSubclassWindow()
+{
+    SetFont(m_font, FALSE);
+}
+
 CHyperLink& CHyperLink::SetUnderline(BOOL underline)
 {
     m_lfFont.lfUnderline = underline ? TRUE : FALSE;
-    m_font.DeleteObject();
+    CFont previous;
+    previous.Attach(m_font.Detach());  // the label draws with it until the new one is set
     m_font.CreateFontIndirect(&m_lfFont);
+    if (m_hWnd)
+        SetFont(m_font, FALSE);
     Redraw();
     return *this;
 }

@@ -31,6 +31,9 @@ protected:
     // Hands the address to the shell.
     virtual void OpenInShell(const std::string& url);
 
+    // The label draws its caption in the link's font.
+    void PreSubclassWindow() override;
+
     HBRUSH OnReflectCtlColor(HDC dc, UINT type) override;
     void OnLButtonDown(UINT flags, POINT point) override;
     BOOL OnSetCursor(HWND window, UINT hitTest, UINT message) override;

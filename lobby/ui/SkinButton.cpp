@@ -62,6 +62,11 @@ void CSkinButton::SetBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, BOO
     SetTransparentColor(RGB(255, 0, 255));
     m_bShowText = FALSE;
     SetBitmapMode(TRUE);
+    HoldBitmaps(normal, hover, pressed, keepWidth);
+}
+
+void CSkinButton::HoldBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, BOOL keepWidth)
+{
     m_hNormal = normal;
     m_hHover = hover;
     m_hPressed = pressed;
@@ -85,12 +90,7 @@ void CSkinButton::SetStretchBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP press
             }
         }
     }
-    m_hNormal = normal;
-    m_hHover = hover;
-    m_hPressed = pressed;
-    if (pressed)
-        ResizeToPressed(TRUE);
-    RebuildRegion();
+    HoldBitmaps(normal, hover, pressed, TRUE);
 }
 
 void CSkinButton::GetBitmaps(HBITMAP* normal, HBITMAP* hover, HBITMAP* pressed) const

@@ -52,6 +52,8 @@ private:
     void DrawImage(HDC dc, const RECT& rect, HBITMAP bitmap);
     void DrawCaption(HDC dc, const RECT& item, bool pressed, bool disabled);
     void DrawClassicFrame(HDC dc, const RECT& rect, bool pressed);
+    // Takes the three bitmaps, then the pressed one's size and shape.
+    void HoldBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, BOOL keepWidth);
     void ResizeToPressed(BOOL keepWidth);
     void RebuildRegion();
 

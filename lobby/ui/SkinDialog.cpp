@@ -64,6 +64,21 @@ HRGN KeyColourRegion(HDC dc, COLORREF key, int x0, int x1, int y0, int y1)
     return RegionFromRects(runs);
 }
 
+// The button's images, each state it has none for filled with a copy of the
+// entry's slot 1 (normal), 2 (hover) or 3 (pressed): the skin keeps its
+// bitmaps, the button owns what it is given.
+void StatesWithSkinImages(const CSkinButton& button, const stSkinUnit& unit, HBITMAP& normal, HBITMAP& hover,
+                          HBITMAP& pressed)
+{
+    button.GetBitmaps(&normal, &hover, &pressed);
+    if (!normal)
+        normal = CopyBitmap(unit.Slot(1));
+    if (!hover)
+        hover = CopyBitmap(unit.Slot(2));
+    if (!pressed)
+        pressed = CopyBitmap(unit.Slot(3));
+}
+
 }  // namespace
 
 RECT ResolveAnchorRect(const RECT& entry, int width, int height)
@@ -375,42 +390,31 @@ BOOL CSkinDialog::OnCommand(UINT code, UINT id, HWND control)
     return CDialog::OnCommand(code, id, control);
 }
 
+const stSkinUnit* CSkinDialog::FindControlUnit(int unitId) const
+{
+    if (!m_pControlSkin)
+        return nullptr;
+    auto found = m_pControlSkin->m_mapControlUnit.find(unitId);
+    return found == m_pControlSkin->m_mapControlUnit.end() ? nullptr : &found->second;
+}
+
 void CSkinDialog::ApplyControlSkin(CSkinButton& button, int unitId, BOOL keepWidth)
 {
-    if (!m_pControlSkin || !button.m_hWnd)
-        return;
-    auto found = m_pControlSkin->m_mapControlUnit.find(unitId);
-    if (found == m_pControlSkin->m_mapControlUnit.end())
+    const stSkinUnit* unit = FindControlUnit(unitId);
+    if (!unit || !button.m_hWnd)
         return;
     HBITMAP normal, hover, pressed;
-    button.GetBitmaps(&normal, &hover, &pressed);
-    const stSkinUnit& unit = found->second;
-    // Copies: the skin keeps its bitmaps, the button owns what it is given.
-    if (!normal)
-        normal = CopyBitmap(unit.Slot(1));
-    if (!hover)
-        hover = CopyBitmap(unit.Slot(2));
-    if (!pressed)
-        pressed = CopyBitmap(unit.Slot(3));
+    StatesWithSkinImages(button, *unit, normal, hover, pressed);
     button.SetBitmaps(normal, hover, pressed, keepWidth);
 }
 
 void CSkinDialog::ApplyStretchedButtonSkin(CSkinButton& button, int unitId)
 {
-    if (!m_pControlSkin || !button.m_hWnd)
-        return;
-    auto found = m_pControlSkin->m_mapControlUnit.find(unitId);
-    if (found == m_pControlSkin->m_mapControlUnit.end())
+    const stSkinUnit* unit = FindControlUnit(unitId);
+    if (!unit || !button.m_hWnd)
         return;
     HBITMAP normal, hover, pressed;
-    button.GetBitmaps(&normal, &hover, &pressed);
-    const stSkinUnit& unit = found->second;
-    if (!normal)
-        normal = CopyBitmap(unit.Slot(1));
-    if (!hover)
-        hover = CopyBitmap(unit.Slot(2));
-    if (!pressed)
-        pressed = CopyBitmap(unit.Slot(3));
+    StatesWithSkinImages(button, *unit, normal, hover, pressed);
     button.SetTransparentColor(RGB(255, 0, 255));
     button.SetStretchBitmaps(normal, hover, pressed, RGB(255, 255, 255));
     button.SetShowText(TRUE);

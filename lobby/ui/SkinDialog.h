@@ -77,6 +77,8 @@ protected:
     BOOL OnCommand(UINT code, UINT id, HWND control) override;
 
 private:
+    // The ControlUnit entry of the control skin, or null.
+    const stSkinUnit* FindControlUnit(int unitId) const;
     void ApplyStretchedButtonSkin(CSkinButton& button, int unitId);
     // Copies the bitmap into the rectangle by the skin's rules (plain copy,
     // stretch, tiles); rowTiling tiles in rows when neither size fits.

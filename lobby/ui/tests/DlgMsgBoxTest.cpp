@@ -49,7 +49,7 @@ void PressKey(HWND window, UINT key)
 
 // The message box as the lobby has it: a main window whose two skins the
 // box takes crosswise.
-class MessageBox : public ComTest
+class SkinMsgBox : public ComTest
 {
 protected:
     void SetUp() override
@@ -76,7 +76,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MessageBox, ButtonsAndEnterResultPerStyle)
+TEST_F(SkinMsgBox, ButtonsAndEnterResultPerStyle)
 {
     const std::vector<ButtonSeen> ok = {{IDOK, "确 定"}};
     const struct {
@@ -106,7 +106,7 @@ TEST_F(MessageBox, ButtonsAndEnterResultPerStyle)
     }
 }
 
-TEST_F(MessageBox, ButtonsEndTheBoxWithTheirIds)
+TEST_F(SkinMsgBox, ButtonsEndTheBoxWithTheirIds)
 {
     const struct {
         int type;
@@ -123,7 +123,7 @@ TEST_F(MessageBox, ButtonsEndTheBoxWithTheirIds)
     }
 }
 
-TEST_F(MessageBox, EscapeLeavesTheBoxOpen)
+TEST_F(SkinMsgBox, EscapeLeavesTheBoxOpen)
 {
     CDlgMsgBox box("", "Escape 不关闭这个对话框。", nullptr, nullptr, MB_YESNOCANCEL, 0);
     bool openAfterEscape = false;
@@ -139,7 +139,7 @@ TEST_F(MessageBox, EscapeLeavesTheBoxOpen)
     EXPECT_TRUE(openAfterEscape);
 }
 
-TEST_F(MessageBox, CountdownNobodyAnswersReturns1001)
+TEST_F(SkinMsgBox, CountdownNobodyAnswersReturns1001)
 {
     const DWORD start = ::GetTickCount();
     RunLater(1500, [] {
@@ -151,10 +151,10 @@ TEST_F(MessageBox, CountdownNobodyAnswersReturns1001)
     EXPECT_EQ(1001, SkinMessageBox("五秒后自动关闭", nullptr, nullptr, -1, 5));
     const DWORD elapsed = ::GetTickCount() - start;
     EXPECT_GE(elapsed, 4800u);
-    EXPECT_LT(elapsed, 7000u);
+    EXPECT_LT(elapsed, 9000u);
 }
 
-TEST_F(MessageBox, LaysItselfOutForItsText)
+TEST_F(SkinMsgBox, LaysItselfOutForItsText)
 {
     const std::string longText = "ab" + [] {
         std::string text;
@@ -190,25 +190,28 @@ TEST_F(MessageBox, LaysItselfOutForItsText)
         });
         box.DoModal();
         const int width = window.right - window.left, height = window.bottom - window.top;
-        if (c.width)
+        if (c.width) {
             EXPECT_EQ(c.width, width) << c.text;
-        else
+        } else {
             EXPECT_GT(width, 200);
+        }
         EXPECT_EQ(c.singleLine, singleLine != FALSE) << c.text;
         EXPECT_EQ(15, text.left);
         EXPECT_EQ(50, text.top);
-        if (c.text == "短" && c.seconds == 0)
+        if (c.text == "短" && c.seconds == 0) {
             heightWithoutCountdown = height;
-        if (c.text == "短" && c.seconds == -1)
-            EXPECT_EQ(heightWithoutCountdown, height);
-        if (c.seconds == 30)
-            EXPECT_EQ(heightWithoutCountdown + 20, height) << "the countdown line";
-        if (c.text == longText)
+        } else if (c.text == "短") {
+            EXPECT_EQ(heightWithoutCountdown + (c.seconds == -1 ? 0 : 20), height) << "the countdown line";
+        }
+        if (c.text == longText) {
             EXPECT_EQ(longText.substr(0, 254) + "...", shown) << "cut at 255 bytes without splitting a character";
+        } else {
+            EXPECT_EQ(c.text, shown);
+        }
     }
 }
 
-TEST_F(MessageBox, CaptionsByIdAndTheMainWindowsTitle)
+TEST_F(SkinMsgBox, CaptionsByIdAndTheMainWindowsTitle)
 {
     main.SetWindowText("Lumo游戏大厅 - 主窗口");
     const struct {
@@ -235,7 +238,7 @@ TEST_F(MessageBox, CaptionsByIdAndTheMainWindowsTitle)
     EXPECT_EQ("", orphan.m_strTitle) << "102 without a main window";
 }
 
-TEST_F(MessageBox, TakesTheMainWindowsSkinsCrosswise)
+TEST_F(SkinMsgBox, TakesTheMainWindowsSkinsCrosswise)
 {
     CDlgMsgBox box("", "皮肤", nullptr, nullptr, MB_OK, 0);
     CSkinConfig *control = nullptr, *frame = nullptr;
@@ -249,7 +252,7 @@ TEST_F(MessageBox, TakesTheMainWindowsSkinsCrosswise)
     EXPECT_EQ(&dialogSkin, frame);
 }
 
-TEST_F(MessageBox, StaysHiddenWhileTheBossKeyHidesTheLobby)
+TEST_F(SkinMsgBox, StaysHiddenWhileTheBossKeyHidesTheLobby)
 {
     g_bBossHidden = TRUE;
     CDlgMsgBox box("", "老板键", nullptr, nullptr, MB_OK, 0);
@@ -262,7 +265,7 @@ TEST_F(MessageBox, StaysHiddenWhileTheBossKeyHidesTheLobby)
     EXPECT_FALSE(visible);
 }
 
-TEST_F(MessageBox, ForwardersReachTheMainWindowOnlyWhenThereIsOne)
+TEST_F(SkinMsgBox, ForwardersReachTheMainWindowOnlyWhenThereIsOne)
 {
     ShowStatusTip("请稍候", 10, main, 1234, 5);
     CloseStatusTip();

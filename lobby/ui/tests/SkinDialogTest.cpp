@@ -175,3 +175,57 @@ TEST_F(SkinnedDialog, EscapeDoesNothingAndTheCloseButtonCloses)
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
     EXPECT_TRUE(openAfterEscape);
 }
+
+namespace {
+
+// The colour in the middle of a bitmap the button holds; 0 without one.
+COLORREF ColourOf(HBITMAP bitmap)
+{
+    if (!bitmap)
+        return 0;
+    CMemoryDC dc(nullptr);
+    CSelectObject selection(dc, bitmap);
+    return ::GetPixel(dc, 8, 8);
+}
+
+}  // namespace
+
+TEST_F(SkinnedDialog, StatefulButtonsChooseTheirImagesByCountAndState)
+{
+    const COLORREF n = RGB(30, 120, 200), h = RGB(40, 170, 90), p = RGB(200, 60, 40);
+    const COLORREF cn = RGB(120, 120, 120), ch = RGB(200, 200, 60), cp = RGB(220, 40, 40);
+    const char* files[] = {"btn_n.bmp", "btn_h.bmp", "btn_p.bmp", "close_n.bmp", "close_h.bmp", "close_p.bmp"};
+    const struct {
+        int nImage;
+        COLORREF active[3];
+        COLORREF inactive[3];
+    } cases[] = {
+        {1, {n, n, n}, {n, n, n}},       {2, {n, n, n}, {h, h, h}},       {3, {n, h, p}, {n, h, p}},
+        {4, {n, h, p}, {cn, cn, cn}},    {5, {n, h, p}, {cn, ch, cn}},    {6, {n, h, p}, {cn, ch, cp}},
+    };
+    for (const auto& c : cases) {
+        std::string body = "<Unit><ID>7</ID><nImage>" + std::to_string(c.nImage) + "</nImage>";
+        for (int slot = 1; slot <= c.nImage; ++slot)
+            body += "<File" + std::to_string(slot) + ">" + files[slot - 1] + "</File" + std::to_string(slot) + ">";
+        body += "</Unit>";
+        CSkinConfig scene;
+        scene.AddUnitIdMap(7, IDOK);
+        ASSERT_TRUE(scene.LoadSkinXml(WriteSkinFile("unit-state.xml", body)));
+
+        TestSkinnedDialog dialog(&skin);
+        dialog.m_pFrameSkin = &scene;
+        ASSERT_TRUE(dialog.Create());
+        for (int state : {1, 0}) {
+            if (state == 1)
+                dialog.ApplyUnitSkins();
+            else
+                dialog.SetUnitState(dialog.ok, 0);
+            HBITMAP held[3];
+            dialog.ok.GetBitmaps(&held[0], &held[1], &held[2]);
+            const COLORREF* expected = state == 1 ? c.active : c.inactive;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(expected[i], ColourOf(held[i])) << "nImage " << c.nImage << ", state " << state << ", image " << i;
+        }
+        EXPECT_EQ(-1, scene.m_mapUnit.at(IDOK).nState) << "the table's own state is never updated";
+    }
+}

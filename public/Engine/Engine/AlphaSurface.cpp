@@ -122,8 +122,8 @@ void ALPHASURFACE::Blit(SURFACE* dest, int x, int y)
         BlendInto(dest, x, y, 0);
         return;
     }
-    const int width = static_cast<int>(std::min<long long>(static_cast<long long>(dest->GetWidth()) - x, m_nWidth));
-    const int height = static_cast<int>(std::min<long long>(static_cast<long long>(dest->GetHeight()) - y, m_nHeight));
+    const int width = CopyExtent(m_nWidth, m_nWidth, static_cast<long long>(dest->GetWidth()) - x);
+    const int height = CopyExtent(m_nHeight, m_nHeight, static_cast<long long>(dest->GetHeight()) - y);
     CopyIntoAlphaSurface(*static_cast<ALPHASURFACE*>(dest), x, y, width, height, [&](int i, int j) {
         return PixelWithOpacity{Block()->pRows[j][i], static_cast<char>(32 - TransparencyRow(j)[i])};
     });
@@ -135,10 +135,9 @@ void ALPHASURFACE::Blit(SURFACE* dest, int sx, int sy, int dx, int dy, int w, in
         return;
     if (dest->GetStyle() == SURFACE_STYLE_ALPHA)
     {
-        const int width = static_cast<int>(std::min<long long>(
-            {static_cast<long long>(w), static_cast<long long>(m_nWidth) - sx, static_cast<long long>(dest->GetWidth()) - dx}));
-        const int height = static_cast<int>(std::min<long long>(
-            {static_cast<long long>(h), static_cast<long long>(m_nHeight) - sy, static_cast<long long>(dest->GetHeight()) - dy}));
+        const int width = CopyExtent(w, static_cast<long long>(m_nWidth) - sx, static_cast<long long>(dest->GetWidth()) - dx);
+        const int height =
+            CopyExtent(h, static_cast<long long>(m_nHeight) - sy, static_cast<long long>(dest->GetHeight()) - dy);
         CopyIntoAlphaSurface(*static_cast<ALPHASURFACE*>(dest), dx, dy, width, height, [&](int i, int j) {
             return PixelWithOpacity{GetPixel(sx + i, sy + j), static_cast<char>(32 - GetAlphaPixel(sx + i, sy + j))};
         });

@@ -3,7 +3,7 @@
 // surface keeps a second, fainter plane for FX_SECOND_ALPHA.
 #pragma once
 
-#include <utility>
+#include <algorithm>
 
 #include "Engine/Surface.h"
 
@@ -61,6 +61,14 @@ private:
 };
 
 namespace engine {
+
+// How many columns (or rows) go into an alpha destination: what is
+// wanted, cut to what the source has from its start and the destination
+// from the place.
+inline int CopyExtent(long long wanted, long long sourceRoom, long long destRoom)
+{
+    return static_cast<int>(std::min({wanted, sourceRoom, destRoom}));
+}
 
 struct PixelWithOpacity
 {

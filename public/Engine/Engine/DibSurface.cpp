@@ -25,6 +25,13 @@ char OpacityOf(uint16_t pixel)
     return pixel == COLOR_KEY ? 0 : 32;
 }
 
+// True when the drawn area covers whole rows of the block and its rows
+// follow each other without padding.
+bool RowsRunOn(const SURFACE_BITMAP& block, const BlitArea& area)
+{
+    return area.width == block.nWidth && block.nPitch == block.nWidth * 2;
+}
+
 }  // namespace
 
 DIBSURFACE::DIBSURFACE(int width, int height) : SURFACE(width, height)
@@ -107,8 +114,8 @@ void DIBSURFACE::Blit(SURFACE* dest, int x, int y)
         return;
     if (dest->GetStyle() == SURFACE_STYLE_ALPHA)
     {
-        const int width = static_cast<int>(std::min<long long>(static_cast<long long>(dest->GetWidth()) - x, m_nWidth));
-        const int height = static_cast<int>(std::min<long long>(static_cast<long long>(dest->GetHeight()) - y, m_nHeight));
+        const int width = CopyExtent(m_nWidth, m_nWidth, static_cast<long long>(dest->GetWidth()) - x);
+        const int height = CopyExtent(m_nHeight, m_nHeight, static_cast<long long>(dest->GetHeight()) - y);
         CopyIntoAlphaSurface(*static_cast<ALPHASURFACE*>(dest), x, y, width, height, [&](int i, int j) {
             const uint16_t pixel = *PixelAt(*src, i, j);
             return PixelWithOpacity{pixel, OpacityOf(pixel)};
@@ -119,6 +126,12 @@ void DIBSURFACE::Blit(SURFACE* dest, int x, int y)
     BlitArea area;
     if (!target || !StandardClip(*target, x, y, m_nWidth, m_nHeight, area))
         return;
+    if (RowsRunOn(*src, area) && RowsRunOn(*target, area))
+    {
+        // Whole rows back to back on both sides: one span for all of them.
+        span::CopyUnmarked(PixelAt(*target, 0, area.destY), PixelAt(*src, 0, area.srcY), area.width * area.height);
+        return;
+    }
     for (int r = 0; r < area.height; ++r)
         span::CopyUnmarked(PixelAt(*target, area.destX, area.destY + r), PixelAt(*src, area.srcX, area.srcY + r),
                            area.width);
@@ -131,10 +144,9 @@ void DIBSURFACE::Blit(SURFACE* dest, int sx, int sy, int dx, int dy, int w, int 
         return;
     if (dest->GetStyle() == SURFACE_STYLE_ALPHA)
     {
-        const int width = static_cast<int>(std::min<long long>(
-            {static_cast<long long>(w), static_cast<long long>(m_nWidth) - sx, static_cast<long long>(dest->GetWidth()) - dx}));
-        const int height = static_cast<int>(std::min<long long>(
-            {static_cast<long long>(h), static_cast<long long>(m_nHeight) - sy, static_cast<long long>(dest->GetHeight()) - dy}));
+        const int width = CopyExtent(w, static_cast<long long>(m_nWidth) - sx, static_cast<long long>(dest->GetWidth()) - dx);
+        const int height =
+            CopyExtent(h, static_cast<long long>(m_nHeight) - sy, static_cast<long long>(dest->GetHeight()) - dy);
         CopyIntoAlphaSurface(*static_cast<ALPHASURFACE*>(dest), dx, dy, width, height, [&](int i, int j) {
             const uint16_t pixel = GetPixel(sx + i, sy + j);
             return PixelWithOpacity{pixel, OpacityOf(pixel)};
@@ -180,6 +192,12 @@ void DIBSURFACE::TransBlit(SURFACE* dest, int x, int y, int level)
     if (!src || !target || !StandardClip(*target, x, y, m_nWidth, m_nHeight, area))
         return;
     const uint16_t k = TranslucentWeight(level);
+    if (RowsRunOn(*src, area) && RowsRunOn(*target, area))
+    {
+        span::Translucent(PixelAt(*target, 0, area.destY), PixelAt(*src, 0, area.srcY), area.width * area.height, k,
+                          true);
+        return;
+    }
     for (int r = 0; r < area.height; ++r)
         span::Translucent(PixelAt(*target, area.destX, area.destY + r), PixelAt(*src, area.srcX, area.srcY + r),
                           area.width, k, true);
@@ -240,8 +258,8 @@ void DIBSURFACE::MaskBlit(SURFACE* dest, int x, int y)
     {
         const int row = area.srcY + r;
         runs = WalkRow(runs, false, area.srcX, area.srcX + area.width, [&](int column, int count, const uint16_t*) {
-            std::memcpy(PixelAt(*target, area.destX + column - area.srcX, area.destY + r), PixelAt(*src, column, row),
-                        static_cast<size_t>(count) * sizeof(uint16_t));
+            span::Copy(PixelAt(*target, area.destX + column - area.srcX, area.destY + r), PixelAt(*src, column, row),
+                       count);
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "Engine/DirectXError.h"
 
 #include <ddraw.h>
+#include <mmsystem.h>  // WAVEFORMATEX, left out by WIN32_LEAN_AND_MEAN
 #include <dsound.h>
 
 #include <cstdio>

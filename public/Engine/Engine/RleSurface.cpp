@@ -34,6 +34,20 @@ RLE_BITMAP* MakeRleBlock(int width, int height, const RunRows& rows)
     return block;
 }
 
+// The block of the rows that encode() gives; null when memory runs out.
+template <class Encode>
+RLE_BITMAP* EncodeBlock(int width, int height, Encode&& encode)
+{
+    try
+    {
+        return MakeRleBlock(width, height, encode());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 RLESURFACE::RLESURFACE(int width, int height) : SURFACE(width, height)
@@ -52,20 +66,7 @@ int RLESURFACE::Initialize(SURFACE* src)
         return 1;
     if (!src)
         return 0;
-    RLE_BITMAP* block = nullptr;
-    try
-    {
-        block = MakeRleBlock(m_nWidth, m_nHeight, EncodeSurface(*src, m_nWidth, m_nHeight, true));
-    }
-    catch (const std::bad_alloc&)
-    {
-    }
-    if (!block)
-        return 0;
-    std::free(m_pBitmap);
-    m_pBitmap = block;
-    m_bInitialized = 1;
-    return 1;
+    return Adopt(EncodeBlock(m_nWidth, m_nHeight, [&] { return EncodeSurface(*src, m_nWidth, m_nHeight, true); }));
 }
 
 int RLESURFACE::Initialize(unsigned short* words)
@@ -79,14 +80,12 @@ int RLESURFACE::Initialize(const unsigned short* words, size_t wordCount)
         return 1;
     if (!words)
         return 0;
-    RLE_BITMAP* block = nullptr;
-    try
-    {
-        block = MakeRleBlock(m_nWidth, m_nHeight, DecodePackedImage(words, wordCount, m_nHeight));
-    }
-    catch (const std::bad_alloc&)
-    {
-    }
+    return Adopt(
+        EncodeBlock(m_nWidth, m_nHeight, [&] { return DecodePackedImage(words, wordCount, m_nHeight); }));
+}
+
+int RLESURFACE::Adopt(RLE_BITMAP* block)
+{
     if (!block)
         return 0;
     std::free(m_pBitmap);
@@ -126,8 +125,7 @@ void RLESURFACE::Blit(SURFACE* dest, int x, int y)
         const int destY = area.destY + r;
         WalkRow(Block()->pRows[area.srcY + r], true, area.srcX, area.srcX + area.width,
                 [&](int column, int count, const uint16_t* pixels) {
-                    std::memcpy(PixelAt(*target, area.destX + column - area.srcX, destY), pixels,
-                                static_cast<size_t>(count) * sizeof(uint16_t));
+                    span::Copy(PixelAt(*target, area.destX + column - area.srcX, destY), pixels, count);
                 });
     }
 }

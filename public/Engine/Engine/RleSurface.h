@@ -59,6 +59,8 @@ protected:
 
 private:
     RLE_BITMAP* Block() const { return static_cast<RLE_BITMAP*>(m_pBitmap); }
+    // Takes a newly encoded block; 0 when there is none.
+    int Adopt(RLE_BITMAP* block);
     void TransBlit(SURFACE* dest, int x, int y, int level);
 };
 

@@ -10,33 +10,13 @@ using reference::Random;
 
 namespace {
 
-struct Case
+// A random case whose source carries the given number of transparency planes.
+Case RandomAlphaCase(Random& random, int planes = 1)
 {
-    Image src;
-    Image dest;
-    Clip clip;
-    int x;
-    int y;
-};
-
-Case RandomCase(Random& random, int planes = 1)
-{
-    Case c;
-    c.src = random.Noise(random.Between(1, 48), random.Between(1, 40));
+    Case c = RandomCase(random);
     c.src.transparency.resize(c.src.pixels.size() * static_cast<size_t>(planes));
     random.Transparency(c.src.transparency);
-    c.dest = random.Noise(random.Between(1, 64), random.Between(1, 48));
-    c.clip = random.AnyClip(c.dest);
-    c.x = random.Between(-c.src.width - 2, c.dest.width + 2);
-    c.y = random.Between(-c.src.height - 2, c.dest.height + 2);
     return c;
-}
-
-DRAW_FX Effect(int code)
-{
-    DRAW_FX fx{};
-    fx.nEffect = code;
-    return fx;
 }
 
 std::unique_ptr<DOUBLEALPHASURFACE> MakeDoubleAlpha(const Image& image)
@@ -61,7 +41,7 @@ void CompareWithReference(uint32_t seed, int planes, Blit&& blit)
     Random random(seed);
     for (long pairs = 0; pairs < 1000000;)
     {
-        Case c = RandomCase(random, planes);
+        Case c = RandomAlphaCase(random, planes);
         auto dest = MakeDib(c.dest);
         SetClip(*dest, c.clip);
         Image expected = c.dest;
@@ -115,7 +95,7 @@ TEST(AlphaSurfaceReference, RotatedCopyIntoAlphaSurfaceCarriesTransparency)
     Random random(24);
     for (int round = 0; round < 300; ++round)
     {
-        Case c = RandomCase(random);
+        Case c = RandomAlphaCase(random);
         ALPHASURFACE dest(c.dest.width, c.dest.height);
         dest.Initialize();
         for (int y = 0; y < c.dest.height; ++y)

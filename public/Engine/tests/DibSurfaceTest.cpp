@@ -2,6 +2,7 @@
 // its arithmetic and clipping must get right.
 #include <gtest/gtest.h>
 
+#include "Engine/PixelSpan.h"
 #include "Engine/RleSurface.h"
 #include "SurfaceFixture.h"
 
@@ -18,36 +19,6 @@ struct MaskOf : RLEMASKSURFACE
     using RLEMASKSURFACE::Initialize;
     using RLEMASKSURFACE::RLEMASKSURFACE;
 };
-
-DRAW_FX Effect(int code)
-{
-    DRAW_FX fx{};
-    fx.nEffect = code;
-    return fx;
-}
-
-// One random case: a noisy source and destination (marked pixels and the
-// key colour included), a random clip rectangle (also reaching past the
-// destination) and a random position partly or wholly outside.
-struct Case
-{
-    Image src;
-    Image dest;
-    Clip clip;
-    int x;
-    int y;
-};
-
-Case RandomCase(Random& random)
-{
-    Case c;
-    c.src = random.Noise(random.Between(1, 48), random.Between(1, 40));
-    c.dest = random.Noise(random.Between(1, 64), random.Between(1, 48));
-    c.clip = random.AnyClip(c.dest);
-    c.x = random.Between(-c.src.width - 2, c.dest.width + 2);
-    c.y = random.Between(-c.src.height - 2, c.dest.height + 2);
-    return c;
-}
 
 // Runs blit on the library's surfaces and on the reference images, case
 // after case, and compares the whole destination each time.
@@ -165,6 +136,33 @@ TEST(DibSurfaceReference, FillsTheCalledSurface)
     });
 }
 
+TEST(DibSurfaceReference, WholeRowsOfEqualWidths)
+{
+    // Widths of a multiple of four keep rows back to back; others are padded.
+    Random random(9);
+    for (int width : {64, 30, 8, 3})
+    {
+        const Image src = random.Noise(width, 20);
+        const Image background = random.Noise(width, 31);
+        const Clip full{0, 0, width, 31};
+        for (int y : {0, 5, 11, -4})
+        {
+            auto source = MakeDib(src);
+            auto plain = MakeDib(background);
+            auto translucent = MakeDib(background);
+            source->Blit(plain.get(), 0, y);
+            DRAW_FX fx = Effect(FX_TRANS);
+            fx.nAlpha = 10;
+            source->Blit(translucent.get(), 0, y, fx);
+            Image expectedPlain = background, expectedTranslucent = background;
+            reference::PlainBlit(src, expectedPlain, full, 0, y);
+            reference::TransBlit(src, expectedTranslucent, full, 0, y, fx.nAlpha);
+            EXPECT_EQ(FirstDifference(expectedPlain, ReadBack(*plain)), "") << width << " at " << y;
+            EXPECT_EQ(FirstDifference(expectedTranslucent, ReadBack(*translucent)), "") << width << " at " << y;
+        }
+    }
+}
+
 TEST(DibSurface, PixelAccessFollowsClipAndBounds)
 {
     DIBSURFACE surface(5, 4);
@@ -218,9 +216,7 @@ TEST(DibSurface, TranslucentHalfOfBlueOverBlack)
 
 TEST(DibSurface, MosaicLeavesPartialBlocks)
 {
-    Image src(10, 4);
-    for (auto& p : src.pixels)
-        p = 0x0001;
+    const Image src = Filled(10, 4, 0x0001);
     auto source = MakeDib(src);
     auto dest = MakeDib(Image(10, 4));
     DRAW_FX fx = Effect(FX_MOSAIC);
@@ -251,9 +247,7 @@ TEST(DibSurface, RectFillRestoresTheFullClip)
 
 TEST(DibSurface, FillEffectsFillTheCalledSurfaceAndOtherCodesDoNothing)
 {
-    Image src(3, 3);
-    for (auto& p : src.pixels)
-        p = 0x1111;
+    const Image src = Filled(3, 3, 0x1111);
     auto source = MakeDib(src);
     auto dest = MakeDib(Image(3, 3));
     DRAW_FX fx = Effect(FX_FILL);
@@ -271,9 +265,7 @@ TEST(DibSurface, FillEffectsFillTheCalledSurfaceAndOtherCodesDoNothing)
 
 TEST(DibSurface, RotationByZeroDrawsOneColumnAndRowShort)
 {
-    Image src(4, 3);
-    for (auto& p : src.pixels)
-        p = 0x0300;
+    const Image src = Filled(4, 3, 0x0300);
     auto source = MakeDib(src);
     auto dest = MakeDib(Image(6, 5));
     DRAW_FX fx = Effect(FX_ROTATE);
@@ -321,9 +313,7 @@ TEST(DibSurface, PlainBlitOntoAlphaSurfaceCopiesKeyAsTransparent)
 
 TEST(DibSurface, MaskBlitWithoutMaskDrawsNothing)
 {
-    Image src(3, 3);
-    for (auto& p : src.pixels)
-        p = 0x0101;
+    const Image src = Filled(3, 3, 0x0101);
     auto source = MakeDib(src);
     auto dest = MakeDib(Image(3, 3));
     DRAW_FX fx = Effect(FX_MASK);
@@ -332,4 +322,32 @@ TEST(DibSurface, MaskBlitWithoutMaskDrawsNothing)
     source->SetAttachedSurface(other.get(), SURFACE_FLAG_NONE);  // not a mask
     source->Blit(dest.get(), 0, 0, fx);
     EXPECT_EQ(FirstDifference(Image(3, 3), ReadBack(*dest)), "");
+}
+
+TEST(PixelSpan, WideCopiesMatchThePlainOnes)
+{
+    Random random(10);
+    for (const engine::span::WideCopyVariant& variant : engine::span::WideCopyVariants())
+        for (int round = 0; round < 200; ++round)
+        {
+            const int n = random.Between(0, 700);
+            const Image src = random.Noise(n, 1), dest = random.Noise(n, 1);
+            Image expected = dest, unmarked = dest;
+            reference::PlainBlit(src, expected, Clip{0, 0, n, 1}, 0, 0);
+            const int done = variant.copyUnmarked(unmarked.pixels.data(), src.pixels.data(), n);
+            ASSERT_EQ(done, n / 64 * 64) << variant.name;
+            engine::span::CopyUnmarked(unmarked.pixels.data() + done, src.pixels.data() + done, n - done);
+            ASSERT_EQ(FirstDifference(expected, unmarked), "") << variant.name << ", " << n << " pixels";
+
+            // A plain copy of a run inside a longer row leaves its neighbours.
+            const int first = random.Between(0, n), count = random.Between(0, n - first);
+            Image copied = dest;
+            const int copiedNow = variant.copy(copied.pixels.data() + first, src.pixels.data() + first, count);
+            ASSERT_TRUE(copiedNow == count || copiedNow == count / 16 * 16) << variant.name;
+            engine::span::Copy(copied.pixels.data() + first + copiedNow, src.pixels.data() + first + copiedNow,
+                               count - copiedNow);
+            Image expectedCopy = dest;
+            std::copy(src.pixels.begin() + first, src.pixels.begin() + first + count, expectedCopy.pixels.begin() + first);
+            ASSERT_EQ(FirstDifference(expectedCopy, copied), "") << variant.name << ", " << count << " pixels";
+        }
 }

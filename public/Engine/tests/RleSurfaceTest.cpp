@@ -65,6 +65,28 @@ Image Row(std::initializer_list<std::pair<int, bool>> runs)
     return image;
 }
 
+// A random sprite (long runs and holes of the key colour) over a noisy
+// background with a random clip, at a position partly or wholly outside.
+struct SpriteCase
+{
+    Image sprite;
+    Image background;
+    Clip clip;
+    int x;
+    int y;
+};
+
+SpriteCase RandomSpriteCase(Random& random, int maxWidth)
+{
+    SpriteCase c;
+    c.sprite = random.Sprite(random.Between(1, maxWidth), random.Between(1, 12));
+    c.background = random.Noise(random.Between(1, maxWidth + 100), random.Between(1, 16));
+    c.clip = random.AnyClip(c.background);
+    c.x = random.Between(-c.sprite.width - 2, c.background.width + 2);
+    c.y = random.Between(-c.sprite.height - 2, c.background.height + 2);
+    return c;
+}
+
 }  // namespace
 
 TEST(RleSurfaceReference, BlitEqualsTheDibBlitOfItsSource)
@@ -72,11 +94,7 @@ TEST(RleSurfaceReference, BlitEqualsTheDibBlitOfItsSource)
     Random random(11);
     for (long pairs = 0; pairs < 1000000;)
     {
-        const Image sprite = random.Sprite(random.Between(1, 700), random.Between(1, 12));
-        const Image background = random.Noise(random.Between(1, 800), random.Between(1, 16));
-        const Clip clip = random.AnyClip(background);
-        const int x = random.Between(-sprite.width - 2, background.width + 2);
-        const int y = random.Between(-sprite.height - 2, background.height + 2);
+        const auto [sprite, background, clip, x, y] = RandomSpriteCase(random, 700);
         auto dib = MakeDib(sprite);
         auto rle = MakeRle(*dib);
         auto viaDib = MakeDib(background);
@@ -96,21 +114,18 @@ TEST(RleSurfaceReference, TranslucentBlit)
     Random random(12);
     for (long pairs = 0; pairs < 1000000;)
     {
-        const Image sprite = random.Sprite(random.Between(1, 400), random.Between(1, 12));
-        const Image background = random.Noise(random.Between(1, 500), random.Between(1, 16));
-        const Clip clip = random.AnyClip(background);
-        const int x = random.Between(-sprite.width - 2, background.width + 2);
-        const int y = random.Between(-sprite.height - 2, background.height + 2);
+        const SpriteCase c = RandomSpriteCase(random, 400);
+        const Image& sprite = c.sprite;
         DRAW_FX fx{};
         fx.nEffect = FX_TRANS;
         fx.nAlpha = random.Between(-2, 34);
         auto dib = MakeDib(sprite);
         auto rle = MakeRle(*dib);
-        auto dest = MakeDib(background);
-        SetClip(*dest, clip);
-        rle->Blit(dest.get(), x, y, fx);
-        Image expected = background;
-        reference::ForEachDrawn(sprite, expected, clip, x, y, [&](int i, int j, int dx, int dy) {
+        auto dest = MakeDib(c.background);
+        SetClip(*dest, c.clip);
+        rle->Blit(dest.get(), c.x, c.y, fx);
+        Image expected = c.background;
+        reference::ForEachDrawn(sprite, expected, c.clip, c.x, c.y, [&](int i, int j, int dx, int dy) {
             if (sprite.at(i, j) != COLOR_KEY)
                 expected.at(dx, dy) = reference::Translucent(sprite.at(i, j), expected.at(dx, dy), fx.nAlpha);
         });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "Engine/DebugOut.h"
 #include "Engine/RleSurface.h"
@@ -78,9 +79,7 @@ TEST(Surface, SetDataTakesTheNewBlock)
 
 TEST(Surface, ClipReachingPastTheDestinationIsCutToIt)
 {
-    Image src(4, 4);
-    for (auto& p : src.pixels)
-        p = 0x0101;
+    const Image src = Filled(4, 4, 0x0101);
     auto source = MakeDib(src);
     auto dest = MakeDib(Image(2, 2));
     dest->SetClipper(RECT{-10, -10, 100, 100});
@@ -116,6 +115,22 @@ TEST(FatalErrorDeathTest, WritesTheLineShowsTheMessageAndExits)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadErrOut(), "Error at b.cpp line 2 :  \n");
+}
+
+TEST(FatalErrorDeathTest, BoxAndExitFollowWhenTheLogCannotBeWritten)
+{
+    std::remove("ErrOut.txt");
+    std::filesystem::create_directory("ErrOut.txt");  // a folder in its place: the file cannot be made
+    EXPECT_EXIT(
+        {
+            engine::SetMessageBoxHandler([](void*, const char* text, const char*, unsigned) {
+                std::fprintf(stderr, "box: %s\n", text);
+                return engine::kAnswerOk;
+            });
+            DebugOut("no log", "c.cpp", 3);
+        },
+        ::testing::ExitedWithCode(0), "box: no log");
+    std::filesystem::remove("ErrOut.txt");
 }
 
 TEST(FatalErrorDeathTest, SurfacesThatCannotBeMadeAreFatal)

@@ -1,7 +1,9 @@
 // Moving test images in and out of the library's surfaces.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "Engine/AlphaSurface.h"
 #include "Engine/DibSurface.h"
@@ -58,6 +60,44 @@ inline Image ReadBack(SURFACE& surface, bool withTransparency = false)
 inline void SetClip(SURFACE& surface, const Clip& clip)
 {
     surface.SetClipper(RECT{clip.left, clip.top, clip.right, clip.bottom});
+}
+
+// One random blit: a noisy source and destination (marked pixels and the
+// key colour included), a random clip rectangle (also reaching past the
+// destination) and a position partly or wholly outside.
+struct Case
+{
+    Image src;
+    Image dest;
+    Clip clip;
+    int x;
+    int y;
+};
+
+inline Case RandomCase(reference::Random& random)
+{
+    Case c;
+    c.src = random.Noise(random.Between(1, 100), random.Between(1, 30));
+    c.dest = random.Noise(random.Between(1, 120), random.Between(1, 40));
+    c.clip = random.AnyClip(c.dest);
+    c.x = random.Between(-c.src.width - 2, c.dest.width + 2);
+    c.y = random.Between(-c.src.height - 2, c.dest.height + 2);
+    return c;
+}
+
+// An image of one colour.
+inline Image Filled(int width, int height, uint16_t colour)
+{
+    Image image(width, height);
+    std::fill(image.pixels.begin(), image.pixels.end(), colour);
+    return image;
+}
+
+inline DRAW_FX Effect(int code)
+{
+    DRAW_FX fx{};
+    fx.nEffect = code;
+    return fx;
 }
 
 // The first differing pixel, for a readable failure.

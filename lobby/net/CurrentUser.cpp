@@ -1,0 +1,4 @@
+#include "CurrentUser.h"
+
+stCurrentUser g_CurrentUser;
+stHallRecordValues g_HallRecord;

@@ -1,0 +1,33 @@
+// A TinyXML document that can also fetch its XML from a web server with a
+// plain HTTP/1.0 request over a socket. Loading local files is TinyXML's own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <tinyxml.h>
+
+class CHttpXmlDocument : public TiXmlDocument
+{
+public:
+    // The answer may hold at most one byte less: the buffer ends in a zero.
+    static constexpr std::size_t kReceiveBufferSize = 204800;
+
+    CHttpXmlDocument();
+    ~CHttpXmlDocument() override;
+
+    // Fetches "http://host/path" from the host at the port and parses the
+    // XML of the answer. True only when the answer carried an XML file whose
+    // length matches its Content-Length header; a mismatched file is parsed
+    // all the same. Blocks until the server closes the connection.
+    bool LoadHttpXml(const std::string& url, unsigned short port);
+
+private:
+    // The whole answer to the request, or false when no connection could be
+    // made, the request could not be sent or the answer fills the buffer.
+    bool ReceiveAnswer(const std::string& host, const std::string& url, unsigned short port,
+                       std::size_t& received);
+
+    char m_receiveBuffer[kReceiveBufferSize];
+    bool m_lengthMatched;
+};

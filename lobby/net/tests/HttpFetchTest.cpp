@@ -1,0 +1,184 @@
+// The web fetches against the test portal's web base, which serves the files
+// that make_web_fixtures.py wrote and records each request it gets.
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <objbase.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FileUtil.h"
+#include "HttpFetch.h"
+#include "HttpXmlDocument.h"
+
+namespace {
+
+unsigned short WebPort()
+{
+    const char* port = std::getenv("LUMO_WEB_PORT");
+    return port ? static_cast<unsigned short>(std::atoi(port)) : 0;
+}
+
+std::string WebBase()
+{
+    return "http://127.0.0.1:" + std::to_string(WebPort()) + "/";
+}
+
+// A loopback port on which nothing listens.
+unsigned short ClosedPort()
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    closesocket(probe);
+    WSACleanup();
+    return ntohs(address.sin_port);
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string Fixture(const std::string& name)
+{
+    return ReadFileBytes(GetAppFolder() + "web-fixtures\\" + name);
+}
+
+// The requests the web base has recorded, as request lines and headers.
+std::string RecordedRequests()
+{
+    std::vector<char> buffer(1 << 20);
+    EXPECT_EQ(1, HttpRequestToBuffer(WebBase() + "_requests", buffer.data(), buffer.size()));
+    return buffer.data();
+}
+
+class WebBaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(0, WebPort()) << "run under tests/portal/with_web_base.py"; }
+};
+
+using HttpXmlDocumentTest = WebBaseTest;
+using HttpRequestTest = WebBaseTest;
+using DownloadTest = WebBaseTest;
+
+// The lobby asks with the whole address and the port apart, as for port 80.
+std::string LocalUrl(const std::string& path)
+{
+    return "http://127.0.0.1/" + path;
+}
+
+} // namespace
+
+TEST_F(HttpXmlDocumentTest, FetchesAndParsesWithAPlainHttp10Request)
+{
+    CHttpXmlDocument document;
+    ASSERT_TRUE(document.LoadHttpXml(LocalUrl("plain.xml"), WebPort()));
+    const TiXmlElement* name = TiXmlHandle(&document).FirstChild("config").FirstChild("name").ToElement();
+    ASSERT_NE(nullptr, name);
+    EXPECT_STREQ("游戏大厅", name->GetText());
+
+    // The absolute address as target and no header at all.
+    std::string requests = RecordedRequests();
+    EXPECT_NE(std::string::npos, requests.find("GET http://127.0.0.1/plain.xml HTTP/1.0\r\n\r\n")) << requests;
+}
+
+TEST_F(HttpXmlDocumentTest, ResultFollowsTheAnswer)
+{
+    struct Case
+    {
+        const char* path;
+        bool result;
+        bool parsed;
+    } cases[] = {
+        {"plain.xml?trickle=2", true, true},  // arrives in pieces
+        {"bom.xml", true, true},
+        {"length1002.xml", true, true},
+        {"length1010.xml", false, true},  // parsed all the same
+        {"noxml.xml", false, false},
+        {"nolength.xml", false, false},
+        {"zerolength.xml", false, false},
+        {"toolong.xml", false, false},    // fills the receive buffer
+        {"missing.xml", false, false},    // a 404 page has no XML
+    };
+    for (const Case& c : cases) {
+        CHttpXmlDocument document;
+        EXPECT_EQ(c.result, document.LoadHttpXml(LocalUrl(c.path), WebPort())) << c.path;
+        EXPECT_EQ(c.parsed, document.RootElement() != nullptr) << c.path;
+    }
+}
+
+TEST_F(HttpXmlDocumentTest, FailureLeavesTheDocumentEmpty)
+{
+    CHttpXmlDocument document;
+    ASSERT_TRUE(document.LoadHttpXml(LocalUrl("plain.xml"), WebPort()));
+    const std::string urls[] = {"ftp://127.0.0.1/plain.xml", "http://127.0.0.1", "127.0.0.1/plain.xml",
+                                LocalUrl("noxml.xml")};
+    for (const std::string& url : urls) {
+        EXPECT_FALSE(document.LoadHttpXml(url, WebPort())) << url;
+        EXPECT_EQ(nullptr, document.FirstChild()) << url;
+    }
+    EXPECT_FALSE(document.LoadHttpXml(LocalUrl("plain.xml"), ClosedPort()));
+}
+
+TEST_F(HttpRequestTest, CallsThePageWithPutAndReadsTheWholeAnswer)
+{
+    char buffer[256];
+    ASSERT_EQ(1, HttpRequestToBuffer(WebBase() + "page.txt?id=7", buffer, sizeof buffer));
+    EXPECT_EQ(Fixture("page.txt"), buffer);
+    EXPECT_NE(std::string::npos, RecordedRequests().find("PUT /page.txt?id=7 HTTP/1.1\r\n"));
+
+    // Many small pieces: one read gets only the first of them.
+    std::vector<char> large(64 * 1024);
+    ASSERT_EQ(1, HttpRequestToBuffer(WebBase() + "large.txt?trickle=2", large.data(), large.size()));
+    EXPECT_EQ(Fixture("large.txt"), large.data());
+}
+
+TEST_F(HttpRequestTest, NoPartialOrOversizedAnswerIsASuccess)
+{
+    char buffer[128];
+    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "exact64.txt", buffer, 64));  // no room for the zero
+    EXPECT_EQ(1, HttpRequestToBuffer(WebBase() + "exact64.txt", buffer, 65));
+    EXPECT_EQ(Fixture("exact64.txt"), buffer);
+    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "large.txt?trickle=1", buffer, sizeof buffer));
+    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "cut.txt", buffer, sizeof buffer));
+}
+
+TEST_F(HttpRequestTest, OnlyHttpAddressesAreAsked)
+{
+    char buffer[64];
+    EXPECT_EQ(-1, HttpRequestToBuffer("ftp://127.0.0.1/page.txt", buffer, sizeof buffer));
+    EXPECT_EQ(-1, HttpRequestToBuffer("not an address", buffer, sizeof buffer));
+    // Nothing listens: the request cannot be sent.
+    std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/page.txt";
+    EXPECT_EQ(-1, HttpRequestToBuffer(closed, buffer, sizeof buffer));
+}
+
+TEST_F(DownloadTest, CopiesIntoNewFoldersOnlyWhenTheDownloadSucceeded)
+{
+    std::string scratch = GetAppFolder() + "http-scratch\\";
+    std::string target = scratch + "a\\b\\file.bin";
+    DeleteFileA(target.c_str());
+    RemoveDirectoryA((scratch + "a\\b").c_str());
+    RemoveDirectoryA((scratch + "a").c_str());
+
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target));
+
+    // A failed download leaves the file that is there as it was.
+    std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/download/file.bin";
+    EXPECT_FALSE(DownloadUrlToFile(closed, target));
+    EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/missing.bin", target));
+    EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target));
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Writes the files that the web base serves to the web-fetch tests into the
+folder given. A NAME.raw file is a scripted answer, sent byte for byte."""
+import os
+import sys
+
+# A GB2312 file of the portal, served with the headers of a sound server.
+PLAIN_XML = '<?xml version="1.0" encoding="gb2312"?>\r\n<config><name>游戏大厅</name></config>\r\n'
+
+
+def xml_of_length(length):
+    """A well-formed XML text of exactly `length` bytes."""
+    head = '<?xml version="1.0"?>\r\n<list><pad>'
+    tail = '</pad></list>'
+    return head + 'x' * (length - len(head) - len(tail)) + tail
+
+
+def raw_answer(body, content_length=None):
+    head = 'HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n'
+    if content_length is not None:
+        head += 'Content-Length: %d\r\n' % content_length
+    return (head + '\r\n').encode('ascii') + body
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    files = {
+        'plain.xml': PLAIN_XML.encode('gb2312'),
+        # A byte-order mark before the declaration: three bytes more than the XML text.
+        'bom.xml': b'\xef\xbb\xbf<?xml version="1.0"?><config><name>bom</name></config>',
+        'length1002.xml.raw': raw_answer(xml_of_length(1002).encode(), 1000),
+        'length1010.xml.raw': raw_answer(xml_of_length(1010).encode(), 1000),
+        'nolength.xml.raw': raw_answer(xml_of_length(100).encode()),
+        'zerolength.xml.raw': raw_answer(xml_of_length(100).encode(), 0),
+        'noxml.xml.raw': raw_answer(b'<config/>', 9),
+        # Fills the receive buffer of the hand-made request.
+        'toolong.xml': xml_of_length(210000).encode(),
+        # Pages of the web interface.
+        'page.txt': '结果=1&金币=100'.encode('gb2312'),
+        'exact64.txt': b'0123456789abcdef' * 4,
+        'large.txt': bytes(range(32, 127)) * 200,
+        # The connection ends after half of the announced answer.
+        'cut.txt.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n' + b'h' * 50,
+        'download/file.bin': bytes(range(256)) * 40,
+    }
+    for name, data in files.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as out:
+            out.write(data)
+
+
+if __name__ == '__main__':
+    main()

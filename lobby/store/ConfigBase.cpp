@@ -1,0 +1,3 @@
+#include "ConfigBase.h"
+
+std::string g_strConfigBase;

@@ -1,0 +1,35 @@
+#include "SettingsXml.h"
+
+#include <windows.h>
+
+#include "FileUtil.h"
+#include "LobbyText.h"
+
+CXmlDocument NewSettingsDocument()
+{
+    CXmlDocument document = CXmlDocument::Create();
+    document.AppendDeclaration("version=\"1.0\" encoding=\"gb2312\" ");
+    return document;
+}
+
+CXmlNode LoadSettingsRoot(CXmlDocument& document, const std::string& path)
+{
+    if (!FileExists(path))
+        return CXmlNode();
+    document = CXmlDocument::Create();
+    if (!document.Load(path))
+        return CXmlNode();
+    return document.TopLevelNode(1);
+}
+
+bool PrepareUserFolder(const std::string& userFolder, std::string& directory)
+{
+    directory = GetAppFolder() + userFolder;
+    std::wstring wide = WideFromLobby(directory);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!exists && !CreateDirectoryW(wide.c_str(), nullptr))
+        return false;
+    directory += '\\';
+    return true;
+}

@@ -1,0 +1,239 @@
+#include "Pack/Dbf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "TableFiles.h"
+
+using fixture::FieldSpec;
+
+namespace {
+
+const std::vector<FieldSpec> kFields = {
+    {"NAME", 'C', 5, 0}, {"PRICE", 'N', 8, 2}, {"DONE", 'L', 1, 0}, {"DAY", 'D', 8, 0}, {"NOTE", 'C', 200, 0}};
+
+class DbfTest : public ::testing::Test
+{
+protected:
+    fixture::TempFolder folder;
+    fixture::BoxRecorder boxes;
+
+    std::string FieldText(DBF& table, const char* field)
+    {
+        char buffer[256];
+        EXPECT_TRUE(table.Read(buffer, field));
+        return buffer;
+    }
+};
+
+TEST_F(DbfTest, OpensTheHeaderAndNamesTheFields)
+{
+    fixture::WriteTable("test.dbf", {{"A", 'C', 3, 0}, {"B", 'N', 4, 0}, {"C", 'L', 1, 0}}, 2);
+    EXPECT_EQ(fixture::GetLe32(fixture::ReadBytes("test.dbf"), 8) & 0xffff, 129);
+    DBF table("test", 1);  // the extension is added
+    ASSERT_TRUE(table.IsOpen());
+    EXPECT_EQ(table.FieldCount(), 3);
+    EXPECT_EQ(table.FieldNo("B"), 1);
+    EXPECT_EQ(table.FieldNo("b"), -1);
+    EXPECT_EQ(table.Field(2)->nOffset, 8);
+    EXPECT_EQ(table.RecCount(), 2);
+    EXPECT_EQ(table.RecNo(), 0);
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(DbfTest, KeepsANameWithAnExtensionAndReportsAMissingFile)
+{
+    fixture::WriteTable("test.tab", kFields, 1);
+    EXPECT_TRUE(DBF("test.tab", 0).IsOpen());
+    DBF missing("nothing", 1);
+    EXPECT_FALSE(missing.IsOpen());
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].rfind("Not found file nothing.dbf.\n Dbf.cpp ", 0), 0u) << boxes.Texts()[0];
+    char buffer[8];
+    EXPECT_FALSE(missing.Read(buffer, "NAME"));
+    EXPECT_FALSE(missing.AppendBlank());
+}
+
+TEST_F(DbfTest, RefusesNamesBeyondTheNameBuffer)
+{
+    const std::string name(41, 'n');  // 45 bytes with ".dbf"
+    fixture::WriteTable(name + ".dbf", kFields, 1);
+    EXPECT_FALSE(DBF(name.c_str(), 1).IsOpen());
+}
+
+TEST_F(DbfTest, WritesFieldsInTheirStoredForm)
+{
+    fixture::WriteTable("t.dbf", kFields, 1);
+    DBF table("t", 1);
+    struct Case
+    {
+        const char* field;
+        std::string stored;
+    };
+    ASSERT_TRUE(table.Write("NAME", "abc"));
+    EXPECT_EQ(FieldText(table, "NAME"), "abc  ");
+    ASSERT_TRUE(table.Write("NAME", "abcdefg"));
+    EXPECT_EQ(FieldText(table, "NAME"), "abcde");
+    ASSERT_TRUE(table.Write("PRICE", 3.5));
+    EXPECT_EQ(FieldText(table, "PRICE"), "    3.50");
+    ASSERT_TRUE(table.Write("DONE", true));
+    EXPECT_EQ(FieldText(table, "DONE"), "T");
+    ASSERT_TRUE(table.Write("DAY", "20261214"));
+    const std::string note(200, 'x');
+    ASSERT_TRUE(table.Write("NOTE", note.c_str()));
+    EXPECT_EQ(FieldText(table, "NOTE"), note);
+
+    double price = 0;
+    EXPECT_TRUE(table.Read(price, "PRICE"));
+    EXPECT_DOUBLE_EQ(price, 3.5);
+    int whole = 0;
+    EXPECT_TRUE(table.Read(whole, "PRICE"));
+    EXPECT_EQ(whole, 3);
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(DbfTest, ReadsLogicalFieldsOnlyFromACapitalT)
+{
+    fixture::WriteTable("t.dbf", kFields, 1);
+    DBF table("t", 0);  // shared: sees what another writer stores
+    std::FILE* raw = std::fopen("t.dbf", "rb+");
+    const long doneAt = 32 * 6 + 1 + 1 + 5 + 8;
+    for (const char* stored : {"t", "T", "F", "Y"})
+    {
+        std::fseek(raw, doneAt, SEEK_SET);
+        std::fputc(stored[0], raw);
+        std::fflush(raw);
+        bool value = !(stored[0] == 'T');
+        EXPECT_TRUE(table.Read(value, "DONE"));
+        EXPECT_EQ(value, stored[0] == 'T') << stored;
+    }
+    std::fclose(raw);
+}
+
+TEST_F(DbfTest, ReportsWrongFieldsTypesAndEmptyTables)
+{
+    fixture::WriteTable("t.dbf", kFields, 0);
+    DBF table("t", 1);
+    char buffer[256];
+    double value = 7;
+    EXPECT_FALSE(table.Read(buffer, "NAME"));
+    EXPECT_FALSE(table.Read(value, "PRICE"));
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(table.Write("NAME", "x"));
+    ASSERT_TRUE(table.AppendBlank());
+    EXPECT_FALSE(table.Write("MISSING", "x"));
+    EXPECT_FALSE(table.Write("NAME", 1.0));
+    EXPECT_FALSE(table.Read(buffer, "MISSING"));
+    ASSERT_EQ(boxes.Texts().size(), 6u);
+    EXPECT_EQ(boxes.Texts()[0].rfind("No record!\n Dbf.cpp ", 0), 0u);
+    EXPECT_EQ(boxes.Texts()[3].rfind("Not found field MISSING\n Dbf.cpp ", 0), 0u);
+    EXPECT_EQ(boxes.Texts()[4].rfind("Type error,not Number field!/n NAME ", 0), 0u);
+    EXPECT_EQ(boxes.Texts()[5].rfind("Not found field MISSING.\n Dbf.cpp ", 0), 0u);
+}
+
+class DbfRecordsTest : public DbfTest
+{
+protected:
+    void SetUp() override
+    {
+        fixture::WriteTable("t.dbf", kFields, 0);
+        table = std::make_unique<DBF>("t", 0);
+        for (const char* name : {"abc", "xyz", "abd", "ab", "qq", "abc", "r", "s", "u", "v"})
+        {
+            ASSERT_TRUE(table->AppendBlank());
+            ASSERT_TRUE(table->Write("NAME", name));
+            ASSERT_TRUE(table->Write("PRICE", static_cast<double>(table->RecNo())));
+        }
+    }
+    void MarkDeleted(long record)
+    {
+        std::FILE* raw = std::fopen("t.dbf", "rb+");
+        std::fseek(raw, 32 * 6 + 1 + record * (1 + 5 + 8 + 1 + 8 + 200), SEEK_SET);
+        std::fputc('*', raw);
+        std::fclose(raw);
+    }
+    std::unique_ptr<DBF> table;
+};
+
+TEST_F(DbfRecordsTest, AppendsAtTheEndOfTheFile)
+{
+    const auto before = fixture::ReadBytes("t.dbf").size();
+    ASSERT_TRUE(table->AppendBlank());
+    EXPECT_EQ(table->RecNo(), 10);
+    EXPECT_EQ(table->RecCount(), 11);
+    EXPECT_EQ(fixture::ReadBytes("t.dbf").size(), before + 223);
+}
+
+TEST_F(DbfRecordsTest, MovesInRecordOrder)
+{
+    ASSERT_TRUE(table->GoBottom());
+    EXPECT_EQ(table->RecNo(), 9);
+    EXPECT_FALSE(table->Skip(1));
+    EXPECT_EQ(table->RecNo(), 9);
+    EXPECT_TRUE(table->Skip(-9));
+    EXPECT_EQ(table->RecNo(), 0);
+    EXPECT_TRUE(table->Skip(0));
+    EXPECT_FALSE(table->Skip(-1));
+    EXPECT_FALSE(table->Eof());
+    EXPECT_FALSE(table->Bof());
+}
+
+TEST_F(DbfRecordsTest, LocatesByPrefixFromTheCurrentRecord)
+{
+    struct Case
+    {
+        long start;
+        int step;
+        const char* value;
+        bool found;
+        long record;
+    };
+    const Case cases[] = {
+        {0, 1, "ab", true, 0},    // a match at the current record stays
+        {1, 1, "ab", true, 2},    // prefix match
+        {1, 1, "abc", true, 5},
+        {9, -1, "abd", true, 2},  // backwards
+        {0, 1, "zz", false, 9},   // runs off the end: the cursor goes to the bottom
+        {1, 0, "ab", false, 1},   // a step of 0 tests once
+        {2, 0, "ab", true, 2},
+    };
+    for (const Case& c : cases)
+    {
+        table->GoTop();
+        table->Skip(c.start);
+        EXPECT_EQ(table->Locate("NAME", c.step, c.value), c.found) << c.value << " from " << c.start;
+        EXPECT_EQ(table->RecNo(), c.record) << c.value << " from " << c.start;
+    }
+    table->GoTop();
+    EXPECT_TRUE(table->Locate("PRICE", 1, 4.0));
+    EXPECT_EQ(table->RecNo(), 4);
+}
+
+TEST_F(DbfRecordsTest, FiltersDeletedRecordsByTheirFlag)
+{
+    MarkDeleted(0);
+    table->GoTop();
+    EXPECT_TRUE(table->Locate("NAME", 1, "abc"));
+    EXPECT_EQ(table->RecNo(), 0);
+    table->DeleteOn();
+    table->GoTop();
+    EXPECT_TRUE(table->Locate("NAME", 1, "abc"));
+    EXPECT_EQ(table->RecNo(), 5);
+    // A field text that starts with '*' is not a deleted record.
+    ASSERT_TRUE(table->Write("NAME", "*abc"));
+    table->GoTop();
+    table->Skip(1);
+    EXPECT_TRUE(table->Locate("NAME", 1, "*abc"));
+    EXPECT_EQ(table->RecNo(), 5);
+}
+
+TEST_F(DbfRecordsTest, LocksRecordsAgainstOtherOpeners)
+{
+    table->GoTop();
+    EXPECT_TRUE(table->LockRecord());
+    EXPECT_TRUE(table->UnLockRecord());
+}
+
+}  // namespace

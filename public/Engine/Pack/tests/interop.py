@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""Checks our dBase tables and IDX indexes against other dBase programs:
+Debian's python3-dbf and Perl's DBD::XBase write files that our DbfTool
+reads, and read back what DbfTool writes. Index trees that our code grew
+are checked by an independent reader below and by Perl's index reader.
+
+    interop.py [RUNNER...] DBFTOOL      (RUNNER: wine for the Windows build)
+"""
+import datetime
+import os
+import random
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import dbf
+
+TOOL = sys.argv[1:]
+
+
+def run_tool(*args, check=True, lines=()):
+    # Our programs print code page 936 text and read it from standard input.
+    # Arguments stay ASCII: Wine converts them through the Unix locale.
+    result = subprocess.run(TOOL + list(args), input="".join(line + "\n" for line in lines).encode("gbk"),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if check and result.returncode != 0:
+        raise AssertionError("DbfTool %s failed: %s %s" % (args[0], result.stdout, result.stderr))
+    return [line.rstrip(b"\r").decode("gbk") for line in result.stdout.split(b"\n") if line.strip(b"\r")]
+
+
+def perl(script, *args):
+    result = subprocess.run(["perl", "-MXBase", "-MXBase::Index", "-e", script] + list(args),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+    return result.stdout.decode("gbk").splitlines()
+
+
+PERL_CREATE_PAIR = r'''
+my ($name, @keys) = @ARGV;
+my $t = XBase->create(name => "$name.dbf", field_names => ["ID", "N"], field_types => ["C", "N"],
+                      field_lengths => [10, 6], field_decimals => [0, 0]) or die XBase->errstr;
+$t->set_record($_, $keys[$_], $_) for 0 .. $#keys;
+XBase::idx->create($t, "$name.idx", "ID");
+$t->close;
+'''
+
+PERL_INDEX_ORDER = r'''
+my $idx = new XBase::Index($ARGV[0], type => "C") or die XBase::Index->errstr;
+$idx->prepare_select;
+while (my ($key, $record) = $idx->fetch) { print "$key|$record\n" }
+'''
+
+
+def check_tree(path, table_keys):
+    """Walks an IDX file as the format defines it, independently of our
+    reader: node kinds, counts, sorted keys, parent keys equal to the
+    largest key below them, one depth for all leaves, a sibling chain that
+    agrees with the tree, and every record under its own key once."""
+    with open(path, "rb") as file:
+        data = file.read()
+    root, _, end, key_length = struct.unpack_from("<iiiB", data, 0)
+    assert end == len(data), "end of file %d, file %d" % (end, len(data))
+    capacity = 500 // (key_length + 4)
+    leaves, depths = [], set()
+
+    def node(offset):
+        attribute, count, left, right = struct.unpack_from("<HHii", data, offset)
+        assert offset % 512 == 0 and 512 <= offset < end, offset
+        assert 0 < count <= capacity, (offset, count)
+        entries = []
+        for i in range(count):
+            at = offset + 12 + i * (key_length + 4)
+            entries.append((data[at:at + key_length], struct.unpack_from(">i", data, at + key_length)[0]))
+        keys = [k for k, _ in entries]
+        assert keys == sorted(keys), "unsorted node %d" % offset
+        return attribute, left, right, entries
+
+    def walk(offset, depth, is_root):
+        attribute, left, right, entries = node(offset)
+        assert bool(attribute & 1) == is_root, (offset, attribute)
+        if attribute & 2:
+            depths.add(depth)
+            leaves.append((offset, left, right, entries))
+            return entries[-1][0]
+        for key, child in entries:
+            assert walk(child, depth + 1, False) == key, "parent key of %d" % child
+        return entries[-1][0]
+
+    walk(root, 1, True)
+    assert len(depths) == 1, depths
+    for i, (offset, left, right, _) in enumerate(leaves):
+        assert left == (leaves[i - 1][0] if i else -1), "left link of %d" % offset
+        assert right == (leaves[i + 1][0] if i + 1 < len(leaves) else -1), "right link of %d" % offset
+    records = [(key, record) for _, _, _, entries in leaves for key, record in entries]
+    assert sorted(r for _, r in records) == list(range(1, len(table_keys) + 1))
+    for key, record in records:
+        assert key.rstrip(b" ").decode("gbk") == table_keys[record - 1], (key, record)
+    return [k for k, _ in records]
+
+
+class Interop(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="lumo-dbf-")
+        self.previous = os.getcwd()
+        os.chdir(self.folder.name)
+
+    def tearDown(self):
+        os.chdir(self.previous)
+        self.folder.cleanup()
+
+    def test_reads_a_python_dbf_table(self):
+        table = dbf.Table("py.dbf", "NAME C(10); NOTE C(200); PRICE N(8,2); OK L; DAY D",
+                          dbf_type="db3", codepage="cp936")
+        table.open(dbf.READ_WRITE)
+        table.append(("abc", "x" * 150, 3.5, True, datetime.date(2026, 12, 14)))
+        table.append(("中文", "", -12.25, False, None))
+        table.append(("del", "gone", 1, None, datetime.date(2000, 1, 2)))
+        dbf.delete(table[2])
+        table.close()
+        self.assertEqual(run_tool("dump", "py"), [
+            " |abc|" + "x" * 150 + "|    3.50|T|20261214",
+            " |中文||  -12.25|F|",
+            "*|del|gone|    1.00|?|20000102",
+        ])
+
+    def test_python_dbf_and_perl_read_what_we_write(self):
+        table = dbf.Table("ours.dbf", "NAME C(10); NOTE C(150); PRICE N(8,2); OK L; DAY D",
+                          dbf_type="db3", codepage="cp936")
+        table.open(dbf.READ_WRITE)
+        table.close()
+        rows = [("abc", "y" * 140, 3.5, True, datetime.date(2026, 12, 14)),
+                ("中文名字", "note", -12.25, False, datetime.date(1999, 1, 31))]
+        for name, note, price, ok, day in rows:
+            run_tool("append", "ours", lines=["NAME=" + name, "NOTE=" + note, "PRICE=%g" % price,
+                                              "OK=" + ("T" if ok else "F"), "DAY=" + day.strftime("%Y%m%d")])
+        table = dbf.Table("ours.dbf", codepage="cp936")
+        table.open(dbf.READ_ONLY)
+        read = [(r.name.strip(), r.note.strip(), r.price, r.ok, r.day) for r in table]
+        table.close()
+        self.assertEqual(read, rows)
+        lines = perl(r'''
+my $t = new XBase($ARGV[0]) or die XBase->errstr;
+for my $i (0 .. $t->last_record) { print join("|", $t->get_record($i)), "\n" }
+''', "ours.dbf")
+        self.assertEqual(lines, ["0|abc|" + "y" * 140 + "|3.5|1|20261214",
+                                 "0|中文名字|note|-12.25|0|19990131"])
+
+    def test_follows_a_perl_index(self):
+        # Perl links sibling leaves by page number rather than by offset, so
+        # a walk through its leaves stays within one leaf here; seeking
+        # descends through its interior nodes.
+        keys = ["K%03d" % (i * 37 % 30) for i in range(30)]
+        perl(PERL_CREATE_PAIR, "pl", *keys)
+        order = run_tool("order", "pl", "pl", "ID")
+        self.assertEqual([keys[int(r)] for r in order], sorted(keys))
+
+    def test_seeks_in_a_perl_index_of_several_levels(self):
+        keys = ["K%03d" % (i * 37 % 100) for i in range(100)]
+        perl(PERL_CREATE_PAIR, "pl", *keys)
+        self.assertEqual([line for line in run_tool("order", "pl", "pl", "ID") if line.startswith("missing")], [])
+
+    def test_grown_index_reads_right_elsewhere(self):
+        keys = ["K%03d" % i for i in range(10)]
+        perl(PERL_CREATE_PAIR, "gr", *keys)
+        generator = random.Random(5)
+        for batch in range(4):
+            added = ["SAME" if generator.random() < 0.4 else "K%03d" % generator.randrange(300)
+                     for _ in range(400)]
+            added += ["Z%03d" % (batch * 10 + i) for i in range(10)]  # above every key
+            run_tool("insert", "gr", "gr", "ID", *added)
+            keys += added
+        stored = check_tree("gr.idx", keys)
+        self.assertEqual([k.rstrip(b" ").decode() for k in stored], sorted(keys))
+        perl_order = [line.split("|") for line in perl(PERL_INDEX_ORDER, "gr.idx")]
+        self.assertEqual([k.rstrip() for k, _ in perl_order], sorted(keys))
+        self.assertEqual(sorted(int(r) for _, r in perl_order), list(range(1, len(keys) + 1)))
+        run_tool("order", "gr", "gr", "ID")  # every key found by Seek
+
+    def test_two_processes_append_to_one_table(self):
+        table = dbf.Table("race.dbf", "ID C(10)", dbf_type="db3")
+        table.open(dbf.READ_WRITE)
+        table.close()
+        writers = [subprocess.Popen(TOOL + ["race", "race", "ID", tag, "300"]) for tag in ("A", "B")]
+        self.assertEqual([w.wait() for w in writers], [0, 0])
+        table = dbf.Table("race.dbf")
+        table.open(dbf.READ_ONLY)
+        ids = sorted(r.id.strip() for r in table)
+        table.close()
+        self.assertEqual(ids, sorted(["%s%d" % (t, i) for t in "AB" for i in range(300)]))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])

@@ -1,0 +1,123 @@
+"""Debian's SOCKS and HTTP proxies on loopback ports, for the tests.
+
+Dante (danted) serves SOCKS4 and SOCKS5; with `users` it asks SOCKS5
+clients for a user name and password, checked against a passwd and shadow
+file of its own through nss_wrapper, so no user of the machine is touched.
+tinyproxy tunnels with HTTP CONNECT, with `user` behind Basic authorisation.
+Each runs in the foreground as a child process with its files in a folder
+of the caller's, and is stopped by its process id.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import time
+
+START_SECONDS = 10
+NSS_WRAPPER = "/usr/lib/x86_64-linux-gnu/libnss_wrapper.so"
+# The SHA-512 crypt form of the tests' proxy password "s3cret".
+PASSWORD_HASH = "$6$lumotest$pBpwDDSbdHsdU3HPQEzA2Ie1QE5TerwanVOczYFPFLeLQAStmf6Pefjp31JEgTBCIdND.nDpLoJUjS5YN.xDk0"
+PROXY_USER = "lumo"
+PROXY_PASSWORD = "s3cret"
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_listening(port, process, log):
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            raise RuntimeError("proxy ended at start; see %s" % log)
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.5).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise RuntimeError("proxy did not listen within %d s; see %s" % (START_SECONDS, log))
+
+
+class Proxy:
+    def __init__(self, folder, name):
+        self.folder = folder
+        self.name = name
+        self.port = free_port()
+        self.process = None
+
+    def _run(self, command, env=None):
+        log = os.path.join(self.folder, self.name + ".log")
+        with open(log, "wb") as output:
+            self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=output,
+                                            stderr=subprocess.STDOUT, env=env, start_new_session=True)
+        wait_listening(self.port, self.process, log)
+        return self
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=5)
+
+
+class Dante(Proxy):
+    def __init__(self, folder, with_password):
+        super().__init__(folder, "danted-auth" if with_password else "danted")
+        self.with_password = with_password
+
+    def start(self):
+        method = "username" if self.with_password else "none"
+        config = os.path.join(self.folder, self.name + ".conf")
+        with open(config, "w") as out:
+            out.write(f"""logoutput: stderr
+internal: 127.0.0.1 port = {self.port}
+external: 127.0.0.1
+clientmethod: none
+socksmethod: {method}
+user.privileged: root
+user.unprivileged: nobody
+client pass {{ from: 127.0.0.0/8 to: 0.0.0.0/0 }}
+socks pass {{ from: 127.0.0.0/8 to: 127.0.0.0/8 }}
+""")
+        env = dict(os.environ)
+        if self.with_password:
+            passwd = os.path.join(self.folder, "passwd")
+            shadow = os.path.join(self.folder, "shadow")
+            group = os.path.join(self.folder, "group")
+            with open(passwd, "w") as out:
+                out.write("root:x:0:0:root:/root:/bin/sh\nnobody:x:65534:65534:nobody:/:/bin/false\n"
+                          f"{PROXY_USER}:x:4000:4000:proxy user:/:/bin/false\n")
+            with open(shadow, "w") as out:
+                out.write(f"{PROXY_USER}:{PASSWORD_HASH}:19000:0:99999:7:::\n")
+            with open(group, "w") as out:
+                out.write("root:x:0:\nnogroup:x:65534:\nlumo:x:4000:\n")
+            env.update(LD_PRELOAD=NSS_WRAPPER, NSS_WRAPPER_PASSWD=passwd, NSS_WRAPPER_GROUP=group,
+                       NSS_WRAPPER_SHADOW=shadow)
+        return self._run([shutil.which("danted") or "/usr/sbin/danted", "-f", config, "-N", "1"], env)
+
+
+class TinyProxy(Proxy):
+    def __init__(self, folder, with_password):
+        super().__init__(folder, "tinyproxy-auth" if with_password else "tinyproxy")
+        self.with_password = with_password
+
+    def start(self):
+        config = os.path.join(self.folder, self.name + ".conf")
+        auth = f"BasicAuth {PROXY_USER} {PROXY_PASSWORD}\n" if self.with_password else ""
+        with open(config, "w") as out:
+            out.write(f"""User nobody
+Group nogroup
+Port {self.port}
+Listen 127.0.0.1
+Timeout 30
+MaxClients 20
+Allow 127.0.0.1
+LogLevel Info
+{auth}""")
+        return self._run([shutil.which("tinyproxy") or "/usr/bin/tinyproxy", "-d", "-c", config])

@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""The web base of the local test portal.
+
+Serves the files of one folder over HTTP on 127.0.0.1 and records every
+request. What the lobby's web fetches meet here:
+
+- GET with an origin-form target ("/a/b.xml") or an absolute-form one
+  ("http://host/a/b.xml", as the lobby's hand-made HTTP/1.0 request sends it),
+  HEAD, and PUT and POST (answered with the file, as a web-interface page).
+- A file "NAME.raw" beside the asked NAME is a scripted answer: its bytes go
+  out exactly as they are, status line and headers included, and the
+  connection closes. Broken servers are written this way.
+- The query "trickle=MS" sends the answer in small pieces with MS
+  milliseconds between them, so that a reader sees it arrive in parts.
+- "/_requests" answers the requests recorded so far, each as its request
+  line, its header lines and an empty line (CRLF line ends).
+
+Every wait is bounded: a connection that sends nothing for a few seconds is
+closed, and a run from the command line ends after its lifetime.
+"""
+
+import argparse
+import os
+import sys
+import threading
+import time
+from dataclasses import dataclass, field
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qs, unquote, urlsplit
+
+CONNECTION_TIMEOUT = 5      # seconds a connection may stay silent
+MOST_BODY_BYTES = 1 << 20   # larger request bodies are refused
+TRICKLE_PIECE = 512
+MOST_TRICKLE_PAUSE = 1.0    # seconds between two pieces
+MOST_TRICKLE_TIME = 10.0    # seconds for a whole trickled answer
+
+CONTENT_TYPES = {".xml": "text/xml", ".txt": "text/plain", ".htm": "text/html", ".html": "text/html"}
+
+
+@dataclass
+class Request:
+    request_line: str
+    method: str
+    target: str
+    headers: list = field(default_factory=list)   # (name, value) in order
+    body: bytes = b""
+
+
+class WebBase:
+    """A web base over `root`; use as a context manager or start()/stop()."""
+
+    def __init__(self, root, host="127.0.0.1", port=0):
+        self.root = os.path.realpath(root)
+        self._lock = threading.Lock()
+        self._requests = []
+        self._server = ThreadingHTTPServer((host, port), _make_handler(self))
+        self._server.daemon_threads = True
+        self._thread = None
+
+    @property
+    def port(self):
+        return self._server.server_address[1]
+
+    @property
+    def url(self):
+        return "http://127.0.0.1:%d/" % self.port
+
+    def start(self):
+        self._thread = threading.Thread(target=self._server.serve_forever,
+                                        kwargs={"poll_interval": 0.1}, daemon=True)
+        self._thread.start()
+        return self
+
+    def stop(self):
+        self._server.shutdown()
+        self._server.server_close()
+        if self._thread:
+            self._thread.join(timeout=CONNECTION_TIMEOUT)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def requests(self):
+        with self._lock:
+            return list(self._requests)
+
+    def record(self, request):
+        with self._lock:
+            self._requests.append(request)
+
+    def file_for(self, path):
+        """The file under the root that a request path names, or None."""
+        relative = unquote(path).lstrip("/")
+        full = os.path.realpath(os.path.join(self.root, relative))
+        if full != self.root and not full.startswith(self.root + os.sep):
+            return None
+        return full
+
+
+def _trickle_pause(query):
+    try:
+        milliseconds = float(parse_qs(query).get("trickle", ["0"])[0])
+    except ValueError:
+        return 0
+    return max(0.0, min(milliseconds / 1000.0, MOST_TRICKLE_PAUSE))
+
+
+def _make_handler(base):
+    class Handler(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.0"
+        timeout = CONNECTION_TIMEOUT
+        server_version = "LumoWebBase/1"
+
+        def log_message(self, format, *args):
+            pass
+
+        def do_GET(self):
+            self._answer(send_body=True)
+
+        def do_HEAD(self):
+            self._answer(send_body=False)
+
+        def do_PUT(self):
+            self._answer(send_body=True)
+
+        def do_POST(self):
+            self._answer(send_body=True)
+
+        def _read_body(self):
+            length = int(self.headers.get("Content-Length") or 0)
+            if length < 0 or length > MOST_BODY_BYTES:
+                raise ValueError("request body too large")
+            return self.rfile.read(length) if length else b""
+
+        def _answer(self, send_body):
+            try:
+                body = self._read_body()
+            except ValueError:
+                self.send_error(413)
+                return
+            parts = urlsplit(self.path)
+            if parts.path == "/_requests":
+                self._send_records()
+                return
+            base.record(Request(self.requestline, self.command, self.path,
+                                list(self.headers.items()), body))
+            pause = _trickle_pause(parts.query)
+            path = base.file_for(parts.path)
+            if path and os.path.isfile(path + ".raw"):
+                with open(path + ".raw", "rb") as raw:
+                    self._write(raw.read(), pause)
+                self.close_connection = True
+                return
+            if not path or not os.path.isfile(path):
+                self.send_error(404)
+                return
+            with open(path, "rb") as source:
+                data = source.read()
+            extension = os.path.splitext(path)[1].lower()
+            self.send_response(200)
+            self.send_header("Content-Type", CONTENT_TYPES.get(extension, "application/octet-stream"))
+            self.send_header("Content-Length", str(len(data)))
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            if send_body:
+                self._write(data, pause)
+
+        def _send_records(self):
+            lines = []
+            for request in base.requests():
+                lines.append(request.request_line)
+                lines.extend("%s: %s" % header for header in request.headers)
+                lines.append("")
+            data = "".join(line + "\r\n" for line in lines).encode("latin-1", "replace")
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self._write(data, 0)
+
+        def _write(self, data, pause):
+            self.wfile.flush()
+            if not pause:
+                self.wfile.write(data)
+                return
+            pieces = range(0, len(data), TRICKLE_PIECE)
+            pause = min(pause, MOST_TRICKLE_TIME / max(1, len(pieces)))
+            for at in pieces:
+                self.wfile.write(data[at:at + TRICKLE_PIECE])
+                self.wfile.flush()
+                time.sleep(pause)
+
+    return Handler
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serve a folder as the portal's web base.")
+    parser.add_argument("root", help="folder whose files are served")
+    parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0: any free one)")
+    parser.add_argument("--lifetime", type=float, default=3600, help="seconds until the server stops")
+    args = parser.parse_args()
+    with WebBase(args.root, port=args.port) as base:
+        print(base.url, flush=True)
+        try:
+            time.sleep(args.lifetime)
+        except KeyboardInterrupt:
+            pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
