@@ -29,7 +29,9 @@ wine_env_start() {
   rm -f "$displayfile"
 
   # Detached stdio: otherwise callers wait on Wine's service processes.
-  wineserver -p </dev/null >/dev/null 2>&1
+  # The server needs the prefix folder; wineboot fills it on the first start.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1 || { echo "wine-env: wineserver did not start" >&2; return 1; }
   wine wineboot </dev/null >/dev/null 2>&1
   wine "$build/tests/tools/WineFontSubstitutes.exe" </dev/null >/dev/null 2>&1 ||
     { echo "wine-env: cannot map the CJK font" >&2; return 1; }

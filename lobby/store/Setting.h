@@ -33,17 +33,17 @@ public:
     bool LoadPersonalSetting(const std::string& userFolder);
     bool SavePersonalSetting(const std::string& userFolder);
 
-    const std::string& GetProxyDomain() const { return m_strProxyDomain; }
+    std::string GetProxyDomain() const { return m_strProxyDomain; }
     void SetProxyDomain(const std::string& domain) { m_strProxyDomain = domain; }
     int32_t GetProxyPort() const { return m_nProxyPort; }
     void SetProxyPort(int32_t port) { m_nProxyPort = port; }
-    const std::string& GetProxyPassword() const { return m_strProxyPassword; }
+    std::string GetProxyPassword() const { return m_strProxyPassword; }
     void SetProxyPassword(const std::string& password) { m_strProxyPassword = password; }
-    const std::string& GetProxyServer() const { return m_strProxyServer; }
+    std::string GetProxyServer() const { return m_strProxyServer; }
     void SetProxyServer(const std::string& server) { m_strProxyServer = server; }
     int32_t GetProxyType() const { return m_nProxyType; }
     void SetProxyType(int32_t type) { m_nProxyType = type; }
-    const std::string& GetProxyUserName() const { return m_strProxyUserName; }
+    std::string GetProxyUserName() const { return m_strProxyUserName; }
     void SetProxyUserName(const std::string& userName) { m_strProxyUserName = userName; }
     int32_t GetUseProxy() const { return m_nUseProxy; }
     void SetUseProxy(int32_t useProxy) { m_nUseProxy = useProxy; }

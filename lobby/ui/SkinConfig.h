@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "PhraseFile.h"
 #include "SkinRecords.h"
 
 class CXmlNode;
@@ -36,6 +37,12 @@ public:
     // Deletes every bitmap and empties the tables, the unit-id map and the
     // phrase table.
     void FreeAll();
+    // The quick-chat phrases of the scene skin (config\phrase.xml).
+    BOOL LoadPhrases(const std::string& path) { return ::LoadPhrases(*this, path); }
+    BOOL SavePhrases(const std::string& path, const std::string (&texts)[PHRASE_SLOTS])
+    {
+        return ::SavePhrases(*this, path, texts);
+    }
 
     COLORREF m_clrBkgnd = 0;
     BOOL m_bLoadFaces;

@@ -45,11 +45,6 @@ std::vector<std::string> ListsOf(const CSetting& setting)
 
 using Games = std::vector<std::string>;
 
-std::string Basic(const std::string& content)
-{
-    return SettingsFile("<CONFIG><BASIC>" + content + "</BASIC></CONFIG>");
-}
-
 } // namespace
 
 TEST_F(PersonalSetting, NewUserGetsTheDefaultsAndAFileAfterTheFirstChange)

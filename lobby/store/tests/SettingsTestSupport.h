@@ -65,3 +65,9 @@ inline std::string SettingsFile(const std::string& root)
 {
     return "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n" + root + "\r\n";
 }
+
+// A settings file whose root holds one BASIC section with the content.
+inline std::string Basic(const std::string& content)
+{
+    return SettingsFile("<CONFIG><BASIC>" + content + "</BASIC></CONFIG>");
+}

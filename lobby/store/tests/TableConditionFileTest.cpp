@@ -28,11 +28,6 @@ protected:
     std::string m_folder;
 };
 
-std::string Basic(const std::string& content)
-{
-    return SettingsFile("<CONFIG><BASIC>" + content + "</BASIC></CONFIG>");
-}
-
 } // namespace
 
 TEST_F(TableConditionFile, MissingFileLeavesEveryLimitOff)

@@ -1,0 +1,69 @@
+// How the lobby's user lists order their rows: cell texts read as numbers
+// where they are numbers, the logged-in user and higher identities first,
+// and the list's own quicksort. No Win32 here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A cell text that reads wholly as a decimal number (optional leading white
+// space, sign, digits with an optional point, optional exponent, then
+// nothing or one "%"); the value without the "%".
+bool ReadDecimalCell(const std::string& text, double& value);
+// A cell text that reads wholly as a hexadecimal number (optional leading
+// white space, sign, "0x" and hexadecimal digits); a minus negates modulo
+// 2^32 and a value beyond 32 bits reads as 0xFFFFFFFF.
+bool ReadHexCell(const std::string& text, uint32_t& value);
+// -1, 0 or 1: as decimal numbers when both are, else as hexadecimal numbers
+// when both are, else byte by byte (unsigned).
+int CompareCellTexts(const std::string& first, const std::string& second);
+
+// What a row of a user list is sorted by besides its text.
+struct stRowRank
+{
+    bool bHasUser = false;    // the row's item data is a user record
+    bool bOwnUser = false;    // that record is the logged-in user's
+    int32_t nIdentity = 0;    // its identity code; larger is higher
+};
+
+// Negative when the first row goes first in ascending order: the
+// logged-in user's row and higher identities lead in either direction (the
+// quicksort applies the direction, so these answers are pre-flipped for a
+// descending sort). Rows without a user record compare by text only.
+int CompareRankedRows(const stRowRank& first, const std::string& firstText, const stRowRank& second,
+                      const std::string& secondText, bool ascending);
+
+// The lists' quicksort of row indexes: middle pivot, Hoare partitioning,
+// recursion on the left part and a loop on the right. compare(a, b) gives
+// negative, zero or positive for two row indexes; in ascending order a row
+// goes before the pivot when it compares negative, in descending order when
+// positive. Not stable.
+template <class Compare>
+void QuickSortRows(std::vector<int>& rows, int first, int last, bool ascending, Compare compare)
+{
+    auto before = [&](int a, int b) {
+        const int result = compare(a, b);
+        return ascending ? result < 0 : result > 0;
+    };
+    while (first < last) {
+        const int pivot = rows[first + (last - first) / 2];
+        int i = first;
+        int j = last;
+        while (i <= j) {
+            while (before(rows[i], pivot))
+                ++i;
+            while (before(pivot, rows[j]))
+                --j;
+            if (i <= j) {
+                std::swap(rows[i], rows[j]);
+                ++i;
+                --j;
+            }
+        }
+        if (first < j)
+            QuickSortRows(rows, first, j, ascending, compare);
+        first = i;
+    }
+}

@@ -1,0 +1,241 @@
+// The user list: columns from one text, the sort with the logged-in user
+// and identities first, rows that keep their state through a sort, the
+// header's column clicks, hidden columns and the skinned bars.
+#include "ListsTestSupport.h"
+
+#include "CurrentUser.h"
+#include "UserListCtrl.h"
+
+namespace {
+
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
+
+class UserList : public ListsTest
+{
+protected:
+    void SetUp() override
+    {
+        ListsTest::SetUp();
+        g_CurrentUser.nUserId = 7;
+        ASSERT_TRUE(host.Create(520, 300, "用户列表"));
+        const RECT client = host.GetClientRect();
+        ASSERT_TRUE(list.Create(kListStyle, client, host, 1001));
+        list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+        ASSERT_TRUE(list.SetColumns("昵称, 80;身份,72;等级,60;经验, 60;游戏币, 60;用户名ID, 70"));
+        list.SubclassHeader();
+    }
+
+    // Adds a user row: nickname, identity text, then the other cells.
+    int AddUser(stRoomUser& user, const std::vector<std::string>& cells)
+    {
+        const int row = list.InsertItem(list.GetItemCount(), cells[0]);
+        for (size_t c = 1; c < cells.size(); ++c)
+            list.SetCellText(row, static_cast<int>(c), cells[c]);
+        list.SetItemRecord(row, &user);
+        return row;
+    }
+
+    std::vector<std::string> Column(int column) const
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            texts.push_back(list.GetItemText(row, column));
+        return texts;
+    }
+
+    HostWindow host;
+    CUserListCtrl list;
+};
+
+TEST_F(UserList, SetColumnsReadsHeadingsWidthsAndAlignment)
+{
+    struct Case
+    {
+        const char* text;
+        BOOL made;
+        std::vector<std::pair<int, int>> columns;  // (width, format)
+    } cases[] = {
+        {"a;;b", TRUE, {{100, LVCFMT_LEFT}, {100, LVCFMT_LEFT}}},
+        {"x,50,1", TRUE, {{50, LVCFMT_CENTER}}},
+        {"x,50,7;y, 30,2", TRUE, {{50, LVCFMT_LEFT}, {30, LVCFMT_RIGHT}}},
+        {";;,;", FALSE, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.SetColumns(c.text), c.made) << c.text;
+        ASSERT_EQ(list.GetColumnCount(), static_cast<int>(c.columns.size())) << c.text;
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            LVCOLUMNA col = {};
+            col.mask = LVCF_WIDTH | LVCF_FMT;
+            list.SendMessage(LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
+            EXPECT_EQ(col.cx, c.columns[i].first) << c.text;
+            EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, c.columns[i].second) << c.text;
+        }
+    }
+}
+
+TEST_F(UserList, SortPutsOwnUserFirstThenIdentitiesThenNumbersInEitherDirection)
+{
+    stRoomUser users[] = {{1, 0, 0}, {2, 0, 1}, {7, 0, 0}, {4, 0, 0}, {5, 0, 3}, {6, 0, 0}, {8, 0, 0}};
+    AddUser(users[0], {"甲", "", "9"});
+    AddUser(users[1], {"乙", "", "1"});
+    AddUser(users[2], {"自己", "", "500"});
+    AddUser(users[3], {"丙", "", "10"});
+    AddUser(users[4], {"管理员", "", "2"});
+    AddUser(users[5], {"丁", "", "45%"});
+    AddUser(users[6], {"戊", "", "3"});
+    list.SortItems(2, TRUE);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"自己", "管理员", "乙", "戊", "甲", "丙", "丁"}));
+    list.SortItems(2, FALSE);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"自己", "管理员", "乙", "丁", "丙", "甲", "戊"}));
+}
+
+TEST_F(UserList, HexadecimalAndByteOrderWithinOneIdentity)
+{
+    stRoomUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    AddUser(users[0], {"FF"});
+    AddUser(users[1], {"1A"});
+    AddUser(users[2], {"张三"});
+    AddUser(users[3], {"李四"});
+    list.SortItems(0, TRUE);
+    // Hexadecimal texts compare among themselves by value; the rest by bytes.
+    const std::vector<std::string> names = Column(0);
+    EXPECT_LT(std::find(names.begin(), names.end(), "1A"), std::find(names.begin(), names.end(), "FF"));
+    EXPECT_LT(std::find(names.begin(), names.end(), "李四"), std::find(names.begin(), names.end(), "张三"));
+}
+
+TEST_F(UserList, RowsKeepSelectionCheckTextsAndColoursThroughASort)
+{
+    stRoomUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    AddUser(users[0], {"c", "", "3"});
+    AddUser(users[1], {"a", "", "1"});
+    AddUser(users[2], {"b", "", "2"});
+    list.SetRowColors(0, RGB(200, 0, 0), RGB(1, 2, 3));
+    list.SetItemStates(0, 2 | 8 | 0x20);
+    list.SetItemImage(0, 0, 3);
+    list.SortItems(0, TRUE);
+    ASSERT_EQ(Column(0), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(list.GetItemStates(2), UINT(2 | 8 | 0x20));
+    EXPECT_EQ(list.GetItemStates(0), UINT(4 | 0x10 | 0x40));
+    EXPECT_EQ(list.GetItemRecord(2), &users[0]);
+    EXPECT_EQ(list.GetItemText(2, 2), "3");
+    EXPECT_EQ(list.GetItemImage(2, 0), 3);
+    COLORREF text = 0;
+    COLORREF back = 0;
+    ASSERT_TRUE(list.GetRowColors(2, text, back));
+    EXPECT_EQ(text, RGB(200, 0, 0));
+    EXPECT_EQ(back, kColourNotSet);
+    EXPECT_FALSE(list.SetRowColors(3, 0, 0));
+    EXPECT_FALSE(list.SetItemStates(0, 0));
+}
+
+TEST_F(UserList, ListsWithoutUserRecordsSortByTextOnly)
+{
+    // The voice-group list keeps chat-room ids as item data.
+    list.SetItemDataKind(CUserListCtrl::ITEM_DATA_OTHER);
+    ASSERT_TRUE(list.SetColumns("聊天房间名称, 100;管理员,75;人数,75;需要密码,75"));
+    list.SortItems(2, TRUE);  // while empty
+    const char* counts[] = {"12", "3", "40", "7"};
+    for (int i = 0; i < 4; ++i) {
+        const int row = list.InsertItem(i, "房间" + std::to_string(i));
+        list.SetCellText(row, 2, counts[i]);
+        list.SetItemData(row, 1000 + i);  // chat-room ids, never records
+    }
+    list.SortItems(2, TRUE);
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"3", "7", "12", "40"}));
+    EXPECT_EQ(list.GetItemData(0), 1001);
+}
+
+TEST_F(UserList, ClickingAColumnSortsAscendingThenReversesAndAsksTheParentFirst)
+{
+    stRoomUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    AddUser(users[0], {"b", "", "", "", "30", "5"});
+    AddUser(users[1], {"a", "", "", "", "10", "9"});
+    AddUser(users[2], {"c", "", "", "", "20", "1"});
+    // The chat-group panel makes the wealth column sort by the coins.
+    host.onColumnClick = [&](int column) {
+        if (column == 5) {
+            list.m_nCompareFor = 5;
+            list.m_nCompareColumn = 4;
+        }
+    };
+    list.SendMessage(WM_HEADER_COLUMN_CLICK, 0);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"a", "b", "c"}));
+    list.SendMessage(WM_HEADER_COLUMN_CLICK, 0);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(list.Header().m_nSortColumn, 0);
+    EXPECT_FALSE(list.Header().m_bSortAscending);
+    list.SendMessage(WM_HEADER_COLUMN_CLICK, 5);
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"10", "20", "30"}));
+    EXPECT_EQ(list.Header().m_nSortColumn, 5);
+    EXPECT_TRUE(list.Header().m_bSortAscending);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.front().msg, WM_HEADER_COLUMN_CLICK);
+}
+
+TEST_F(UserList, HeaderPostsClicksOnlyInsideAColumn)
+{
+    RECT item = {};
+    list.Header().GetItemRect(1, item);
+    EXPECT_EQ(list.Header().ColumnAt(POINT{item.left + 10, item.top + 5}), 1);
+    EXPECT_EQ(list.Header().ColumnAt(POINT{item.left + 3, item.top + 5}), -1);   // near the divider
+    EXPECT_EQ(list.Header().ColumnAt(POINT{item.right - 3, item.top + 5}), -1);
+    RECT last = {};
+    list.Header().GetItemRect(list.GetColumnCount() - 1, last);
+    EXPECT_EQ(list.Header().ColumnAt(POINT{last.right + 20, last.top + 5}), -1);  // right of the last item
+    list.Header().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.left + 10, item.top + 5));
+    list.Header().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(item.left + 10, item.top + 5));
+    PumpMessages(50);
+    EXPECT_EQ(list.m_nSortColumn, 1);
+}
+
+TEST_F(UserList, HiddenColumnsStayClosedAndNarrowOnesWiden)
+{
+    list.HideColumn(5);
+    list.HideColumn(5);
+    list.SetColumnWidth(3, 5);
+    list.SetHeaderOwnerDraw();
+    PumpMessages(50);
+    EXPECT_EQ(list.GetColumnWidth(5), 0);
+    EXPECT_EQ(list.GetColumnWidth(3), 20);
+    list.ShowColumn(5);
+    list.SetColumnWidth(5, 40);
+    list.SetHeaderOwnerDraw();
+    PumpMessages(50);
+    EXPECT_EQ(list.GetColumnWidth(5), 40);
+}
+
+TEST_F(UserList, ManyRowsShowTheSkinnedBarAndAPicture)
+{
+    static stRoomUser users[40];
+    const char* names[] = {"张三", "李四", "王五", "赵六", "孙七", "周八", "吴九", "郑十"};
+    for (int i = 0; i < 40; ++i) {
+        users[i] = {static_cast<uint32_t>(i + 1), 0, i % 5 == 0 ? 2 : 0};
+        const int row = AddUser(users[i], {names[i % 8] + std::to_string(i), i % 5 == 0 ? "管理员" : "玩家",
+                                           std::to_string(i % 9), std::to_string(i * 37), std::to_string(1000 - i * 13),
+                                           std::to_string(10000 + i)});
+        if (i % 5 == 0)
+            list.SetRowColors(row, RGB(0, 0, 0xE4), kColourNotSet);
+    }
+    list.SortItems(0, TRUE);
+    list.Header().m_nSortColumn = 0;
+    list.Header().m_bSortAscending = TRUE;
+    list.SyncScrollBars(FALSE);
+    PumpMessages(100);
+    EXPECT_TRUE(list.VertBar().IsWindowVisible());
+    const RECT bar = list.VertBar().GetWindowRect();
+    const RECT client = list.GetWindowRect();
+    EXPECT_EQ(bar.right, client.right);
+    EXPECT_EQ(bar.right - bar.left, 16);
+    const WindowPicture picture(host);
+    picture.Save("user_list.bmp");
+    // The first rows stripe pale blue and white.
+    RECT row0 = {};
+    RECT row1 = {};
+    list.GetItemRect(0, row0, LVIR_BOUNDS);
+    list.GetItemRect(1, row1, LVIR_BOUNDS);
+    const WindowPicture rows(list);
+    EXPECT_EQ(rows.Pixel(row0.right - 30, (row0.top + row0.bottom) / 2), COLORREF(0xFFEFEF));
+    EXPECT_EQ(rows.Pixel(row1.right - 30, (row1.top + row1.bottom) / 2), COLORREF(0xFFFFFF));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "CabExtractor.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "LobbyText.h"
+#include "PackageNames.h"
+#include "PackageStorage.h"
+
+namespace {
+
+constexpr std::size_t kMostPathLength = 255;  // characters of a cabinet or output path
+constexpr USHORT kKeptAttributes = 0x27;      // read-only, hidden, system, archive
+
+std::string g_strDestination;
+
+FNALLOC(CabAlloc) { return std::malloc(cb); }
+FNFREE(CabFree) { std::free(pv); }
+FNOPEN(CabOpen) { return _open(pszFile, oflag | _O_BINARY, pmode); }
+FNREAD(CabRead) { return static_cast<UINT>(_read(static_cast<int>(hf), pv, cb)); }
+FNWRITE(CabWrite) { return static_cast<UINT>(_write(static_cast<int>(hf), pv, cb)); }
+FNCLOSE(CabClose) { return _close(static_cast<int>(hf)); }
+FNSEEK(CabSeek) { return _lseek(static_cast<int>(hf), dist, seektype); }
+
+// The name a cabinet stores, as UTF-16: UTF-8 when the cabinet says so,
+// otherwise in the system's code page.
+std::wstring StoredName(const char* name, USHORT attributes)
+{
+    const UINT codePage = (attributes & _A_NAME_IS_UTF) ? CP_UTF8 : CP_ACP;
+    const int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
+    if (length <= 1)
+        return std::wstring();
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, name, -1, &wide[0], length);
+    wide.resize(length - 1);
+    return wide;
+}
+
+// The output path of a stored name, or empty when the name is refused.
+std::wstring OutputPath(const char* name, USHORT attributes)
+{
+    const std::wstring stored = StoredName(name, attributes);
+    if (!IsSafeEntryName(stored))
+        return std::wstring();
+    std::wstring path = WideFromLobby(g_strDestination) + stored;
+    return path.size() <= kMostPathLength ? path : std::wstring();
+}
+
+// The extraction refuses the whole cabinet when any stored name is refused,
+// so it looks at all of them before it writes the first file.
+FNFDINOTIFY(CheckNames)
+{
+    if (fdint == fdintCOPY_FILE) {
+        *static_cast<bool*>(pfdin->pv) &= !OutputPath(pfdin->psz1, pfdin->attribs).empty();
+        return 0;  // skip: nothing is written in this pass
+    }
+    return 0;
+}
+
+} // namespace
+
+void CCabExtractor::SetDestination(const std::string& folder)
+{
+    g_strDestination = folder;
+    if (g_strDestination.empty() || g_strDestination.back() != '\\')
+        g_strDestination += '\\';
+}
+
+const std::string& CCabExtractor::GetDestination()
+{
+    return g_strDestination;
+}
+
+PFNALLOC CCabExtractor::GetAllocFunc() { return CabAlloc; }
+PFNFREE CCabExtractor::GetFreeFunc() { return CabFree; }
+PFNOPEN CCabExtractor::GetOpenFunc() { return CabOpen; }
+PFNREAD CCabExtractor::GetReadFunc() { return CabRead; }
+PFNWRITE CCabExtractor::GetWriteFunc() { return CabWrite; }
+PFNSEEK CCabExtractor::GetSeekFunc() { return CabSeek; }
+PFNCLOSE CCabExtractor::GetCloseFunc() { return CabClose; }
+PFNFDINOTIFY CCabExtractor::GetNotifyFunc() { return CabNotify; }
+
+BOOL CCabExtractor::Extract(const std::string& cabinetPath)
+{
+    if (cabinetPath.empty() || cabinetPath.size() > kMostPathLength)
+        return FALSE;
+    ERF error = {};
+    HFDI context = FDICreate(GetAllocFunc(), GetFreeFunc(), GetOpenFunc(), GetReadFunc(), GetWriteFunc(),
+                             GetCloseFunc(), GetSeekFunc(), cpu80386, &error);
+    if (!context)
+        return FALSE;
+
+    const int file = _open(cabinetPath.c_str(), _O_RDONLY | _O_BINARY | _O_SEQUENTIAL);
+    if (file == -1) {
+        FDIDestroy(context);
+        return FALSE;
+    }
+    FDICABINETINFO info = {};
+    const BOOL isCabinet = FDIIsCabinet(context, file, &info);
+    _close(file);
+    if (!isCabinet) {
+        FDIDestroy(context);
+        return FALSE;
+    }
+
+    const std::size_t slash = cabinetPath.find_last_of('\\');
+    std::string folder = slash == std::string::npos ? std::string() : cabinetPath.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? cabinetPath : cabinetPath.substr(slash + 1);
+
+    bool namesAccepted = true;
+    if (!FDICopy(context, &name[0], &folder[0], 0, CheckNames, nullptr, &namesAccepted) || !namesAccepted ||
+        !FDICopy(context, &name[0], &folder[0], 0, GetNotifyFunc(), nullptr, nullptr)) {
+        FDIDestroy(context);
+        return FALSE;
+    }
+    return FDIDestroy(context);
+}
+
+INT_PTR DIAMONDAPI CabNotify(FDINOTIFICATIONTYPE type, PFDINOTIFICATION notification)
+{
+    switch (type) {
+    case fdintCOPY_FILE: {
+        const std::wstring path = OutputPath(notification->psz1, notification->attribs);
+        if (path.empty())
+            return -1;  // aborts the extraction
+        // A read-only file left from an earlier run must not block the new one.
+        DeleteNamedFile(path);
+        return _wopen(path.c_str(), _O_BINARY | _O_CREAT | _O_WRONLY | _O_TRUNC | _O_SEQUENTIAL,
+                      _S_IREAD | _S_IWRITE);
+    }
+    case fdintCLOSE_FILE_INFO: {
+        const std::wstring path = OutputPath(notification->psz1, notification->attribs);
+        _close(static_cast<int>(notification->hf));
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            FILETIME local = {}, utc = {};
+            if (DosDateTimeToFileTime(notification->date, notification->time, &local) &&
+                LocalFileTimeToFileTime(&local, &utc))
+                SetFileTime(file, &utc, nullptr, &utc);
+            CloseHandle(file);
+        }
+        // UTF-8 and other flags above the four kept bits are no attributes.
+        const DWORD attributes = notification->attribs & kKeptAttributes;
+        SetFileAttributesW(path.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+        return TRUE;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,88 @@
+// The installation steps of the upgrade manager: the packages into the
+// component's folder, version by version, and the start of the component.
+#include "UpgradeManager.h"
+
+#include <shellapi.h>
+#include <wrl/client.h>
+
+#include "FileUtil.h"
+#include "InstanceChecker.h"
+#include "LobbyText.h"
+#include "PackageStorage.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+constexpr int kAgentExitChecks = 241;
+constexpr DWORD kAgentExitPause = 500;
+
+} // namespace
+
+BOOL CUpgradeManager::RunAgentProgramOnce() const
+{
+    if (GetFileAttributesW(m_strAgentProgram.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return TRUE;  // nothing to start
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_FORCEOFFFEEDBACK;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(m_strAgentProgram.c_str(), nullptr, nullptr, nullptr, FALSE,
+                        CREATE_NEW_CONSOLE | CREATE_SEPARATE_WOW_VDM, nullptr, nullptr, &startup, &process))
+        return FALSE;
+    DWORD exitCode = STILL_ACTIVE;
+    for (int check = 0; check < kAgentExitChecks; ++check) {
+        if (!GetExitCodeProcess(process.hProcess, &exitCode) || exitCode != STILL_ACTIVE)
+            break;
+        Sleep(kAgentExitPause);
+    }
+    Sleep(kAgentExitPause);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return TRUE;
+}
+
+BOOL CUpgradeManager::ApplyPackages()
+{
+    const std::string tempFolder = GetTempFolder();
+    CreateDirectories(tempFolder);
+    std::string destination = GetExeFolder();
+    if (destination.empty())
+        return FALSE;  // no installed component to write into
+    if (destination.back() != '\\')
+        destination += '\\';
+    const std::wstring wideDestination = WideFromLobby(destination);
+
+    for (int version : m_arrNewerVersions) {
+        const std::wstring package = WideFromLobby(tempFolder + std::to_string(version) + ".pak");
+        // Read only: the agent never changes a package, and a package the
+        // cabinet marked read-only opens all the same.
+        ComPtr<IStorage> storage;
+        if (FAILED(StgOpenStorage(package.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                                  &storage)))
+            return FALSE;
+        // A package counts only when all of it was written; VERSION stays
+        // otherwise, and the next run applies it again.
+        if (!CheckPackageNames(storage.Get(), wideDestination) ||
+            !ApplyPackageStorage(storage.Get(), wideDestination, m_strAgentProgram))
+            return FALSE;
+        if (!RunAgentProgramOnce())
+            return FALSE;
+        WriteVersion(version);
+    }
+    return TRUE;
+}
+
+int CUpgradeManager::StartGame()
+{
+    if (m_nStartFlag == 0)
+        return 2;
+    TheInstanceChecker().Close();
+    const std::string folder = GetExeFolder();
+    const std::string program = ReadExePath();
+    if (program.empty() || !FileExists(program))
+        return 1;  // nothing to start
+    const HINSTANCE result = ShellExecuteW(nullptr, nullptr, WideFromLobby(program).c_str(), nullptr,
+                                           WideFromLobby(folder).c_str(), SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32 ? 1 : 0;
+}

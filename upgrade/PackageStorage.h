@@ -1,0 +1,23 @@
+// A package is a compound file whose root storage stands for the
+// component's folder: each sub-storage is a sub-folder of the same name,
+// each stream a file whose content is the stream's bytes.
+#pragma once
+
+#include <objidl.h>
+
+#include <string>
+
+// Deletes one named file, clearing its read-only attribute first. No
+// wildcards, no folders. TRUE when the file is gone (or was never there).
+BOOL DeleteNamedFile(const std::wstring& path);
+
+// TRUE when every name in the storage and below it is a plain file name
+// (IsSafeEntryName) and every file it would write, joined to the folder,
+// fits in a path of MAX_PATH - 1 characters.
+BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder);
+
+// Writes the storage into the folder, recursively, creating missing
+// folders. A stream named like the agent's own program file (capitals
+// aside) first moves that file aside to its name with ".tmp" added. TRUE
+// only when every element was written completely.
+BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, const std::wstring& agentProgram);

@@ -1,0 +1,72 @@
+#include "UpgradeJob.h"
+
+#include <objbase.h>
+
+#include "UpgradeMessages.h"
+
+namespace {
+
+constexpr DWORD kStartPause = 20;  // ms for the dialog to finish showing itself
+
+void Report(const CUpgradeJob& job, UINT message)
+{
+    if (IsWindow(job.m_hOwner))
+        PostMessageW(job.m_hOwner, message, 0, 0);
+}
+
+// The steps in order; returns the message that ends the run, or 0 when
+// cancelled before a step.
+UINT RunSteps(CUpgradeJob& job)
+{
+    CUpgradeManager& manager = job.m_manager;
+    if (job.m_nCancel)
+        return 0;
+    Report(job, WM_UPG_STEP_LIST);
+    if (!manager.LoadUpgradeList())
+        return WM_UPG_LIST_FAILED;
+    if (job.m_nCancel)
+        return 0;
+    Report(job, WM_UPG_STEP_CHECK);
+    if (!manager.HasNewVersion())
+        return WM_UPG_NO_NEW_VERSION;
+    if (job.m_nCancel)
+        return 0;
+    Report(job, WM_UPG_STEP_DOWNLOAD);
+    if (!manager.DownloadPackages())
+        return WM_UPG_DOWNLOAD_FAILED;
+    if (job.m_nCancel)
+        return 0;
+    if (manager.IsGameRunning())
+        return WM_UPG_GAME_RUNNING;
+    if (job.m_nCancel)
+        return 0;
+    Report(job, WM_UPG_STEP_APPLY);
+    if (!manager.ApplyPackages())
+        return WM_UPG_APPLY_FAILED;
+    if (job.m_nCancel)
+        return 0;
+    Report(job, WM_UPG_STEP_START);
+    switch (manager.StartGame()) {
+    case 0:
+        return WM_UPG_START_FAILED;
+    case 2:
+        return WM_UPG_DONE;
+    default:
+        return WM_UPG_GAME_STARTED;
+    }
+}
+
+} // namespace
+
+DWORD WINAPI UpgradeWorkerProc(LPVOID parameter)
+{
+    auto& job = *static_cast<CUpgradeJob*>(parameter);
+    Sleep(kStartPause);
+    job.m_nDone = 0;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (const UINT result = RunSteps(job))
+        Report(job, result);
+    CoUninitialize();
+    job.m_nDone = 1;
+    return 0;
+}

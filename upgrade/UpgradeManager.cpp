@@ -1,0 +1,182 @@
+#include "UpgradeManager.h"
+
+#include <algorithm>
+
+#include "AgentCommandLine.h"
+#include "FileUtil.h"
+#include "LobbyText.h"
+#include "PathUtil.h"
+#include "RegValue.h"
+#include "XmlBstr.h"
+#include "XmlDom.h"
+
+namespace {
+
+constexpr char kComponentsKey[] = "SOFTWARE\\Corvantis\\LumoGame\\";
+constexpr char kGameRunningMutex[] = "LUMO-GAME-990712";
+constexpr char kTempFolderName[] = "LUMOGAME_UPGRADE";
+constexpr int kListLoadAttempts = 2;
+
+bool LoadFromAddress(CXmlDocument& document, const std::string& address)
+{
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    const HRESULT result = document.Get()->load(CXmlVariant(WideFromLobby(address)), &loaded);
+    return SUCCEEDED(result) && loaded == VARIANT_TRUE;
+}
+
+std::wstring RunningProgramPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, &path[0], MAX_PATH);
+    path.resize(length < MAX_PATH ? length : 0);
+    return path;
+}
+
+} // namespace
+
+CUpgradeManager::CUpgradeManager() : CUpgradeManager(GetCommandLineA())
+{
+}
+
+CUpgradeManager::CUpgradeManager(const std::string& commandLine) : m_strAgentProgram(RunningProgramPath())
+{
+    ParseCommandLine(commandLine);
+    if (!m_strComponent.empty())
+        m_strKeyPath = kComponentsKey + m_strComponent + "\\";
+}
+
+void CUpgradeManager::ParseCommandLine(const std::string& commandLine)
+{
+    const stAgentCommandLine fields = ParseAgentCommandLine(commandLine);
+    m_strComponent = fields.component;
+    m_nStartFlag = fields.startFlag;
+    m_strListUrl = fields.listUrl;
+}
+
+int CUpgradeManager::ReadVersion() const
+{
+    if (m_strKeyPath.empty())
+        return 0;
+    CRegValue value(ValuePath("VERSION"));
+    DWORD type = 0, size = 0;
+    if (!value.Open(false) || !value.QueryRaw(&type, &size, nullptr) || size > 4)
+        return 0;
+    BYTE bytes[4] = {};
+    if (!value.QueryRaw(&type, &size, bytes))
+        return 0;
+    return static_cast<int>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | DWORD(bytes[3]) << 24);
+}
+
+std::string CUpgradeManager::ReadExePath() const
+{
+    if (m_strKeyPath.empty())
+        return std::string();
+    return CRegValue(ValuePath("EXEPATH")).ReadString();
+}
+
+std::string CUpgradeManager::GetExeFolder() const
+{
+    const std::string path = ReadExePath();
+    const std::size_t slash = FindLastBackslash(path);
+    return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+BOOL CUpgradeManager::GetAutoRun() const
+{
+    if (m_strKeyPath.empty())
+        return FALSE;
+    CRegValue value(ValuePath("UPGRADEAUTORUN"));
+    DWORD type = 0, size = sizeof(DWORD), autoRun = 0;
+    return value.Open(false) && value.QueryRaw(&type, &size, reinterpret_cast<BYTE*>(&autoRun)) &&
+           size == sizeof(DWORD) && autoRun == 1;
+}
+
+void CUpgradeManager::SetAutoRun(BOOL autoRun)
+{
+    if (m_strKeyPath.empty())
+        return;
+    CRegValue value(ValuePath("UPGRADEAUTORUN"));
+    const DWORD number = autoRun ? 1 : 0;
+    if (value.Open(true))
+        value.SetRaw(REG_DWORD, &number, sizeof(number));
+}
+
+void CUpgradeManager::WriteVersion(int version)
+{
+    if (m_strKeyPath.empty())
+        return;
+    CRegValue value(ValuePath("VERSION"));
+    const DWORD number = static_cast<DWORD>(version);
+    if (value.Open(true))
+        value.SetRaw(REG_DWORD, &number, sizeof(number));
+}
+
+std::string CUpgradeManager::ReadPublisher() const
+{
+    if (m_strKeyPath.empty())
+        return std::string();
+    return CRegValue(ValuePath("PUBLISHER")).ReadString();
+}
+
+BOOL CUpgradeManager::LoadUpgradeList()
+{
+    m_arrNewerVersions.clear();
+    m_nInstalledVersion = m_nNewestVersion = ReadVersion();
+    if (m_strComponent.empty())
+        return FALSE;  // no record to upgrade
+    try {
+        CXmlDocument document = CXmlDocument::Create();
+        CheckXml(document.Get()->put_async(VARIANT_FALSE), "synchronous load");
+        bool loaded = false;
+        for (int attempt = 0; attempt < kListLoadAttempts && !loaded; ++attempt)
+            loaded = LoadFromAddress(document, m_strListUrl);
+        if (!loaded)
+            return FALSE;
+
+        ComPtr<IXMLDOMElement> rootElement;
+        if (document.Get()->get_documentElement(&rootElement) != S_OK || !rootElement)
+            return FALSE;
+        const CXmlNode root{ComPtr<IXMLDOMNode>(rootElement.Get())};
+        if (root.Name() != "versions")
+            return FALSE;
+        m_strPackageBase = root.Attribute("SrcPath");
+
+        const int installed = ReadVersion();
+        for (CXmlNode child = root.FirstChild(); child; child = child.NextSibling()) {
+            if (!child.IsElement())
+                return FALSE;  // the list holds nothing but elements
+            // A version without ID reads as 0: never newer.
+            if (child.Name() != "version" || !child.HasAttribute("ID"))
+                continue;
+            const int version = static_cast<int>(ReadLeadingNumber(child.Attribute("ID")));
+            if (version > installed) {
+                m_arrNewerVersions.push_back(version);
+                m_nNewestVersion = std::max(m_nNewestVersion, version);
+            }
+        }
+        std::stable_sort(m_arrNewerVersions.begin(), m_arrNewerVersions.end());
+        return TRUE;
+    } catch (const CXmlError&) {
+        return FALSE;
+    }
+}
+
+BOOL CUpgradeManager::IsGameRunning() const
+{
+    const std::string name = kGameRunningMutex + m_strComponent;
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    const bool existed = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex)
+        CloseHandle(mutex);
+    return existed;
+}
+
+std::string CUpgradeManager::GetTempFolder() const
+{
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    std::string folder = length && length <= MAX_PATH ? LobbyFromWide(buffer, length) : std::string();
+    if (folder.empty() || folder.back() != '\\')
+        folder += '\\';
+    return folder + kTempFolderName + "\\" + m_strComponent + "\\";
+}

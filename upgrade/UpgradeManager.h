@@ -1,0 +1,82 @@
+// The upgrade agent's engine for one component: its registry record, its
+// upgrade list, the download and unpacking of the newer versions' cabinets,
+// the application of their packages into the component's folder and the
+// start of the component. Runs on the worker thread, except the record's
+// autorun and version reads and writes, which the dialog makes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class CUpgradeManager
+{
+public:
+    // Fields from the process's command line.
+    CUpgradeManager();
+    // Fields from the given command line (the same three ";" fields).
+    explicit CUpgradeManager(const std::string& commandLine);
+    virtual ~CUpgradeManager() = default;
+
+    // The component's record under HKLM\SOFTWARE\Corvantis\LumoGame. A
+    // manager without a component name reads defaults and writes nothing.
+    int ReadVersion() const;
+    std::string ReadExePath() const;
+    // EXEPATH without its last backslash and what follows it.
+    std::string GetExeFolder() const;
+    BOOL GetAutoRun() const;
+    void SetAutoRun(BOOL autoRun);
+    // SHA-256 of the certificate every cabinet must be signed with, as 64
+    // hex digits in PUBLISHER; empty when none is configured.
+    std::string ReadPublisher() const;
+
+    // Reads VERSION and the upgrade list; the newer versions ascending.
+    BOOL LoadUpgradeList();
+    BOOL HasNewVersion() const { return m_nInstalledVersion < m_nNewestVersion; }
+    // True while the component's game client holds its running mutex.
+    BOOL IsGameRunning() const;
+
+    // Downloads and unpacks the cabinet of every newer version.
+    BOOL DownloadPackages();
+    // Applies the packages in ascending order; VERSION follows each one.
+    BOOL ApplyPackages();
+    // 2: the start flag is 0; 1: started or nothing to start; 0: failed.
+    int StartGame();
+
+    // LUMOGAME_UPGRADE\<component>\ in the user's temporary folder.
+    std::string GetTempFolder() const;
+
+    // Where WM_UPG_TOTAL_SIZE goes; none by default.
+    void SetNotifyWindow(HWND window) { m_hNotifyWnd = window; }
+    // The agent's own program file, which a package may replace and which
+    // is started once after each package; the running program by default.
+    void SetAgentProgram(const std::wstring& path) { m_strAgentProgram = path; }
+
+    const std::vector<int>& GetNewerVersions() const { return m_arrNewerVersions; }
+    const std::string& GetPackageBase() const { return m_strPackageBase; }
+    int GetNewestVersion() const { return m_nNewestVersion; }
+    int GetInstalledVersion() const { return m_nInstalledVersion; }
+    const std::string& GetComponentName() const { return m_strComponent; }
+    int GetStartFlag() const { return m_nStartFlag; }
+    const std::string& GetListUrl() const { return m_strListUrl; }
+
+private:
+    void ParseCommandLine(const std::string& commandLine);
+    void WriteVersion(int version);
+    std::string ValuePath(const char* valueName) const { return m_strKeyPath + valueName; }
+    // Starts the agent's own program and waits for it to end, as the
+    // running agent's single-instance test makes it do.
+    BOOL RunAgentProgramOnce() const;
+
+    std::string m_strKeyPath;  // empty without a component name
+    std::vector<int> m_arrNewerVersions;
+    std::string m_strPackageBase;
+    int m_nNewestVersion = 0;
+    int m_nInstalledVersion = 0;
+    std::string m_strComponent;
+    int m_nStartFlag = 0;
+    std::string m_strListUrl;
+    HWND m_hNotifyWnd = nullptr;
+    std::wstring m_strAgentProgram;
+};

@@ -1,0 +1,107 @@
+#include "AgentTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "HttpFetch.h"
+#include "LobbyText.h"
+
+std::string TestEnvironment(const char* name)
+{
+    char value[1024] = {};
+    const DWORD length = GetEnvironmentVariableA(name, value, sizeof(value));
+    return length && length < sizeof(value) ? std::string(value, length) : std::string();
+}
+
+std::string WebBase() { return TestEnvironment("LUMO_WEB_BASE"); }
+
+std::string FixtureFolder() { return TestEnvironment("LUMO_UPGRADE_FIXTURES") + "\\"; }
+
+std::string ListUrl(const std::string& component)
+{
+    return WebBase() + "hallconfig/" + component + "/upgrade.xml";
+}
+
+CTestRecord::CTestRecord(const std::string& component)
+    : m_key(L"SOFTWARE\\Corvantis\\LumoGame\\" + WideFromLobby(component))
+{
+    Delete();
+}
+
+CTestRecord::~CTestRecord() { Delete(); }
+
+void CTestRecord::Delete() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_key.c_str()); }
+
+void CTestRecord::SetNumber(const char* name, DWORD value)
+{
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, m_key.c_str(), WideFromLobby(name).c_str(), REG_DWORD, &value, sizeof(value));
+}
+
+void CTestRecord::SetText(const char* name, const std::string& value)
+{
+    const std::wstring wide = WideFromLobby(value);
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, m_key.c_str(), WideFromLobby(name).c_str(), REG_SZ, wide.c_str(),
+                    static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
+}
+
+long CTestRecord::Number(const char* name) const
+{
+    DWORD value = 0, size = sizeof(value);
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, m_key.c_str(), WideFromLobby(name).c_str(), RRF_RT_REG_DWORD, nullptr,
+                     &value, &size) != ERROR_SUCCESS)
+        return -1;
+    return static_cast<long>(value);
+}
+
+std::string FreshFolder(const std::string& name)
+{
+    const std::string folder = FixtureFolder() + "installs\\" + name;
+    RemoveTree(folder);
+    std::filesystem::create_directories(WideFromLobby(folder));
+    return folder;
+}
+
+void RemoveTree(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path root(WideFromLobby(path));
+    // Read-only files would stop the removal.
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove_all(root, error);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(std::filesystem::path(WideFromLobby(path)), std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(std::filesystem::path(WideFromLobby(path)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool PathExists(const std::string& path)
+{
+    return GetFileAttributesW(WideFromLobby(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string RecordedRequests()
+{
+    std::vector<char> buffer(1 << 20);
+    if (HttpRequestToBuffer(WebBase() + "_requests", buffer.data(), buffer.size()) != 1)
+        return std::string();
+    return buffer.data();
+}
+
+bool RunningUnderWine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}

@@ -1,0 +1,49 @@
+// What the upgrade agent's tests share: the fixtures that run_upgrade_tests.py
+// made and serves, a component's registry record that is removed again, and
+// small file helpers. Texts are lobby texts (code page 936).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// An environment variable set by run_upgrade_tests.py; empty when missing.
+std::string TestEnvironment(const char* name);
+// "http://127.0.0.1:PORT/".
+std::string WebBase();
+// The fixture folder, with a trailing backslash.
+std::string FixtureFolder();
+// The address of a component's upgrade list on the web base.
+std::string ListUrl(const std::string& component);
+
+// HKLM\SOFTWARE\Corvantis\LumoGame\<component>, deleted when the object
+// ends (and when it begins, in case an earlier run was cut short).
+class CTestRecord
+{
+public:
+    explicit CTestRecord(const std::string& component);
+    ~CTestRecord();
+    CTestRecord(const CTestRecord&) = delete;
+    CTestRecord& operator=(const CTestRecord&) = delete;
+
+    void SetNumber(const char* name, DWORD value);
+    void SetText(const char* name, const std::string& value);
+    // -1 when the value is missing.
+    long Number(const char* name) const;
+
+private:
+    void Delete();
+    std::wstring m_key;
+};
+
+// A fresh, empty folder for a component's installation under the fixtures.
+std::string FreshFolder(const std::string& name);
+void RemoveTree(const std::string& path);
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+// The whole file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+bool PathExists(const std::string& path);
+// True under Wine, whose platform gaps a few checks step around.
+bool RunningUnderWine();
+// The request lines the web base has recorded so far.
+std::string RecordedRequests();

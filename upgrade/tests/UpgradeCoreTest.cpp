@@ -1,0 +1,144 @@
+// The upgrade agent's rules that need no Win32: its command line, the names
+// it accepts from packages, where cabinets may come from and the progress
+// arithmetic.
+#include <gtest/gtest.h>
+
+#include "AgentCommandLine.h"
+#include "PackageNames.h"
+#include "PackageSource.h"
+#include "UpgradeProgress.h"
+
+namespace {
+
+TEST(AgentCommandLine, SplitsFieldsAsTheLobbyWritesThem)
+{
+    struct Case {
+        const char* line;
+        const char* component;
+        int flag;
+        const char* url;
+    } cases[] = {
+        {"", "", 0, ""},
+        {"testgame", "", 0, ""},                      // no ";": every field keeps its default
+        {"testgame;1", "testgame", 1, ""},
+        {"testgame;0;http://h/u.xml", "testgame", 0, "http://h/u.xml"},
+        {"testgame;x;http://h/u.xml", "testgame", 0, "http://h/u.xml"},
+        {"testgame;;http://h/u.xml", "testgame", 0, "http://h/u.xml"},
+        {"testgame;1;http://h/a;b", "testgame", 1, "http://h/a"},
+        {"testgame; 7 ; url ", "testgame", 7, " url "},  // nothing trimmed; the flag reads like atoi
+        {"vidudezo;1;u;extra;more", "vidudezo", 1, "u"},
+        // Refused names leave the component empty; the other fields stay.
+        {"..;1;u", "", 1, "u"},
+        {"a\\b;1;u", "", 1, "u"},
+        {"game name;1;u", "", 1, "u"},
+        {"\"testgame;1;u", "", 1, "u"},
+    };
+    for (const Case& c : cases) {
+        const stAgentCommandLine fields = ParseAgentCommandLine(c.line);
+        EXPECT_EQ(fields.component, c.component) << c.line;
+        EXPECT_EQ(fields.startFlag, c.flag) << c.line;
+        EXPECT_EQ(fields.listUrl, c.url) << c.line;
+    }
+}
+
+TEST(AgentCommandLine, ComponentNamesAreRestrictedToPlainCharacters)
+{
+    for (const char* name : {"vidudezo", "game_2.1-b", "A", "..x", "x.."})
+        EXPECT_TRUE(IsAgentComponentName(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "c:", "a b", "a;b", "a*", "\xd3\xce\xcf\xb7"})
+        EXPECT_FALSE(IsAgentComponentName(name)) << name;
+}
+
+TEST(AgentCommandLine, NumbersReadLikeAtol)
+{
+    struct Case {
+        const char* text;
+        long value;
+    } cases[] = {{"103", 103}, {"  105b", 105}, {"b105", 0}, {"", 0}, {"-4", -4}, {"+9", 9},
+                 {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadLeadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(PackageNames, OnlyPlainNamesPass)
+{
+    for (const wchar_t* name : {L"LumoUpgrade.exe", L"data", L"a.b.c", L"\u6e38\u620f.dat", L"con1", L"comx", L"..a"})
+        EXPECT_TRUE(IsSafeEntryName(name)) << name;
+    for (const wchar_t* name : {L"", L".", L"..", L"..\\x", L"C:\\x", L"C:x", L"a/b", L"*", L"a?", L"a|b", L"<a>",
+                                L"a\"b", L"a\tb", L"a\x7f", L"name.", L"name ", L"CON", L"con.txt", L"Nul",
+                                L"COM1", L"lpt9.log", L"aux "})
+        EXPECT_FALSE(IsSafeEntryName(name)) << name;
+}
+
+TEST(PackageSource, PackageUrlAddsOneSlash)
+{
+    EXPECT_EQ(PackageUrl("http://h/pkg", 103), "http://h/pkg/103.cab");
+    EXPECT_EQ(PackageUrl("http://h/pkg/", 103), "http://h/pkg/103.cab");
+    EXPECT_EQ(PackageUrl("", 7), "/7.cab");
+}
+
+TEST(PackageSource, OriginsCompareSchemeHostAndPort)
+{
+    EXPECT_EQ(UrlOrigin("http://Web.Example:8080/a/b"), "http://web.example:8080");
+    EXPECT_EQ(UrlOrigin("http://web.example/a"), "http://web.example:80");
+    EXPECT_EQ(UrlOrigin("HTTPS://web.example?x"), "https://web.example:443");
+    for (const char* bad : {"", "ftp://h/", "file:///c:/x", "http://", "http://user@h/", "http://h\\@evil/",
+                            "http://h:8x/", "/relative/103.cab"})
+        EXPECT_EQ(UrlOrigin(bad), "") << bad;
+}
+
+TEST(PackageSource, CabinetsComeFromTheListsHostOrAWebBase)
+{
+    const std::string list = "http://127.0.0.1:8000/hallconfig/testgame/upgrade.xml";
+    const std::vector<std::string> bases = {"http://web.example/", "http://mirror.example:81/"};
+    EXPECT_TRUE(IsTrustedPackageSource("http://127.0.0.1:8000/pkg/", list, {}));
+    EXPECT_TRUE(IsTrustedPackageSource("http://web.example/pkg", list, bases));
+    EXPECT_TRUE(IsTrustedPackageSource("http://MIRROR.example:81", list, bases));
+    EXPECT_FALSE(IsTrustedPackageSource("http://127.0.0.1:8001/pkg/", list, bases));
+    EXPECT_FALSE(IsTrustedPackageSource("http://evil.example/pkg/", list, bases));
+    EXPECT_FALSE(IsTrustedPackageSource("http://mirror.example/pkg/", list, bases));
+    EXPECT_FALSE(IsTrustedPackageSource("", list, bases));
+    EXPECT_FALSE(IsTrustedPackageSource("http://127.0.0.1:8000@evil.example/", list, bases));
+}
+
+TEST(UpgradeProgress, CountsEachFinishedFileOnce)
+{
+    CUpgradeProgress progress;
+    progress.SetTotalKb(30);
+    progress.Report(0, 10240);
+    progress.Report(5120, 10240);
+    EXPECT_EQ(progress.DoneKb(), 5);
+    progress.Report(10200, 10240);  // within 100 bytes: finished
+    progress.Report(10240, 10240);  // further reports of the same file
+    progress.Report(10240, 10240);
+    EXPECT_EQ(progress.FinishedBytes(), 10240);
+    // The next file has the same size; it starts again from below.
+    progress.Report(0, 10240);
+    progress.Report(10240, 10240);
+    EXPECT_EQ(progress.FinishedBytes(), 20480);
+    progress.Report(1024, 4096);
+    EXPECT_EQ(progress.DoneKb(), 21);
+    EXPECT_EQ(progress.BarWidth(300), 21 * 300 / 30);
+}
+
+TEST(UpgradeProgress, BarStaysEmptyWithoutATotalAndWithinTheBitmap)
+{
+    CUpgradeProgress progress;
+    progress.Report(4096, 8192);
+    EXPECT_EQ(progress.BarWidth(200), 0);  // total of 0 KB
+    progress.SetTotalKb(1);
+    progress.Report(8192, 8192);
+    EXPECT_EQ(progress.BarWidth(200), 200);
+    progress.Restart();
+    EXPECT_EQ(progress.FinishedBytes(), 0);
+    EXPECT_EQ(progress.BarWidth(200), 0);
+}
+
+TEST(UpgradeProgress, Texts)
+{
+    EXPECT_EQ(FormatFileProgress(5000, 20480), "4 k/20 k");
+    EXPECT_EQ(FormatVersionLine(102), "当前版本: 1.02");
+    EXPECT_EQ(FormatVersionLine(5), "当前版本: 5.");
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+// The upgrade agent's engine against the local web base, with real
+// cabinets (gcab), real compound files and the system's cabinet, storage,
+// internet and trust services.
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include "AgentTestSupport.h"
+#include "CabExtractor.h"
+#include "CabinetTrust.h"
+#include "FileUtil.h"
+#include "InstanceChecker.h"
+#include "LobbyText.h"
+#include "UpgradeManager.h"
+#include "UpgradeMessages.h"
+
+namespace {
+
+class CComEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override { CoUninitialize(); }
+};
+const auto* const g_comEnvironment = ::testing::AddGlobalTestEnvironment(new CComEnvironment);
+
+std::string CommandLine(const std::string& component, int startFlag, const std::string& url)
+{
+    return component + ";" + std::to_string(startFlag) + ";" + url;
+}
+
+// A hidden window that collects what the manager posts.
+class CMessageSink
+{
+public:
+    CMessageSink() { m_window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr); }
+    ~CMessageSink() { DestroyWindow(m_window); }
+    HWND Get() const { return m_window; }
+    // wParam of the first waiting message of that number, or -1.
+    long Take(UINT message)
+    {
+        MSG msg;
+        return PeekMessageW(&msg, m_window, message, message, PM_REMOVE) ? static_cast<long>(msg.wParam) : -1;
+    }
+
+private:
+    HWND m_window;
+};
+
+// One component installed in its own folder, at a version, with the
+// manager that upgrades it.
+struct stInstalled
+{
+    stInstalled(const std::string& component, int version, int startFlag = 0)
+        : record(component), folder(FreshFolder(component)),
+          manager(CommandLine(component, startFlag, ListUrl(component)))
+    {
+        if (version >= 0)
+            record.SetNumber("VERSION", version);
+        record.SetText("EXEPATH", folder + "\\Game.exe");
+        RemoveTree(manager.GetTempFolder());
+        // A program file that ends at once stands for the agent itself.
+        manager.SetAgentProgram(WideFromLobby(folder + "\\LumoUpgrade.exe"));
+        CopyFileW(WideFromLobby(GetAppFolder() + "MakePackage.exe").c_str(),
+                  WideFromLobby(folder + "\\LumoUpgrade.exe").c_str(), FALSE);
+    }
+    std::string File(const std::string& name) const { return folder + "\\" + name; }
+
+    CTestRecord record;
+    std::string folder;
+    CUpgradeManager manager;
+};
+
+TEST(UpgradeList, VersionsNewerThanTheInstalledOne)
+{
+    struct Case {
+        const char* list;
+        BOOL loaded;
+        std::vector<int> newer;
+    } cases[] = {
+        {"order", TRUE, {103, 105}},
+        {"equal", TRUE, {}},
+        {"suffix", TRUE, {104, 106}},
+        {"caps", FALSE, {}},
+        {"othername", TRUE, {103}},
+        {"comment", FALSE, {}},
+        {"noid", TRUE, {103}},
+        {"twice", TRUE, {103, 103}},
+        {"notxml", FALSE, {}},
+        {"missing", FALSE, {}},
+    };
+    CTestRecord record("upgtest_list");
+    record.SetNumber("VERSION", 101);
+    for (const Case& c : cases) {
+        CUpgradeManager manager(CommandLine("upgtest_list", 0, WebBase() + "lists/" + c.list + ".xml"));
+        ASSERT_EQ(manager.LoadUpgradeList(), c.loaded) << c.list;
+        if (!c.loaded)
+            continue;
+        EXPECT_EQ(manager.GetNewerVersions(), c.newer) << c.list;
+        EXPECT_EQ(manager.HasNewVersion(), !c.newer.empty()) << c.list;
+        EXPECT_EQ(manager.GetInstalledVersion(), 101);
+        EXPECT_EQ(manager.GetPackageBase(), "") << c.list;
+    }
+}
+
+TEST(UpgradeList, MissingVersionTakesEveryPositiveVersion)
+{
+    CTestRecord record("upgtest_list");
+    CUpgradeManager manager(CommandLine("upgtest_list", 0, WebBase() + "lists/order.xml"));
+    ASSERT_TRUE(manager.LoadUpgradeList());
+    EXPECT_EQ(manager.GetNewerVersions(), (std::vector<int>{101, 103, 105}));
+    EXPECT_EQ(manager.GetNewestVersion(), 105);
+}
+
+TEST(UpgradeList, UnreachableServerAndRefusedComponentFail)
+{
+    CUpgradeManager unreachable(CommandLine("upgtest_list", 0, "http://127.0.0.1:9/hallconfig/x/upgrade.xml"));
+    EXPECT_FALSE(unreachable.LoadUpgradeList());
+    CUpgradeManager refused(CommandLine("..", 0, WebBase() + "lists/order.xml"));
+    EXPECT_FALSE(refused.LoadUpgradeList());
+    EXPECT_EQ(refused.GetComponentName(), "");
+}
+
+TEST(UpgradeRecord, ReadsAndWritesTheComponentsValues)
+{
+    CTestRecord record("upgtest_record");
+    CUpgradeManager manager(CommandLine("upgtest_record", 1, ""));
+    EXPECT_EQ(manager.ReadVersion(), 0);
+    EXPECT_EQ(manager.ReadExePath(), "");
+    EXPECT_FALSE(manager.GetAutoRun());
+    record.SetText("EXEPATH", "C:\\Games\\\xd3\xce\xcf\xb7\\run.exe");
+    EXPECT_EQ(manager.GetExeFolder(), "C:\\Games\\\xd3\xce\xcf\xb7");
+    record.SetText("EXEPATH", "run.exe");
+    EXPECT_EQ(manager.GetExeFolder(), "run.exe");
+    manager.SetAutoRun(TRUE);
+    EXPECT_TRUE(manager.GetAutoRun());
+    EXPECT_EQ(record.Number("UPGRADEAUTORUN"), 1);
+    manager.SetAutoRun(FALSE);
+    EXPECT_EQ(record.Number("UPGRADEAUTORUN"), 0);
+}
+
+TEST(UpgradeRecord, GameRunningFollowsTheClientsMutex)
+{
+    CUpgradeManager manager(CommandLine("upgtest_main", 0, ""));
+    EXPECT_FALSE(manager.IsGameRunning());
+    HANDLE client = CreateMutexA(nullptr, TRUE, "LUMO-GAME-990712upgtest_main");
+    EXPECT_TRUE(manager.IsGameRunning());
+    CloseHandle(client);
+    EXPECT_FALSE(manager.IsGameRunning());
+    // The test left no mutex behind.
+    EXPECT_EQ(OpenMutexA(SYNCHRONIZE, FALSE, "LUMO-GAME-990712upgtest_main"), nullptr);
+}
+
+TEST(InstanceChecker, OneAgentAtATime)
+{
+    CInstanceChecker first, second, third;
+    ASSERT_FALSE(first.Check());
+    EXPECT_TRUE(second.Check());
+    second.Close();
+    first.Close();
+    EXPECT_FALSE(third.Check());
+    third.Close();
+}
+
+TEST(UpgradeRun, DownloadsAndAppliesVersionsInOrder)
+{
+    stInstalled game("upgtest_main", 101);
+    CMessageSink sink;
+    game.manager.SetNotifyWindow(sink.Get());
+    // Left from earlier runs: a read-only package of the same name and
+    // read-only files in the way.
+    CreateDirectories(game.manager.GetTempFolder());
+    const std::string stalePackage = game.manager.GetTempFolder() + "103.pak";
+    ASSERT_TRUE(WriteWholeFile(stalePackage, "stale"));
+    SetFileAttributesW(WideFromLobby(stalePackage).c_str(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(WriteWholeFile(game.File("ro.txt"), "old"));
+    SetFileAttributesW(WideFromLobby(game.File("ro.txt")).c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string oldAgent = ReadWholeFile(game.File("LumoUpgrade.exe"));
+
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    EXPECT_EQ(game.manager.GetNewerVersions(), (std::vector<int>{103, 105}));
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    const long cabinetBytes = static_cast<long>(ReadWholeFile(game.manager.GetTempFolder() + "103.cab").size() +
+                                                ReadWholeFile(game.manager.GetTempFolder() + "105.cab").size());
+    EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE), cabinetBytes / 1024);
+    EXPECT_NE(ReadWholeFile(stalePackage), "stale");
+    // A package the cabinet or the user marked read-only still opens.
+    SetFileAttributesW(WideFromLobby(stalePackage).c_str(), FILE_ATTRIBUTE_READONLY);
+
+    ASSERT_TRUE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 105);
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 105\r\n");
+    EXPECT_EQ(ReadWholeFile(game.File("data\\level1.dat")).size(), 256u * 40);
+    EXPECT_EQ(ReadWholeFile(game.File("data\\maps\\map1.map")).substr(0, 8), "MAP1MAP1");
+    EXPECT_EQ(ReadWholeFile(game.File("data\\level2.dat")).size(), 900u);
+    EXPECT_TRUE(PathExists(game.File("empty.bin")));
+    EXPECT_EQ(ReadWholeFile(game.File("empty.bin")), "");
+    EXPECT_EQ(ReadWholeFile(game.File("block.bin")).size(), 10240u);
+    EXPECT_EQ(ReadWholeFile(game.File("ro.txt")), "replaced read-only file\r\n");
+    // The agent's own program moved aside for the new one.
+    EXPECT_EQ(ReadWholeFile(game.File("LumoUpgrade.exe.tmp")), oldAgent);
+    EXPECT_EQ(ReadWholeFile(game.File("LumoUpgrade.exe")).substr(0, 2), "MZ");
+}
+
+TEST(UpgradeRun, PackageWrittenInPartKeepsTheVersion)
+{
+    stInstalled game("upgtest_main", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    // A file of the package that cannot be replaced.
+    CreateDirectoryW(WideFromLobby(game.File("data")).c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(game.File("data\\level1.dat"), "in use"));
+    HANDLE busy = CreateFileW(WideFromLobby(game.File("data\\level1.dat")).c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(game.manager.ApplyPackages());
+    CloseHandle(busy);
+    EXPECT_EQ(game.record.Number("VERSION"), 101);
+}
+
+TEST(UpgradeRun, ServerWithoutContentLengthIsAskedThreeTimes)
+{
+    stInstalled game("upgtest_nolen", 101);
+    CMessageSink sink;
+    game.manager.SetNotifyWindow(sink.Get());
+    const std::string before = RecordedRequests();
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE), 0);
+    const std::string requests = RecordedRequests().substr(before.size());
+    size_t count = 0;
+    for (size_t at = requests.find("GET /pkg/upgtest_nolen/103.cab"); at != std::string::npos;
+         at = requests.find("GET /pkg/upgtest_nolen/103.cab", at + 1))
+        ++count;
+    EXPECT_EQ(count, 4u);  // three size queries and the download
+    ASSERT_TRUE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 103);
+}
+
+TEST(UpgradeRun, UnreachableSizeQueryFallsBackTo800Kb)
+{
+    stInstalled game("upgtest_fallback", 101);
+    CMessageSink sink;
+    game.manager.SetNotifyWindow(sink.Get());
+    // The unreachable host is one of the portal's web bases.
+    const std::string sceneConfig = GetAppFolder() + "SceneConfig.xml";
+    ASSERT_TRUE(WriteWholeFile(sceneConfig,
+                               "<SceneConfig><weburls><weburl config=\"http://127.0.0.1:9/\"/></weburls></SceneConfig>"));
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    EXPECT_FALSE(game.manager.DownloadPackages());
+    DeleteFileW(WideFromLobby(sceneConfig).c_str());
+    EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE), 800);
+}
+
+TEST(UpgradeRun, PackagesComeOnlyFromTheListsHostOrAWebBase)
+{
+    stInstalled game("upgtest_foreign", 101);
+    const std::string before = RecordedRequests();
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    EXPECT_FALSE(game.manager.DownloadPackages());
+    EXPECT_EQ(RecordedRequests().substr(before.size()).find("/pkg/"), std::string::npos);
+    EXPECT_FALSE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 101);
+}
+
+TEST(UpgradeRun, CabinetsWithUnsafeNamesAreRefusedWhole)
+{
+    for (const char* component : {"upgtest_cab_dotdot", "upgtest_cab_drive", "upgtest_cab_star", "upgtest_cab_parent"}) {
+        stInstalled game(component, 101);
+        ASSERT_TRUE(game.manager.LoadUpgradeList()) << component;
+        EXPECT_FALSE(game.manager.DownloadPackages()) << component;
+        EXPECT_FALSE(PathExists(game.manager.GetTempFolder() + "103.pak")) << component;
+        EXPECT_FALSE(PathExists(game.manager.GetTempFolder() + "..\\x")) << component;
+        EXPECT_FALSE(PathExists("C:\\x")) << component;
+        EXPECT_FALSE(game.manager.ApplyPackages()) << component;
+        EXPECT_EQ(game.record.Number("VERSION"), 101) << component;
+    }
+}
+
+TEST(UpgradeRun, PackagesWithUnsafeNamesAreRefusedWhole)
+{
+    for (const char* component : {"upgtest_pak_star", "upgtest_pak_parent", "upgtest_pak_device", "upgtest_pak_dotdot",
+                                  "upgtest_pak_drive"}) {
+        stInstalled game(component, 101);
+        ASSERT_TRUE(game.manager.LoadUpgradeList()) << component;
+        ASSERT_TRUE(game.manager.DownloadPackages()) << component;
+        EXPECT_FALSE(game.manager.ApplyPackages()) << component;
+        EXPECT_FALSE(PathExists(game.File("good.txt"))) << component;
+        EXPECT_FALSE(PathExists(game.folder + "\\..\\x")) << component;
+        EXPECT_EQ(game.record.Number("VERSION"), 101) << component;
+    }
+}
+
+TEST(UpgradeRun, SignedCabinetsMustVerifyAndComeFromThePublisher)
+{
+    const std::string publisher = TestEnvironment("LUMO_PUBLISHER_A");
+    ASSERT_EQ(publisher.size(), 64u);
+    struct Case {
+        const char* component;
+        bool withPublisher;
+        BOOL downloaded;
+    } cases[] = {
+        {"upgtest_signed", true, TRUE},
+        {"upgtest_signed", false, TRUE},
+        {"upgtest_wrongpub", true, FALSE},
+        {"upgtest_tampered", false, FALSE},
+        {"upgtest_unsignedpub", true, FALSE},
+        {"upgtest_unsignedpub", false, TRUE},
+    };
+    for (const Case& c : cases) {
+        stInstalled game(c.component, 101);
+        if (c.withPublisher)
+            game.record.SetText("PUBLISHER", publisher);
+        ASSERT_TRUE(game.manager.LoadUpgradeList()) << c.component;
+        EXPECT_EQ(game.manager.DownloadPackages(), c.downloaded) << c.component << " " << c.withPublisher;
+        EXPECT_EQ(PathExists(game.manager.GetTempFolder() + "103.pak"), c.downloaded == TRUE) << c.component;
+    }
+}
+
+TEST(CabinetTrust, SignaturesAndPublishers)
+{
+    const std::string publisher = TestEnvironment("LUMO_PUBLISHER_A");
+    const std::wstring cabs = WideFromLobby(FixtureFolder() + "cabs\\");
+    EXPECT_EQ(CabinetSignerHash(cabs + L"signed-a.cab"), publisher);
+    const std::string other = CabinetSignerHash(cabs + L"signed-b.cab");
+    EXPECT_EQ(other.size(), 64u);
+    EXPECT_NE(other, publisher);
+    EXPECT_EQ(CabinetSignerHash(cabs + L"103.cab"), "");
+    EXPECT_TRUE(IsCabinetTrusted(cabs + L"103.cab", ""));
+    EXPECT_FALSE(IsCabinetTrusted(cabs + L"103.cab", publisher));
+    // Wine 8 checks the signature of a signed cabinet but not the digest of
+    // its content; Windows refuses the changed byte here.
+    if (!RunningUnderWine()) {
+        EXPECT_EQ(CabinetSignerHash(cabs + L"tampered.cab"), "");
+        EXPECT_FALSE(IsCabinetTrusted(cabs + L"tampered.cab", ""));
+    }
+    EXPECT_TRUE(IsCabinetTrusted(cabs + L"signed-b.cab", ""));
+    EXPECT_FALSE(IsCabinetTrusted(cabs + L"signed-b.cab", publisher));
+}
+
+TEST(CabExtractor, RefusesWhatIsNoCabinetAndOverlongPaths)
+{
+    const std::string folder = FreshFolder("extractor");
+    CCabExtractor extractor;
+    CCabExtractor::SetDestination(folder);
+    EXPECT_EQ(CCabExtractor::GetDestination(), folder + "\\");
+    ASSERT_TRUE(WriteWholeFile(folder + "\\no.cab", "MSCF but not really"));
+    EXPECT_FALSE(extractor.Extract(folder + "\\no.cab"));
+    EXPECT_FALSE(extractor.Extract(folder + "\\missing.cab"));
+    EXPECT_FALSE(extractor.Extract(folder + "\\" + std::string(300, 'a') + ".cab"));
+    EXPECT_TRUE(extractor.Extract(FixtureFolder() + "cabs\\105.cab"));
+    EXPECT_TRUE(PathExists(folder + "\\105.pak"));
+}
+
+TEST(UpgradeStart, StartFlagAndProgramPath)
+{
+    stInstalled quiet("upgtest_start", 101, 0);
+    EXPECT_EQ(quiet.manager.StartGame(), 2);
+    stInstalled starting("upgtest_start", 101, 1);
+    EXPECT_EQ(starting.manager.StartGame(), 1);  // no Game.exe: nothing to start
+    ASSERT_TRUE(CopyFileW(WideFromLobby(GetAppFolder() + "UpgradeTestGame.exe").c_str(),
+                          WideFromLobby(starting.File("Game.exe")).c_str(), FALSE));
+    EXPECT_EQ(starting.manager.StartGame(), 1);
+    for (int wait = 0; wait < 100 && !PathExists(starting.File("LumoUpgrade.record")); ++wait)
+        Sleep(50);
+    EXPECT_TRUE(PathExists(starting.File("LumoUpgrade.record")));
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Runs a test program of the upgrade agent against the local web base.
+
+    run_upgrade_tests.py --fixtures DIR --make-package MakePackage.exe
+                         [--agent LumoUpgrade.exe] -- wine TEST.exe
+
+Starts the test portal's web base on DIR/web, writes the upgrade lists (they
+name the web base's port), packages, cabinets and signatures, then runs the
+command with:
+  LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
+  LUMO_UPGRADE_FIXTURES  DIR as a Wine path
+  LUMO_PUBLISHER_A       SHA-256 of the certificate that signs the good cabinets
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "portal"))
+
+from web_base import WebBase  # noqa: E402
+from upgrade_fixtures import Fixtures, Signer, patch_bytes, to_windows, upgrade_list  # noqa: E402
+
+LIST_CASES = {
+    "order": upgrade_list("", [103, 101, 105]),
+    "equal": upgrade_list("", [101, 101]),
+    "suffix": upgrade_list("", ["104b", "abc", " 106"]),
+    "caps": upgrade_list("", [103], root="Versions"),
+    "othername": upgrade_list("", [103], extra='  <Version ID="110"/>\r\n  <item ID="111"/>\r\n'),
+    "comment": upgrade_list("", [103], extra="  <!-- not a version -->\r\n"),
+    "noid": upgrade_list("", [103], extra="  <version/>\r\n"),
+    "twice": upgrade_list("", [103, 103]),
+}
+
+
+def package_103():
+    return {
+        "readme.txt": b"version 103\r\n",
+        "data/level1.dat": bytes(range(256)) * 40,
+        "data/maps/map1.map": b"MAP1" * 1000,
+        "empty.bin": b"",
+        "block.bin": bytes((i * 7) & 255 for i in range(10240)),
+        "ro.txt": b"replaced read-only file\r\n",
+    }
+
+
+def build(fixtures, web, agent):
+    f = fixtures
+    good103 = f.make_package(f.path("paks", "103.pak"), package_103())
+    replacement = agent or f.make_package_exe
+    with open(replacement, "rb") as source:
+        new_agent = source.read()
+    good105 = f.make_package(f.path("paks", "105.pak"), {
+        "readme.txt": b"version 105\r\n",
+        "data/level2.dat": b"level two" * 100,
+        "LumoUpgrade.exe": new_agent,
+    })
+
+    def offer(component, versions, cabs, src=None):
+        src = src if src is not None else web + "pkg/" + component
+        f.write("web/hallconfig/%s/upgrade.xml" % component, upgrade_list(src, versions))
+        for version, cab in cabs.items():
+            shutil.copyfile(cab, f.path("web", "pkg", component, "%d.cab" % version))
+
+    cab103 = f.make_cabinet(f.path("cabs", "103.cab"), [("103.pak", good103)], compress=False)
+    cab105 = f.make_cabinet(f.path("cabs", "105.cab"), [("105.pak", good105)], compress=True)
+    offer("upgtest_main", [103, 101, 105], {103: cab103, 105: cab105})
+    offer("upgtest_game", [103, 101, 105], {103: cab103, 105: cab105})
+
+    for name, text in LIST_CASES.items():
+        f.write("web/lists/%s.xml" % name, text)
+    f.write("web/lists/notxml.xml", "this is no list")
+
+    # A server that sends no Content-Length.
+    offer("upgtest_nolen", [103], {})
+    with open(cab103, "rb") as source:
+        f.write("web/pkg/upgtest_nolen/103.cab.raw",
+                b"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n" + source.read())
+    # Package sources that are no web base of the portal, or that cannot be reached.
+    offer("upgtest_foreign", [103], {}, src=web.replace("127.0.0.1", "localhost") + "pkg/upgtest_main/")
+    offer("upgtest_fallback", [103], {}, src="http://127.0.0.1:9/pkg/")
+
+    # Cabinets with names that are no plain file names, beside a good package.
+    payload = f.path("scratch", "x")
+    with open(payload, "wb") as out:
+        out.write(b"outside")
+    for component, stored, marker, replacement in [
+            ("upgtest_cab_dotdot", "QQ/x", b"QQ\\x\0", b"..\\x\0"),
+            ("upgtest_cab_drive", "QQ/x", b"QQ\\x\0", b"C:\\x\0"),
+            ("upgtest_cab_star", "*", None, None),
+            ("upgtest_cab_parent", "QQ", b"QQ\0", b"..\0")]:
+        cab = f.make_cabinet(f.path("cabs", component + ".cab"), [("103.pak", good103), (stored, payload)],
+                             compress=False)
+        if marker:
+            patch_bytes(cab, marker, replacement)
+        offer(component, [103], {103: cab})
+
+    # Packages with such names, each beside a good file.
+    for component, element, marker, replacement in [
+            ("upgtest_pak_star", "*", None, None),
+            ("upgtest_pak_parent", "..", None, None),
+            ("upgtest_pak_device", "sub/CON", None, None),
+            ("upgtest_pak_dotdot", "QQQQ", "QQQQ", "..\\x"),
+            ("upgtest_pak_drive", "QQQQ", "QQQQ", "C:\\x")]:
+        pak = f.make_package(f.path("paks", component, "103.pak"), {"good.txt": b"good", element: b"bad"})
+        if marker:
+            patch_bytes(pak, marker.encode("utf-16-le"), replacement.encode("utf-16-le"))
+        cab = f.make_cabinet(f.path("cabs", component + ".cab"), [("103.pak", pak)], compress=True)
+        offer(component, [103], {103: cab})
+
+    # Signatures.
+    signer_a = Signer(f.path("scratch", "keys", "a"), "Lumo Test Publisher A")
+    signer_b = Signer(f.path("scratch", "keys", "b"), "Lumo Test Publisher B")
+    signed_a = signer_a.sign(cab103, f.path("cabs", "signed-a.cab"))
+    signed_b = signer_b.sign(cab103, f.path("cabs", "signed-b.cab"))
+    tampered = f.path("cabs", "tampered.cab")
+    shutil.copyfile(signed_a, tampered)
+    with open(tampered, "r+b") as cab:
+        cab.seek(os.path.getsize(cab103) // 2)
+        byte = cab.read(1)
+        cab.seek(-1, 1)
+        cab.write(bytes([byte[0] ^ 0x55]))
+    offer("upgtest_signed", [103], {103: signed_a})
+    offer("upgtest_wrongpub", [103], {103: signed_b})
+    offer("upgtest_tampered", [103], {103: tampered})
+    offer("upgtest_unsignedpub", [103], {103: cab103})
+    return signer_a.sha256
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--make-package", required=True)
+    parser.add_argument("--agent", help="the agent program a package carries as its new version")
+    parser.add_argument("--timeout", type=float, default=280)
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    shutil.rmtree(args.fixtures, ignore_errors=True)
+    fixtures = Fixtures(args.fixtures, args.make_package)
+    web_root = os.path.join(fixtures.root, "web")
+    os.makedirs(web_root, exist_ok=True)
+    with WebBase(web_root) as base:
+        publisher = build(fixtures, base.url, args.agent)
+        environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
+                           LUMO_PUBLISHER_A=publisher)
+        try:
+            return subprocess.run(command, env=environment, timeout=args.timeout).returncode
+        except subprocess.TimeoutExpired:
+            print("run_upgrade_tests: the command ran longer than %g s" % args.timeout, file=sys.stderr)
+            return 124
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,104 @@
+"""Upgrade lists, packages and cabinets for the upgrade agent's tests.
+
+Packages (compound files) are written by our MakePackage tool under Wine,
+cabinets by Debian's gcab (uncompressed or MSZIP), signatures by Debian's
+osslsigncode with certificates openssl makes on the spot (no key is kept).
+Names that no tool writes ("..\\x", "C:\\x") are patched into the bytes in
+place of same-length markers.
+"""
+
+import hashlib
+import os
+import shutil
+import subprocess
+
+
+def to_windows(path):
+    """The path as Wine's Z: drive shows it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Fixtures:
+    def __init__(self, root, make_package, wine="wine"):
+        self.root = os.path.abspath(root)
+        self.make_package_exe = make_package
+        self.wine = wine
+        self.scratch = os.path.join(self.root, "scratch")
+        os.makedirs(self.scratch, exist_ok=True)
+
+    def path(self, *parts):
+        full = os.path.join(self.root, *parts)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        return full
+
+    def write(self, relative, data):
+        full = self.path(relative)
+        with open(full, "wb") as out:
+            out.write(data if isinstance(data, bytes) else data.encode("gb2312"))
+        return full
+
+    def make_package(self, pak_path, elements):
+        """elements: {"a/b/name": bytes}; "/" separates storages."""
+        arguments = []
+        for index, (element, data) in enumerate(sorted(elements.items())):
+            source = os.path.join(self.scratch, "stream%d.bin" % index)
+            with open(source, "wb") as out:
+                out.write(data)
+            arguments.append("%s=%s" % (element, to_windows(source)))
+        subprocess.run([self.wine, self.make_package_exe, to_windows(pak_path)] + arguments,
+                       check=True, stdin=subprocess.DEVNULL)
+        return pak_path
+
+    def make_cabinet(self, cab_path, files, compress):
+        """files: [(stored name, source path)]; names keep their folders."""
+        work = os.path.join(self.scratch, "cab")
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        names = []
+        for name, source in files:
+            target = os.path.join(work, name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copyfile(source, target)
+            names.append(name)
+        if os.path.exists(cab_path):
+            os.remove(cab_path)
+        subprocess.run(["gcab", "-c"] + (["-z"] if compress else []) + [os.path.abspath(cab_path)] + names,
+                       check=True, cwd=work)
+        return cab_path
+
+
+def patch_bytes(path, marker, replacement):
+    """Replaces the one occurrence of marker with a same-length replacement."""
+    assert len(marker) == len(replacement)
+    with open(path, "rb") as source:
+        data = source.read()
+    assert data.count(marker) == 1, (path, marker)
+    with open(path, "wb") as out:
+        out.write(data.replace(marker, replacement))
+
+
+class Signer:
+    """A self-made code-signing certificate; its key lives only in a scratch folder."""
+
+    def __init__(self, folder, name):
+        os.makedirs(folder, exist_ok=True)
+        self.key = os.path.join(folder, name + ".key.pem")
+        self.cert = os.path.join(folder, name + ".cert.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                        "-subj", "/CN=%s" % name, "-keyout", self.key, "-out", self.cert],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        der = subprocess.run(["openssl", "x509", "-in", self.cert, "-outform", "DER"],
+                             check=True, stdout=subprocess.PIPE).stdout
+        self.sha256 = hashlib.sha256(der).hexdigest()
+
+    def sign(self, source, target):
+        if os.path.exists(target):
+            os.remove(target)
+        subprocess.run(["osslsigncode", "sign", "-certs", self.cert, "-key", self.key,
+                        "-in", source, "-out", target], check=True, stdout=subprocess.DEVNULL)
+        return target
+
+
+def upgrade_list(src_path, versions, root="versions", extra=""):
+    items = "".join('  <version ID="%s"/>\r\n' % v for v in versions)
+    return '<?xml version="1.0"?>\r\n<%s SrcPath="%s">\r\n%s%s</%s>\r\n' % (root, src_path, items, extra, root)
