@@ -16,7 +16,7 @@ packages=(
   # real peers and third-party tools the tests check against
   dante-server tinyproxy python3-dbf libdbd-xbase-perl tcl8.6
   libnss-wrapper  # Dante's SOCKS5 password check reads the tests' own passwd and shadow files
-  gcab cabextract osslsigncode openssl python3-olefile  # the upgrade agent's cabinets, signatures and packages
+  gcab cabextract osslsigncode openssl  # the upgrade agent's cabinets and signatures
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

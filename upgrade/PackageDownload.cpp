@@ -56,7 +56,8 @@ DWORD QueryTotalSize(HINTERNET session, const std::string& packageBase, const st
             if (HttpQueryInfoA(request.Get(), HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
                 length = std::atoi(text);
         }
-        total += static_cast<DWORD>(length);
+        if (length > 0)
+            total += static_cast<DWORD>(length);
     }
     return total;
 }

@@ -43,31 +43,31 @@ void CSetting::SyncTableCondition()
     m_tableCondition.nCanInvite = ReadFlag(caninvite);
 }
 
+namespace {
+
+// A change of the game lists, written to the personal file when asked.
+bool SavedIfChanged(CSetting& setting, bool changed, bool save)
+{
+    if (changed && save)
+        setting.SavePersonalSetting(std::string());
+    return changed;
+}
+
+}  // namespace
+
 bool CSetting::AddRecentGame(const std::string& game, bool save)
 {
-    if (!m_games.AddRecent(game))
-        return false;
-    if (save)
-        SavePersonalSetting(std::string());
-    return true;
+    return SavedIfChanged(*this, m_games.AddRecent(game), save);
 }
 
 bool CSetting::AddFavouriteGame(const std::string& game, bool save)
 {
-    if (!m_games.AddFavourite(game))
-        return false;
-    if (save)
-        SavePersonalSetting(std::string());
-    return true;
+    return SavedIfChanged(*this, m_games.AddFavourite(game), save);
 }
 
 bool CSetting::RemoveGame(const std::string& game, bool save)
 {
-    if (!m_games.Remove(game))
-        return false;
-    if (save)
-        SavePersonalSetting(std::string());
-    return true;
+    return SavedIfChanged(*this, m_games.Remove(game), save);
 }
 
 bool CSetting::GetGameLists(std::vector<std::string>& games) const

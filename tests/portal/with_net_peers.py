@@ -22,10 +22,10 @@ killed and fails. Everything started is stopped and the folder removed.
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
+from command_runner import parse_runner_arguments, run_command
 from game_client import GameClientControl
 from login_server import LoginServer
 from proxies import PROXY_PASSWORD, PROXY_USER, Dante, TinyProxy
@@ -34,13 +34,7 @@ from room_server import RoomServer
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--timeout", type=float, default=240, help="seconds the command may run")
-    parser.add_argument("command", nargs=argparse.REMAINDER)
-    args = parser.parse_args()
-    command = args.command[1:] if args.command[:1] == ["--"] else args.command
-    if not command:
-        parser.error("no command given")
+    args = parse_runner_arguments(argparse.ArgumentParser(description=__doc__.splitlines()[0]))
 
     state = tempfile.mkdtemp(prefix="lumo-peers-")
     os.chmod(state, 0o755)  # the proxies drop to nobody and read their files here
@@ -68,11 +62,7 @@ def main():
                            LUMO_PROXY_USER=PROXY_USER, LUMO_PROXY_PASSWORD=PROXY_PASSWORD, LUMO_PEER_STATE=state)
         for name, port in proxies.items():
             environment["LUMO_%s_PORT" % name] = str(port)
-        try:
-            return subprocess.run(command, env=environment, timeout=args.timeout).returncode
-        except subprocess.TimeoutExpired:
-            print("with_net_peers: the command ran longer than %g s" % args.timeout, file=sys.stderr)
-            return 124
+        return run_command("with_net_peers", args, environment)
     finally:
         for peer in reversed(started):
             peer.stop()

@@ -164,6 +164,10 @@ TEST(InstanceChecker, OneAgentAtATime)
 
 TEST(UpgradeRun, DownloadsAndAppliesVersionsInOrder)
 {
+    // The package's new agent program, started once after it, meets a
+    // running agent and ends at once.
+    CInstanceChecker runningAgent;
+    ASSERT_FALSE(runningAgent.Check());
     stInstalled game("upgtest_main", 101);
     CMessageSink sink;
     game.manager.SetNotifyWindow(sink.Get());

@@ -10,6 +10,7 @@ command with:
   LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
   LUMO_UPGRADE_FIXTURES  DIR as a Wine path
   LUMO_PUBLISHER_A       SHA-256 of the certificate that signs the good cabinets
+  LUMO_UPGRADE_AGENT     the agent program as a Wine path
 """
 
 import argparse
@@ -68,6 +69,7 @@ def build(fixtures, web, agent):
     cab105 = f.make_cabinet(f.path("cabs", "105.cab"), [("105.pak", good105)], compress=True)
     offer("upgtest_main", [103, 101, 105], {103: cab103, 105: cab105})
     offer("upgtest_game", [103, 101, 105], {103: cab103, 105: cab105})
+    offer("upgtest_quiet", [103], {103: cab103})
 
     for name, text in LIST_CASES.items():
         f.write("web/lists/%s.xml" % name, text)
@@ -145,7 +147,7 @@ def main():
     with WebBase(web_root) as base:
         publisher = build(fixtures, base.url, args.agent)
         environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
-                           LUMO_PUBLISHER_A=publisher)
+                           LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""))
         try:
             return subprocess.run(command, env=environment, timeout=args.timeout).returncode
         except subprocess.TimeoutExpired:

@@ -2,26 +2,21 @@
 // test program's folder (its program folder), and the Python-made fixtures.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <windows.h>
-#include <objbase.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
+#include "ComTestSupport.h"
 #include "FileUtil.h"
 
-class SettingsFileTest : public ::testing::Test
+class SettingsFileTest : public ComTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
     void TearDown() override
     {
         for (const std::string& path : m_made)
             std::filesystem::remove_all(path);
-        CoUninitialize();
+        ComTest::TearDown();
     }
 
     // A path in the program folder, removed now and after the test.
@@ -41,18 +36,6 @@ protected:
 private:
     std::vector<std::string> m_made;
 };
-
-inline std::string ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
 
 inline std::string SettingsFixture(const std::string& name)
 {

@@ -30,13 +30,20 @@ struct RecordedMessage
 class HostWindow : public CWindow
 {
 public:
+    // Makes the window, or readies the existing one for the next test: a
+    // top-level window is made once per program, since hiding or destroying
+    // one costs about two seconds under Wine without a window manager.
     BOOL Create(int width, int height, const char* title = "Lumo")
     {
+        messages.clear();
+        onColumnClick = nullptr;
+        if (m_hWnd) {
+            SetWindowText(title);
+            SetFont(nullptr, FALSE);
+            return SetWindowPos(nullptr, 60, 60, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         const RECT rect = {60, 60, 60 + width, 60 + height};
-        if (!CreateEx(0, nullptr, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, rect, nullptr, 0))
-            return FALSE;
-        ::SetForegroundWindow(m_hWnd);
-        return TRUE;
+        return CreateEx(0, nullptr, title, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN | WS_VISIBLE, rect, nullptr, 0);
     }
 
     std::vector<RecordedMessage> messages;
@@ -60,6 +67,7 @@ protected:
         case WM_VSCROLL:
         case WM_HSCROLL:
         case WM_USER + 3001:
+        case WM_COMMAND:
             messages.push_back({msg, wParam, lParam, ::GetTickCount()});
             return 0;
         case WM_HEADER_COLUMN_CLICK:
@@ -77,6 +85,12 @@ protected:
         }
     }
 };
+
+inline HostWindow& SharedHost()
+{
+    static HostWindow* host = new HostWindow;  // lives until the program ends
+    return *host;
+}
 
 class ListsTest : public ::testing::Test
 {

@@ -15,7 +15,7 @@ protected:
         PumpMessages(30);
     }
 
-    HostWindow host;
+    HostWindow& host = SharedHost();
     CSkinScrollBar bar;
 };
 

@@ -15,7 +15,7 @@ protected:
         ListsTest::SetUp();
         ASSERT_TRUE(host.Create(400, 300, "菜单"));
     }
-    HostWindow host;
+    HostWindow& host = SharedHost();
 };
 
 std::wstring Label(const stSkinMenuItem& item)

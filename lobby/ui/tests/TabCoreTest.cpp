@@ -68,13 +68,13 @@ TEST_F(Tabs, ClicksSelectShowPagesAndPostToTheOwner)
     EXPECT_TRUE(::IsWindowVisible(pages[2]));
     EXPECT_FALSE(::IsWindowVisible(pages[0]));
     ASSERT_EQ(1u, parent.posted.size());
-    EXPECT_EQ((PostedMessage{WM_TAB_SELECTED, 13, reinterpret_cast<LPARAM>(tabs.m_hWnd)}), parent.posted[0]);
+    EXPECT_EQ((Received{WM_TAB_SELECTED, 13, reinterpret_cast<LPARAM>(tabs.m_hWnd)}), parent.posted[0]);
 
     parent.posted.clear();
     Send(WM_RBUTTONUP, ItemCentre(2));  // the selected tab too
     Send(WM_RBUTTONUP, ItemCentre(1));
     Send(WM_LBUTTONDBLCLK, ItemCentre(0));
-    const std::vector<PostedMessage> expected = {
+    const std::vector<Received> expected = {
         {WM_TAB_RBUTTONUP, 13, 0}, {WM_TAB_RBUTTONUP, 12, 0}, {WM_TAB_DBLCLK, 11, 0}};
     EXPECT_EQ(expected, parent.posted);
     EXPECT_EQ(2, tabs.GetCurSel()) << "neither message changes the selection";

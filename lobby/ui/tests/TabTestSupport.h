@@ -7,26 +7,16 @@
 
 #include <vector>
 
+#include "ChooserSupport.h"
 #include "SkinTabCtrl.h"
 #include "TabDrawer.h"
 #include "TabPainter.h"
 #include "WindowPicture.h"
 
-struct PostedMessage
-{
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-    bool operator==(const PostedMessage& other) const
-    {
-        return msg == other.msg && wParam == other.wParam && lParam == other.lParam;
-    }
-};
-
 class TabParent : public CWindow
 {
 public:
-    std::vector<PostedMessage> posted;
+    std::vector<Received> posted;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override

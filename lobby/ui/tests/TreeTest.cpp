@@ -40,7 +40,7 @@ protected:
         }
     }
 
-    HostWindow host;
+    HostWindow& host = SharedHost();
     CFont font;
     CSkinTreeCtrl tree;
     std::vector<HTREEITEM> categoriesMade;

@@ -43,7 +43,7 @@ protected:
         return texts;
     }
 
-    HostWindow host;
+    HostWindow& host = SharedHost();
     CUserListCtrl list;
 };
 

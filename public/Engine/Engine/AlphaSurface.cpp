@@ -1,8 +1,6 @@
 #include "Engine/AlphaSurface.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "Engine/DebugOut.h"
@@ -22,14 +20,10 @@ int FullOpacity(char opacity)
     return opacity == 31 ? 32 : opacity;
 }
 
-SURFACE_BITMAP* AllocateAlphaBlock(int width, int height, long long pitch)
+void RenewAlphaBlock(void*& block, int width, int height, long long pitch)
 {
-    SURFACE_BITMAP* block = nullptr;
-    if (width >= 0 && pitch <= INT_MAX)
-        block = AllocateRowTable(width, height, static_cast<int>(pitch));
-    if (!block)
+    if (!RenewRowTable(block, width, height, pitch))
         ENGINE_FATAL("Can't create Alhpa Channel bitmap");
-    return block;
 }
 
 }  // namespace
@@ -41,9 +35,7 @@ ALPHASURFACE::ALPHASURFACE(int width, int height) : SURFACE(width, height)
 
 int ALPHASURFACE::Initialize()
 {
-    std::free(m_pBitmap);
-    m_pBitmap = nullptr;
-    m_pBitmap = AllocateAlphaBlock(m_nWidth, m_nHeight, 3LL * m_nWidth + (m_nWidth & 1));
+    RenewAlphaBlock(m_pBitmap, m_nWidth, m_nHeight, 3LL * m_nWidth + (m_nWidth & 1));
     return 1;
 }
 
@@ -170,9 +162,7 @@ DOUBLEALPHASURFACE::DOUBLEALPHASURFACE(int width, int height) : ALPHASURFACE(wid
 
 int DOUBLEALPHASURFACE::Initialize()
 {
-    std::free(m_pBitmap);
-    m_pBitmap = nullptr;
-    m_pBitmap = AllocateAlphaBlock(m_nWidth, m_nHeight, 4LL * m_nWidth);
+    RenewAlphaBlock(m_pBitmap, m_nWidth, m_nHeight, 4LL * m_nWidth);
     return 1;
 }
 

@@ -1,8 +1,6 @@
 #include "Engine/DibSurface.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "Engine/AlphaSurface.h"
@@ -41,15 +39,9 @@ DIBSURFACE::DIBSURFACE(int width, int height) : SURFACE(width, height)
 
 int DIBSURFACE::Initialize()
 {
-    std::free(m_pBitmap);
-    m_pBitmap = nullptr;
-    const long long rowPixels = (static_cast<long long>(m_nWidth) + 3) / 4 * 4;
-    SURFACE_BITMAP* block = nullptr;
-    if (rowPixels * 2 <= INT_MAX)
-        block = AllocateRowTable(m_nWidth, m_nHeight, static_cast<int>(rowPixels * 2));
-    if (!block)
+    const long long rowPixels = (m_nWidth + 3LL) / 4 * 4;
+    if (!RenewRowTable(m_pBitmap, m_nWidth, m_nHeight, rowPixels * 2))
         ENGINE_FATAL("Can't create bitmap");
-    m_pBitmap = block;
     return 1;
 }
 

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-SURFACE_BITMAP* AllocateRowTable(int width, int height, int pitch)
+SURFACE_BITMAP* AllocateRowTable(int width, int height, long long pitch)
 {
-    if (width < 0 || height < 0 || pitch < 0)
+    if (width < 0 || height < 0 || pitch < 0 || pitch > std::numeric_limits<int>::max())
         return nullptr;
     constexpr size_t kRowAlignment = 16;
     const size_t table = offsetof(SURFACE_BITMAP, pRows) + sizeof(uint16_t*) * static_cast<size_t>(height);
@@ -22,11 +22,18 @@ SURFACE_BITMAP* AllocateRowTable(int width, int height, int pitch)
     auto* block = reinterpret_cast<SURFACE_BITMAP*>(raw);
     block->nWidth = width;
     block->nHeight = height;
-    block->nPitch = pitch;
+    block->nPitch = static_cast<int>(pitch);
     block->rcClip = RECT{0, 0, width, height};
     for (int y = 0; y < height; ++y)
         block->pRows[y] = reinterpret_cast<uint16_t*>(raw + rowsStart + rowBytes * static_cast<size_t>(y));
     return block;
+}
+
+bool RenewRowTable(void*& block, int width, int height, long long pitch)
+{
+    std::free(block);
+    block = AllocateRowTable(width, height, pitch);
+    return block != nullptr;
 }
 
 bool HasRowTableHeader(SURFACE_STYLE style)

@@ -11,8 +11,12 @@ namespace engine {
 
 // A fresh block with its header and row table filled and the clip set to
 // the whole surface; pixel memory is not cleared. Null when the size is
-// negative or the memory cannot be had.
-SURFACE_BITMAP* AllocateRowTable(int width, int height, int pitch);
+// negative, the pitch (in bytes) does not fit an int or the memory cannot
+// be had.
+SURFACE_BITMAP* AllocateRowTable(int width, int height, long long pitch);
+// Frees the surface's block and puts a fresh row table in its place; false,
+// with no block left, when the new one cannot be had.
+bool RenewRowTable(void*& block, int width, int height, long long pitch);
 
 // Classes whose block starts with the SURFACE_BITMAP header.
 bool HasRowTableHeader(SURFACE_STYLE style);

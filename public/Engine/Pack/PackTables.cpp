@@ -24,6 +24,7 @@ void CopyId(char* field, size_t size, const char* id)
 
 void FillFile(const engine::DbRowSet& rows, stPackFileInfo& info)
 {
+    READ_TEXT(rows, 0, info.ID);
     READ_TEXT(rows, 1, info.TYPE);
     READ_TEXT(rows, 2, info.PACKNAME);
     info.PACKED = ReadFlag(rows, 3);
@@ -33,6 +34,7 @@ void FillFile(const engine::DbRowSet& rows, stPackFileInfo& info)
 
 void FillAni(const engine::DbRowSet& rows, stPackAniInfo& info)
 {
+    READ_TEXT(rows, 0, info.ID);
     info.DELAY = ReadNumber(rows, 1);
     info.NUMBER = ReadNumber(rows, 2);
     info.X = ReadNumber(rows, 3);
@@ -47,14 +49,10 @@ void FillAni(const engine::DbRowSet& rows, stPackAniInfo& info)
 template <typename Record, typename Fill>
 bool ReadOne(CDataBase* database, char* sql, const char* text, const char* id, Record& info, Fill fill)
 {
-    RecordsetPtr rows;
-    if (!id || !Query(database, sql, text, {id}, rows) || database->GetRecordCount(rows) == 0)
-        return false;
-    Record read = info;
-    fill(*rows, read);
-    CopyId(read.ID, sizeof read.ID, id);
-    info = read;
-    return true;
+    return id && ReadFirstRow(database, sql, text, {id}, info, [&](const engine::DbRowSet& row, Record& read) {
+               fill(row, read);
+               CopyId(read.ID, sizeof read.ID, id);
+           });
 }
 
 }  // namespace
@@ -209,7 +207,6 @@ bool CPackFileDataBase::GetSourceFirstFile(stPackFileInfo& info)
 {
     if (!m_bWalkOpen || !m_pWalk || !m_pWalk->MoveFirst() || m_pWalk->IsEOF())
         return false;
-    READ_TEXT(*m_pWalk, 0, info.ID);
     FillFile(*m_pWalk, info);
     return true;
 }
@@ -223,7 +220,6 @@ bool CPackFileDataBase::GetSourceNextFile(stPackFileInfo& info)
         m_bWalkOpen = false;
         return false;
     }
-    READ_TEXT(*m_pWalk, 0, info.ID);
     FillFile(*m_pWalk, info);
     return true;
 }
@@ -306,7 +302,6 @@ bool CPackAniDataBase::GetFirstAniFromID(stPackAniInfo& info)
 {
     if (!m_bWalkOpen || !m_pWalk || !m_pWalk->MoveFirst() || m_pWalk->IsEOF())
         return false;
-    READ_TEXT(*m_pWalk, 0, info.ID);
     FillAni(*m_pWalk, info);
     return true;
 }
@@ -320,7 +315,6 @@ bool CPackAniDataBase::GetNextAniFromID(stPackAniInfo& info)
         m_bWalkOpen = false;
         return false;
     }
-    READ_TEXT(*m_pWalk, 0, info.ID);
     FillAni(*m_pWalk, info);
     return true;
 }
@@ -329,7 +323,6 @@ bool CPackAniDataBase::GetOneAni(stPackAniInfo& info)
 {
     if (!m_bWalkOpen || !m_pWalk || AtEnd())
         return false;
-    READ_TEXT(*m_pWalk, 0, info.ID);
     FillAni(*m_pWalk, info);
     return true;
 }

@@ -20,6 +20,21 @@ Check Lookup(CDataBase* database, char* commandBuffer, const char* text, const D
 // The look-up's first row's column 0 as a number (with Found).
 Check LookupId(CDataBase* database, char* commandBuffer, const char* text, const DbParams& params, int32_t& id);
 
+// Reads the query's first row into the record through fill(row, record);
+// false, with the record as it was, when the query fails or finds nothing.
+template <typename Record, typename Fill>
+bool ReadFirstRow(CDataBase* database, char* commandBuffer, const char* text, const DbParams& params, Record& info,
+                  Fill fill)
+{
+    RecordsetPtr rows;
+    if (!Query(database, commandBuffer, text, params, rows) || database->GetRecordCount(rows) == 0)
+        return false;
+    Record read = info;
+    fill(*rows, read);
+    info = read;
+    return true;
+}
+
 // A text column into a field of size bytes (cut to fit, zero-terminated).
 void ReadText(const DbRowSet& rows, int column, char* field, size_t size);
 int32_t ReadNumber(const DbRowSet& rows, int column);

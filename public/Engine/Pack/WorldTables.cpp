@@ -14,6 +14,7 @@ namespace {
 
 void FillMap(const engine::DbRowSet& rows, stMapInfo& info)
 {
+    info.ID = ReadNumber(rows, 0);
     READ_TEXT(rows, 1, info.NAME);
     READ_TEXT(rows, 2, info.EXPLAIN);
     info.WIDTH = ReadNumber(rows, 3);
@@ -25,6 +26,7 @@ void FillMap(const engine::DbRowSet& rows, stMapInfo& info)
 
 void FillGoods(const engine::DbRowSet& rows, stGoodsInfo& info)
 {
+    info.ID = ReadNumber(rows, 0);
     info.MAPID = ReadNumber(rows, 1);
     READ_TEXT(rows, 2, info.NAME);
     READ_TEXT(rows, 3, info.EXPLAIN);
@@ -43,6 +45,7 @@ void FillGoods(const engine::DbRowSet& rows, stGoodsInfo& info)
 
 void FillEvent(const engine::DbRowSet& rows, stEventInfo& info)
 {
+    info.ID = ReadNumber(rows, 0);
     info.SCENEID = ReadNumber(rows, 1);
     info.EVENTTYPE = ReadNumber(rows, 2);
     info.FILEPOS = ReadNumber(rows, 3);
@@ -51,6 +54,7 @@ void FillEvent(const engine::DbRowSet& rows, stEventInfo& info)
 
 void FillPerson(const engine::DbRowSet& rows, stPersonInfo& info)
 {
+    info.ID = ReadNumber(rows, 0);
     READ_TEXT(rows, 1, info.NAME);
     READ_TEXT(rows, 2, info.EXPLAIN);
     info.WIDTH = ReadNumber(rows, 3);
@@ -75,14 +79,11 @@ template <typename Record, typename Fill>
 bool ReadOne(CDataBase* database, char* sql, const char* text, const DbValue& key, Record& info, Fill fill,
              bool byId)
 {
-    RecordsetPtr rows;
-    if (!Query(database, sql, text, {key}, rows) || database->GetRecordCount(rows) == 0)
-        return false;
-    Record read = info;
-    fill(*rows, read);
-    read.ID = byId ? key.Number() : ReadNumber(*rows, 0);
-    info = read;
-    return true;
+    return ReadFirstRow(database, sql, text, {key}, info, [&](const engine::DbRowSet& row, Record& read) {
+        fill(row, read);
+        if (byId)
+            read.ID = key.Number();
+    });
 }
 
 std::string Format(const char* format, const DbValue& key)
@@ -93,6 +94,17 @@ std::string Format(const char* format, const DbValue& key)
     else
         std::snprintf(text, sizeof text, format, key.Number());
     return text;
+}
+
+// The look-up of the row a change is for; a row it does not find is named
+// in a box with the caption.
+bool RowToChangeExists(CDataBase* database, char* sql, const std::string& text, const DbValue& key,
+                       const std::string& missing, const char* caption)
+{
+    const Check found = Lookup(database, sql, text.c_str(), {key});
+    if (found == Check::Missing)
+        Notify(missing.c_str(), caption);
+    return found == Check::Found;
 }
 
 DbParams MapColumns(const stMapInfo& info)
@@ -161,15 +173,10 @@ bool CMapDataBase::Change(const char* condition, const DbValue& key, const stMap
     if (!m_pDataBase || !Validate(info, "修改物品"))
         return false;
     const std::string where = std::string(" WHERE ") + condition;
-    switch (Lookup(m_pDataBase, m_szSQL, ("SELECT [ID] FROM [MAPTABLE]" + where).c_str(), {key}))
-    {
-    case Check::Failed: return false;
-    case Check::Missing:
-        Notify(Format(key.IsText() ? "没有这个地图 NAME = %s" : "没有这个地图 id = %d", key).c_str(),
-               "CMapDataBase::SetMapInfo() Error");
+    if (!RowToChangeExists(m_pDataBase, m_szSQL, "SELECT [ID] FROM [MAPTABLE]" + where, key,
+                           Format(key.IsText() ? "没有这个地图 NAME = %s" : "没有这个地图 id = %d", key),
+                           "CMapDataBase::SetMapInfo() Error"))
         return false;
-    case Check::Found: break;
-    }
     return Command(m_pDataBase, m_szSQL,
                    ("UPDATE [MAPTABLE] SET [NAME] = ?, [EXPLAIN] = ?, [WIDTH] = ?, [HEIGHT] = ?, [UNITSIZE] = ?, "
                     "[GOODSNUM] = ?, [PICINFO] = ?" + where).c_str(),
@@ -236,14 +243,9 @@ bool CGoodsDataBase::SetGoodsInfo(int id, const stGoodsInfo& info)
         Notify("影子图片信息不能为空 随便填写也可以", "");
         return false;
     }
-    switch (Lookup(m_pDataBase, m_szSQL, "SELECT [ID] FROM [GOODSTABLE] WHERE [ID] = ?", {id}))
-    {
-    case Check::Failed: return false;
-    case Check::Missing:
-        Notify(Format("没有这个物品 id = %d", id).c_str(), "CGoodsDataBase::SetGoodsInfo() Error");
+    if (!RowToChangeExists(m_pDataBase, m_szSQL, "SELECT [ID] FROM [GOODSTABLE] WHERE [ID] = ?", id,
+                           Format("没有这个物品 id = %d", id), "CGoodsDataBase::SetGoodsInfo() Error"))
         return false;
-    case Check::Found: break;
-    }
     return Command(m_pDataBase, m_szSQL,
                    "UPDATE [GOODSTABLE] SET [MAPID] = ?, [NAME] = ?, [EXPLAIN] = ?, [WIDTH] = ?, [HEIGHT] = ?, "
                    "[DRAWX] = ?, [DRAWY] = ?, [TRUEX] = ?, [TRUEY] = ?, [PICINFO] = ?, [PICNUM] = ?, [TYPE] = ?, "
@@ -315,11 +317,7 @@ bool CGoodsDataBase::GetGoodsInMap(int mapId, stGoodsInfo* goods)
     const long room = m_nCountedMap == mapId ? m_nCounted : 0;
     long filled = 0;
     for (rows->MoveFirst(); !rows->IsEOF() && filled < room; rows->MoveNext(), ++filled)
-    {
-        stGoodsInfo& info = goods[filled];
-        FillGoods(*rows, info);
-        info.ID = ReadNumber(*rows, 0);
-    }
+        FillGoods(*rows, goods[filled]);
     return true;
 }
 
@@ -339,14 +337,9 @@ bool CEventDataBase::GetEventInfo(int id, stEventInfo& info)
 
 bool CEventDataBase::SetEventInfo(int id, const stEventInfo& info)
 {
-    switch (Lookup(m_pDataBase, m_szSQL, "SELECT [ID] FROM [EVENTTABLE] WHERE [ID] = ?", {id}))
-    {
-    case Check::Failed: return false;
-    case Check::Missing:
-        Notify(Format("没有这个事件 id = %d", id).c_str(), "CEventDataBase::SetEventInfo() Error");
+    if (!RowToChangeExists(m_pDataBase, m_szSQL, "SELECT [ID] FROM [EVENTTABLE] WHERE [ID] = ?", id,
+                           Format("没有这个事件 id = %d", id), "CEventDataBase::SetEventInfo() Error"))
         return false;
-    case Check::Found: break;
-    }
     return Command(m_pDataBase, m_szSQL,
                    "UPDATE [EVENTTABLE] SET [SCENEID] = ?, [EVENTTYPE] = ?, [FILEPOS] = ?, [EXPLAIN] = ? WHERE [ID] = ?",
                    {info.SCENEID, info.EVENTTYPE, info.FILEPOS, ExplainOrNone(info.EXPLAIN), id});
@@ -385,10 +378,7 @@ bool CEventDataBase::GetEventInScene(stEventInfo* events)
         return false;
     // Rows deleted since the count end the fill early.
     for (int32_t i = 0; i < m_nWalkCount && !m_pWalk->IsEOF(); ++i, m_pWalk->MoveNext())
-    {
         FillEvent(*m_pWalk, events[i]);
-        events[i].ID = ReadNumber(*m_pWalk, 0);
-    }
     return true;
 }
 
@@ -489,7 +479,6 @@ bool CPersonDataBase::GetAllFirstPerson(stPersonInfo& info)
     if (!m_pWalk || m_pDataBase->GetRecordCount(m_pWalk) == 0 || !m_pWalk->MoveFirst())
         return false;
     FillPerson(*m_pWalk, info);
-    info.ID = ReadNumber(*m_pWalk, 0);
     return true;
 }
 
@@ -498,6 +487,5 @@ bool CPersonDataBase::GetAllNextPerson(stPersonInfo& info)
     if (!m_pWalk || m_pWalk->IsEOF() || !m_pWalk->MoveNext() || m_pWalk->IsEOF())
         return false;
     FillPerson(*m_pWalk, info);
-    info.ID = ReadNumber(*m_pWalk, 0);
     return true;
 }

@@ -26,8 +26,9 @@ TEST(ListSortKeys, ReadsDecimalCellsAsTheListDoes)
     for (const Case& c : cases) {
         double value = -99;
         EXPECT_EQ(ReadDecimalCell(c.text, value), c.number) << c.text;
-        if (c.number)
+        if (c.number) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
     }
 }
 
@@ -47,8 +48,9 @@ TEST(ListSortKeys, ReadsHexadecimalCellsAsTheListDoes)
     for (const Case& c : cases) {
         uint32_t value = 7;
         EXPECT_EQ(ReadHexCell(c.text, value), c.number) << c.text;
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

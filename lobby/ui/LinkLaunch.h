@@ -1,0 +1,14 @@
+// Opening links written in chat text by other users: only web addresses are
+// opened, and the browser gets the address as one quoted argument. No Win32
+// here.
+#pragma once
+
+#include <string>
+
+// True for http:// and https:// links, in any case.
+bool IsWebLink(const std::string& text);
+// The browser's command line for the link: the registered command cut
+// where its "%1" stands (a quoted "%1" loses its opening quote too), then
+// the link as one quoted argument whose quotes, blanks and control bytes
+// are percent-encoded so that it cannot end the argument.
+std::string BuildBrowserCommandLine(const std::string& registeredCommand, const std::string& link);

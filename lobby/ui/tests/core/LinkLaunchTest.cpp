@@ -1,0 +1,40 @@
+// Which chat links open, and the browser command line they open with.
+#include <gtest/gtest.h>
+
+#include "LinkLaunch.h"
+
+namespace {
+
+TEST(LinkLaunch, OnlyWebLinksOpen)
+{
+    const struct
+    {
+        const char* text;
+        bool web;
+    } cases[] = {
+        {"http://127.0.0.1/", true},  {"HTTP://127.0.0.1/", true}, {"https://x.cn/a?b=1", true},
+        {"file:///c:/windows/notepad.exe", false}, {"mailto:a@b", false}, {"www.example.com", false},
+        {"javascript:alert(1)", false}, {"http:/x", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWebLink(c.text), c.web) << c.text;
+}
+
+TEST(LinkLaunch, BrowserGetsTheLinkAsOneQuotedArgument)
+{
+    const struct
+    {
+        const char* command;
+        const char* link;
+        const char* line;
+    } cases[] = {
+        {"\"C:\\b\\browser.exe\" \"%1\"", "http://a/", "\"C:\\b\\browser.exe\" \"http://a/\""},
+        {"C:\\b\\browser.exe -url %1", "http://a/", "C:\\b\\browser.exe -url \"http://a/\""},
+        {"C:\\b\\browser.exe", "http://a/", "C:\\b\\browser.exe \"http://a/\""},
+        {"browser \"%1\"", "http://a/\" & calc \"", "browser \"http://a/%22%20&%20calc%20%22\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BuildBrowserCommandLine(c.command, c.link), c.line) << c.link;
+}
+
+}  // namespace

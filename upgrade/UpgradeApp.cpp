@@ -1,0 +1,55 @@
+// The upgrade agent's program: one agent at a time, one modal dialog.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "Application.h"
+#include "DlgUpgrade.h"
+#include "InstanceChecker.h"
+
+class CUpgradeApp : public CApplication
+{
+protected:
+    // Always FALSE: the process ends when the dialog has ended.
+    BOOL InitInstance() override
+    {
+        if (FAILED(::OleInitialize(nullptr)))
+            return FALSE;
+        m_bOleStarted = TRUE;
+        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        ::InitCommonControlsEx(&controls);
+        if (TheInstanceChecker().Check()) {
+            TheInstanceChecker().Close();  // another agent runs: end without a window
+            return FALSE;
+        }
+        CDlgUpgrade dialog(nullptr);
+        m_pMainWnd = &dialog;
+        dialog.DoModal();
+        // A cancelled worker may still be inside a download or a package,
+        // using the dialog's job: the process ends here, with the dialog
+        // still in place, and takes the worker with it.
+        ::ExitProcess(ExitInstance());
+    }
+
+    int ExitInstance() override
+    {
+        if (m_bOleStarted)
+            ::OleUninitialize();
+        return m_nExitCode;
+    }
+
+private:
+    int m_nExitCode = 0;  // the agent always ends with 0
+    BOOL m_bOleStarted = FALSE;
+};
+
+namespace {
+
+CUpgradeApp theApp;
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    return theApp.Run();
+}

@@ -1,0 +1,273 @@
+// The agent program itself, started as the lobby starts it: the three
+// fields as its whole command line. It runs against the local web base and
+// is watched from outside through its windows, its files and the registry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "AgentTestSupport.h"
+#include "LobbyText.h"
+
+namespace {
+
+constexpr wchar_t kDialogTitle[] = L"Lumo游戏升级";
+constexpr wchar_t kMessageCaption[] = L"Lumo游戏升级程序";
+
+// One started agent.
+class CAgentProcess
+{
+public:
+    CAgentProcess(const std::string& program, const std::string& commandLine, const std::string& folder)
+    {
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        std::wstring line = WideFromLobby(commandLine);
+        m_started = CreateProcessW(WideFromLobby(program).c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   WideFromLobby(folder).c_str(), &startup, &m_process);
+    }
+    ~CAgentProcess()
+    {
+        if (!m_started)
+            return;
+        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_process.hProcess, 1);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    bool Started() const { return m_started; }
+    // The exit code, or -1 when it still runs after the time.
+    long WaitForExit(DWORD milliseconds)
+    {
+        if (WaitForSingleObject(m_process.hProcess, milliseconds) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(m_process.hProcess, &code);
+        return static_cast<long>(code);
+    }
+    // The process's visible top-level window with that title, or null.
+    HWND FindWindowTitled(const wchar_t* title) const
+    {
+        struct Search {
+            DWORD process;
+            const wchar_t* title;
+            HWND found;
+        } search = {m_process.dwProcessId, title, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM parameter) -> BOOL {
+                auto& s = *reinterpret_cast<Search*>(parameter);
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                wchar_t text[64] = {};
+                GetWindowTextW(window, text, 64);
+                if (process == s.process && IsWindowVisible(window) && lstrcmpW(text, s.title) == 0) {
+                    s.found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    HWND WaitForWindow(const wchar_t* title, DWORD milliseconds) const
+    {
+        for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+            if (HWND window = FindWindowTitled(title))
+                return window;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+
+private:
+    PROCESS_INFORMATION m_process = {};
+    bool m_started = false;
+};
+
+int CountWindowsTitled(const wchar_t* title)
+{
+    struct Count {
+        const wchar_t* title;
+        int count;
+    } count = {title, 0};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& c = *reinterpret_cast<Count*>(parameter);
+            wchar_t text[64] = {};
+            GetWindowTextW(window, text, 64);
+            c.count += IsWindowVisible(window) && lstrcmpW(text, c.title) == 0;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.count;
+}
+
+// Red pixels in the dialog's picture of a control: the current step's label
+// is drawn in red. The picture also goes to the fixture folder for a person
+// to look at.
+class CDialogPicture
+{
+public:
+    explicit CDialogPicture(HWND dialog) : m_dialog(dialog)
+    {
+        RECT rect;
+        GetWindowRect(dialog, &rect);
+        m_width = rect.right - rect.left;
+        m_height = rect.bottom - rect.top;
+        HDC window = GetWindowDC(dialog);
+        m_dc = CreateCompatibleDC(window);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        m_bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pixels), nullptr, 0);
+        m_old = SelectObject(m_dc, m_bitmap);
+        BitBlt(m_dc, 0, 0, m_width, m_height, window, 0, 0, SRCCOPY);
+        ReleaseDC(dialog, window);
+    }
+    ~CDialogPicture()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    bool HasRedIn(int controlId) const
+    {
+        RECT rect;
+        GetWindowRect(GetDlgItem(m_dialog, controlId), &rect);
+        RECT frame;
+        GetWindowRect(m_dialog, &frame);
+        OffsetRect(&rect, -frame.left, -frame.top);
+        for (int y = std::max(0L, rect.top); y < std::min<long>(m_height, rect.bottom); ++y)
+            for (int x = std::max(0L, rect.left); x < std::min<long>(m_width, rect.right); ++x) {
+                const DWORD pixel = m_pixels[y * m_width + x];
+                if (((pixel >> 16) & 255) > 180 && ((pixel >> 8) & 255) < 80 && (pixel & 255) < 80)
+                    return true;
+            }
+        return false;
+    }
+    void Save(const std::string& path) const
+    {
+        BITMAPFILEHEADER file = {};
+        BITMAPINFOHEADER info = {sizeof(info), m_width, -m_height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        const DWORD bytes = static_cast<DWORD>(m_width * m_height * 4);
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof(file) + sizeof(info);
+        file.bfSize = file.bfOffBits + bytes;
+        WriteWholeFile(path, std::string(reinterpret_cast<const char*>(&file), sizeof(file)) +
+                                 std::string(reinterpret_cast<const char*>(&info), sizeof(info)) +
+                                 std::string(reinterpret_cast<const char*>(m_pixels), bytes));
+    }
+
+private:
+    HWND m_dialog;
+    int m_width, m_height;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    DWORD* m_pixels = nullptr;
+};
+
+// The component installed in its own folder with a copy of the agent.
+struct stAgentInstall
+{
+    explicit stAgentInstall(const std::string& component)
+        : record(component), folder(FreshFolder(component)), agent(folder + "\\LumoUpgrade.exe")
+    {
+        record.SetNumber("VERSION", 101);
+        record.SetText("EXEPATH", folder + "\\Game.exe");
+        CopyFileW(WideFromLobby(TestEnvironment("LUMO_UPGRADE_AGENT")).c_str(), WideFromLobby(agent).c_str(), FALSE);
+        CopyFileW(WideFromLobby(GetAppFolderOfTest() + "UpgradeTestGame.exe").c_str(),
+                  WideFromLobby(folder + "\\Game.exe").c_str(), FALSE);
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        RemoveTree(LobbyFromWide(temp) + "LUMOGAME_UPGRADE\\" + component);
+    }
+    static std::string GetAppFolderOfTest()
+    {
+        wchar_t path[MAX_PATH];
+        std::wstring program(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+        return LobbyFromWide(program.substr(0, program.rfind(L'\\') + 1));
+    }
+    std::string File(const std::string& name) const { return folder + "\\" + name; }
+
+    CTestRecord record;
+    std::string folder;
+    std::string agent;
+};
+
+TEST(AgentProgram, UpgradesReplacesItselfAndStartsTheGame)
+{
+    stAgentInstall install("upgtest_game");
+    CAgentProcess agent(install.agent, "upgtest_game;1;" + ListUrl("upgtest_game"), install.folder);
+    ASSERT_TRUE(agent.Started());
+    HWND dialog = agent.WaitForWindow(kDialogTitle, 10000);
+    ASSERT_NE(dialog, nullptr);
+
+    // While the agent waits after moving itself aside, 103 is recorded and
+    // a second agent ends at once without a window.
+    for (int wait = 0; wait < 200 && !PathExists(install.agent + ".tmp"); ++wait)
+        Sleep(50);
+    ASSERT_TRUE(PathExists(install.agent + ".tmp"));
+    EXPECT_EQ(install.record.Number("VERSION"), 103);
+    // Step 4 is the current one, in red; the others are not.
+    Sleep(300);
+    const CDialogPicture picture(dialog);
+    picture.Save(FixtureFolder() + "agent-applying.bmp");
+    EXPECT_TRUE(picture.HasRedIn(1007));
+    for (int step : {1004, 1005, 1006, 1008})
+        EXPECT_FALSE(picture.HasRedIn(step)) << step;
+    {
+        CAgentProcess second(install.agent + ".tmp", "upgtest_game;1;" + ListUrl("upgtest_game"), install.folder);
+        ASSERT_TRUE(second.Started());
+        EXPECT_EQ(second.WaitForExit(10000), 0);
+        EXPECT_EQ(CountWindowsTitled(kDialogTitle), 1);
+    }
+
+    EXPECT_EQ(agent.WaitForExit(60000), 0);
+    EXPECT_EQ(install.record.Number("VERSION"), 105);
+    EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 105\r\n");
+    EXPECT_TRUE(PathExists(install.File("data\\maps\\map1.map")));
+    EXPECT_EQ(ReadWholeFile(install.File("LumoUpgrade.exe")), ReadWholeFile(install.agent + ".tmp"));
+    // The game was started from its folder; the cancel path recorded the
+    // check box.
+    for (int wait = 0; wait < 100 && !PathExists(install.File("LumoUpgrade.record")); ++wait)
+        Sleep(50);
+    const std::string started = ReadWholeFile(install.File("LumoUpgrade.record"));
+    EXPECT_NE(started.find("Game.exe"), std::string::npos) << started;
+    EXPECT_EQ(install.record.Number("UPGRADEAUTORUN"), 0);
+}
+
+TEST(AgentProgram, WithoutStartFlagEndsWithTheDoneMessage)
+{
+    stAgentInstall install("upgtest_quiet");
+    CAgentProcess agent(install.agent, "upgtest_quiet;0;" + ListUrl("upgtest_quiet"), install.folder);
+    ASSERT_TRUE(agent.Started());
+    HWND box = agent.WaitForWindow(kMessageCaption, 30000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(install.record.Number("VERSION"), 103);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(agent.WaitForExit(10000), 0);
+    EXPECT_FALSE(PathExists(install.File("LumoUpgrade.record")));  // nothing started
+    EXPECT_EQ(install.record.Number("UPGRADEAUTORUN"), -1);         // not the cancel path
+}
+
+TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)
+{
+    stAgentInstall install("upgtest_offline");
+    CAgentProcess agent(install.agent, "upgtest_offline;1;http://127.0.0.1:9/hallconfig/upgtest_offline/upgrade.xml",
+                        install.folder);
+    ASSERT_TRUE(agent.Started());
+    HWND box = agent.WaitForWindow(kMessageCaption, 30000);
+    ASSERT_NE(box, nullptr);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND dialog = agent.FindWindowTitled(kDialogTitle);
+    ASSERT_NE(dialog, nullptr);
+    for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
+        Sleep(50);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1003)));  // the upgrade button is usable again
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(agent.WaitForExit(10000), 0);
+    EXPECT_EQ(install.record.Number("VERSION"), 101);
+    EXPECT_EQ(install.record.Number("UPGRADEAUTORUN"), 0);
+}
+
+} // namespace
