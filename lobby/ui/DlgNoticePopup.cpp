@@ -3,9 +3,9 @@
 #include "Application.h"
 #include "ChatResource.h"
 #include "ChatTextWriter.h"
+#include "SkinConfig.h"
 #include "DeviceContext.h"
 
-CChatTextWriter* g_pChatTextWriter = nullptr;
 
 namespace {
 
@@ -74,14 +74,14 @@ void CDlgNoticePopup::ShowNotice(const std::string& text, int stay)
     if (m_textView.m_hWnd) {
         m_textView.SetReadOnly(FALSE);
         m_textView.SetWindowText("");
-        if (g_pChatTextWriter) {
+        if (g_pSkinConfig) {
             stFaceTextArgs args;
             args.pRichEdit = &m_textView;
             args.strText = text;
             args.pFormat = &m_format;
             args.pRichEditOle = m_pTextViewOle;
             args.bNewLine = TRUE;
-            g_pChatTextWriter->InsertFaceText(args);
+            g_pSkinConfig->InsertFaceText(args);
         } else {
             CChatTextWriter::SetRichEditCharFormat(&m_textView, &m_format);
             m_textView.ReplaceSel(text);

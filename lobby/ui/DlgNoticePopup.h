@@ -11,12 +11,6 @@
 #include "SkinButton.h"
 #include "SkinDialog.h"
 
-class CChatTextWriter;
-
-// The writer of chat text with faces that the scene skin's faces feed; the
-// main window sets it. Without one, notices are written without faces.
-extern CChatTextWriter* g_pChatTextWriter;
-
 class CDlgNoticePopup : public CSkinDialog
 {
 public:

@@ -1,5 +1,7 @@
 #include "GradientFiller.h"
 
+#include "FunctionCast.h"
+
 CGradientFiller g_gradientFiller;
 
 void CGradientFiller::Load(const char* libraryName)
@@ -7,7 +9,7 @@ void CGradientFiller::Load(const char* libraryName)
     Unload();
     m_hModule = ::LoadLibraryA(libraryName);
     if (m_hModule)
-        m_pfnGradientFill = reinterpret_cast<GradientFillProc>(::GetProcAddress(m_hModule, "GradientFill"));
+        m_pfnGradientFill = FunctionCast<GradientFillProc>(::GetProcAddress(m_hModule, "GradientFill"));
 }
 
 void CGradientFiller::Unload()

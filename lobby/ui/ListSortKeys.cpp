@@ -81,22 +81,32 @@ bool ReadHexCell(const std::string& text, uint32_t& value)
     return true;
 }
 
-int CompareCellTexts(const std::string& first, const std::string& second)
+stCellKey MakeCellKey(const std::string& text)
 {
-    double a = 0;
-    double b = 0;
-    if (ReadDecimalCell(first, a) && ReadDecimalCell(second, b))
-        return a < b ? -1 : (a > b ? 1 : 0);
-    uint32_t x = 0;
-    uint32_t y = 0;
-    if (ReadHexCell(first, x) && ReadHexCell(second, y))
-        return x < y ? -1 : (x > y ? 1 : 0);
-    const int result = first.compare(second);  // char_traits<char> compares as unsigned bytes
+    stCellKey key;
+    key.strText = text;
+    key.bDecimal = ReadDecimalCell(text, key.dDecimal);
+    key.bHex = ReadHexCell(text, key.nHex);
+    return key;
+}
+
+int CompareCellKeys(const stCellKey& first, const stCellKey& second)
+{
+    if (first.bDecimal && second.bDecimal)
+        return first.dDecimal < second.dDecimal ? -1 : (first.dDecimal > second.dDecimal ? 1 : 0);
+    if (first.bHex && second.bHex)
+        return first.nHex < second.nHex ? -1 : (first.nHex > second.nHex ? 1 : 0);
+    const int result = first.strText.compare(second.strText);  // char_traits<char> compares as unsigned bytes
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-int CompareRankedRows(const stRowRank& first, const std::string& firstText, const stRowRank& second,
-                      const std::string& secondText, bool ascending)
+int CompareCellTexts(const std::string& first, const std::string& second)
+{
+    return CompareCellKeys(MakeCellKey(first), MakeCellKey(second));
+}
+
+int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const stRowRank& second,
+                      const stCellKey& secondKey, bool ascending)
 {
     const int firstLeads = ascending ? -1 : 1;
     if (first.bHasUser && second.bHasUser) {
@@ -108,5 +118,5 @@ int CompareRankedRows(const stRowRank& first, const std::string& firstText, cons
         // Rows with a user record lead rows without one: still one order.
         return first.bHasUser ? firstLeads : -firstLeads;
     }
-    return CompareCellTexts(firstText, secondText);
+    return CompareCellKeys(firstKey, secondKey);
 }

@@ -16,8 +16,20 @@ bool ReadDecimalCell(const std::string& text, double& value);
 // white space, sign, "0x" and hexadecimal digits); a minus negates modulo
 // 2^32 and a value beyond 32 bits reads as 0xFFFFFFFF.
 bool ReadHexCell(const std::string& text, uint32_t& value);
+// A cell text read once for comparing: its text and what it reads as.
+struct stCellKey
+{
+    std::string strText;
+    bool bDecimal = false;
+    double dDecimal = 0;
+    bool bHex = false;
+    uint32_t nHex = 0;
+};
+
+stCellKey MakeCellKey(const std::string& text);
 // -1, 0 or 1: as decimal numbers when both are, else as hexadecimal numbers
 // when both are, else byte by byte (unsigned).
+int CompareCellKeys(const stCellKey& first, const stCellKey& second);
 int CompareCellTexts(const std::string& first, const std::string& second);
 
 // What a row of a user list is sorted by besides its text.
@@ -32,8 +44,8 @@ struct stRowRank
 // logged-in user's row and higher identities lead in either direction (the
 // quicksort applies the direction, so these answers are pre-flipped for a
 // descending sort). Rows without a user record compare by text only.
-int CompareRankedRows(const stRowRank& first, const std::string& firstText, const stRowRank& second,
-                      const std::string& secondText, bool ascending);
+int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const stRowRank& second,
+                      const stCellKey& secondKey, bool ascending);
 
 // The lists' quicksort of row indexes: middle pivot, Hoare partitioning,
 // recursion on the left part and a loop on the right. compare(a, b) gives

@@ -284,21 +284,14 @@ void CRichEditCtrlEx::SyncScrollBar()
     const long height = client.bottom - client.top;
     const bool taller = first.y < 0 || height < textBottom || height < textBottom - first.y;
 
-    if (taller) {
-        SCROLLINFO info = {};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_ALL;
-        ::GetScrollInfo(m_hWnd, SB_VERT, &info);
-        const int range = info.nMax - info.nMin;
-        if (info.nMin >= 0 && info.nMax > 0 && info.nPage != 0 && info.nMin < info.nMax &&
-            static_cast<int>(info.nPage) < range) {
-            m_scrollBar.Show(TRUE);
-            m_scrollBar.SetRange(info.nMin, info.nMax, info.nPage, TRUE);
-            m_scrollBar.SetPos(info.nPos, TRUE);
-            SetTimer(kSyncTimer, 10);
-            SetNarrow(TRUE);
-            return;
-        }
+    SCROLLINFO info;
+    if (taller && CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_VERT, true, info)) {
+        m_scrollBar.Show(TRUE);
+        m_scrollBar.SetRange(info.nMin, info.nMax, info.nPage, TRUE);
+        m_scrollBar.SetPos(info.nPos, TRUE);
+        SetTimer(kSyncTimer, 10);
+        SetNarrow(TRUE);
+        return;
     }
     m_scrollBar.Show(FALSE);
     SetNarrow(FALSE);

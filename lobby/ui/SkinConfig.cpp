@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DecimalText.h"
+#include "FileUtil.h"
 #include "PictureUtil.h"
 #include "SkinColours.h"
 #include "XmlDom.h"
@@ -74,7 +75,16 @@ void DeleteSlots(CBitmap* (&slots)[kSkinBitmapSlots])
 
 }  // namespace
 
-CSkinConfig::CSkinConfig(BOOL bLoadFaces) : m_bLoadFaces(bLoadFaces) {}
+CSkinConfig::CSkinConfig(BOOL bLoadFaces) : m_bLoadFaces(bLoadFaces)
+{
+    if (!bLoadFaces)
+        return;
+    m_faces.LoadFaces(GetAppFolder());
+    // The lobby's default chat text: gold on white.
+    m_fmtChat.nRed = 255;
+    m_fmtChat.nGreen = 210;
+    m_fmtChat.nBlue = 0;
+}
 
 CSkinConfig::~CSkinConfig()
 {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChatTextWriter.h"
 #include "PhraseFile.h"
 #include "SkinRecords.h"
 
@@ -37,6 +38,13 @@ public:
     // Deletes every bitmap and empties the tables, the unit-id map and the
     // phrase table.
     void FreeAll();
+    // Writes a chat text with faces into a rich edit; the pictures count
+    // toward this instance.
+    void InsertFaceText(const stFaceTextArgs& args) { m_chatWriter.InsertFaceText(args); }
+    static void SetRichEditCharFormat(CRichEditCtrlEx* richEdit, const CChatTextFormat* format)
+    {
+        CChatTextWriter::SetRichEditCharFormat(richEdit, format);
+    }
     // The quick-chat phrases of the scene skin (config\phrase.xml).
     BOOL LoadPhrases(const std::string& path) { return ::LoadPhrases(*this, path); }
     BOOL SavePhrases(const std::string& path, const std::string (&texts)[PHRASE_SLOTS])
@@ -45,6 +53,9 @@ public:
     }
 
     COLORREF m_clrBkgnd = 0;
+    CFaceStore m_faces;          // empty unless built with faces
+    CChatTextFormat m_fmtChat;   // the default chat text format
+    CChatTextWriter m_chatWriter{m_faces};
     BOOL m_bLoadFaces;
     int m_nWidthNormal = 800;
     int m_nHeightNormal = 543;

@@ -99,6 +99,19 @@ void CSkinScrollBar::LoadSharedBitmaps(const std::string& folder)
     }
 }
 
+bool CSkinScrollBar::OwnerNeedsBar(HWND owner, int bar, bool strictPage, SCROLLINFO& info)
+{
+    info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!::GetScrollInfo(owner, bar, &info))
+        return false;
+    const int range = info.nMax - info.nMin;
+    const int page = static_cast<int>(info.nPage);
+    return info.nMin >= 0 && info.nMax > 0 && page != 0 && info.nMin < info.nMax &&
+           (strictPage ? page < range : page <= range);
+}
+
 BOOL CSkinScrollBar::Create(DWORD style, const RECT& rect, HWND parent, UINT id)
 {
     m_bVertical = (style & 1) != 0;

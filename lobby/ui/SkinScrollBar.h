@@ -42,6 +42,12 @@ public:
     BOOL IsVertical() const { return m_bVertical; }
     enScrollArea GetArea() const { return m_nArea; }
 
+    // Reads the owner's scroll information for the bar (SB_VERT or SB_HORZ)
+    // and tells whether a skinned bar is needed: a real range and a page
+    // that does not cover it (strictPage: a page equal to the range covers
+    // it too).
+    static bool OwnerNeedsBar(HWND owner, int bar, bool strictPage, SCROLLINFO& info);
+
     // The shared bitmaps; LoadSharedBitmaps reads them once from the folder
     // (which ends in a backslash) and leaves a file that does not load empty.
     static stScrollBarBitmaps& SharedBitmaps();

@@ -4,17 +4,6 @@ namespace {
 
 constexpr int kBarSize = 16;
 
-bool NeedsBar(HWND window, int bar, SCROLLINFO& info)
-{
-    info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    if (!::GetScrollInfo(window, bar, &info))
-        return false;
-    return info.nMin >= 0 && info.nMax > 0 && info.nPage != 0 && info.nMin < info.nMax &&
-           static_cast<int>(info.nPage) <= info.nMax - info.nMin;
-}
-
 }  // namespace
 
 void CSkinTreeCtrl::PreSubclassWindow()
@@ -35,8 +24,8 @@ void CSkinTreeCtrl::SyncScrollBars()
 {
     SCROLLINFO vert;
     SCROLLINFO horz;
-    const bool needVert = NeedsBar(m_hWnd, SB_VERT, vert);
-    const bool needHorz = NeedsBar(m_hWnd, SB_HORZ, horz);
+    const bool needVert = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_VERT, false, vert);
+    const bool needHorz = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_HORZ, false, horz);
     if (needVert) {
         m_vertBar.SetRange(vert.nMin, vert.nMax, vert.nPage, TRUE);
         m_vertBar.SetPos(vert.nPos, TRUE);

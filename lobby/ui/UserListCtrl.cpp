@@ -40,13 +40,6 @@ struct stRowSnapshot
     COLORREF clrBack = kColourNotSet;
 };
 
-bool NeedsBar(const SCROLLINFO& info, bool strictPage)
-{
-    const int range = info.nMax - info.nMin;
-    const bool pageFits = strictPage ? static_cast<int>(info.nPage) < range : static_cast<int>(info.nPage) <= range;
-    return info.nMin >= 0 && info.nMax > 0 && info.nPage != 0 && info.nMin < info.nMax && pageFits;
-}
-
 }  // namespace
 
 void CUserListCtrl::PreSubclassWindow()
@@ -183,7 +176,7 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
     // them many times.
     const int compared = (m_nCompareFor != -1 && m_nCompareFor == m_nSortColumn) ? m_nCompareColumn : m_nSortColumn;
     std::vector<stRowRank> ranks(count);
-    std::vector<std::string> keys(count);
+    std::vector<stCellKey> keys(count);
     for (int row = 0; row < count; ++row) {
         if (m_nItemData == ITEM_DATA_ROOM_USERS) {
             if (const stRoomUser* user = GetItemRecord(row)) {
@@ -192,7 +185,7 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
                 ranks[row].nIdentity = user->nIdentity;
             }
         }
-        keys[row] = GetItemText(row, compared);
+        keys[row] = MakeCellKey(GetItemText(row, compared));
     }
     std::vector<int> order(count);
     for (int row = 0; row < count; ++row)
@@ -239,12 +232,10 @@ void CUserListCtrl::OnHeaderColumnClick(int column)
 
 void CUserListCtrl::SyncScrollBars(BOOL force)
 {
-    SCROLLINFO vert = {};
-    SCROLLINFO horz = {};
-    vert.cbSize = horz.cbSize = sizeof(SCROLLINFO);
-    vert.fMask = horz.fMask = SIF_ALL;
-    const bool needVert = ::GetScrollInfo(m_hWnd, SB_VERT, &vert) && NeedsBar(vert, false);
-    const bool needHorz = ::GetScrollInfo(m_hWnd, SB_HORZ, &horz) && NeedsBar(horz, true);
+    SCROLLINFO vert;
+    SCROLLINFO horz;
+    const bool needVert = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_VERT, false, vert);
+    const bool needHorz = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_HORZ, true, horz);
     if (needVert) {
         m_vertBar.SetRange(vert.nMin, vert.nMax, vert.nPage, TRUE);
         m_vertBar.SetPos(vert.nPos, TRUE);

@@ -1,5 +1,7 @@
 #include "UxTheme.h"
 
+#include "FunctionCast.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -49,14 +51,14 @@ void CUxTheme::Open(HWND window, const wchar_t* className)
     if (!m_hModule)
         return;
     Close();
-    if (auto open = reinterpret_cast<OpenThemeDataProc>(Lookup(m_pfnOpen, "OpenThemeData")))
+    if (auto open = FunctionCast<OpenThemeDataProc>(Lookup(m_pfnOpen, "OpenThemeData")))
         m_hTheme = open(window, className);
 }
 
 void CUxTheme::Close()
 {
     if (m_hModule && m_hTheme) {
-        if (auto close = reinterpret_cast<CloseThemeDataProc>(Lookup(m_pfnClose, "CloseThemeData")))
+        if (auto close = FunctionCast<CloseThemeDataProc>(Lookup(m_pfnClose, "CloseThemeData")))
             close(m_hTheme);
     }
     m_hTheme = nullptr;
@@ -64,20 +66,20 @@ void CUxTheme::Close()
 
 HRESULT CUxTheme::DrawBackground(HDC dc, int part, int state, const RECT* rect, const RECT* clip)
 {
-    auto draw = reinterpret_cast<DrawThemeBackgroundProc>(Lookup(m_pfnDraw, "DrawThemeBackground"));
+    auto draw = FunctionCast<DrawThemeBackgroundProc>(Lookup(m_pfnDraw, "DrawThemeBackground"));
     return draw ? draw(m_hTheme, dc, part, state, rect, clip) : E_FAIL;
 }
 
 HRESULT CUxTheme::GetCurrentThemeName(wchar_t* fileName, int fileChars, wchar_t* colourName, int colourChars,
                                       wchar_t* sizeName, int sizeChars)
 {
-    auto name = reinterpret_cast<GetCurrentThemeNameProc>(Lookup(m_pfnThemeName, "GetCurrentThemeName"));
+    auto name = FunctionCast<GetCurrentThemeNameProc>(Lookup(m_pfnThemeName, "GetCurrentThemeName"));
     return name ? name(fileName, fileChars, colourName, colourChars, sizeName, sizeChars) : E_FAIL;
 }
 
 BOOL CUxTheme::IsAppThemed()
 {
-    auto themed = reinterpret_cast<IsAppThemedProc>(Lookup(m_pfnIsAppThemed, "IsAppThemed"));
+    auto themed = FunctionCast<IsAppThemedProc>(Lookup(m_pfnIsAppThemed, "IsAppThemed"));
     return themed ? themed() : FALSE;
 }
 

@@ -10,8 +10,12 @@ namespace {
 std::vector<int32_t> NumbersOf(const stFigureInfo& figure)
 {
     std::vector<int32_t> numbers;
-    for (const stFigureRect& rect : figure.rect)
-        numbers.insert(numbers.end(), {rect.x, rect.y, rect.cx, rect.cy});
+    for (const stFigureRect& rect : figure.rect) {
+        numbers.push_back(rect.x);
+        numbers.push_back(rect.y);
+        numbers.push_back(rect.cx);
+        numbers.push_back(rect.cy);
+    }
     return numbers;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "ChatTextWriter.h"
+#include "SkinConfig.h"
 #include "DlgNoticePopup.h"
 #include "DlgTimedHint.h"
 #include "ChatResource.h"
@@ -60,11 +61,9 @@ TEST_F(Notices, HintWithoutSecondsStaysUntilHidden)
 
 TEST_F(Notices, NoticesSlideUpIntoTheirSlots)
 {
-    CFaceStore faces;
-    faces.LoadFaces(GetAppFolder());
-    CChatTextWriter writer(faces);
-    writer.SetPictureInsertion(CChatTextWriter::INSERT_STATIC_PICTURE);
-    g_pChatTextWriter = &writer;
+    CSkinConfig scene(TRUE);
+    scene.m_chatWriter.SetPictureInsertion(CChatTextWriter::INSERT_STATIC_PICTURE);
+    g_pSkinConfig = &scene;
     CDlgNoticePopup first(0, host);
     CDlgNoticePopup second(1, host);
     ASSERT_TRUE(first.Create(nullptr));
@@ -92,7 +91,7 @@ TEST_F(Notices, NoticesSlideUpIntoTheirSlots)
     first.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NOTICE_CLOSE, BN_CLICKED), 0);
     EXPECT_FALSE(first.IsShowing());
     EXPECT_FALSE(first.IsWindowVisible());
-    g_pChatTextWriter = nullptr;
+    g_pSkinConfig = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Benchmark: sorting a user list of 5,000 users (the list control's own
-// sort, which moves every row's texts, images, states and colours) against
-// std::sort of the same rows on plain keys in memory. Prints both times and
+// sort: reading the compared column, ordering, then moving every row's
+// texts, images, states and colours) against std::sort of the same rows on
+// plain keys in memory (the keys already read). Prints both times and
 // their ratio. Run it under Wine from the build folder:
 //   wine lobby/ui/tests/UserListSortBench.exe
 #include <windows.h>
@@ -29,8 +30,7 @@ struct PlainRow
 {
     bool own;
     int identity;
-    std::string coins;
-    std::string nickname;
+    stCellKey coins;
 };
 
 }  // namespace
@@ -66,7 +66,7 @@ int main()
         list.SetCellText(row, 4, coins);
         list.SetCellText(row, 5, std::to_string(10000 + i));
         list.SetItemRecord(row, &users[i]);
-        plain[i] = {users[i].dwUserId == 2500, users[i].nIdentity, coins, nickname};
+        plain[i] = {users[i].dwUserId == 2500, users[i].nIdentity, MakeCellKey(coins)};
     }
 
     const auto listStart = std::chrono::steady_clock::now();
@@ -84,7 +84,7 @@ int main()
     // The two orders must agree on the sorted column.
     bool same = true;
     for (int i = 0; i < kUsers; ++i)
-        same = same && list.GetItemText(i, 4) == plain[i].coins;
+        same = same && list.GetItemText(i, 4) == plain[i].coins.strText;
     std::printf("user list of %d users, sorted by a numeric column\n", kUsers);
     std::printf("  list control sort (rows rewritten): %9.2f ms\n", listTime);
     std::printf("  std::sort on plain keys:            %9.2f ms\n", plainTime);

@@ -77,20 +77,20 @@ TEST(ListSortKeys, OwnUserAndHigherIdentitiesLeadInBothDirections)
     const stRowRank low = {true, false, 1};
     for (bool ascending : {true, false}) {
         const int lead = ascending ? -1 : 1;
-        EXPECT_EQ(CompareRankedRows(own, "z", high, "a", ascending), lead);
-        EXPECT_EQ(CompareRankedRows(high, "z", own, "a", ascending), -lead);
-        EXPECT_EQ(CompareRankedRows(high, "z", low, "a", ascending), lead);
-        EXPECT_EQ(CompareRankedRows(low, "a", high, "z", ascending), -lead);
+        EXPECT_EQ(CompareRankedRows(own, MakeCellKey("z"), high, MakeCellKey("a"), ascending), lead);
+        EXPECT_EQ(CompareRankedRows(high, MakeCellKey("z"), own, MakeCellKey("a"), ascending), -lead);
+        EXPECT_EQ(CompareRankedRows(high, MakeCellKey("z"), low, MakeCellKey("a"), ascending), lead);
+        EXPECT_EQ(CompareRankedRows(low, MakeCellKey("a"), high, MakeCellKey("z"), ascending), -lead);
     }
     // Same identity: the texts decide, unflipped.
-    EXPECT_EQ(CompareRankedRows(low, "9", low, "10", false), -1);
+    EXPECT_EQ(CompareRankedRows(low, MakeCellKey("9"), low, MakeCellKey("10"), false), -1);
 }
 
 TEST(ListSortKeys, RowsWithoutRecordsCompareByTextOnly)
 {
     const stRowRank none;
-    EXPECT_EQ(CompareRankedRows(none, "b", none, "a", true), 1);
-    EXPECT_EQ(CompareRankedRows(none, "3", none, "20", false), -1);
+    EXPECT_EQ(CompareRankedRows(none, MakeCellKey("b"), none, MakeCellKey("a"), true), 1);
+    EXPECT_EQ(CompareRankedRows(none, MakeCellKey("3"), none, MakeCellKey("20"), false), -1);
 }
 
 TEST(ListSortKeys, QuickSortOrdersEitherDirectionAndSurvivesEqualKeys)
