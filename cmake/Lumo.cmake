@@ -23,11 +23,28 @@ else()
   endif()
 endif()
 
+# Build steps and test peers are Python scripts.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
 # lumo_test(NAME source...): one test program, one CTest entry. Under the
 # cross-build CTest starts it through Wine.
 function(lumo_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE gtest_main)
+  # Support shared by the tests of several folders.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# lumo_fixtures(TARGET SCRIPT FOLDER MARKER [DEPENDS file...]): a build step
+# that runs the Python SCRIPT with FOLDER as its argument to write test
+# fixtures; MARKER, one of the files it writes, tells when it has run.
+function(lumo_fixtures target script folder marker)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "DEPENDS")
+  add_custom_command(OUTPUT ${folder}/${marker}
+    COMMAND Python3::Interpreter ${script} ${folder}
+    DEPENDS ${script} ${arg_DEPENDS}
+    COMMENT "Writing the fixtures of ${target}")
+  add_custom_target(${target} DEPENDS ${folder}/${marker})
 endfunction()

@@ -216,6 +216,15 @@ CXmlNode CXmlDocument::AsNode() const
     return NodeOf(m_document.Get());
 }
 
+CXmlNode CXmlDocument::RootElement(const std::string& name) const
+{
+    for (const CXmlNode& node : TopLevelNodes()) {
+        if (node.IsElement())
+            return node.Name() == name ? node : CXmlNode();
+    }
+    return CXmlNode();
+}
+
 std::vector<CXmlNode> CXmlDocument::TopLevelNodes() const
 {
     return AsNode().Children();

@@ -116,6 +116,8 @@ public:
     // The top-level node at the index (0 the declaration, 1 the root of a
     // declared document); empty when there are fewer.
     CXmlNode TopLevelNode(size_t index) const;
+    // The document's root element when it has the name; empty otherwise.
+    CXmlNode RootElement(const std::string& name) const;
 
     // Appends the XML declaration, e.g. "version=\"1.0\" encoding=\"gb2312\" ".
     CXmlNode AppendDeclaration(const std::string& data);

@@ -77,11 +77,7 @@ bool CLoginLog::Open(const std::string& path)
         m_document = CXmlDocument::Create();
         if (!m_document.Load(path) && (!CreateLoginLogFile(path) || !m_document.Load(path)))
             return false;
-        for (const CXmlNode& node : m_document.TopLevelNodes())
-            if (node.IsElement() && node.Name() == "LogInfo") {
-                m_logInfo = node;
-                break;
-            }
+        m_logInfo = m_document.RootElement("LogInfo");
     } catch (const CXmlError&) {
         m_logInfo = CXmlNode();
     }

@@ -72,11 +72,7 @@ BOOL CFaceStore::LoadFaceXml(const std::string& path)
         CXmlDocument document = CXmlDocument::Create();
         if (!document.Load(path))
             return FALSE;
-        CXmlNode root;
-        for (const CXmlNode& node : document.TopLevelNodes()) {
-            if (node.IsElement() && node.Name() == "Face")
-                root = node;
-        }
+        const CXmlNode root = document.RootElement("Face");
         if (!root)
             return FALSE;
         for (CXmlNode unit = root.ChildElement("Unit"); unit && unit.Name() == "Unit"; unit = unit.NextSibling()) {

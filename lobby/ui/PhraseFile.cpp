@@ -59,10 +59,7 @@ bool LoadPhrases(CSkinConfig& skin, const std::string& path)
         CXmlDocument document = CXmlDocument::Create();
         if (!document.Load(path))
             return false;
-        CXmlNode root;
-        for (const CXmlNode& node : document.TopLevelNodes())
-            if (node.IsElement() && node.Name() == "PharseConfig")
-                root = node;
+        const CXmlNode root = document.RootElement("PharseConfig");
         if (!root)
             return false;
         int number = 0;

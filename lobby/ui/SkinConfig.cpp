@@ -130,11 +130,7 @@ BOOL CSkinConfig::LoadSkinXml(const std::string& path)
         CXmlDocument document = CXmlDocument::Create();
         if (!document.Load(path))
             return FALSE;
-        CXmlNode root;
-        for (const CXmlNode& node : document.TopLevelNodes()) {
-            if (node.IsElement() && node.Name() == "DlgConfig")
-                root = node;
-        }
+        const CXmlNode root = document.RootElement("DlgConfig");
         if (!root)
             return FALSE;
 

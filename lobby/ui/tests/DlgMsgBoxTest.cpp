@@ -49,29 +49,19 @@ void PressKey(HWND window, UINT key)
 
 // The message box as the lobby has it: a main window whose two skins the
 // box takes crosswise.
-class SkinMsgBox : public ComTest
+class SkinMsgBox : public SkinnedMainWindowTest<IDD_TEST_MAIN>
 {
 protected:
     void SetUp() override
     {
-        ComTest::SetUp();
-        ASSERT_TRUE(dialogSkin.LoadSkinXml(SkinFixture("dlgbk.xml")));
-        ASSERT_TRUE(sceneSkin.LoadSkinXml(SkinFixture("dlgbk.xml")));
-        main.m_pControlSkin = &dialogSkin;
-        main.m_pFrameSkin = &sceneSkin;
-        ASSERT_TRUE(main.Create());
-        app.m_pMainWnd = &main;
+        SkinnedMainWindowTest::SetUp();
         g_bBossHidden = FALSE;
     }
     void TearDown() override
     {
         g_bBossHidden = FALSE;
-        ComTest::TearDown();
+        SkinnedMainWindowTest::TearDown();
     }
-
-    CApplication app;
-    CSkinConfig dialogSkin, sceneSkin;
-    FakeHallMainWindow main{IDD_TEST_MAIN};
 };
 
 }  // namespace

@@ -16,24 +16,14 @@
 
 namespace {
 
-class SmallDialogs : public ComTest
+class SmallDialogs : public SkinnedMainWindowTest<IDD_CHOOSER_MAIN>
 {
 protected:
-    void SetUp() override
-    {
-        ComTest::SetUp();
-        ASSERT_TRUE(dialogSkin.LoadSkinXml(SkinFixture("dlgbk.xml")));
-        ASSERT_TRUE(sceneSkin.LoadSkinXml(SkinFixture("dlgbk.xml")));
-        main.m_pControlSkin = &dialogSkin;
-        main.m_pFrameSkin = &sceneSkin;
-        ASSERT_TRUE(main.Create());
-        app.m_pMainWnd = &main;
-    }
     void TearDown() override
     {
         if (HWND popup = FindColourPopup())
             ::DestroyWindow(popup);
-        ComTest::TearDown();
+        SkinnedMainWindowTest::TearDown();
     }
 
     static std::string TextOf(HWND window)
@@ -49,10 +39,6 @@ protected:
         WindowPicture(window).Save(name);
     }
     static void Click(HWND dialog, int id) { ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-
-    CApplication app;
-    CSkinConfig dialogSkin, sceneSkin;
-    FakeHallMainWindow main{IDD_CHOOSER_MAIN};
 };
 
 }  // namespace

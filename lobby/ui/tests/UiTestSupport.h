@@ -11,16 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
+#include "ComTestSupport.h"
 #include "FileUtil.h"
 #include "HallMainWindow.h"
+#include "SkinConfig.h"
 #include "SkinDialog.h"
 
-class ComTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
-    void TearDown() override { CoUninitialize(); }
-};
 
 inline std::string SkinFixture(const std::string& name)
 {
@@ -67,4 +64,26 @@ public:
     {
         calls.push_back("ShowHallPage " + url + " " + std::to_string(force) + " " + postData);
     }
+};
+
+// A test beside the lobby's main window: the two skins read from the
+// fixtures and handed to the main window crosswise, as the lobby does.
+template <UINT MainTemplate>
+class SkinnedMainWindowTest : public ComTest
+{
+protected:
+    void SetUp() override
+    {
+        ComTest::SetUp();
+        ASSERT_TRUE(dialogSkin.LoadSkinXml(SkinFixture("dlgbk.xml")));
+        ASSERT_TRUE(sceneSkin.LoadSkinXml(SkinFixture("dlgbk.xml")));
+        main.m_pControlSkin = &dialogSkin;
+        main.m_pFrameSkin = &sceneSkin;
+        ASSERT_TRUE(main.Create());
+        app.m_pMainWnd = &main;
+    }
+
+    CApplication app;
+    CSkinConfig dialogSkin, sceneSkin;
+    FakeHallMainWindow main{MainTemplate};
 };
