@@ -11,6 +11,7 @@
 #include "CabinetTrust.h"
 #include "DownloadStatusCallback.h"
 #include "FileUtil.h"
+#include "InternetHandle.h"
 #include "LobbyText.h"
 #include "PackageSource.h"
 #include "PackageStorage.h"
@@ -21,23 +22,6 @@ namespace {
 
 constexpr DWORD kFallbackTotal = 819200;  // bytes assumed when the server cannot be asked
 constexpr int kSizeAttempts = 3;
-
-class CInternetHandle
-{
-public:
-    explicit CInternetHandle(HINTERNET handle) : m_handle(handle) {}
-    ~CInternetHandle()
-    {
-        if (m_handle)
-            InternetCloseHandle(m_handle);
-    }
-    CInternetHandle(const CInternetHandle&) = delete;
-    CInternetHandle& operator=(const CInternetHandle&) = delete;
-    HINTERNET Get() const { return m_handle; }
-
-private:
-    HINTERNET m_handle;
-};
 
 // Sum of the cabinets' Content-Length headers; the fallback total as soon
 // as one address cannot be opened at all.

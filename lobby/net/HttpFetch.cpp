@@ -8,29 +8,11 @@
 #include <vector>
 
 #include "FileUtil.h"
+#include "InternetHandle.h"
 #include "LobbyText.h"
 #include "PathUtil.h"
 
 namespace {
-
-// One internet handle, closed on every way out.
-class CInternetHandle
-{
-public:
-    explicit CInternetHandle(HINTERNET handle) : m_handle(handle) {}
-    ~CInternetHandle()
-    {
-        if (m_handle)
-            InternetCloseHandle(m_handle);
-    }
-    CInternetHandle(const CInternetHandle&) = delete;
-    CInternetHandle& operator=(const CInternetHandle&) = delete;
-    explicit operator bool() const { return m_handle != nullptr; }
-    HINTERNET Get() const { return m_handle; }
-
-private:
-    HINTERNET m_handle;
-};
 
 struct HttpAddress
 {

@@ -133,7 +133,7 @@ TEST_F(SkinMsgBox, CountdownNobodyAnswersReturns1001)
 {
     const DWORD start = ::GetTickCount();
     RunLater(1500, [] {
-        HWND box = ::GetActiveWindow();
+        HWND box = FindMessageBox();
         EXPECT_TRUE(VisibleButtons(box).empty()) << "type -1 shows no button";
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(box, 1010)));
         WindowPicture(box).Save("msgbox-countdown.bmp");
@@ -211,7 +211,7 @@ TEST_F(SkinMsgBox, CaptionsByIdAndTheMainWindowsTitle)
     for (const auto& c : cases) {
         std::string caption;
         RunLater(50, [&] {
-            HWND box = ::GetActiveWindow();
+            HWND box = FindMessageBox();
             char text[64] = {};
             ::GetWindowTextA(box, text, sizeof text);
             caption = text;

@@ -53,11 +53,14 @@ protected:
         ComTest::TearDown();
     }
 
-    // Answers the next message box with Enter and records its texts.
-    void ExpectMessage(std::string& seen)
+    // Answers the next message box with Enter and records its texts; looks
+    // again every 50 ms until the box is there (for 5 s at most).
+    static void ExpectMessage(std::string& seen, int attempts = 100)
     {
-        RunLater(50, [&seen] {
-            HWND box = ::GetActiveWindow();
+        RunLater(50, [&seen, attempts] {
+            HWND box = FindMessageBox();
+            if (!box && attempts > 1)
+                return ExpectMessage(seen, attempts - 1);
             char caption[64] = {};
             ::GetWindowTextA(box, caption, sizeof caption);
             auto* message = dynamic_cast<CDlgMsgBox*>(CWindow::FromHandle(box));

@@ -13,6 +13,7 @@
 
 #include "Application.h"
 #include "ComTestSupport.h"
+#include "DlgMsgBox.h"
 #include "FileUtil.h"
 #include "HallMainWindow.h"
 #include "SkinConfig.h"
@@ -34,6 +35,24 @@ inline std::string WriteSkinFile(const std::string& name, const std::string& bod
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
     return path;
+}
+
+// The message box this thread shows, or null. Found among the thread's own
+// windows: the active window is no help while other test programs hold the
+// desktop's foreground.
+inline HWND FindMessageBox()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            if (!dynamic_cast<CDlgMsgBox*>(CWindow::FromHandle(window)))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 // The lobby's main window as far as the toolkit sees it: a skinned dialog
