@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-x86-64
   libwine-dev  # the platform's .idl files (oaidl.idl, ocidl.idl) that widl imports
   wine wine64 xvfb xauth fonts-wqy-zenhei
+  locales  # the zh_CN.GB2312 locale, so Wine keeps GB2312 command lines and file names
   googletest
   # real peers and third-party tools the tests check against
   dante-server tinyproxy python3-dbf libdbd-xbase-perl tcl8.6
@@ -49,6 +50,12 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Without this glibc locale Wine garbles GB2312 command-line arguments and
+# cannot create files with Chinese names.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.gb2312$'; then
+  as_root localedef -i zh_CN -f GB2312 zh_CN.GB2312
 fi
 
 # TinyXML, from Debian's source package (patches applied).
