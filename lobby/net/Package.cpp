@@ -49,6 +49,18 @@ CPackage::CPackage(uint8_t* received)
       m_bReverseByteOrder(false),
       m_bOwnsBuffer(false)
 {
+    const uint32_t length = GetLength();
+    if (length < HEADER_SIZE) {
+        // A length word that does not even cover the header would make the
+        // writers put fields over the header and the length word: the
+        // package becomes a bare header of its own, with what the caller's
+        // bytes held of it.
+        m_pBuffer = m_pHeader = new uint8_t[HEADER_SIZE]();
+        std::memcpy(m_pBuffer, received, std::max<uint32_t>(length, LENGTH_SIZE));
+        StoreLittleEndian32(HEADER_SIZE, m_pHeader);
+        m_pCursor = m_pBuffer + HEADER_SIZE;
+        m_bOwnsBuffer = true;
+    }
     m_nCapacity = static_cast<int32_t>(GetLength());
 }
 

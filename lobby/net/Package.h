@@ -26,7 +26,8 @@ public:
     // checksum byte 0. The senders of the lobby pass a capacity of 1024.
     CPackage(int32_t type, int32_t capacity, bool reverseByteOrder = false);
     // A package over a received buffer that holds at least the total length
-    // its header gives. The caller keeps ownership of the buffer.
+    // its header gives. The caller keeps ownership of the buffer. A length
+    // below the header's 9 bytes is taken as a bare header (length 9).
     explicit CPackage(uint8_t* received);
     ~CPackage();
 
