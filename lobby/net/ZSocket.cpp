@@ -169,12 +169,14 @@ void CZSocket::OnReceive()
     switch (result) {
     case CPackageFramer::INCOMPLETE:
         return;
-    case CPackageFramer::RECEIVE_ERROR:
-        if (::WSAGetLastError() != WSAEWOULDBLOCK)
-            Shutdown();
+    case CPackageFramer::RECEIVE_ERROR: {
+        const int error = ::WSAGetLastError();
+        if (error != WSAEWOULDBLOCK)
+            ShutdownAndPostClose(error);
         return;
+    }
     case CPackageFramer::BAD_LENGTH:
-        Shutdown();
+        ShutdownAndPostClose(WSAECONNABORTED);
         return;
     case CPackageFramer::COMPLETE:
         break;
@@ -212,6 +214,19 @@ BOOL CZSocket::SendData(const void* data, int length)
         }
     }
     return sent == length;
+}
+
+void CZSocket::ShutdownAndPostClose(int error)
+{
+    Shutdown();
+    if (m_bClosePosted || !m_hWindow)
+        return;
+    m_bClosePosted = true;
+    // The system need not report the end of a connection that this side shut
+    // down (Wine never does), and the owner would keep a dead connection: the
+    // system's events stop here and the owner gets one FD_CLOSE from us.
+    ::WSAAsyncSelect(m_hSocket, m_hWindow, 0, 0);
+    ::PostMessageA(m_hWindow, WM_NET_SOCKET, m_hSocket, WSAMAKESELECTREPLY(FD_CLOSE, error));
 }
 
 void CZSocket::Shutdown()

@@ -61,7 +61,9 @@ public:
     // For accepted sockets: FD_READ and FD_CLOSE to the window.
     BOOL AsyncSelect(HWND window);
 
-    // One framing step per FD_READ.
+    // One framing step per FD_READ. A stream that cannot be framed, or a
+    // failed receive, shuts the socket down and posts FD_CLOSE to the window
+    // once, with the error (WSAECONNABORTED for a refused header).
     void OnReceive();
     // True when every byte was handed to the system.
     BOOL SendData(const void* data, int length);
@@ -81,6 +83,7 @@ public:
 private:
     BOOL CreateSelected(HWND window, long events);
     void PostConnected();
+    void ShutdownAndPostClose(int error);
 
     SOCKET m_hSocket = INVALID_SOCKET;
     HWND m_hWindow = nullptr;
@@ -89,6 +92,7 @@ private:
     BOOL m_bFromServer = TRUE;
     int m_nProxyError = 0;
     bool m_bClosing = false;
+    bool m_bClosePosted = false;
 };
 
 // Milliseconds one send or receive of a proxy handshake may block: a proxy
