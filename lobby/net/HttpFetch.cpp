@@ -78,13 +78,16 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Watches a download for the HTTP status of the answer: a server's error
-// page is no download of the file asked for. Lives on the caller's stack
-// for the time of the download.
+// Watches a download for the HTTP status of the answer (a server's error
+// page is no download of the file asked for) and for its progress (a
+// connection that ends early can look like a finished download). Lives on
+// the caller's stack for the time of the download.
 class CDownloadStatus : public IBindStatusCallback, public IHttpNegotiate
 {
 public:
     bool Refused() const { return m_status >= 400; }
+    // Fewer bytes arrived than the server announced.
+    bool CutShort() const { return m_announced > 0 && m_received < m_announced; }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID id, void** object) override
@@ -106,7 +109,15 @@ public:
     STDMETHODIMP OnStartBinding(DWORD, IBinding*) override { return S_OK; }
     STDMETHODIMP GetPriority(LONG*) override { return E_NOTIMPL; }
     STDMETHODIMP OnLowResource(DWORD) override { return S_OK; }
-    STDMETHODIMP OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return S_OK; }
+    STDMETHODIMP OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode, LPCWSTR) override
+    {
+        if (statusCode == BINDSTATUS_BEGINDOWNLOADDATA || statusCode == BINDSTATUS_DOWNLOADINGDATA ||
+            statusCode == BINDSTATUS_ENDDOWNLOADDATA) {
+            m_received = progress;
+            m_announced = progressMax;
+        }
+        return S_OK;
+    }
     STDMETHODIMP OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
     STDMETHODIMP GetBindInfo(DWORD* flags, BINDINFO*) override
     {
@@ -132,6 +143,8 @@ public:
 
 private:
     DWORD m_status = 0;
+    ULONG m_received = 0;
+    ULONG m_announced = 0;  // 0 when the server did not say
 };
 
 bool FolderExists(const std::string& folder)
@@ -180,7 +193,7 @@ bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
     HRESULT result = URLDownloadToCacheFileW(nullptr, WideFromLobby(url).c_str(), cacheFile, MAX_PATH, 0, &status);
     if (FAILED(result))
         return false;
-    if (status.Refused()) {
+    if (status.Refused() || status.CutShort()) {
         DeleteFileW(cacheFile);
         return false;
     }

@@ -16,5 +16,6 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
 
 // Downloads the address into the system's download cache and copies the
 // cached file over the target, creating the target's missing folders. True
-// when the file is at the target; a failed download leaves it untouched.
+// when the file is at the target; a failed download, also one that ended
+// before the length the server announced, leaves it untouched.
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath);

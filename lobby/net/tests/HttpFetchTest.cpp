@@ -182,3 +182,13 @@ TEST_F(DownloadTest, CopiesIntoNewFoldersOnlyWhenTheDownloadSucceeded)
     EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/missing.bin", target));
     EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target));
 }
+
+TEST_F(DownloadTest, AnAnswerShorterThanAnnouncedFailsAndKeepsTheTarget)
+{
+    std::string target = GetAppFolder() + "http-scratch\\cut\\file.bin";
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    for (const char* cut : {"download/cut.bin", "download/cut.bin?trickle=2"}) {
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + cut, target)) << cut;
+        EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target)) << cut;
+    }
+}
