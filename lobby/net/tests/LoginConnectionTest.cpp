@@ -134,6 +134,13 @@ TEST_F(LoginConnection, ASuccessfulLoginFillsTheCurrentUserAndLoadsTheGameList)
               panel.calls);
 }
 
+TEST_F(LoginConnection, AHeaderThatCannotBeFramedEndsTheConnection)
+{
+    LogIn("broken");
+    ASSERT_TRUE(PumpUntil([&] { return panel.Saw("RefreshNodeTexts 0"); })) << "the online counts come first";
+    EXPECT_TRUE(PumpUntil([&] { return manager.GetSocket() == nullptr; })) << "the server keeps the connection";
+}
+
 TEST_F(LoginConnection, ANewerLobbyVersionOnTheServerOffersTheUpgradeFirst)
 {
     LogIn("newer");
