@@ -1,4 +1,4 @@
-#include "Base64.h"
+#include "net/codec/Base64.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "Base64Global.h"
+#include "net/codec/Base64Global.h"
 
 #include <cstring>
 #include <vector>
 
-#include "Base64.h"
+#include "net/codec/Base64.h"
 
 namespace {
 

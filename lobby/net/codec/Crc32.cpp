@@ -1,4 +1,4 @@
-#include "Crc32.h"
+#include "net/codec/Crc32.h"
 
 #include <array>
 

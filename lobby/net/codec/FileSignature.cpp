@@ -1,10 +1,10 @@
-#include "FileSignature.h"
+#include "net/codec/FileSignature.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "IntegrityTag.h"
+#include "net/codec/IntegrityTag.h"
 
 namespace {
 

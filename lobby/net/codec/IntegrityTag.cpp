@@ -1,10 +1,10 @@
-#include "IntegrityTag.h"
+#include "net/codec/IntegrityTag.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Crc32.h"
-#include "Md5.h"
+#include "net/codec/Crc32.h"
+#include "net/codec/Md5.h"
 
 // The tag scheme's word comes from the build (LUMO_INTEGRITY_TAG_WORD); the
 // tag writer and the check below both take it from here.

@@ -1,8 +1,8 @@
-#include "Md5.h"
+#include "net/codec/Md5.h"
 
 #include <cstring>
 
-#include "ByteOrder.h"
+#include "net/wire/ByteOrder.h"
 
 namespace {
 

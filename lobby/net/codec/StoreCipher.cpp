@@ -1,12 +1,12 @@
-#include "StoreCipher.h"
+#include "net/codec/StoreCipher.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "Base64.h"
-#include "ByteOrder.h"
-#include "Xtea.h"
+#include "net/codec/Base64.h"
+#include "net/wire/ByteOrder.h"
+#include "net/codec/Xtea.h"
 
 namespace {
 

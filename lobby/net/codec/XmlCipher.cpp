@@ -1,6 +1,6 @@
-#include "XmlCipher.h"
+#include "net/codec/XmlCipher.h"
 
-#include "StoreCipher.h"
+#include "net/codec/StoreCipher.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "XmlDom.h"
+#include "net/xml/XmlDom.h"
 
 // Stores the enciphered text as the node's CDATA: the node's own value when
 // it is a CDATA section, else that of its first CDATA child, else a new

@@ -1,9 +1,9 @@
-#include "Xtea.h"
+#include "net/codec/Xtea.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "ByteOrder.h"
+#include "net/wire/ByteOrder.h"
 
 namespace {
 

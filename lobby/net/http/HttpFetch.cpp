@@ -1,4 +1,4 @@
-#include "HttpFetch.h"
+#include "net/http/HttpFetch.h"
 
 #include <windows.h>
 #include <wininet.h>
@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "FileUtil.h"
-#include "InternetHandle.h"
-#include "LobbyText.h"
-#include "PathUtil.h"
+#include "net/util/FileUtil.h"
+#include "net/http/InternetHandle.h"
+#include "net/util/LobbyText.h"
+#include "net/util/PathUtil.h"
 
 namespace {
 

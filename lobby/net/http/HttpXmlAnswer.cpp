@@ -1,4 +1,4 @@
-#include "HttpXmlAnswer.h"
+#include "net/http/HttpXmlAnswer.h"
 
 #include <cctype>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "HttpXmlDocument.h"
+#include "net/http/HttpXmlDocument.h"
 
 #include <winsock2.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <exception>
 
-#include "HttpXmlAnswer.h"
+#include "net/http/HttpXmlAnswer.h"
 
 namespace {
 

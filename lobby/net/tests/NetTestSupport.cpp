@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "DlgMsgBox.h"
+#include "ui/dialogs/DlgMsgBox.h"
 
 bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
 {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "Application.h"
-#include "HallMainWindow.h"
-#include "LoginServices.h"
+#include "ui/skin/HallMainWindow.h"
+#include "net/wire/LoginServices.h"
 #include "Window.h"
 
 // Pumps this thread's messages until `done` holds or the time is up.

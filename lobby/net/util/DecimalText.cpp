@@ -1,4 +1,4 @@
-#include "DecimalText.h"
+#include "net/util/DecimalText.h"
 
 #include <cctype>
 #include <climits>

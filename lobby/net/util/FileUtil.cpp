@@ -1,6 +1,6 @@
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 
 std::string GetAppFolder()
 {

@@ -1,4 +1,4 @@
-#include "ForbiddenWordList.h"
+#include "net/util/ForbiddenWordList.h"
 
 #include <algorithm>
 

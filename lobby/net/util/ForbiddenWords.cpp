@@ -1,10 +1,10 @@
-#include "ForbiddenWords.h"
+#include "net/util/ForbiddenWords.h"
 
 #include <windows.h>
 
 #include <mutex>
 
-#include "ForbiddenWordList.h"
+#include "net/util/ForbiddenWordList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 
 std::wstring WideFromLobby(const std::string& text)
 {

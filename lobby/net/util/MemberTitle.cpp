@@ -1,9 +1,9 @@
-#include "MemberTitle.h"
+#include "net/util/MemberTitle.h"
 
 #include <windows.h>
 
-#include "LobbyText.h"
-#include "NetResource.h"
+#include "net/util/LobbyText.h"
+#include "net/util/NetResource.h"
 
 std::string GetMemberTitle(int level, std::time_t expiry)
 {

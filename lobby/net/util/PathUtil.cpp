@@ -1,4 +1,4 @@
-#include "PathUtil.h"
+#include "net/util/PathUtil.h"
 
 std::size_t FindLastBackslash(const std::string& path)
 {

@@ -1,4 +1,4 @@
-#include "PictureUtil.h"
+#include "net/util/PictureUtil.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "Bitmap2.h"
-#include "LobbyText.h"
+#include "ui/skin/Bitmap2.h"
+#include "net/util/LobbyText.h"
 
 using Microsoft::WRL::ComPtr;
 

@@ -1,7 +1,7 @@
-#include "UserMessage.h"
+#include "net/util/UserMessage.h"
 
-#include "DlgMsgBox.h"
-#include "HallMainWindow.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "ui/skin/HallMainWindow.h"
 
 namespace {
 CWindow* g_pChatGroupPanel = nullptr;

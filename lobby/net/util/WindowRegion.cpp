@@ -1,4 +1,4 @@
-#include "WindowRegion.h"
+#include "net/util/WindowRegion.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "WindowUtil.h"
+#include "net/util/WindowUtil.h"
 
 bool BringWindowToFront(HWND window)
 {

@@ -1,4 +1,4 @@
-#include "CurrentUser.h"
+#include "net/wire/CurrentUser.h"
 
 stCurrentUser g_CurrentUser;
 stHallRecordValues g_HallRecord;

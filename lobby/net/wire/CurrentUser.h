@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "UserInfo.h"
+#include "net/wire/UserInfo.h"
 
 struct stCurrentUser
 {

@@ -1,7 +1,7 @@
-#include "LobbyPackages.h"
+#include "net/wire/LobbyPackages.h"
 
-#include "Base64.h"
-#include "Package.h"
+#include "net/codec/Base64.h"
+#include "net/wire/Package.h"
 
 namespace {
 constexpr int32_t kRequestCapacity = 1024;

@@ -1,10 +1,10 @@
-#include "Package.h"
+#include "net/wire/Package.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "ByteOrder.h"
+#include "net/wire/ByteOrder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "PackageFramer.h"
+#include "net/wire/PackageFramer.h"
 
 #include <cstring>
 
-#include "ByteOrder.h"
+#include "net/wire/ByteOrder.h"
 
 CPackageFramer::~CPackageFramer()
 {

@@ -1,4 +1,4 @@
-#include "ProxyConfig.h"
+#include "net/wire/ProxyConfig.h"
 
 namespace {
 stProxyConfig g_proxyConfig;

@@ -1,9 +1,9 @@
-#include "ProxyHandshake.h"
+#include "net/wire/ProxyHandshake.h"
 
 #include <cctype>
 #include <cstdio>
 
-#include "Base64.h"
+#include "net/codec/Base64.h"
 
 namespace {
 

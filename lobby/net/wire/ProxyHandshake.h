@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ProxyConfig.h"
+#include "net/wire/ProxyConfig.h"
 
 // Result codes of a handshake.
 enum enProxyError

@@ -1,6 +1,6 @@
-#include "ProxyTestSocket.h"
+#include "net/wire/ProxyTestSocket.h"
 
-#include "ZSocket.h"
+#include "net/wire/ZSocket.h"
 
 CProxyTestSocket::~CProxyTestSocket()
 {

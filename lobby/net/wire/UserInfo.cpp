@@ -1,6 +1,6 @@
-#include "UserInfo.h"
+#include "net/wire/UserInfo.h"
 
-#include "Package.h"
+#include "net/wire/Package.h"
 
 CPackage& ReadUserInfo(CPackage& package, stUserInfo& info)
 {

@@ -1,10 +1,10 @@
-#include "ZHallNetworkManager.h"
+#include "net/wire/ZHallNetworkManager.h"
 
-#include "CurrentUser.h"
-#include "LobbyPackages.h"
-#include "Package.h"
-#include "UserMessage.h"
-#include "XmlDom.h"
+#include "net/wire/CurrentUser.h"
+#include "net/wire/LobbyPackages.h"
+#include "net/wire/Package.h"
+#include "net/util/UserMessage.h"
+#include "net/xml/XmlDom.h"
 
 namespace {
 

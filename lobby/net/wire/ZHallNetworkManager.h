@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "LoginServices.h"
+#include "net/wire/LoginServices.h"
 #include "Window.h"
-#include "ZSocket.h"
+#include "net/wire/ZSocket.h"
 
 class CPackage;
 

@@ -1,12 +1,12 @@
-#include "ZNetworkManager.h"
+#include "net/wire/ZNetworkManager.h"
 
 #include <algorithm>
 
-#include "CurrentUser.h"
-#include "LobbyPackages.h"
-#include "Package.h"
-#include "UserMessage.h"
-#include "XmlDom.h"
+#include "net/wire/CurrentUser.h"
+#include "net/wire/LobbyPackages.h"
+#include "net/wire/Package.h"
+#include "net/util/UserMessage.h"
+#include "net/xml/XmlDom.h"
 
 uint16_t g_wListenPort = 0;
 

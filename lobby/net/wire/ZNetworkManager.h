@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "RoomServices.h"
+#include "net/wire/RoomServices.h"
 #include "Window.h"
-#include "ZSocket.h"
+#include "net/wire/ZSocket.h"
 
 class CPackage;
 

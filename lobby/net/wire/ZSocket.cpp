@@ -1,4 +1,4 @@
-#include "ZSocket.h"
+#include "net/wire/ZSocket.h"
 
 namespace {
 

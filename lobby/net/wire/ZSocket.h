@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "PackageFramer.h"
-#include "ProxyHandshake.h"
+#include "net/wire/PackageFramer.h"
+#include "net/wire/ProxyHandshake.h"
 
 class CZSocket;
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 
 class CXmlBstr
 {

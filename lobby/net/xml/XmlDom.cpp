@@ -1,7 +1,7 @@
-#include "XmlDom.h"
+#include "net/xml/XmlDom.h"
 
-#include "LobbyText.h"
-#include "XmlBstr.h"
+#include "net/util/LobbyText.h"
+#include "net/xml/XmlBstr.h"
 
 #include <cstdio>
 

@@ -5,11 +5,11 @@
 // document the way the lobby's files look: each top-level node on a line of
 // its own ended by CRLF, the declaration in its canonical form, and inside
 // the root exactly the nodes the document holds, no indentation added.
-#include "XmlDom.h"
+#include "net/xml/XmlDom.h"
 
-#include "LobbyText.h"
-#include "XmlBstr.h"
-#include "XmlSyntax.h"
+#include "net/util/LobbyText.h"
+#include "net/xml/XmlBstr.h"
+#include "net/xml/XmlSyntax.h"
 
 namespace {
 

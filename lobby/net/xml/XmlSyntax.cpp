@@ -1,4 +1,4 @@
-#include "XmlSyntax.h"
+#include "net/xml/XmlSyntax.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
-#include "XmlUtil.h"
+#include "net/xml/XmlUtil.h"
 
-#include "DecimalText.h"
+#include "net/util/DecimalText.h"
 
 COLORREF ReadXmlColor(const CXmlNode& element)
 {

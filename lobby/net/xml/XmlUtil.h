@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "XmlDom.h"
+#include "net/xml/XmlDom.h"
 
 // The colour of an element with the child elements "R", "G" and "B" holding
 // decimal numbers; 0xFFFFFFFF (-1) when one of them is missing.

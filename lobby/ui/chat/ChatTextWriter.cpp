@@ -1,11 +1,11 @@
-#include "ChatTextWriter.h"
+#include "ui/chat/ChatTextWriter.h"
 
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 #include "GdiObject.h"
-#include "PictureUtil.h"
+#include "net/util/PictureUtil.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "ChatTextFormat.h"
-#include "FaceStore.h"
-#include "RichEditCtrlEx.h"
+#include "ui/chat/ChatTextFormat.h"
+#include "ui/chat/FaceStore.h"
+#include "ui/chat/RichEditCtrlEx.h"
 
 struct stFaceTextArgs
 {

@@ -1,12 +1,12 @@
-#include "FaceStore.h"
+#include "ui/chat/FaceStore.h"
 
 #include <algorithm>
 
-#include "Bitmap2.h"
+#include "ui/skin/Bitmap2.h"
 #include "DeviceContext.h"
-#include "PictureUtil.h"
-#include "SkinGlobals.h"
-#include "XmlDom.h"
+#include "net/util/PictureUtil.h"
+#include "ui/skin/SkinGlobals.h"
+#include "net/xml/XmlDom.h"
 
 BOOL g_bOldWindows = FALSE;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FaceCodeIndex.h"
+#include "ui/core/FaceCodeIndex.h"
 #include "ImageList.h"
 
 struct stFaceItem

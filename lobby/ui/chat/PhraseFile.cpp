@@ -1,11 +1,11 @@
-#include "PhraseFile.h"
+#include "ui/chat/PhraseFile.h"
 
 #include <windows.h>
 
-#include "LobbyText.h"
-#include "SkinConfig.h"
-#include "UserMessage.h"
-#include "XmlDom.h"
+#include "net/util/LobbyText.h"
+#include "ui/skin/SkinConfig.h"
+#include "net/util/UserMessage.h"
+#include "net/xml/XmlDom.h"
 
 namespace {
 

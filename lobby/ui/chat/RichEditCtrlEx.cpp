@@ -1,14 +1,14 @@
-#include "RichEditCtrlEx.h"
+#include "ui/chat/RichEditCtrlEx.h"
 
 #include <ole2.h>
 #include <shellapi.h>
 
-#include "AppFolder.h"
-#include "ChatResource.h"
+#include "ui/skin/AppFolder.h"
+#include "ui/chat/ChatResource.h"
 #include "GdiObject.h"
-#include "LinkLaunch.h"
-#include "PictureUtil.h"
-#include "SkinMenu.h"
+#include "ui/core/LinkLaunch.h"
+#include "net/util/PictureUtil.h"
+#include "ui/controls/SkinMenu.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "ImageList.h"
 #include "RichEditCtrl.h"
-#include "SkinGlobals.h"
-#include "SkinScrollBar.h"
+#include "ui/skin/SkinGlobals.h"
+#include "ui/controls/SkinScrollBar.h"
 
 // Posted to the parent after a link was opened: the link's first and end
 // character positions.

@@ -1,4 +1,4 @@
-#include "CaptionStatic.h"
+#include "ui/controls/CaptionStatic.h"
 
 #include "DeviceContext.h"
 #include "GdiObject.h"

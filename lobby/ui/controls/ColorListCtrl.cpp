@@ -1,4 +1,4 @@
-#include "ColorListCtrl.h"
+#include "ui/controls/ColorListCtrl.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "FlatComboBox.h"
+#include "ui/controls/FlatComboBox.h"
 
 #include "DeviceContext.h"
-#include "DrawHelpers.h"
-#include "PictureUtil.h"
-#include "SkinConfig.h"
+#include "ui/skin/DrawHelpers.h"
+#include "net/util/PictureUtil.h"
+#include "ui/skin/SkinConfig.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "HyperLink.h"
+#include "ui/controls/HyperLink.h"
 
 #include <shellapi.h>
 
-#include "HallMainWindow.h"
+#include "ui/skin/HallMainWindow.h"
 
 CHyperLink::CHyperLink() : m_crText(::GetSysColor(COLOR_WINDOWTEXT))
 {

@@ -1,10 +1,10 @@
-#include "ImageComboBox.h"
+#include "ui/controls/ImageComboBox.h"
 
 #include <shellapi.h>
 
 #include <cstdio>
 
-#include "DrawHelpers.h"
+#include "ui/skin/DrawHelpers.h"
 
 CImageComboBox::CImageComboBox()
     : m_nImageWidth(::GetSystemMetrics(SM_CXICON)), m_nImageHeight(::GetSystemMetrics(SM_CYICON))

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "FlatComboBox.h"
+#include "ui/controls/FlatComboBox.h"
 
 class CImageComboBox : public CFlatComboBox
 {

@@ -1,9 +1,9 @@
-#include "SkinButton.h"
+#include "ui/controls/SkinButton.h"
 
 #include "Application.h"
 #include "DeviceContext.h"
-#include "PictureUtil.h"
-#include "WindowRegion.h"
+#include "net/util/PictureUtil.h"
+#include "net/util/WindowRegion.h"
 
 namespace {
 

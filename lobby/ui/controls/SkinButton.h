@@ -6,7 +6,7 @@
 
 #include "Button.h"
 #include "GdiObject.h"
-#include "SkinGlobals.h"
+#include "ui/skin/SkinGlobals.h"
 
 class CSkinButton : public CButton
 {

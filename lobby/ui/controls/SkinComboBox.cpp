@@ -1,6 +1,6 @@
-#include "SkinComboBox.h"
+#include "ui/controls/SkinComboBox.h"
 
-#include "DrawHelpers.h"
+#include "ui/skin/DrawHelpers.h"
 
 void CSkinComboBox::PreSubclassWindow()
 {

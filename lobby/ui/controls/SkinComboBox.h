@@ -3,7 +3,7 @@
 // open the colour pop-up.
 #pragma once
 
-#include "FlatComboBox.h"
+#include "ui/controls/FlatComboBox.h"
 #include "GdiObject.h"
 
 // Posted to the parent when the colour combo is clicked; wParam its window.

@@ -1,9 +1,9 @@
-#include "SkinHeaderCtrl.h"
+#include "ui/controls/SkinHeaderCtrl.h"
 
 #include "Application.h"
 #include "DeviceContext.h"
-#include "FileUtil.h"
-#include "PictureUtil.h"
+#include "net/util/FileUtil.h"
+#include "net/util/PictureUtil.h"
 
 namespace {
 

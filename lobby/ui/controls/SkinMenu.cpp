@@ -1,4 +1,4 @@
-#include "SkinMenu.h"
+#include "ui/controls/SkinMenu.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 
 #include "ImageList.h"
 #include "Menu.h"
-#include "SkinGlobals.h"
+#include "ui/skin/SkinGlobals.h"
 
 class CSkinMenu;
 

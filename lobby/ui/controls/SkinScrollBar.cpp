@@ -1,11 +1,11 @@
-#include "SkinScrollBar.h"
+#include "ui/controls/SkinScrollBar.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
 #include "DeviceContext.h"
-#include "PictureUtil.h"
+#include "net/util/PictureUtil.h"
 
 namespace {
 

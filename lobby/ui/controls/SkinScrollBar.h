@@ -6,7 +6,7 @@
 #pragma once
 
 #include "GdiObject.h"
-#include "ScrollBarGeometry.h"
+#include "ui/core/ScrollBarGeometry.h"
 #include "Window.h"
 
 // The eight bitmaps every bar of the process draws from; the main window

@@ -1,4 +1,4 @@
-#include "SkinSliderCtrl.h"
+#include "ui/controls/SkinSliderCtrl.h"
 
 CSkinSliderCtrl::~CSkinSliderCtrl()
 {

@@ -1,4 +1,4 @@
-#include "SkinTreeCtrl.h"
+#include "ui/controls/SkinTreeCtrl.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // in place of the system ones, kept in step with the tree.
 #pragma once
 
-#include "SkinScrollBar.h"
-#include "TreeCtrlEx.h"
+#include "ui/controls/SkinScrollBar.h"
+#include "ui/controls/TreeCtrlEx.h"
 
 class CSkinTreeCtrl : public CTreeCtrlEx
 {

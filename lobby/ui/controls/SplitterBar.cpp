@@ -1,11 +1,11 @@
-#include "SplitterBar.h"
+#include "ui/controls/SplitterBar.h"
 
 #include <algorithm>
 
 #include "DeviceContext.h"
 #include "GdiObject.h"
-#include "PictureUtil.h"
-#include "WindowRegion.h"
+#include "net/util/PictureUtil.h"
+#include "net/util/WindowRegion.h"
 
 namespace {
 

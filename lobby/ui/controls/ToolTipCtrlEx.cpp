@@ -1,4 +1,4 @@
-#include "ToolTipCtrlEx.h"
+#include "ui/controls/ToolTipCtrlEx.h"
 
 #include "Application.h"
 

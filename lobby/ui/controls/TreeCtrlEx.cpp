@@ -1,4 +1,4 @@
-#include "TreeCtrlEx.h"
+#include "ui/controls/TreeCtrlEx.h"
 
 #include "DeviceContext.h"
 #include "GdiObject.h"

@@ -1,9 +1,9 @@
-#include "UserListCtrl.h"
+#include "ui/controls/UserListCtrl.h"
 
 #include <sstream>
 
-#include "CurrentUser.h"
-#include "ListSortKeys.h"
+#include "net/wire/CurrentUser.h"
+#include "ui/core/ListSortKeys.h"
 
 namespace {
 

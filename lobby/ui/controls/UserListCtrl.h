@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ColorListCtrl.h"
+#include "ui/controls/ColorListCtrl.h"
 #include "GdiObject.h"
-#include "RoomUser.h"
-#include "SkinHeaderCtrl.h"
-#include "SkinScrollBar.h"
+#include "ui/controls/RoomUser.h"
+#include "ui/controls/SkinHeaderCtrl.h"
+#include "ui/controls/SkinScrollBar.h"
 
 class CUserListCtrl : public CColorListCtrl
 {

@@ -1,4 +1,4 @@
-#include "FaceCodeIndex.h"
+#include "ui/core/FaceCodeIndex.h"
 
 void CFaceCodeIndex::Clear()
 {

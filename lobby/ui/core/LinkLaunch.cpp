@@ -1,4 +1,4 @@
-#include "LinkLaunch.h"
+#include "ui/core/LinkLaunch.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ListSortKeys.h"
+#include "ui/core/ListSortKeys.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ScrollBarGeometry.h"
+#include "ui/core/ScrollBarGeometry.h"
 
 int ScrollThumbLength(const stScrollState& state, int length)
 {

@@ -1,4 +1,4 @@
-#include "SearchAddress.h"
+#include "ui/core/SearchAddress.h"
 
 std::string PercentEncode(const std::string& bytes)
 {

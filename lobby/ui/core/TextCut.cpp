@@ -1,4 +1,4 @@
-#include "TextCut.h"
+#include "ui/core/TextCut.h"
 
 std::string CutLobbyText(const std::string& text, size_t maxBytes)
 {

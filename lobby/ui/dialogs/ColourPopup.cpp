@@ -1,4 +1,4 @@
-#include "ColourPopup.h"
+#include "ui/dialogs/ColourPopup.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DeviceContext.h"
-#include "DrawHelpers.h"
+#include "ui/skin/DrawHelpers.h"
 
 const stColourEntry CColourPopup::s_colours[kColourCount] = {
     {RGB(0, 0, 0), "黑色"},       {RGB(0, 64, 64), ""},     {RGB(0, 85, 0), ""},      {RGB(0, 0, 94), ""},

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "GdiObject.h"
-#include "SkinGlobals.h"
+#include "ui/skin/SkinGlobals.h"
 #include "Window.h"
 
 // Sent to the parent: the current cell changed (wParam its colour), a

@@ -1,8 +1,8 @@
-#include "DlgChatFont.h"
+#include "ui/dialogs/DlgChatFont.h"
 
-#include "ColourPopup.h"
-#include "SkinColours.h"
-#include "SmallDialogResource.h"
+#include "ui/dialogs/ColourPopup.h"
+#include "ui/skin/SkinColours.h"
+#include "ui/dialogs/SmallDialogResource.h"
 
 CDlgChatFont::CDlgChatFont(HWND parent) : CSkinDialog(IDD_CHAT_FONT, parent) {}
 

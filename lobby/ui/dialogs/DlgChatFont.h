@@ -3,9 +3,9 @@
 // its message handling: plain dialog drawing with skin colours.
 #pragma once
 
-#include "SkinButton.h"
-#include "SkinComboBox.h"
-#include "SkinDialog.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/controls/SkinComboBox.h"
+#include "ui/skin/SkinDialog.h"
 
 class CDlgChatFont : public CSkinDialog
 {

@@ -1,9 +1,9 @@
-#include "DlgHotKey.h"
+#include "ui/dialogs/DlgHotKey.h"
 
 #include <algorithm>
 
-#include "HallMainWindow.h"
-#include "UiResource.h"
+#include "ui/skin/HallMainWindow.h"
+#include "ui/skin/UiResource.h"
 
 BOOL g_bBossHidden = FALSE;
 

@@ -1,8 +1,8 @@
-#include "DlgInput.h"
+#include "ui/dialogs/DlgInput.h"
 
 #include "DeviceContext.h"
-#include "HallMainWindow.h"
-#include "SmallDialogResource.h"
+#include "ui/skin/HallMainWindow.h"
+#include "ui/dialogs/SmallDialogResource.h"
 
 CDlgInput::CDlgInput(const std::string& prompt, const std::string& title, const std::string& text, HWND parent)
     : CSkinDialog(IDD_INPUT, parent), m_strText(text), m_strPrompt(prompt)

@@ -1,14 +1,14 @@
-#include "DlgMsgBox.h"
+#include "ui/dialogs/DlgMsgBox.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "Application.h"
 #include "DeviceContext.h"
-#include "DlgHotKey.h"
-#include "SkinConfig.h"
-#include "TextCut.h"
-#include "UiResource.h"
+#include "ui/dialogs/DlgHotKey.h"
+#include "ui/skin/SkinConfig.h"
+#include "ui/core/TextCut.h"
+#include "ui/skin/UiResource.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "SkinButton.h"
-#include "SkinDialog.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinDialog.h"
 
 constexpr INT_PTR kMsgBoxTimedOut = 1001;
 

@@ -1,9 +1,9 @@
-#include "DlgNoticePopup.h"
+#include "ui/dialogs/DlgNoticePopup.h"
 
 #include "Application.h"
-#include "ChatResource.h"
-#include "ChatTextWriter.h"
-#include "SkinConfig.h"
+#include "ui/chat/ChatResource.h"
+#include "ui/chat/ChatTextWriter.h"
+#include "ui/skin/SkinConfig.h"
 #include "DeviceContext.h"
 
 

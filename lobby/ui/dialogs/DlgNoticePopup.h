@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "ChatTextFormat.h"
-#include "RichEditCtrlEx.h"
-#include "SkinButton.h"
-#include "SkinDialog.h"
+#include "ui/chat/ChatTextFormat.h"
+#include "ui/chat/RichEditCtrlEx.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinDialog.h"
 
 class CDlgNoticePopup : public CSkinDialog
 {

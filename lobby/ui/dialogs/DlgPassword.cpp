@@ -1,9 +1,9 @@
-#include "DlgPassword.h"
+#include "ui/dialogs/DlgPassword.h"
 
 #include "DeviceContext.h"
-#include "SkinConfig.h"
-#include "SmallDialogResource.h"
-#include "UiResource.h"
+#include "ui/skin/SkinConfig.h"
+#include "ui/dialogs/SmallDialogResource.h"
+#include "ui/skin/UiResource.h"
 
 CDlgPassword::CDlgPassword(const std::string& prompt, HWND parent)
     : CSkinDialog(IDD_PASSWORD, parent), m_strPrompt(prompt)

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "SkinButton.h"
-#include "SkinDialog.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinDialog.h"
 
 class CDlgPassword : public CSkinDialog
 {

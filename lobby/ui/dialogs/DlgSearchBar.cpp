@@ -1,13 +1,13 @@
-#include "DlgSearchBar.h"
+#include "ui/dialogs/DlgSearchBar.h"
 
 #include <shellapi.h>
 
 #include "DeviceContext.h"
-#include "FileUtil.h"
-#include "PictureUtil.h"
-#include "SearchAddress.h"
-#include "SmallDialogResource.h"
-#include "WindowRegion.h"
+#include "net/util/FileUtil.h"
+#include "net/util/PictureUtil.h"
+#include "ui/core/SearchAddress.h"
+#include "ui/dialogs/SmallDialogResource.h"
+#include "net/util/WindowRegion.h"
 
 CDlgSearchBar::CDlgSearchBar(HWND parent) : CSkinDialog(IDD_SEARCH_BAR, parent) {}
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "GdiObject.h"
-#include "SkinButton.h"
-#include "SkinDialog.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinDialog.h"
 
 class CDlgSearchBar : public CSkinDialog
 {

@@ -1,6 +1,6 @@
-#include "DlgTimedHint.h"
+#include "ui/dialogs/DlgTimedHint.h"
 
-#include "ChatResource.h"
+#include "ui/chat/ChatResource.h"
 #include "GdiObject.h"
 
 namespace {

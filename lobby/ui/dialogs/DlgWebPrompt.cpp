@@ -1,10 +1,10 @@
-#include "DlgWebPrompt.h"
+#include "ui/dialogs/DlgWebPrompt.h"
 
 #include "DeviceContext.h"
-#include "HallMainWindow.h"
-#include "SkinConfig.h"
-#include "SmallDialogResource.h"
-#include "UiResource.h"
+#include "ui/skin/HallMainWindow.h"
+#include "ui/skin/SkinConfig.h"
+#include "ui/dialogs/SmallDialogResource.h"
+#include "ui/skin/UiResource.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "DlgWebBrowser.h"
-#include "SkinButton.h"
-#include "SkinDialog.h"
+#include "ui/dialogs/DlgWebBrowser.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinDialog.h"
 
 // A page of the main window: its address and size (0 means the default,
 // 300 by 100).

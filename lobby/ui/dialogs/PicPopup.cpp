@@ -1,11 +1,11 @@
-#include "PicPopup.h"
+#include "ui/dialogs/PicPopup.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
 #include "DeviceContext.h"
-#include "UserMessage.h"
+#include "net/util/UserMessage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GdiObject.h"
-#include "ToolTipCtrlEx.h"
+#include "ui/controls/ToolTipCtrlEx.h"
 #include "Window.h"
 
 // DoModal's results besides 0 (no window, or deactivated) and -1.

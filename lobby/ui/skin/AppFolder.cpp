@@ -1,5 +1,5 @@
-#include "AppFolder.h"
+#include "ui/skin/AppFolder.h"
 
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 
 const std::string g_strAppFolder = GetAppFolder();

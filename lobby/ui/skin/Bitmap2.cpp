@@ -1,4 +1,4 @@
-#include "Bitmap2.h"
+#include "ui/skin/Bitmap2.h"
 
 #include <utility>
 

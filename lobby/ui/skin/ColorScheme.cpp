@@ -1,9 +1,9 @@
-#include "ColorScheme.h"
+#include "ui/skin/ColorScheme.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "DrawHelpers.h"
+#include "ui/skin/DrawHelpers.h"
 
 CColorScheme g_colorScheme;
 

@@ -1,9 +1,9 @@
-#include "DrawHelpers.h"
+#include "ui/skin/DrawHelpers.h"
 
 #include <algorithm>
 
-#include "GradientFiller.h"
-#include "UxTheme.h"
+#include "ui/skin/GradientFiller.h"
+#include "ui/skin/UxTheme.h"
 
 CMemDC::CMemDC(HDC target, int left, int top, int right, int bottom)
     : m_hTarget(target), m_rect{left, top, right, bottom}, m_hDC(::CreateCompatibleDC(target)),

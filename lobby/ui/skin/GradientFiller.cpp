@@ -1,4 +1,4 @@
-#include "GradientFiller.h"
+#include "ui/skin/GradientFiller.h"
 
 #include "FunctionCast.h"
 

@@ -1,4 +1,4 @@
-#include "SkinColours.h"
+#include "ui/skin/SkinColours.h"
 
 COLORREF g_clrEditText;
 COLORREF g_clrEditBorder;

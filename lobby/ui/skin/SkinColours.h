@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "SkinGlobals.h"
+#include "ui/skin/SkinGlobals.h"
 
 extern COLORREF g_clrEditText;          // text of edit controls in skinned dialogs
 extern COLORREF g_clrEditBorder;        // frame round those edit controls

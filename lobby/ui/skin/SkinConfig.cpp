@@ -1,13 +1,13 @@
-#include "SkinConfig.h"
+#include "ui/skin/SkinConfig.h"
 
 #include <algorithm>
 
-#include "DecimalText.h"
-#include "FileUtil.h"
-#include "PictureUtil.h"
-#include "SkinColours.h"
-#include "XmlDom.h"
-#include "XmlUtil.h"
+#include "net/util/DecimalText.h"
+#include "net/util/FileUtil.h"
+#include "net/util/PictureUtil.h"
+#include "ui/skin/SkinColours.h"
+#include "net/xml/XmlDom.h"
+#include "net/xml/XmlUtil.h"
 
 CSkinConfig* g_pSkinConfig = nullptr;
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "ChatTextWriter.h"
-#include "PhraseFile.h"
-#include "SkinRecords.h"
+#include "ui/chat/ChatTextWriter.h"
+#include "ui/chat/PhraseFile.h"
+#include "ui/skin/SkinRecords.h"
 
 class CXmlNode;
 

@@ -1,13 +1,13 @@
-#include "SkinDialog.h"
+#include "ui/skin/SkinDialog.h"
 
 #include <vector>
 
 #include "Application.h"
 #include "DeviceContext.h"
-#include "PictureUtil.h"
-#include "SkinButton.h"
-#include "SkinColours.h"
-#include "SkinConfig.h"
+#include "net/util/PictureUtil.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinColours.h"
+#include "ui/skin/SkinConfig.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "Dialog.h"
 #include "GdiObject.h"
-#include "SkinRecords.h"
+#include "ui/skin/SkinRecords.h"
 
 class CSkinConfig;
 class CSkinButton;

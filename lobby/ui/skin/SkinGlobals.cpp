@@ -1,4 +1,4 @@
-#include "SkinGlobals.h"
+#include "ui/skin/SkinGlobals.h"
 
 COLORREF g_clrMenuBk;
 COLORREF g_clrMenuSelBk;

@@ -1,4 +1,4 @@
-#include "UxTheme.h"
+#include "ui/skin/UxTheme.h"
 
 #include "FunctionCast.h"
 

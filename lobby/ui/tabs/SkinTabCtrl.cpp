@@ -1,14 +1,14 @@
-#include "SkinTabCtrl.h"
+#include "ui/tabs/SkinTabCtrl.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "ColorScheme.h"
+#include "ui/skin/ColorScheme.h"
 #include "DeviceContext.h"
-#include "DrawHelpers.h"
-#include "TabDrawer.h"
-#include "TabPainter.h"
-#include "WindowRegion.h"
+#include "ui/skin/DrawHelpers.h"
+#include "ui/tabs/TabDrawer.h"
+#include "ui/tabs/TabPainter.h"
+#include "net/util/WindowRegion.h"
 
 CSkinTabCtrl::CSkinTabCtrl() : m_pDrawer(new CTabDrawer)
 {

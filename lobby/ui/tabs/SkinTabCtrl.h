@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "TabCore.h"
+#include "ui/tabs/TabCore.h"
 #include "Window.h"
 
 class CSkinTabCtrl : public CWindow, public CTabCore

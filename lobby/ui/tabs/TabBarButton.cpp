@@ -1,11 +1,11 @@
-#include "TabBarButton.h"
+#include "ui/tabs/TabBarButton.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include "TabCore.h"
-#include "TabDrawer.h"
-#include "TabStyle.h"
+#include "ui/tabs/TabCore.h"
+#include "ui/tabs/TabDrawer.h"
+#include "ui/tabs/TabStyle.h"
 
 void CTabBarButton::Layout(RECT& area)
 {

@@ -1,10 +1,10 @@
-#include "TabCore.h"
+#include "ui/tabs/TabCore.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "TabDrawer.h"
-#include "TabStyle.h"
+#include "ui/tabs/TabDrawer.h"
+#include "ui/tabs/TabStyle.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TabBarButton.h"
-#include "TabItem.h"
+#include "ui/tabs/TabBarButton.h"
+#include "ui/tabs/TabItem.h"
 
 class CTabDrawer;
 

@@ -1,13 +1,13 @@
-#include "TabDrawer.h"
+#include "ui/tabs/TabDrawer.h"
 
 #include <algorithm>
 
-#include "ColorScheme.h"
+#include "ui/skin/ColorScheme.h"
 #include "DeviceContext.h"
-#include "DrawHelpers.h"
-#include "TabCore.h"
-#include "TabPainter.h"
-#include "TabStyle.h"
+#include "ui/skin/DrawHelpers.h"
+#include "ui/tabs/TabCore.h"
+#include "ui/tabs/TabPainter.h"
+#include "ui/tabs/TabStyle.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "TabPainter.h"
+#include "ui/tabs/TabPainter.h"
 
-#include "ColorScheme.h"
-#include "DrawHelpers.h"
-#include "TabCore.h"
-#include "TabDrawer.h"
-#include "UxTheme.h"
+#include "ui/skin/ColorScheme.h"
+#include "ui/skin/DrawHelpers.h"
+#include "ui/tabs/TabCore.h"
+#include "ui/tabs/TabDrawer.h"
+#include "ui/skin/UxTheme.h"
 
 namespace {
 

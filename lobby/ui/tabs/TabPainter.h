@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "TabBarButton.h"
+#include "ui/tabs/TabBarButton.h"
 
 class CTabCore;
 class CTabDrawer;

@@ -1,15 +1,15 @@
-#include "TabStyle.h"
+#include "ui/tabs/TabStyle.h"
 
 #include <algorithm>
 
 #include "DeviceContext.h"
-#include "DrawHelpers.h"
-#include "TabCore.h"
-#include "TabDrawer.h"
-#include "TabPainter.h"
-#include "TabStyleClassic.h"
-#include "TabStyleShapes.h"
-#include "TabStyleSkin.h"
+#include "ui/skin/DrawHelpers.h"
+#include "ui/tabs/TabCore.h"
+#include "ui/tabs/TabDrawer.h"
+#include "ui/tabs/TabPainter.h"
+#include "ui/tabs/TabStyleClassic.h"
+#include "ui/tabs/TabStyleShapes.h"
+#include "ui/tabs/TabStyleSkin.h"
 
 CTabStyle* CreateTabStyle(int number)
 {

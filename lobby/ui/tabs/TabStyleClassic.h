@@ -2,7 +2,7 @@
 // only the caption of tabs that are neither selected nor hot.
 #pragma once
 
-#include "TabStyle.h"
+#include "ui/tabs/TabStyle.h"
 
 class CTabStyleClassic : public CTabStyle
 {

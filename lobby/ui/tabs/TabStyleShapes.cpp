@@ -1,9 +1,9 @@
-#include "TabStyleShapes.h"
+#include "ui/tabs/TabStyleShapes.h"
 
-#include "DrawHelpers.h"
-#include "TabCore.h"
-#include "TabDrawer.h"
-#include "TabPainter.h"
+#include "ui/skin/DrawHelpers.h"
+#include "ui/tabs/TabCore.h"
+#include "ui/tabs/TabDrawer.h"
+#include "ui/tabs/TabPainter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and full-width bars (8).
 #pragma once
 
-#include "TabStyle.h"
+#include "ui/tabs/TabStyle.h"
 
 class CTabStyleShapes : public CTabStyle
 {

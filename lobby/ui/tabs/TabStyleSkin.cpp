@@ -1,13 +1,13 @@
-#include "TabStyleSkin.h"
+#include "ui/tabs/TabStyleSkin.h"
 
 #include <algorithm>
 
-#include "Bitmap2.h"
-#include "FileUtil.h"
-#include "PictureUtil.h"
-#include "SkinConfig.h"
-#include "TabCore.h"
-#include "TabDrawer.h"
+#include "ui/skin/Bitmap2.h"
+#include "net/util/FileUtil.h"
+#include "net/util/PictureUtil.h"
+#include "ui/skin/SkinConfig.h"
+#include "ui/tabs/TabCore.h"
+#include "ui/tabs/TabDrawer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "TabStyle.h"
+#include "ui/tabs/TabStyle.h"
 
 class CTabStyleSkin : public CTabStyle
 {

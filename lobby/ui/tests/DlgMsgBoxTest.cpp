@@ -3,12 +3,12 @@
 // forwarders to the main window.
 #include <gtest/gtest.h>
 
-#include "DlgHotKey.h"
-#include "DlgMsgBox.h"
-#include "SkinConfig.h"
+#include "ui/dialogs/DlgHotKey.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "ui/skin/SkinConfig.h"
 #include "UiTest.h"
 #include "UiTestSupport.h"
-#include "UserMessage.h"
+#include "net/util/UserMessage.h"
 #include "WindowPicture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "DlgMsgBox.h"
-#include "PhraseFile.h"
-#include "SkinConfig.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "ui/chat/PhraseFile.h"
+#include "ui/skin/SkinConfig.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"
 
