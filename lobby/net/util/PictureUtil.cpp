@@ -6,7 +6,6 @@
 
 #include <cctype>
 
-#include "ui/skin/Bitmap2.h"
 #include "net/util/LobbyText.h"
 
 using Microsoft::WRL::ComPtr;
@@ -83,10 +82,9 @@ bool LoadPictureFile(const std::string& path, CBitmap& bitmap)
     return true;
 }
 
-bool LoadPictureFileKeep(const std::string& path, CBitmap2& bitmap)
+ComPtr<IPicture> LoadPictureObject(const std::string& path)
 {
-    ComPtr<IPicture> picture = DecodePictureFile(path);
-    return picture && bitmap.AttachPicture(std::move(picture));
+    return DecodePictureFile(path);
 }
 
 bool LoadBitmapFile(const std::string& path, CBitmap& bitmap)

@@ -3,20 +3,21 @@
 #pragma once
 
 #include <windows.h>
+#include <ocidl.h>
+#include <wrl/client.h>
 
 #include <string>
 
 #include "GdiObject.h"
-
-class CBitmap2;
 
 // Decodes the file with the system's picture decoder (BMP, GIF, JPEG, PNG
 // and whatever else it knows) and puts the bitmap into the object, deleting
 // the one it held. False, with the object unchanged, when the file cannot be
 // read or decoded or is no bitmap picture.
 bool LoadPictureFile(const std::string& path, CBitmap& bitmap);
-// The same, and the object keeps the decoded picture, which owns the bitmap.
-bool LoadPictureFileKeep(const std::string& path, CBitmap2& bitmap);
+// The decoded picture itself, which owns its bitmap; null when the file
+// cannot be read or decoded or is no bitmap picture.
+Microsoft::WRL::ComPtr<IPicture> LoadPictureObject(const std::string& path);
 // A file whose name ends in "bmp" (any case) is loaded as a DIB section at
 // its natural size; any other file goes through LoadPictureFile.
 bool LoadBitmapFile(const std::string& path, CBitmap& bitmap);

@@ -1,46 +1,49 @@
 #include "net/util/UserMessage.h"
 
-#include "ui/dialogs/DlgMsgBox.h"
-#include "ui/skin/HallMainWindow.h"
+#include "Window.h"
 
 namespace {
+IUserMessages* g_pUserMessages = nullptr;
 CWindow* g_pChatGroupPanel = nullptr;
+}
+
+void SetUserMessages(IUserMessages* messages)
+{
+    g_pUserMessages = messages;
 }
 
 INT_PTR SkinMessageBox(const std::string& text, const char* caption, HWND owner, int type, int seconds)
 {
-    CDlgMsgBox box("", text, caption, owner, type, seconds);
-    return box.DoModal();
+    return g_pUserMessages ? g_pUserMessages->ShowMessage(text, caption, owner, type, seconds) : IDCANCEL;
 }
 
 INT_PTR SkinMessageBoxId(const std::string& text, UINT captionId, HWND owner, int type, int seconds)
 {
-    CDlgMsgBox box("", text, captionId, owner, type, seconds);
-    return box.DoModal();
+    return g_pUserMessages ? g_pUserMessages->ShowMessageId(text, captionId, owner, type, seconds) : IDCANCEL;
 }
 
 void ShowStatusTip(const std::string& text, int seconds, HWND target, UINT command, WPARAM value)
 {
-    if (IHallMainWindow* main = GetHallMainWindow())
-        main->ShowHintPopup(text, seconds, target, command, value);
+    if (g_pUserMessages)
+        g_pUserMessages->ShowStatusTip(text, seconds, target, command, value);
 }
 
 void CloseStatusTip()
 {
-    if (IHallMainWindow* main = GetHallMainWindow())
-        main->HideHintPopup();
+    if (g_pUserMessages)
+        g_pUserMessages->CloseStatusTip();
 }
 
 void SaveLoginOnMainWindow()
 {
-    if (IHallMainWindow* main = GetHallMainWindow())
-        main->SaveLoginHistory();
+    if (g_pUserMessages)
+        g_pUserMessages->SaveLogin();
 }
 
 void FinishLoginOnMainWindow(int flag)
 {
-    if (IHallMainWindow* main = GetHallMainWindow())
-        main->FinishLogin(flag);
+    if (g_pUserMessages)
+        g_pUserMessages->FinishLogin(flag);
 }
 
 CWindow* GetChatGroupPanel()

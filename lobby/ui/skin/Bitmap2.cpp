@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "net/util/PictureUtil.h"
+
 CBitmap2::~CBitmap2()
 {
     DeleteObject();
@@ -25,4 +27,10 @@ BOOL CBitmap2::AttachPicture(Microsoft::WRL::ComPtr<IPicture> picture)
         return FALSE;
     m_picture = std::move(picture);
     return Attach(reinterpret_cast<HGDIOBJ>(static_cast<UINT_PTR>(handle)));
+}
+
+bool LoadPictureFileKeep(const std::string& path, CBitmap2& bitmap)
+{
+    Microsoft::WRL::ComPtr<IPicture> picture = LoadPictureObject(path);
+    return picture && bitmap.AttachPicture(std::move(picture));
 }

@@ -7,6 +7,8 @@
 #include <ocidl.h>
 #include <wrl/client.h>
 
+#include <string>
+
 #include "GdiObject.h"
 
 class CBitmap2 : public CBitmap
@@ -27,3 +29,8 @@ public:
 private:
     Microsoft::WRL::ComPtr<IPicture> m_picture;
 };
+
+// Decodes the file with the system's picture decoder and puts the picture
+// into the object, which keeps it. False, with the object unchanged, when the
+// file cannot be read or decoded or is no bitmap picture.
+bool LoadPictureFileKeep(const std::string& path, CBitmap2& bitmap);

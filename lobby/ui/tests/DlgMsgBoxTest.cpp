@@ -5,6 +5,7 @@
 
 #include "ui/dialogs/DlgHotKey.h"
 #include "ui/dialogs/DlgMsgBox.h"
+#include "ui/dialogs/SkinnedUserMessages.h"
 #include "ui/skin/SkinConfig.h"
 #include "UiTest.h"
 #include "UiTestSupport.h"
@@ -12,6 +13,9 @@
 #include "WindowPicture.h"
 
 namespace {
+
+// Message boxes asked for through the forwarders are the skinned ones, as in the lobby.
+const bool g_skinnedMessages = (InstallSkinnedUserMessages(), true);
 
 struct ButtonSeen
 {
