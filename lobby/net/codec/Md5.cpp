@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "net/wire/ByteOrder.h"
+#include "net/codec/ByteOrder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "net/codec/Base64.h"
-#include "net/wire/ByteOrder.h"
+#include "net/codec/ByteOrder.h"
 #include "net/codec/Xtea.h"
 
 namespace {

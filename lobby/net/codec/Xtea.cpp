@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "net/wire/ByteOrder.h"
+#include "net/codec/ByteOrder.h"
 
 namespace {
 

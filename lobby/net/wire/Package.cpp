@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "net/wire/ByteOrder.h"
+#include "net/codec/ByteOrder.h"
 
 namespace {
 
