@@ -5,9 +5,9 @@
 #include <shellapi.h>
 #include <wrl/client.h>
 
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 #include "InstanceChecker.h"
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 #include "PackageStorage.h"
 
 using Microsoft::WRL::ComPtr;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "FileUtil.h"
-#include "LobbyText.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
 #include "PackageNames.h"
 
 using Microsoft::WRL::ComPtr;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "AgentCommandLine.h"
-#include "FileUtil.h"
-#include "LobbyText.h"
-#include "PathUtil.h"
-#include "RegValue.h"
-#include "XmlBstr.h"
-#include "XmlDom.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
+#include "net/util/PathUtil.h"
+#include "store/RegValue.h"
+#include "net/xml/XmlBstr.h"
+#include "net/xml/XmlDom.h"
 
 namespace {
 

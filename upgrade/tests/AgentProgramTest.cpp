@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AgentTestSupport.h"
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 
 namespace {
 

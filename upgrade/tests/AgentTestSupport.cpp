@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "HttpFetch.h"
-#include "LobbyText.h"
+#include "net/http/HttpFetch.h"
+#include "net/util/LobbyText.h"
 
 std::string TestEnvironment(const char* name)
 {

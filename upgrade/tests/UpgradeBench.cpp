@@ -14,7 +14,7 @@
 #include <string>
 
 #include "CabExtractor.h"
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 #include "PackageStorage.h"
 
 int main(int argc, char** argv)

@@ -8,9 +8,9 @@
 #include "AgentTestSupport.h"
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 #include "InstanceChecker.h"
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 #include "UpgradeManager.h"
 #include "UpgradeMessages.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "FileUtil.h"
-#include "HttpFetch.h"
-#include "HttpXmlDocument.h"
+#include "net/util/FileUtil.h"
+#include "net/http/HttpFetch.h"
+#include "net/http/HttpXmlDocument.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // login, the redirect and the online counts.
 #include <algorithm>
 
-#include "CurrentUser.h"
+#include "net/wire/CurrentUser.h"
 #include "NetTestSupport.h"
-#include "ProxyConfig.h"
-#include "ZHallNetworkManager.h"
+#include "net/wire/ProxyConfig.h"
+#include "net/wire/ZHallNetworkManager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Package.h"
+#include "net/wire/Package.h"
 
 namespace {
 

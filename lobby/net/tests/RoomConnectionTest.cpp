@@ -5,13 +5,13 @@
 #include <map>
 #include <memory>
 
-#include "CurrentUser.h"
+#include "net/wire/CurrentUser.h"
 #include "NetTestSupport.h"
-#include "Package.h"
-#include "ProxyConfig.h"
-#include "UserMessage.h"
-#include "XmlDom.h"
-#include "ZNetworkManager.h"
+#include "net/wire/Package.h"
+#include "net/wire/ProxyConfig.h"
+#include "net/util/UserMessage.h"
+#include "net/xml/XmlDom.h"
+#include "net/wire/ZNetworkManager.h"
 
 namespace {
 

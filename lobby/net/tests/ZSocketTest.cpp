@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "NetTestSupport.h"
-#include "Package.h"
-#include "ZSocket.h"
+#include "net/wire/Package.h"
+#include "net/wire/ZSocket.h"
 
 namespace {
 
