@@ -40,6 +40,7 @@ struct IDX::Path
     long node[kMaxDepth];
     int child[kMaxDepth];
     short count[kMaxDepth];  // key counts, to foresee splits
+    bool leaf[kMaxDepth];
     long right[kMaxDepth];
     int depth = 0;
 
@@ -57,6 +58,7 @@ struct IDX::Path
         node[depth] = offset;
         child[depth] = -1;
         count[depth] = loaded.nKeyCount;
+        leaf[depth] = IsLeaf(loaded);
         right[depth] = loaded.nRight;
         ++depth;
         return true;
@@ -532,10 +534,22 @@ bool IDX::CanGrow(const Path& path)
             return false;
         splits = splits && path.count[level] >= Capacity();
         const long right = path.right[level];
-        if (splits && right != -1 && (!IsNodeOffset(right) || right >= m_nFileEnd || path.Holds(right)))
+        if (splits && right != -1 &&
+            (right >= m_nFileEnd || path.Holds(right) || !SiblingPointsBack(right, path.node[level], path.leaf[level])))
             return false;
     }
     return true;
+}
+
+// Whether the node at sibling is of the same kind and names node as its
+// left sibling, as the right sibling of a sound node does.
+bool IDX::SiblingPointsBack(long sibling, long node, bool leaf)
+{
+    unsigned char head[8];
+    if (!IsNodeOffset(sibling) || std::fseek(m_pFile, sibling, SEEK_SET) != 0 ||
+        std::fread(head, 1, sizeof head, m_pFile) != sizeof head)
+        return false;
+    return ((head[0] >= 2) == leaf) && ReadLe32(head + 4) == node;
 }
 
 IDX::InsertResult IDX::Bp_Inst(long node, unsigned char* entry, unsigned char* spare)

@@ -82,6 +82,7 @@ private:
     long NodesInFile() const { return m_nFileSize / 512 - 1; }
     long DescentLimit() const;
     bool CanGrow(const Path& path);
+    bool SiblingPointsBack(long sibling, long node, bool leaf);
     InsertResult PlaceEntry(long node, int position, unsigned char* entry, unsigned char* spare, bool isRoot);
     int InsertPosition(const unsigned char* key) const;
     bool InsertKeyText(long recordNumber, const char* key);
