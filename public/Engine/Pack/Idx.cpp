@@ -571,6 +571,9 @@ IDX::InsertResult IDX::Bp_Inst(long node, unsigned char* entry, unsigned char* s
     for (int level = path.depth - 2; level >= 0 && result != InsertResult::Failed; --level)
     {
         const int child = path.child[level];
+        // Only a split below or a key above the last one changes a node.
+        if (result != InsertResult::Split && child != path.count[level] - 1)
+            continue;
         if (!BlockRead(path.node[level]))
             return InsertResult::Failed;
         const bool raise = child == m_Node.nKeyCount - 1 && std::memcmp(EntryAt(child), key, m_nKeyLen) < 0;
