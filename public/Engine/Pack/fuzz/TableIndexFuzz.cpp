@@ -22,6 +22,7 @@
 #include "FuzzBytes.h"
 #include "Pack/Dbf.h"
 #include "Pack/Idx.h"
+#include "../tests/TableBytes.h"
 
 namespace {
 
@@ -58,40 +59,6 @@ long FileSize(const char* name)
     std::error_code error;
     const auto size = std::filesystem::file_size(name, error);
     return error ? 0 : static_cast<long>(size);
-}
-
-void PutLe(std::string& bytes, size_t at, unsigned long value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
-// A table of one character field ID of the key length, no records.
-std::string EmptyTable(int keyLength)
-{
-    std::string bytes(65, '\0');
-    bytes[0] = 0x03;
-    PutLe(bytes, 8, 65, 2);
-    PutLe(bytes, 10, 1 + keyLength, 2);
-    bytes.replace(32, 2, "ID");
-    bytes[32 + 11] = 'C';
-    bytes[32 + 16] = static_cast<char>(keyLength);
-    bytes[64] = 0x0D;
-    return bytes;
-}
-
-// An index of one empty root leaf.
-std::string EmptyIndex(int keyLength)
-{
-    std::string bytes(1024, '\0');
-    PutLe(bytes, 0, 512, 4);
-    PutLe(bytes, 4, 0xffffffff, 4);
-    PutLe(bytes, 8, 1024, 4);
-    bytes[12] = static_cast<char>(keyLength);
-    PutLe(bytes, 512, 3, 2);
-    PutLe(bytes, 516, 0xffffffff, 4);
-    PutLe(bytes, 520, 0xffffffff, 4);
-    return bytes;
 }
 
 // The most keys the index file can hold, one more for the first.
@@ -192,8 +159,8 @@ void RunFiles(FuzzBytes& in)
 void RunKeys(FuzzBytes& in)
 {
     const int keyLength = 1 + static_cast<int>(in.Byte() % 31);
-    WriteFile(g_table.c_str(), EmptyTable(keyLength));
-    WriteFile(g_index.c_str(), EmptyIndex(keyLength));
+    WriteFile(g_table.c_str(), fixture::TableBytes({{"ID", 'C', keyLength, 0}}));
+    WriteFile(g_index.c_str(), fixture::EmptyIndexBytes(keyLength));
     DBF table(g_table.c_str(), 1);
     IDX index(g_index.c_str(), 1);
     FUZZ_CHECK(table.IsOpen() && index.IsOpen() && table.SetOrderTo(&index, "ID"));

@@ -6,23 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "TableBytes.h"
+
 namespace fixture {
 
 constexpr long kIndexNode = 512;
-
-inline long IndexLong(const std::string& bytes, size_t at)
-{
-    unsigned long v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return static_cast<long>(static_cast<int>(v));
-}
-
-inline void PutIndexLong(std::string& bytes, size_t at, long value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((static_cast<unsigned long>(value) >> (8 * i)) & 0xff);
-}
 
 // The nodes of a sound index as a reader finds them: the root, the
 // interior node above the first leaf, and the leaves along their chain.
@@ -55,7 +43,7 @@ inline IndexShape ShapeOf(const std::string& bytes)
 {
     IndexShape shape;
     shape.keyLength = static_cast<signed char>(bytes[12]);
-    shape.root = IndexLong(bytes, 0);
+    shape.root = GetLe32(bytes, 0);
     long node = shape.root;
     while (!IsIndexLeaf(bytes, node))
     {
@@ -65,7 +53,7 @@ inline IndexShape ShapeOf(const std::string& bytes)
                                  static_cast<unsigned char>(bytes[at + 1]) << 16 |
                                  static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
     }
-    for (; node != -1; node = IndexLong(bytes, node + 8))
+    for (; node != -1; node = GetLe32(bytes, node + 8))
         shape.leaves.push_back(node);
     return shape;
 }
@@ -123,19 +111,19 @@ inline std::string Damaged(std::string bytes, IndexDamage damage)
         PutChildPointer(bytes, ChildPointerAt(shape, shape.firstParent, 0), first + 100);
         break;
     case IndexDamage::MisalignedSibling:
-        PutIndexLong(bytes, first + 8, shape.leaves[1] + 12);
+        PutLe(bytes, first + 8, shape.leaves[1] + 12, 4);
         break;
     case IndexDamage::SelfRootOf5000Nodes:
     case IndexDamage::SelfRootOf2GiB:
         PutChildPointer(bytes, ChildPointerAt(shape, shape.root, 0), shape.root);
-        PutIndexLong(bytes, 8, damage == IndexDamage::SelfRootOf2GiB ? 0x7ffffe00 : 5000 * kIndexNode);
+        PutLe(bytes, 8, damage == IndexDamage::SelfRootOf2GiB ? 0x7ffffe00 : 5000 * kIndexNode, 4);
         break;
     case IndexDamage::LoopingLeafChain:
-        PutIndexLong(bytes, last + 8, first);
-        PutIndexLong(bytes, first + 4, last);
+        PutLe(bytes, last + 8, first, 4);
+        PutLe(bytes, first + 4, last, 4);
         break;
     case IndexDamage::SiblingIsInterior:
-        PutIndexLong(bytes, first + 8, shape.root);
+        PutLe(bytes, first + 8, shape.root, 4);
         break;
     }
     return bytes;

@@ -338,7 +338,7 @@ TEST_F(DamagedIdxTest, ASplitTowardsABadSiblingIsRefused)
     const fixture::IndexShape shape = fixture::ShapeOf(bytes);
     ASSERT_EQ(shape.leaves.size(), 2u);
     ASSERT_EQ(Count(Node(shape.leaves[0])), 35);
-    fixture::PutIndexLong(bytes, shape.leaves[0] + 8, shape.root);
+    fixture::PutLe(bytes, shape.leaves[0] + 8, shape.root, 4);
     std::ofstream("t.idx", std::ios::binary) << bytes;
     boxes.Texts().clear();
     EXPECT_FALSE(Add("A999"));
