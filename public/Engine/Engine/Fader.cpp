@@ -33,6 +33,14 @@ int Random(int k)
     return std::rand() % k;
 }
 
+// A random change of speed: (random mod 2 * half - half) divided by
+// (random mod range + base).
+float RandomNudge(int half, int range, int base)
+{
+    const int numerator = Random(2 * half) - half;
+    return static_cast<float>(numerator) / static_cast<float>(Random(range) + base);
+}
+
 // Starts the field on its first run in the process.
 bool StartField(ParticleField& field)
 {
@@ -317,10 +325,7 @@ int CFader::FallingField(int effect)
                 p.ySpeed = -p.ySpeed;
             p.y += p.ySpeed;
             if (effect == 10)
-            {
-                const int sway = Random(20) - 10;
-                p.xSpeed += static_cast<float>(sway) / static_cast<float>(Random(100) + 10);
-            }
+                p.xSpeed += RandomNudge(10, 100, 10);
             else
                 p.xSpeed += static_cast<float>(Random(20) - 10) * 0.0001f;
             p.x += p.xSpeed;
@@ -356,11 +361,9 @@ int CFader::Fader21()
     for (int i = 0; i < m_nParticleCount; ++i)
     {
         stParticle& p = field.particles[i];
-        const int dy = Random(40) - 20;
-        p.ySpeed += static_cast<float>(dy) / static_cast<float>(Random(10000) + 100);
+        p.ySpeed += RandomNudge(20, 10000, 100);
         p.y += p.ySpeed;
-        const int dx = Random(40) - 20;
-        p.xSpeed += static_cast<float>(dx) / static_cast<float>(Random(10000) + 100);
+        p.xSpeed += RandomNudge(20, 10000, 100);
         p.x += p.xSpeed;
         if (Random(300) == 0)
         {
@@ -409,11 +412,9 @@ int CFader::Fader22(int toTheRight)
     for (int i = 0; i < m_nParticleCount; ++i)
     {
         stParticle& p = field.particles[i];
-        const int dy = Random(40) - 20;
-        p.ySpeed += static_cast<float>(dy) / static_cast<float>(Random(10000) + 100);
+        p.ySpeed += RandomNudge(20, 10000, 100);
         p.y += p.ySpeed;
-        const int dx = Random(40) - 20;
-        p.xSpeed += static_cast<float>(dx) / static_cast<float>(Random(100) + 10);
+        p.xSpeed += RandomNudge(20, 100, 10);
         if (p.xSpeed < 0)
             p.xSpeed = -p.xSpeed;
         p.x += toTheRight ? p.xSpeed : -p.xSpeed;
