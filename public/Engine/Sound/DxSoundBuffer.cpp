@@ -76,7 +76,9 @@ IDirectSoundBuffer* CreateEffectBuffer(IDirectSound* device, const engine::WaveL
     return buffer;
 }
 
-// Copies the data chunk into the whole buffer.
+// Copies the data chunk into the whole buffer. The chunk was checked
+// against the file's bytes, so the copy cannot run short; a buffer longer
+// than the chunk would, and fails.
 bool FillBuffer(IDirectSoundBuffer* buffer, const std::vector<uint8_t>& file, const engine::WaveLayout& wave)
 {
     void* data = nullptr;
@@ -87,13 +89,6 @@ bool FillBuffer(IDirectSoundBuffer* buffer, const std::vector<uint8_t>& file, co
     const bool whole = wave.dataOffset + length <= file.size();
     if (whole)
         std::memcpy(data, file.data() + wave.dataOffset, length);
-    else
-    {
-        char text[96];
-        std::snprintf(text, sizeof text, "Data : %d, dwdata: %d, fp: %d", static_cast<int>(reinterpret_cast<intptr_t>(data)),
-                      static_cast<int>(length), 0);
-        OutputDebugStringA(text);
-    }
     const bool unlocked = SUCCEEDED(RunStep(SoundStep::Unlock, [&] { return buffer->Unlock(data, length, nullptr, 0); }));
     return whole && unlocked;
 }
