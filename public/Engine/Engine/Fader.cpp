@@ -33,6 +33,12 @@ int Random(int k)
     return std::rand() % k;
 }
 
+// A random place along a side of the field (0 on an empty side).
+float RandomPlace(int side)
+{
+    return static_cast<float>(Random(side > 0 ? side : 1));
+}
+
 // A random change of speed: (random mod 2 * half - half) divided by
 // (random mod range + base).
 float RandomNudge(int half, int range, int base)
@@ -302,7 +308,7 @@ int CFader::FallingField(int effect)
         {
             if (Random(40) != 0)
                 continue;
-            p.x = static_cast<float>(Random(width > 0 ? width : 1));
+            p.x = RandomPlace(width);
             p.y = 0;
             p.xSpeed = 0;
             p.ySpeed = static_cast<float>(Random(20) + 10) / 6;
@@ -350,8 +356,8 @@ int CFader::Fader21()
     if (StartField(field))
         for (stParticle& p : field.particles)
         {
-            p.x = static_cast<float>(Random(width > 0 ? width : 1));
-            p.y = static_cast<float>(Random(height > 0 ? height : 1));
+            p.x = RandomPlace(width);
+            p.y = RandomPlace(height);
             p.xSpeed = static_cast<float>(Random(20) - 10) / 6;
             p.ySpeed = static_cast<float>(Random(20) - 10) / 6;
             p.opacity = Random(26) + 6;
@@ -402,7 +408,7 @@ int CFader::Fader22(int toTheRight)
     if (StartField(field))
         for (stParticle& p : field.particles)
         {
-            p.y = static_cast<float>(Random(height > 0 ? height : 1));
+            p.y = RandomPlace(height);
             p.x = toTheRight ? 0.0f : static_cast<float>(width);
             p.xSpeed = static_cast<float>(Random(40)) / 6;
             p.ySpeed = static_cast<float>(Random(20) - 10) / 6;
