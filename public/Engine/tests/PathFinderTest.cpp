@@ -53,6 +53,21 @@ std::string Describe(const std::vector<Cell>& cells)
     return text;
 }
 
+// From one end to the other in single steps to the eight neighbours, over
+// walkable cells between the ends.
+bool IsWalkableWay(const Grid& grid, const std::vector<Cell>& way, const Cell& from, const Cell& to)
+{
+    if (way.empty() || !(way.front() == from) || !(way.back() == to))
+        return false;
+    for (size_t i = 1; i < way.size(); ++i)
+    {
+        const int dx = std::abs(way[i].x - way[i - 1].x), dy = std::abs(way[i].y - way[i - 1].y);
+        if (dx > 1 || dy > 1 || dx + dy == 0 || (i + 1 < way.size() && grid.at(way[i]) != 0))
+            return false;
+    }
+    return true;
+}
+
 struct Box
 {
     bool owned;
@@ -269,14 +284,7 @@ TEST_P(SeededGrid, AgreesWithTheReferences)
                 ++paths;
                 const std::vector<Cell> path = Drain(finder);
                 ASSERT_EQ(path.size(), size_t(distance[t]) + 1) << pair();
-                ASSERT_TRUE(path.front() == from && path.back() == to) << pair() << ": " << Describe(path);
-                for (size_t i = 1; i < path.size(); ++i)
-                {
-                    const int dx = std::abs(path[i].x - path[i - 1].x), dy = std::abs(path[i].y - path[i - 1].y);
-                    ASSERT_TRUE(dx <= 1 && dy <= 1 && dx + dy > 0) << pair() << ": " << Describe(path);
-                    if (i + 1 < path.size())
-                        ASSERT_EQ(grid.at(path[i]), 0) << pair() << ": " << Describe(path);
-                }
+                ASSERT_TRUE(IsWalkableWay(grid, path, from, to)) << pair() << ": " << Describe(path);
                 if (paths % (small ? 17 : 40) == 0)  // the sweep is slow: a sample
                 {
                     const std::vector<Cell> swept = reference::SweepPath(grid, from, to);
@@ -294,7 +302,9 @@ TEST_P(SeededGrid, AgreesWithTheReferences)
     }
     EXPECT_GT(paths, 0);
     if (!small)
+    {
         EXPECT_GT(straight, 0);  // some targets lie beyond 126 waves
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PathFinder, SeededGrid, ::testing::Range(0, 6), [](const auto& info) {
