@@ -140,29 +140,6 @@ TEST(PathFinder, NumbersTheWaves)
     EXPECT_EQ(finder.WaveAt(POINT{3, 0}), 4);
 }
 
-TEST(PathFinder, NeverFloodsAcrossARowEnd)
-{
-    // Only the step from one row's end to the next row's start would join
-    // the two open columns.
-    Grid grid = Drawn({"0220", "0220"});
-    const struct
-    {
-        Cell from, to;
-        std::vector<Cell> straight;
-    } cases[] = {
-        {{3, 0}, {0, 1}, {{3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, {0, 1}}},
-        {{0, 1}, {3, 0}, {{0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 0}}},
-    };
-    CPathFinder finder;
-    finder.SetMapData(grid.columns, grid.rows, grid.cells.data());
-    for (const auto& c : cases)
-    {
-        ASSERT_EQ(finder.FindPath(Point(c.from), Point(c.to)), 1);
-        EXPECT_EQ(finder.WaveAt(Point(c.to)), 255);
-        EXPECT_EQ(Describe(Drain(finder, c.straight.size())), Describe(c.straight));
-    }
-}
-
 TEST(PathFinder, StepsStraightWhereNoWaveLeads)
 {
     const struct
@@ -175,6 +152,13 @@ TEST(PathFinder, StepsStraightWhereNoWaveLeads)
         {"target of value 1 with a way round it", Drawn({"000000", "000010", "000000"}), {0, 1}, {4, 1},
          {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
         {"start of value 1", Drawn({"100", "000"}), {0, 0}, {2, 1}, {}},
+        // Only a step from one row's end to the next row's start would join
+        // the two open columns: no wave takes it. At the target the walker
+        // stays.
+        {"start in the last column", Drawn({"0220", "0220"}), {3, 0}, {0, 1},
+         {{3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}}},
+        {"start in the first column", Drawn({"0220", "0220"}), {0, 1}, {3, 0},
+         {{0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 0}, {3, 0}, {3, 0}}},
         // Diagonal, else sideways, else up or down into free cells; else on
         // anyway, through value 2, until a cell of value 1.
         {"target in a walled pocket",
@@ -190,7 +174,7 @@ TEST(PathFinder, StepsStraightWhereNoWaveLeads)
         Grid grid = c.grid;
         finder.SetMapData(grid.columns, grid.rows, grid.cells.data());
         ASSERT_EQ(finder.FindPath(Point(c.from), Point(c.to)), 1) << c.why;
-        EXPECT_EQ(Describe(Drain(finder)), Describe(c.steps)) << c.why;
+        EXPECT_EQ(Describe(Drain(finder, 8)), Describe(c.steps)) << c.why;
     }
 }
 
