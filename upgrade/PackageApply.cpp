@@ -8,7 +8,7 @@
 #include "FileUtil.h"
 #include "InstanceChecker.h"
 #include "LobbyText.h"
-#include "PackageStorage.h"
+#include "PackageInstall.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -61,10 +61,10 @@ BOOL CUpgradeManager::ApplyPackages()
         if (FAILED(StgOpenStorage(package.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
                                   &storage)))
             return FALSE;
-        // A package counts only when all of it was written; VERSION stays
-        // otherwise, and the next run applies it again.
-        if (!CheckPackageNames(storage.Get(), wideDestination) ||
-            !ApplyPackageStorage(storage.Get(), wideDestination, m_strAgentProgram))
+        // A package counts only when all of it is in place; otherwise the
+        // folder and VERSION stay as they were, and the next run applies it
+        // again.
+        if (!InstallPackage(storage.Get(), wideDestination, m_strAgentProgram))
             return FALSE;
         if (!RunAgentProgramOnce())
             return FALSE;

@@ -14,7 +14,6 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 constexpr ULONG kCopyBlock = 10240;
-constexpr DWORD kSelfRenamePause = 5000;  // ms for the renamed program to settle
 constexpr DWORD kMostLongFolder = 640;
 constexpr DWORD kOpenMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
@@ -23,14 +22,6 @@ std::wstring WithBackslash(std::wstring folder)
     if (folder.empty() || folder.back() != L'\\')
         folder += L'\\';
     return folder;
-}
-
-// The folder as the system expands short 8.3 names in it.
-std::wstring LongFolderName(const std::wstring& folder)
-{
-    wchar_t buffer[kMostLongFolder + 1];
-    const DWORD length = GetLongPathNameW(folder.c_str(), buffer, kMostLongFolder + 1);
-    return length && length <= kMostLongFolder ? WithBackslash(std::wstring(buffer, length)) : folder;
 }
 
 // Calls visit(stat) for every element of the storage; false when the
@@ -51,28 +42,20 @@ bool ForEachElement(IStorage* storage, Visit visit)
     return true;
 }
 
-bool SameFile(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
-// Moves the running program aside so that the new one can take its name.
-void MoveProgramAside(const std::wstring& target)
-{
-    const std::wstring aside = target + L".tmp";
-    DeleteNamedFile(aside);
-    if (!MoveFileW(target.c_str(), aside.c_str()))
-        MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
-    Sleep(kSelfRenamePause);
-}
-
+// The stream's bytes into a new file. A stream counts only when all its
+// declared bytes arrive: a compound file cut short can end a stream early
+// without any read failing.
 bool CopyStream(IStream* stream, const std::wstring& target)
 {
+    STATSTG stat = {};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
+        return false;
     HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     std::vector<BYTE> block(kCopyBlock);
+    ULONGLONG copied = 0;
     bool complete = true;
     for (;;) {
         ULONG read = 0;
@@ -88,14 +71,22 @@ bool CopyStream(IStream* stream, const std::wstring& target)
             complete = false;
             break;
         }
+        copied += read;
     }
-    CloseHandle(file);
+    complete = CloseHandle(file) && complete && copied == stat.cbSize.QuadPart;
     if (!complete)
         DeleteNamedFile(target);  // no half-written file stays
     return complete;
 }
 
 } // namespace
+
+std::wstring LongFolderName(const std::wstring& folder)
+{
+    wchar_t buffer[kMostLongFolder + 1];
+    const DWORD length = GetLongPathNameW(folder.c_str(), buffer, kMostLongFolder + 1);
+    return length && length <= kMostLongFolder ? WithBackslash(std::wstring(buffer, length)) : WithBackslash(folder);
+}
 
 BOOL DeleteNamedFile(const std::wstring& path)
 {
@@ -125,7 +116,7 @@ BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder)
     }) ? TRUE : FALSE;
 }
 
-BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, const std::wstring& agentProgram)
+BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder)
 {
     std::wstring base = WithBackslash(folder);
     CreateDirectories(LobbyFromWide(base));
@@ -134,7 +125,7 @@ BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, const st
         if (type == STGTY_STORAGE) {
             ComPtr<IStorage> child;
             return SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) &&
-                   ApplyPackageStorage(child.Get(), base + name, agentProgram);
+                   ApplyPackageStorage(child.Get(), base + name);
         }
         if (type != STGTY_STREAM)
             return true;
@@ -142,10 +133,7 @@ BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, const st
         if (FAILED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)))
             return false;
         const std::wstring target = base + name;
-        if (SameFile(target, agentProgram))
-            MoveProgramAside(target);
-        else
-            DeleteNamedFile(target);
+        DeleteNamedFile(target);
         return CopyStream(stream.Get(), target);
     }) ? TRUE : FALSE;
 }

@@ -11,13 +11,16 @@
 // wildcards, no folders. TRUE when the file is gone (or was never there).
 BOOL DeleteNamedFile(const std::wstring& path);
 
+// The folder with a backslash, short 8.3 names in it expanded as the
+// system does; as given when it cannot be expanded.
+std::wstring LongFolderName(const std::wstring& folder);
+
 // TRUE when every name in the storage and below it is a plain file name
 // (IsSafeEntryName) and every file it would write, joined to the folder,
 // fits in a path of MAX_PATH - 1 characters.
 BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder);
 
 // Writes the storage into the folder, recursively, creating missing
-// folders. A stream named like the agent's own program file (capitals
-// aside) first moves that file aside to its name with ".tmp" added. TRUE
-// only when every element was written completely.
-BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, const std::wstring& agentProgram);
+// folders. TRUE only when every element was written completely: each
+// stream to the size the package declares for it.
+BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder);
