@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "FileUtil.h"
@@ -91,11 +92,6 @@ bool CreateParentFolders(const std::wstring& path)
     return CreateParentFolders(parent) && CreateDirectoryW(parent.c_str(), nullptr);
 }
 
-bool MovePath(const std::wstring& from, const std::wstring& to)
-{
-    return CreateParentFolders(to) && MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED);
-}
-
 // The component's folder while the staged package moves in: what each
 // step changed, so that a failure can undo the steps in reverse.
 class CFolderSwap
@@ -108,16 +104,27 @@ public:
 
     bool MoveIn(const std::wstring& staging, const std::vector<stEntry>& entries)
     {
+        std::wstring movedWhole;  // a new folder moved in with all it holds
         for (const stEntry& entry : entries) {
+            if (!movedWhole.empty() && entry.relative.compare(0, movedWhole.size(), movedWhole) == 0)
+                continue;
             const std::wstring target = m_folder + entry.relative;
+            const std::wstring staged = staging + entry.relative;
             const DWORD attributes = GetFileAttributesW(target.c_str());
             if (entry.folder) {
                 if (attributes != INVALID_FILE_ATTRIBUTES && !IsFolder(attributes))
                     return false;  // a file stands where the package has a folder
-                if (attributes == INVALID_FILE_ATTRIBUTES) {
-                    if (!CreateDirectoryW(target.c_str(), nullptr))
-                        return false;
+                if (attributes != INVALID_FILE_ATTRIBUTES)
+                    continue;
+                // A folder the component lacks moves in at once; across
+                // volumes its files move one by one.
+                if (MoveFileExW(staged.c_str(), target.c_str(), 0)) {
+                    m_steps.push_back({kPlacedFolder, target, staged});
+                    movedWhole = entry.relative + L"\\";
+                } else if (CreateDirectoryW(target.c_str(), nullptr)) {
                     m_steps.push_back({kCreatedFolder, target, std::wstring()});
+                } else {
+                    return false;
                 }
                 continue;
             }
@@ -125,7 +132,7 @@ public:
                 return false;  // a folder stands where the package has a file
             if (attributes != INVALID_FILE_ATTRIBUTES && !PutAside(target, entry.relative))
                 return false;
-            if (!MovePath(staging + entry.relative, target))
+            if (!MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
                 return false;
             m_steps.push_back({kPlaced, target, std::wstring()});
         }
@@ -139,6 +146,10 @@ public:
             case kPlaced:
                 DeleteNamedFile(step->path);
                 break;
+            case kPlacedFolder:
+                if (!MoveFileExW(step->path.c_str(), step->aside.c_str(), 0))
+                    RemoveTree(step->path);
+                break;
             case kMovedAside:
                 MoveFileExW(step->aside.c_str(), step->path.c_str(), MOVEFILE_COPY_ALLOWED);
                 break;
@@ -151,17 +162,20 @@ public:
     }
 
 private:
-    enum Kind { kCreatedFolder, kMovedAside, kPlaced };
+    enum Kind { kCreatedFolder, kPlacedFolder, kMovedAside, kPlaced };
     struct stStep
     {
         Kind kind;
         std::wstring path;
-        std::wstring aside;  // where a moved-aside file waits
+        std::wstring aside;  // where a moved-aside file waits, or a placed folder came from
     };
 
     bool Keep(const std::wstring& path, const std::wstring& aside)
     {
-        if (!MovePath(path, aside))
+        const std::wstring folder = aside.substr(0, aside.rfind(L'\\'));
+        if (m_keptFolders.insert(folder).second && !CreateParentFolders(aside))
+            return false;
+        if (!MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_COPY_ALLOWED))
             return false;
         m_steps.push_back({kMovedAside, path, aside});
         return true;
@@ -188,6 +202,7 @@ private:
 
     std::wstring m_folder, m_kept, m_agentProgram;
     std::vector<stStep> m_steps;
+    std::set<std::wstring> m_keptFolders;  // made in the kept folder so far
 };
 
 // Files an install that was cut short (the process ended while moving)

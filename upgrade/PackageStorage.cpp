@@ -14,6 +14,8 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 constexpr ULONG kCopyBlock = 10240;
+// Larger packages are read from their file; 256 MB is far above any upgrade.
+constexpr LONGLONG kMostPackageInMemory = 256LL << 20;
 constexpr DWORD kMostLongFolder = 640;
 constexpr DWORD kOpenMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
@@ -50,8 +52,14 @@ bool CopyStream(IStream* stream, const std::wstring& target)
     STATSTG stat = {};
     if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
         return false;
-    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const auto create = [&] {
+        return CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE file = create();
+    // A read-only file in the way is deleted first.
+    if (file == INVALID_HANDLE_VALUE && DeleteNamedFile(target))
+        file = create();
     if (file == INVALID_HANDLE_VALUE)
         return false;
     std::vector<BYTE> block(kCopyBlock);
@@ -79,7 +87,67 @@ bool CopyStream(IStream* stream, const std::wstring& target)
     return complete;
 }
 
+// The whole file in a movable global block, as CreateILockBytesOnHGlobal
+// wants it; null when it cannot be read or is too large.
+HGLOBAL ReadFileIntoGlobal(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    LARGE_INTEGER size = {};
+    HGLOBAL memory = nullptr;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMostPackageInMemory)
+        memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size.QuadPart));
+    if (memory) {
+        void* bytes = GlobalLock(memory);
+        DWORD read = 0;
+        const bool whole = ReadFile(file, bytes, static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
+                           read == static_cast<DWORD>(size.QuadPart);
+        GlobalUnlock(memory);
+        if (!whole) {
+            GlobalFree(memory);
+            memory = nullptr;
+        }
+    }
+    CloseHandle(file);
+    return memory;
+}
+
+// The storage into the folder (which exists, with a backslash), recursively.
+bool WriteStorage(IStorage* storage, const std::wstring& base)
+{
+    return ForEachElement(storage, [&](const std::wstring& name, DWORD type) {
+        const std::wstring target = base + name;
+        if (type == STGTY_STORAGE) {
+            ComPtr<IStorage> child;
+            return SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) &&
+                   (CreateDirectoryW(target.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) &&
+                   WriteStorage(child.Get(), target + L"\\");
+        }
+        if (type != STGTY_STREAM)
+            return true;
+        ComPtr<IStream> stream;
+        return SUCCEEDED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)) &&
+               CopyStream(stream.Get(), target);
+    });
+}
+
 } // namespace
+
+HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage)
+{
+    constexpr DWORD kMode = STGM_READ | STGM_SHARE_DENY_WRITE;
+    if (HGLOBAL memory = ReadFileIntoGlobal(path)) {
+        ComPtr<ILockBytes> bytes;
+        if (FAILED(CreateILockBytesOnHGlobal(memory, TRUE, &bytes))) {
+            GlobalFree(memory);
+            return E_OUTOFMEMORY;
+        }
+        return StgOpenStorageOnILockBytes(bytes.Get(), nullptr, kMode, nullptr, 0, storage);
+    }
+    return StgOpenStorage(path.c_str(), nullptr, kMode, nullptr, 0, storage);
+}
 
 std::wstring LongFolderName(const std::wstring& folder)
 {
@@ -120,20 +188,5 @@ BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder)
 {
     std::wstring base = WithBackslash(folder);
     CreateDirectories(LobbyFromWide(base));
-    base = LongFolderName(base);
-    return ForEachElement(storage, [&](const std::wstring& name, DWORD type) {
-        if (type == STGTY_STORAGE) {
-            ComPtr<IStorage> child;
-            return SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) &&
-                   ApplyPackageStorage(child.Get(), base + name);
-        }
-        if (type != STGTY_STREAM)
-            return true;
-        ComPtr<IStream> stream;
-        if (FAILED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)))
-            return false;
-        const std::wstring target = base + name;
-        DeleteNamedFile(target);
-        return CopyStream(stream.Get(), target);
-    }) ? TRUE : FALSE;
+    return WriteStorage(storage, LongFolderName(base)) ? TRUE : FALSE;
 }

@@ -7,6 +7,11 @@
 
 #include <string>
 
+// Opens a package file for reading. Its bytes are read into memory first
+// when they fit kMostPackageInMemory: the storage then reads its sectors
+// from there instead of asking the file system for each one.
+HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage);
+
 // Deletes one named file, clearing its read-only attribute first. No
 // wildcards, no folders. TRUE when the file is gone (or was never there).
 BOOL DeleteNamedFile(const std::wstring& path);

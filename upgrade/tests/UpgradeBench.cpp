@@ -17,6 +17,7 @@
 #include "CabExtractor.h"
 #include "LobbyText.h"
 #include "PackageInstall.h"
+#include "PackageStorage.h"
 
 int main(int argc, char** argv)
 {
@@ -45,8 +46,7 @@ int main(int argc, char** argv)
         QueryPerformanceCounter(&after);
         extracting += (after.QuadPart - before.QuadPart) * 1000.0 / frequency.QuadPart;
         if (!extracted ||
-            FAILED(StgOpenStorage(WideFromLobby(work + name).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
-                                  nullptr, 0, &package)) ||
+            FAILED(OpenPackageFile(WideFromLobby(work + name), &package)) ||
             !InstallPackage(package.Get(), destination, L"")) {
             std::fprintf(stderr, "UpgradeBench: %s failed\n", cabinet.c_str());
             status = 1;
