@@ -35,13 +35,20 @@ bool SameFile(const std::wstring& a, const std::wstring& b)
     return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-struct stEntry
-{
-    std::wstring relative;  // below the listed folder, "\" between names
-    bool folder;
-};
+using stEntry = stPackageElement;
 
-// Every file and folder below root, parents before what they hold.
+// Paths compared name by name, so that a sorted list holds each folder's
+// contents right after it, and in a fixed order: a failing package fails
+// the same way each time.
+bool InTreeOrder(const stEntry& a, const stEntry& b)
+{
+    return std::lexicographical_compare(a.relative.begin(), a.relative.end(), b.relative.begin(), b.relative.end(),
+                                        [](wchar_t x, wchar_t y) {
+                                            return (x == L'\\' ? 0 : x) < (y == L'\\' ? 0 : y);
+                                        });
+}
+
+// Every file and folder below root, each folder before what it holds.
 void ListTree(const std::wstring& root, const std::wstring& relative, std::vector<stEntry>& entries)
 {
     WIN32_FIND_DATAW found;
@@ -55,8 +62,7 @@ void ListTree(const std::wstring& root, const std::wstring& relative, std::vecto
             here.push_back({relative + name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    // A fixed order, so that a failing package fails the same way each time.
-    std::sort(here.begin(), here.end(), [](const stEntry& a, const stEntry& b) { return a.relative < b.relative; });
+    std::sort(here.begin(), here.end(), InTreeOrder);
     for (const stEntry& entry : here) {
         entries.push_back(entry);
         if (entry.folder)
@@ -233,12 +239,12 @@ BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::ws
 
     // The staging folder has the longest names; a package that fits there
     // fits in the component's folder.
-    if (!CheckPackageNames(package, staging) || !ApplyPackageStorage(package, staging)) {
+    std::vector<stEntry> entries;
+    if (!CheckPackageNames(package, staging) || !ApplyPackageStorage(package, staging, &entries)) {
         RemoveTree(staging);
         return FALSE;
     }
-    std::vector<stEntry> entries;
-    ListTree(staging + L"\\", L"", entries);
+    std::sort(entries.begin(), entries.end(), InTreeOrder);
     CFolderSwap swap(destination, kept + L"\\", agentProgram);
     const bool installed = swap.MoveIn(staging + L"\\", entries);
     if (installed) {

@@ -114,22 +114,31 @@ HGLOBAL ReadFileIntoGlobal(const std::wstring& path)
     return memory;
 }
 
-// The storage into the folder (which exists, with a backslash), recursively.
-bool WriteStorage(IStorage* storage, const std::wstring& base)
+// The storage into the folder (which exists, with a backslash), recursively;
+// what was written is added to the list, relative to the top folder.
+bool WriteStorage(IStorage* storage, const std::wstring& base, const std::wstring& relative,
+                  std::vector<stPackageElement>* written)
 {
     return ForEachElement(storage, [&](const std::wstring& name, DWORD type) {
         const std::wstring target = base + name;
         if (type == STGTY_STORAGE) {
             ComPtr<IStorage> child;
-            return SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) &&
-                   (CreateDirectoryW(target.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) &&
-                   WriteStorage(child.Get(), target + L"\\");
+            if (FAILED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) ||
+                !(CreateDirectoryW(target.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS))
+                return false;
+            if (written)
+                written->push_back({relative + name, true});
+            return WriteStorage(child.Get(), target + L"\\", relative + name + L"\\", written);
         }
         if (type != STGTY_STREAM)
             return true;
         ComPtr<IStream> stream;
-        return SUCCEEDED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)) &&
-               CopyStream(stream.Get(), target);
+        if (FAILED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)) ||
+            !CopyStream(stream.Get(), target))
+            return false;
+        if (written)
+            written->push_back({relative + name, false});
+        return true;
     });
 }
 
@@ -184,9 +193,9 @@ BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder)
     }) ? TRUE : FALSE;
 }
 
-BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder)
+BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, std::vector<stPackageElement>* written)
 {
     std::wstring base = WithBackslash(folder);
     CreateDirectories(LobbyFromWide(base));
-    return WriteStorage(storage, LongFolderName(base)) ? TRUE : FALSE;
+    return WriteStorage(storage, LongFolderName(base), std::wstring(), written) ? TRUE : FALSE;
 }

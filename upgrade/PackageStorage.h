@@ -6,6 +6,15 @@
 #include <objidl.h>
 
 #include <string>
+#include <vector>
+
+// One file or folder a package stands for, relative to the folder it is
+// written into ("\" between names).
+struct stPackageElement
+{
+    std::wstring relative;
+    bool folder;
+};
 
 // Opens a package file for reading. Its bytes are read into memory first
 // when they fit kMostPackageInMemory: the storage then reads its sectors
@@ -27,5 +36,7 @@ BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder);
 
 // Writes the storage into the folder, recursively, creating missing
 // folders. TRUE only when every element was written completely: each
-// stream to the size the package declares for it.
-BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder);
+// stream to the size the package declares for it. What was written is
+// added to the list when one is given, each folder before what it holds.
+BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder,
+                         std::vector<stPackageElement>* written = nullptr);

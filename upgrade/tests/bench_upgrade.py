@@ -11,7 +11,7 @@ build folder of it):
              python3 upgrade/tests/bench_upgrade.py build/win; wine_env_stop'
 
 Two versions of about 10 MB each (many files, half compressible text, half
-random bytes) go into MSZIP cabinets made by gcab. Each side runs three
+random bytes) go into MSZIP cabinets made by gcab. Each side runs five
 times into fresh folders; the best times are compared. The agent's time is
 measured inside its process (Wine's start-up is not counted), and so is the
 second anchor's (one run of Debian's Python, its start-up not counted): the
@@ -29,7 +29,7 @@ import time
 
 from upgrade_fixtures import Fixtures, to_windows
 
-RUNS = 3
+RUNS = 5
 DEBIAN_PYTHON = "/usr/bin/python3"  # the interpreter python3-olefile is installed for
 
 
