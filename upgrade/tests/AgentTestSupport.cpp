@@ -112,6 +112,8 @@ void WriteOldVersionFiles(const std::string& folder)
     WriteWholeFile(folder + "\\big.bin", std::string(5000, 'b'));
     std::filesystem::create_directories(WideFromLobby(folder + "\\zdata"));
     WriteWholeFile(folder + "\\zdata\\keep.txt", "kept");
+    std::filesystem::create_directories(WideFromLobby(folder + "\\sub"));
+    WriteWholeFile(folder + "\\sub\\x.txt", "version 101 x");
 }
 
 std::string RecordedRequests()

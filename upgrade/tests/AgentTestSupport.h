@@ -48,7 +48,8 @@ bool PathExists(const std::string& path);
 // bytes ("<folder>" for a folder). Two equal results mean nothing changed.
 std::map<std::string, std::string> FolderContents(const std::string& folder);
 // Writes the files of a component that a hostile package must not touch:
-// a1.txt to a6.txt, big.bin, and the folder zdata with a file in it.
+// a1.txt to a6.txt, big.bin, and the folders zdata and sub with a file in
+// each.
 void WriteOldVersionFiles(const std::string& folder);
 // True under Wine, whose platform gaps a few checks step around.
 bool RunningUnderWine();

@@ -245,9 +245,12 @@ TEST(UpgradeRun, PackageWrittenInPartKeepsTheVersion)
     HANDLE busy = CreateFileW(WideFromLobby(game.File("data\\level1.dat")).c_str(), GENERIC_READ, 0, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+    const auto before = FolderContents(game.folder);
     EXPECT_FALSE(game.manager.ApplyPackages());
+    EXPECT_EQ(FolderContents(game.folder), before);  // nothing of 103 stays
     CloseHandle(busy);
     EXPECT_EQ(game.record.Number("VERSION"), 101);
+    EXPECT_EQ(ReadWholeFile(game.File("data\\level1.dat")), "in use");
 }
 
 // The ways a package can go wrong after the list named it: each leaves the
@@ -278,6 +281,23 @@ TEST(UpgradeRun, HostileUpgradesLeaveTheFolderAsItWas)
         EXPECT_EQ(RecordedRequests().substr(requestsBefore.size()).find("Host: localhost"), std::string::npos)
             << c.component;
     }
+}
+
+TEST(UpgradeRun, InstallCutShortIsPutBackBeforeTheNextOne)
+{
+    // An agent ended while moving a package in: one old file waits beside
+    // the folder, its place holds the new one.
+    stInstalled game("upgtest_quiet", 101);
+    WriteOldVersionFiles(game.folder);
+    ASSERT_TRUE(WriteWholeFile(game.File("a1.txt"), "version 102 file 1"));
+    CreateDirectoryW(WideFromLobby(game.folder + ".~lumo-old").c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(game.folder + ".~lumo-old\\a1.txt", "version 101 file 1"));
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    ASSERT_TRUE(game.manager.ApplyPackages());
+    EXPECT_EQ(ReadWholeFile(game.File("a1.txt")), "version 101 file 1");
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    EXPECT_FALSE(PathExists(game.folder + ".~lumo-old"));
 }
 
 TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)

@@ -122,9 +122,10 @@ def build(fixtures, web, agent):
         pak.truncate(163840)
     offer("upgtest_truncated", [103], {103: f.make_cabinet(f.path("cabs", "truncated.cab"), [("103.pak", cut)],
                                                            compress=True)})
-    # A package whose last stream is named like a folder the game has.
+    # A package whose last stream is named like a folder the game has, after
+    # six replaced files, a new folder and a file in an existing folder.
     colliding = {"a%d.txt" % n: b"version 103 file %d\r\n" % n for n in range(1, 7)}
-    colliding.update({"newdir/new.txt": b"new", "zdata": b"a stream where a folder is"})
+    colliding.update({"newdir/new.txt": b"new", "sub/x.txt": b"version 103 x", "zdata": b"a stream where a folder is"})
     cab = f.make_cabinet(f.path("cabs", "collide.cab"),
                          [("103.pak", f.make_package(f.path("paks", "upgtest_collide", "103.pak"), colliding))],
                          compress=True)
