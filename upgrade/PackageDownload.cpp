@@ -71,12 +71,15 @@ BOOL CUpgradeManager::DownloadPackages()
     const RedirectFilter accept = [this](const std::string& url) { return IsAcceptedAddress(url); };
     const std::string publisher = ReadPublisher();
 
-    CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+    // The size query asks the server directly; the cabinets come through
+    // the system's proxy settings, as any download the user starts.
+    CInternetHandle direct(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     DWORD total = kFallbackTotal;
-    if (session.Get() && !QueryTotalSize(session.Get(), m_strPackageBase, m_arrNewerVersions, accept, total))
+    if (direct.Get() && !QueryTotalSize(direct.Get(), m_strPackageBase, m_arrNewerVersions, accept, total))
         return FALSE;
     if (m_hNotifyWnd && IsWindow(m_hNotifyWnd))
         PostMessageW(m_hNotifyWnd, WM_UPG_TOTAL_SIZE, total / 1024, 0);
+    CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session.Get())
         return FALSE;
 

@@ -41,11 +41,13 @@ ListFetch LoadFromAddress(HINTERNET session, CXmlDocument& document, const std::
     if (!array)
         return ListFetch::kFailed;
     void* data = nullptr;
-    if (SUCCEEDED(SafeArrayAccessData(array, &data))) {
-        if (!bytes.empty())
-            memcpy(data, bytes.data(), bytes.size());
-        SafeArrayUnaccessData(array);
+    if (FAILED(SafeArrayAccessData(array, &data))) {
+        SafeArrayDestroy(array);
+        return ListFetch::kFailed;
     }
+    if (!bytes.empty())
+        memcpy(data, bytes.data(), bytes.size());
+    SafeArrayUnaccessData(array);
     VARIANT source;
     VariantInit(&source);
     source.vt = VT_ARRAY | VT_UI1;
@@ -159,7 +161,8 @@ BOOL CUpgradeManager::LoadUpgradeList()
     try {
         CXmlDocument document = CXmlDocument::Create();
         CheckXml(document.Get()->put_async(VARIANT_FALSE), "synchronous load");
-        CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+        // The system's proxy settings apply, as for any page the user opens.
+        CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
         if (!session.Get())
             return FALSE;
         const RedirectFilter accept = [this](const std::string& url) { return IsAcceptedAddress(url); };
