@@ -16,6 +16,7 @@ constexpr RECT kFigurePage = {150, 120, 150 + 140, 120 + 220};
 
 CDlgUserTip* g_pUserTip = nullptr;
 bool g_bUserTipCreated = false;
+FigurePageMaker g_pfnMakeFigurePage = nullptr;
 
 bool CursorInside(HWND window, POINT cursor)
 {
@@ -28,10 +29,17 @@ bool CursorInside(HWND window, POINT cursor)
 
 }  // namespace
 
+void SetFigurePageMaker(FigurePageMaker maker)
+{
+    g_pfnMakeFigurePage = maker;
+}
+
 CDlgUserTip* GetLobbyUserTip()
 {
     if (!g_pUserTip) {
         auto tip = std::make_unique<CDlgUserTip>();
+        if (g_pfnMakeFigurePage)
+            tip->SetFigurePage(g_pfnMakeFigurePage());
         if (!tip->Create(nullptr))
             return nullptr;
         g_pUserTip = tip.release();

@@ -51,7 +51,11 @@ private:
     std::unique_ptr<CDlgWebBrowser> m_pFigurePage;
 };
 
-// The lobby's one tip, created on first use (null when its window cannot
-// be made); DeleteLobbyUserTip at program exit.
+// Makes the figure page of the lobby's tip: the hall's browser dialog.
+using FigurePageMaker = std::unique_ptr<CDlgWebBrowser> (*)();
+void SetFigurePageMaker(FigurePageMaker maker);
+
+// The lobby's one tip, created on first use with a page from the maker
+// (null when its window cannot be made); DeleteLobbyUserTip at exit.
 CDlgUserTip* GetLobbyUserTip();
 void DeleteLobbyUserTip();

@@ -137,13 +137,21 @@ TEST_F(UserTip, HidesWhenTheCursorHasLeftOrOnClose)
     EXPECT_TRUE(::IsWindow(tip));  // the lobby keeps its one tip
 }
 
+std::vector<std::string> g_lobbyTipNavigations;
+
 TEST_F(UserTip, TheLobbyHasOneTip)
 {
+    SetFigurePageMaker([]() -> std::unique_ptr<CDlgWebBrowser> {
+        return std::make_unique<RecordingFigurePage>(g_lobbyTipNavigations);
+    });
     CDlgUserTip* first = GetLobbyUserTip();
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(first, GetLobbyUserTip());
     EXPECT_FALSE(first->IsWindowVisible());
+    first->ShowTip(*user, nullptr, POINT{0, 0}, &room);
+    EXPECT_EQ(1u, g_lobbyTipNavigations.size());
     DeleteLobbyUserTip();
+    SetFigurePageMaker(nullptr);
 }
 
 }  // namespace
