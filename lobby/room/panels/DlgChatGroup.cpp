@@ -5,7 +5,6 @@
 
 #include "net/util/FileUtil.h"
 #include "net/util/MemberTitle.h"
-#include "net/util/PictureUtil.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/CurrentUser.h"
 #include "room/core/ChatLineRuns.h"
@@ -33,12 +32,6 @@ constexpr DWORD kChatTextStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VS
                                  ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY | ES_WANTRETURN;
 constexpr DWORD kChatTextEvents = ENM_CHANGE | ENM_UPDATE | ENM_SCROLLEVENTS | ENM_DRAGDROPDONE | ENM_KEYEVENTS |
                                   ENM_MOUSEEVENTS | ENM_SELCHANGE | ENM_LINK;
-
-const char* const kChatFrameFiles[] = {"chattopleft.bmp", "chattopmid.bmp", "chattopright.bmp",
-                                       "chatmidleft.bmp", "chatmidright.bmp", "chatmid.bmp"};
-const char* const kListFrameFiles[] = {"listtopleft.bmp",    "listtopmid.bmp",    "listtopright.bmp",
-                                       "listbottomleft.bmp", "listbottommid.bmp", "listbottomright.bmp",
-                                       "listmidleft.bmp",    "listmidright.bmp",  "listmid.bmp"};
 
 CDlgChatGroup::TickClock g_pfnClock = ::GetTickCount;
 // One for all panels: the voice engine speaks for the user, not a group.
@@ -125,7 +118,7 @@ BOOL CDlgChatGroup::OnInitDialog()
     ListView_SetTextBkColor(m_memberList, RGB(255, 255, 255));
     ListView_SetTextColor(m_memberList, RGB(0, 0, 0));
 
-    LoadSkinBitmaps();
+    m_frames.Load(GetAppFolder() + "skin\\");
 
     if (m_nGroupId == 0 && m_pRoom->GetRoomKind() == ROOM_CHAT)
         AppendSystemLine("请双击上方的房间列表，才可进入房间。你也可以点击'创建'按钮建立新的房间");
@@ -134,20 +127,6 @@ BOOL CDlgChatGroup::OnInitDialog()
         RegisterPushToTalkKey();
     }
     return TRUE;
-}
-
-void CDlgChatGroup::LoadSkinBitmaps()
-{
-    const std::string folder = GetAppFolder() + "skin\\";
-    auto load = [&folder](stPiece& piece, const char* file) {
-        BITMAP info = {};
-        if (LoadBitmapFile(folder + file, piece.bitmap) && piece.bitmap.GetBitmap(&info))
-            piece.size = {info.bmWidth, info.bmHeight};
-    };
-    for (int i = 0; i < CHAT_PIECES; ++i)
-        load(m_chatFrame[i], kChatFrameFiles[i]);
-    for (int i = 0; i < LIST_PIECES; ++i)
-        load(m_listFrame[i], kListFrameFiles[i]);
 }
 
 stMemberListKind CDlgChatGroup::ListKind() const
@@ -483,89 +462,23 @@ void CDlgChatGroup::Layout(int width, int height)
         m_nSplitterPos = std::max(kMinListArea, std::min(m_nSplitterPos, height - kMinChatArea));
     const int s = m_nSplitterPos;
     if (m_memberList.m_hWnd) {
-        const int left = m_listFrame[LIST_MID_LEFT].size.cx;
-        const int right = m_listFrame[LIST_MID_RIGHT].size.cx;
-        const int bottom = m_listFrame[LIST_BOTTOM_MID].size.cy;
-        m_memberList.MoveWindow(left, 1, width - right - left, s - bottom - 1);
+        m_memberList.MoveWindow(m_frames.ListLeft(), 1, width - m_frames.ListRight() - m_frames.ListLeft(),
+                                s - m_frames.ListBottom() - 1);
     }
     if (m_splitter.m_hWnd)
         m_splitter.MoveWindow(0, s, width, kSplitterHeight);
     if (m_chatText.m_hWnd) {
-        const int left = m_chatFrame[CHAT_MID_LEFT].size.cx;
-        const int right = m_chatFrame[CHAT_MID_RIGHT].size.cx;
-        const int top = m_chatFrame[CHAT_TOP_MID].size.cy;
-        m_chatText.MoveWindow(left, s + kSplitterHeight + top, width - right - left,
-                              height - top - s - kSplitterHeight);
+        m_chatText.MoveWindow(m_frames.ChatLeft(), s + kSplitterHeight + m_frames.ChatTop(),
+                              width - m_frames.ChatRight() - m_frames.ChatLeft(),
+                              height - m_frames.ChatTop() - s - kSplitterHeight);
     }
     Invalidate();
 }
 
-namespace {
-
-// Copies the piece into the rectangle, stretched when the sizes differ.
-void DrawPiece(HDC dc, HDC source, HBITMAP bitmap, SIZE size, int x, int y, int width, int height)
-{
-    if (!bitmap || width <= 0 || height <= 0 || size.cx <= 0 || size.cy <= 0)
-        return;
-    HGDIOBJ old = ::SelectObject(source, bitmap);
-    ::StretchBlt(dc, x, y, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
-    ::SelectObject(source, old);
-}
-
-}  // namespace
-
-void CDlgChatGroup::PaintFrames(HDC dc)
-{
-    const RECT client = GetClientRect();
-    const int w = client.right;
-    const int h = client.bottom;
-    const int s = m_nSplitterPos;
-    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    HDC source = ::CreateCompatibleDC(dc);
-    auto draw = [&](const stPiece& piece, int x, int y, int width, int height) {
-        DrawPiece(dc, source, piece.bitmap, piece.size, x, y, width, height);
-    };
-
-    // The chat frame: a top row and a middle row, no bottom row.
-    const stPiece* c = m_chatFrame;
-    const int chatTop = s + kSplitterHeight;
-    const int topHeight = c[CHAT_TOP_MID].size.cy;
-    draw(c[CHAT_TOP_LEFT], 0, chatTop, c[CHAT_TOP_LEFT].size.cx, c[CHAT_TOP_LEFT].size.cy);
-    draw(c[CHAT_TOP_RIGHT], w - c[CHAT_TOP_RIGHT].size.cx, chatTop, c[CHAT_TOP_RIGHT].size.cx,
-         c[CHAT_TOP_RIGHT].size.cy);
-    draw(c[CHAT_TOP_MID], c[CHAT_TOP_LEFT].size.cx, chatTop, w - c[CHAT_TOP_LEFT].size.cx - c[CHAT_TOP_RIGHT].size.cx,
-         topHeight);
-    const int midTop = chatTop + topHeight;
-    draw(c[CHAT_MID_LEFT], 0, midTop, c[CHAT_MID_LEFT].size.cx, h - midTop);
-    draw(c[CHAT_MID_RIGHT], w - c[CHAT_MID_RIGHT].size.cx, midTop, c[CHAT_MID_RIGHT].size.cx, h - midTop);
-    draw(c[CHAT_MID], c[CHAT_MID_LEFT].size.cx, midTop, w - c[CHAT_MID_LEFT].size.cx - c[CHAT_MID_RIGHT].size.cx,
-         h - midTop);
-
-    // The list frame: nine pieces; its side edges run down the whole panel.
-    const stPiece* l = m_listFrame;
-    const int listTopHeight = l[LIST_TOP_MID].size.cy;
-    const int bottomHeight = l[LIST_BOTTOM_MID].size.cy;
-    const int leftWidth = l[LIST_MID_LEFT].size.cx;
-    const int rightWidth = l[LIST_MID_RIGHT].size.cx;
-    draw(l[LIST_TOP_LEFT], 0, 0, l[LIST_TOP_LEFT].size.cx, l[LIST_TOP_LEFT].size.cy);
-    draw(l[LIST_TOP_RIGHT], w - l[LIST_TOP_RIGHT].size.cx, 0, l[LIST_TOP_RIGHT].size.cx, l[LIST_TOP_RIGHT].size.cy);
-    draw(l[LIST_TOP_MID], l[LIST_TOP_LEFT].size.cx, 0, w - l[LIST_TOP_LEFT].size.cx - l[LIST_TOP_RIGHT].size.cx,
-         listTopHeight);
-    draw(l[LIST_MID_LEFT], 0, listTopHeight, leftWidth, h - listTopHeight);
-    draw(l[LIST_MID_RIGHT], w - rightWidth, listTopHeight, rightWidth, h - listTopHeight);
-    draw(l[LIST_MID], leftWidth, listTopHeight, w - leftWidth - rightWidth, s - listTopHeight - bottomHeight);
-    const int bottomTop = s - bottomHeight;
-    draw(l[LIST_BOTTOM_LEFT], 0, bottomTop, l[LIST_BOTTOM_LEFT].size.cx, l[LIST_BOTTOM_LEFT].size.cy);
-    draw(l[LIST_BOTTOM_RIGHT], w - l[LIST_BOTTOM_RIGHT].size.cx, bottomTop, l[LIST_BOTTOM_RIGHT].size.cx,
-         l[LIST_BOTTOM_RIGHT].size.cy);
-    draw(l[LIST_BOTTOM_MID], l[LIST_BOTTOM_LEFT].size.cx, bottomTop,
-         w - l[LIST_BOTTOM_LEFT].size.cx - l[LIST_BOTTOM_RIGHT].size.cx, bottomHeight);
-    ::DeleteDC(source);
-}
-
 BOOL CDlgChatGroup::OnEraseBkgnd(HDC dc)
 {
-    PaintFrames(dc);
+    const RECT client = GetClientRect();
+    m_frames.Paint(dc, client.right, client.bottom, m_nSplitterPos, m_nSplitterPos + kSplitterHeight);
     return TRUE;
 }
 

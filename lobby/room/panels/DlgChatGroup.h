@@ -17,9 +17,9 @@
 #include <string>
 
 #include "Dialog.h"
-#include "GdiObject.h"
 #include "room/core/MemberColumns.h"
 #include "room/core/VoiceActivity.h"
+#include "room/panels/ChatGroupFrames.h"
 #include "room/panels/RoomPanelOwner.h"
 #include "ui/chat/ChatTextFormat.h"
 #include "ui/chat/ChatTextWriter.h"
@@ -94,41 +94,8 @@ protected:
     void OnTimer(UINT_PTR id) override;
 
 private:
-    // The frames' pieces, in the order of their files.
-    enum
-    {
-        CHAT_TOP_LEFT,
-        CHAT_TOP_MID,
-        CHAT_TOP_RIGHT,
-        CHAT_MID_LEFT,
-        CHAT_MID_RIGHT,
-        CHAT_MID,
-        CHAT_PIECES
-    };
-    enum
-    {
-        LIST_TOP_LEFT,
-        LIST_TOP_MID,
-        LIST_TOP_RIGHT,
-        LIST_BOTTOM_LEFT,
-        LIST_BOTTOM_MID,
-        LIST_BOTTOM_RIGHT,
-        LIST_MID_LEFT,
-        LIST_MID_RIGHT,
-        LIST_MID,
-        LIST_PIECES
-    };
-
-    struct stPiece
-    {
-        CBitmap bitmap;
-        SIZE size = {0, 0};
-    };
-
     stMemberListKind ListKind() const;
-    void LoadSkinBitmaps();
     void Layout(int width, int height);
-    void PaintFrames(HDC dc);
     int FindRow(uint32_t userId) const;
     void FillRow(int row, const stRoomUser& user);
     uint32_t SelectedMember() const;
@@ -155,8 +122,7 @@ private:
     CFaceStore m_noFaces;
     CChatTextWriter m_plainWriter{m_noFaces};
 
-    stPiece m_chatFrame[CHAT_PIECES];
-    stPiece m_listFrame[LIST_PIECES];
+    CChatGroupFrames m_frames;
 
     int m_nSplitterPos = 400;  // height of the list area
     BOOL m_bFirstSize = TRUE;
