@@ -6,6 +6,7 @@
 
 #include "GdiObject.h"
 #include "net/util/PictureUtil.h"
+#include "ui/core/TextCut.h"
 
 namespace {
 
@@ -145,7 +146,9 @@ void CChatTextWriter::SetRichEditCharFormat(CRichEditCtrlEx* richEdit, const CCh
     chars.crBackColor = RGB(format->nBackRed, format->nBackGreen, format->nBackBlue);
     chars.bCharSet = GB2312_CHARSET;
     chars.yHeight = format->nHeight;
-    lstrcpynA(chars.szFaceName, format->strFaceName.c_str(), 32);
+    // The face name field holds 31 bytes; a cut never splits a character.
+    const std::string face = CutLobbyText(format->strFaceName, sizeof chars.szFaceName - 1);
+    lstrcpynA(chars.szFaceName, face.c_str(), sizeof chars.szFaceName);
     richEdit->SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&chars));
 }
 

@@ -178,12 +178,12 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
     std::vector<stRowRank> ranks(count);
     std::vector<stCellKey> keys(count);
     for (int row = 0; row < count; ++row) {
-        if (m_nItemData == ITEM_DATA_ROOM_USERS) {
-            if (const stRoomUser* user = GetItemRecord(row)) {
-                ranks[row].bHasUser = true;
-                ranks[row].bOwnUser = user->dwUserId == static_cast<uint32_t>(g_CurrentUser.nUserId);
-                ranks[row].nIdentity = user->nIdentity;
-            }
+        uint32_t userId = 0;
+        int32_t identity = 0;
+        if (m_pfnReadRowUser && m_pfnReadRowUser(GetItemData(row), userId, identity)) {
+            ranks[row].bHasUser = true;
+            ranks[row].bOwnUser = userId == static_cast<uint32_t>(g_CurrentUser.nUserId);
+            ranks[row].nIdentity = identity;
         }
         keys[row] = MakeCellKey(GetItemText(row, compared));
     }

@@ -5,31 +5,33 @@
 // numbers where they are numbers).
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ui/controls/ColorListCtrl.h"
 #include "GdiObject.h"
-#include "ui/controls/RoomUser.h"
 #include "ui/controls/SkinHeaderCtrl.h"
 #include "ui/controls/SkinScrollBar.h"
+
+// The room client's user record. The room owns every record; a list only
+// points at them and learns what it sorts by through a RowUserReader.
+struct stRoomUser;
+
+// Reads a row's item data for the sort: the user id and the identity code
+// (larger is higher) of the row's user; false when the data is no user.
+using RowUserReader = bool (*)(LPARAM itemData, uint32_t& userId, int32_t& identity);
 
 class CUserListCtrl : public CColorListCtrl
 {
 public:
-    // What the rows' item data are: the owner says so. Only room-user
-    // records are read when sorting; other data (the voice-group list keeps
-    // chat-room ids) sort by their texts alone.
-    enum enItemData
-    {
-        ITEM_DATA_ROOM_USERS,
-        ITEM_DATA_OTHER,
-    };
-
     CUserListCtrl() = default;
 
-    void SetItemDataKind(enItemData kind) { m_nItemData = kind; }
+    // Set by an owner whose rows are users: the logged-in user's row and
+    // higher identities then lead. Without a reader (the voice-group list
+    // keeps chat-room ids) rows sort by their texts alone.
+    void SetRowUserReader(RowUserReader reader) { m_pfnReadRowUser = reader; }
 
     // Rebuilds every column from "heading, width, alignment;..." (width 100
     // when missing; alignment 1 centre, 2 right, else left). All rows go.
@@ -88,5 +90,5 @@ private:
     CSkinScrollBar m_horzBar;
     CFont m_headerFont;
     enBarLayout m_nBarLayout = BARS_NONE;
-    enItemData m_nItemData = ITEM_DATA_ROOM_USERS;
+    RowUserReader m_pfnReadRowUser = nullptr;
 };

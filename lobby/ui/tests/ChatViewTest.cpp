@@ -160,6 +160,27 @@ TEST_F(ChatView, TextWithoutFacesLeavesTheClipboardAlone)
     EXPECT_EQ(writer.PictureCount(), 0);
 }
 
+TEST_F(ChatView, FormatAppliesItsFieldsAndCutsLongFaceNames)
+{
+    format.bBold = 1;
+    format.nHeight = 220;
+    format.nRed = 300;  // components are bytes
+    // 30 letters and a double-byte character: the field holds 31 bytes, not
+    // the character's second byte, so the character goes whole.
+    format.strFaceName = std::string(30, 'a') + "体";
+    view.SetSel(0, -1);
+    CChatTextWriter::SetRichEditCharFormat(&view, &format);
+    CHARFORMAT2A chars = {};
+    chars.cbSize = sizeof chars;
+    view.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&chars));
+    EXPECT_TRUE(chars.dwEffects & CFE_BOLD);
+    EXPECT_FALSE(chars.dwEffects & (CFE_ITALIC | CFE_UNDERLINE | CFE_AUTOCOLOR));
+    EXPECT_EQ(220, chars.yHeight);
+    EXPECT_EQ(RGB(300 & 0xFF, 84, 84), chars.crTextColor);
+    EXPECT_EQ(GB2312_CHARSET, chars.bCharSet);
+    EXPECT_EQ(std::string(30, 'a'), chars.szFaceName);
+}
+
 TEST_F(ChatView, StaticPicturesShowFacesInTheView)
 {
     CChatTextWriter writer(faces);

@@ -26,6 +26,20 @@ double Milliseconds(std::chrono::steady_clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+struct BenchUser
+{
+    uint32_t dwUserId;
+    int32_t nIdentity;
+};
+
+bool ReadBenchUser(LPARAM data, uint32_t& userId, int32_t& identity)
+{
+    const auto* user = reinterpret_cast<const BenchUser*>(data);
+    userId = user->dwUserId;
+    identity = user->nIdentity;
+    return true;
+}
+
 struct PlainRow
 {
     bool own;
@@ -48,15 +62,16 @@ int main()
     CUserListCtrl list;
     if (!list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 580, 380}, host, 1001))
         return 1;
+    list.SetRowUserReader(&ReadBenchUser);
     list.SetColumns("昵称, 80;身份,72;等级,60;经验, 60;游戏币, 60;用户名ID, 70");
 
-    std::vector<stRoomUser> users(kUsers);
+    std::vector<BenchUser> users(kUsers);
     std::vector<PlainRow> plain(kUsers);
     unsigned seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
     ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     for (int i = 0; i < kUsers; ++i) {
-        users[i] = {static_cast<uint32_t>(i), 0, next() % 50 == 0 ? 2 : 0};
+        users[i] = {static_cast<uint32_t>(i), next() % 50 == 0 ? 2 : 0};
         const std::string nickname = "玩家" + std::to_string(next() % 100000);
         const std::string coins = std::to_string(next() % 1000000);
         const int row = list.InsertItem(i, nickname);
@@ -65,7 +80,7 @@ int main()
         list.SetCellText(row, 3, std::to_string(next() % 100000));
         list.SetCellText(row, 4, coins);
         list.SetCellText(row, 5, std::to_string(10000 + i));
-        list.SetItemRecord(row, &users[i]);
+        list.SetItemData(row, reinterpret_cast<LPARAM>(&users[i]));
         plain[i] = {users[i].dwUserId == 2500, users[i].nIdentity, MakeCellKey(coins)};
     }
 

@@ -8,6 +8,25 @@
 
 namespace {
 
+// A row's user as the list sorts it; the room client's records play this
+// part in the lobby.
+struct ListUser
+{
+    uint32_t dwUserId;
+    int32_t nState;
+    int32_t nIdentity;
+};
+
+bool ReadListUser(LPARAM data, uint32_t& userId, int32_t& identity)
+{
+    const auto* user = reinterpret_cast<const ListUser*>(data);
+    if (!user)
+        return false;
+    userId = user->dwUserId;
+    identity = user->nIdentity;
+    return true;
+}
+
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
 
 class UserList : public ListsTest
@@ -23,15 +42,16 @@ protected:
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
         ASSERT_TRUE(list.SetColumns("昵称, 80;身份,72;等级,60;经验, 60;游戏币, 60;用户名ID, 70"));
         list.SubclassHeader();
+        list.SetRowUserReader(&ReadListUser);
     }
 
     // Adds a user row: nickname, identity text, then the other cells.
-    int AddUser(stRoomUser& user, const std::vector<std::string>& cells)
+    int AddUser(ListUser& user, const std::vector<std::string>& cells)
     {
         const int row = list.InsertItem(list.GetItemCount(), cells[0]);
         for (size_t c = 1; c < cells.size(); ++c)
             list.SetCellText(row, static_cast<int>(c), cells[c]);
-        list.SetItemRecord(row, &user);
+        list.SetItemData(row, reinterpret_cast<LPARAM>(&user));
         return row;
     }
 
@@ -75,7 +95,7 @@ TEST_F(UserList, SetColumnsReadsHeadingsWidthsAndAlignment)
 
 TEST_F(UserList, SortPutsOwnUserFirstThenIdentitiesThenNumbersInEitherDirection)
 {
-    stRoomUser users[] = {{1, 0, 0}, {2, 0, 1}, {7, 0, 0}, {4, 0, 0}, {5, 0, 3}, {6, 0, 0}, {8, 0, 0}};
+    ListUser users[] = {{1, 0, 0}, {2, 0, 1}, {7, 0, 0}, {4, 0, 0}, {5, 0, 3}, {6, 0, 0}, {8, 0, 0}};
     AddUser(users[0], {"甲", "", "9"});
     AddUser(users[1], {"乙", "", "1"});
     AddUser(users[2], {"自己", "", "500"});
@@ -91,7 +111,7 @@ TEST_F(UserList, SortPutsOwnUserFirstThenIdentitiesThenNumbersInEitherDirection)
 
 TEST_F(UserList, HexadecimalAndByteOrderWithinOneIdentity)
 {
-    stRoomUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    ListUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
     AddUser(users[0], {"FF"});
     AddUser(users[1], {"1A"});
     AddUser(users[2], {"张三"});
@@ -105,7 +125,7 @@ TEST_F(UserList, HexadecimalAndByteOrderWithinOneIdentity)
 
 TEST_F(UserList, RowsKeepSelectionCheckTextsAndColoursThroughASort)
 {
-    stRoomUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    ListUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
     AddUser(users[0], {"c", "", "3"});
     AddUser(users[1], {"a", "", "1"});
     AddUser(users[2], {"b", "", "2"});
@@ -116,7 +136,7 @@ TEST_F(UserList, RowsKeepSelectionCheckTextsAndColoursThroughASort)
     ASSERT_EQ(Column(0), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(list.GetItemStates(2), UINT(2 | 8 | 0x20));
     EXPECT_EQ(list.GetItemStates(0), UINT(4 | 0x10 | 0x40));
-    EXPECT_EQ(list.GetItemRecord(2), &users[0]);
+    EXPECT_EQ(list.GetItemData(2), reinterpret_cast<LPARAM>(&users[0]));
     EXPECT_EQ(list.GetItemText(2, 2), "3");
     EXPECT_EQ(list.GetItemImage(2, 0), 3);
     COLORREF text = 0;
@@ -131,7 +151,7 @@ TEST_F(UserList, RowsKeepSelectionCheckTextsAndColoursThroughASort)
 TEST_F(UserList, ListsWithoutUserRecordsSortByTextOnly)
 {
     // The voice-group list keeps chat-room ids as item data.
-    list.SetItemDataKind(CUserListCtrl::ITEM_DATA_OTHER);
+    list.SetRowUserReader(nullptr);
     ASSERT_TRUE(list.SetColumns("聊天房间名称, 100;管理员,75;人数,75;需要密码,75"));
     list.SortItems(2, TRUE);  // while empty
     const char* counts[] = {"12", "3", "40", "7"};
@@ -147,7 +167,7 @@ TEST_F(UserList, ListsWithoutUserRecordsSortByTextOnly)
 
 TEST_F(UserList, ClickingAColumnSortsAscendingThenReversesAndAsksTheParentFirst)
 {
-    stRoomUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    ListUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
     AddUser(users[0], {"b", "", "", "", "30", "5"});
     AddUser(users[1], {"a", "", "", "", "10", "9"});
     AddUser(users[2], {"c", "", "", "", "20", "1"});
@@ -206,7 +226,7 @@ TEST_F(UserList, HiddenColumnsStayClosedAndNarrowOnesWiden)
 
 TEST_F(UserList, ManyRowsShowTheSkinnedBarAndAPicture)
 {
-    static stRoomUser users[40];
+    static ListUser users[40];
     const char* names[] = {"张三", "李四", "王五", "赵六", "孙七", "周八", "吴九", "郑十"};
     for (int i = 0; i < 40; ++i) {
         users[i] = {static_cast<uint32_t>(i + 1), 0, i % 5 == 0 ? 2 : 0};

@@ -1,0 +1,345 @@
+// The chat-group panel: member columns and rows, chat, notice and system
+// lines, layout, the member list's mouse, and the microphone by hot key
+// and by voice activation.
+#include "PanelTestSupport.h"
+
+#include <richedit.h>
+
+#include "net/util/UserMessage.h"
+#include "net/wire/CurrentUser.h"
+#include "room/panels/DlgChatGroup.h"
+#include "room/panels/PanelResource.h"
+#include "room/panels/HotKeyState.h"
+#include "room/panels/VoiceLink.h"
+#include "ui/skin/SkinConfig.h"
+
+namespace {
+
+constexpr uint32_t kOwnId = 7;
+constexpr int kGroup = 5;
+
+DWORD g_fakeNow = 0;
+DWORD WINAPI FakeNow()
+{
+    return g_fakeNow;
+}
+
+std::set<int> g_heldKeys;
+SHORT WINAPI FakeKeyState(int key)
+{
+    return g_heldKeys.count(key) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+class ChatGroupPanel : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        g_CurrentUser.nUserId = kOwnId;
+        ASSERT_TRUE(scene.m_faces.LoadFaces(GetAppFolder()));
+        g_pSkinConfig = &scene;
+        room.AddUser(kOwnId, "我自己");
+        stRoomUser& xiaoming = room.AddUser(1234, "小明", 2);
+        xiaoming.nScore = 150;
+        xiaoming.nGameCoin = 2000;
+        stRoomUser& admin = room.AddUser(56, "管理员", 1);
+        admin.nScore = 20;
+        admin.nGameCoin = 300;
+        stRoomUser& guest = room.AddUser(3000, "游客甲");
+        guest.nScore = 80;
+        guest.nGameCoin = 900;
+        CDlgChatGroup::SetClock(&FakeNow);
+        SetKeyStateReader(&FakeKeyState);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        CDlgChatGroup::SetClock(nullptr);
+        SetKeyStateReader(nullptr);
+        g_pSkinConfig = nullptr;
+        PanelTest::TearDown();
+    }
+
+    void Open(BOOL voice, int width = 440, int height = 360, int group = kGroup)
+    {
+        ASSERT_TRUE(host.Create(width, height, "聊天室"));
+        panel = std::make_unique<CDlgChatGroup>(group, "语音聊天室", &room, voice);
+        ASSERT_TRUE(panel->Create(host));
+        const RECT client = host.GetClientRect();
+        panel->MoveWindow(0, 0, client.right, client.bottom);
+        panel->ShowWindow(SW_SHOW);
+    }
+
+    std::string ChatText() const
+    {
+        CRichEditCtrlEx& text = panel->ChatText();
+        return text.GetTextRange(0, text.GetTextLength());
+    }
+    // The colour of the chat text's character at the position.
+    COLORREF ColourAt(long position) const
+    {
+        CRichEditCtrlEx& text = panel->ChatText();
+        text.SetSel(position, position + 1);
+        CHARFORMAT2A format = {};
+        format.cbSize = sizeof format;
+        text.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        return format.crTextColor;
+    }
+    // The character position of the part: the view counts characters, the
+    // text holds bytes.
+    long Find(const std::string& part) const
+    {
+        const std::string text = ChatText();
+        const size_t end = text.find(part);
+        long position = 0;
+        for (size_t i = 0; i < end && i < text.size(); ++i, ++position) {
+            if (static_cast<unsigned char>(text[i]) >= 0x81)
+                ++i;
+        }
+        return position;
+    }
+    int RowOf(uint32_t userId) const
+    {
+        CUserListCtrl& list = panel->MemberList();
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            if (list.GetItemData(row) == reinterpret_cast<LPARAM>(room.FindUser(userId)))
+                return row;
+        }
+        return -1;
+    }
+    int ColumnCount() const { return Header_GetItemCount(panel->MemberList().GetHeaderCtrl()); }
+
+    HostWindow& host = SharedHost();
+    CSkinConfig scene{TRUE};
+    FakeRoom room;
+    std::unique_ptr<CDlgChatGroup> panel;
+};
+
+TEST_F(ChatGroupPanel, ChatRoomVoiceGroupShowsMembersChatAndAPicture)
+{
+    room.hideIds = true;
+    Open(TRUE);
+    EXPECT_TRUE(panel->HasVoiceLink());
+    EXPECT_NE(nullptr, dynamic_cast<CVoiceLink*>(GetChatGroupPanel()));
+    panel->RebuildMembers();
+    ASSERT_EQ(4, panel->MemberList().GetItemCount());
+    EXPECT_EQ(7, ColumnCount());
+    CUserListCtrl& list = panel->MemberList();
+    // Own user first, then higher identities; ids of others hidden.
+    EXPECT_EQ(0, RowOf(kOwnId));
+    EXPECT_EQ("7", list.GetItemText(RowOf(kOwnId), 5));
+    EXPECT_EQ("0", list.GetItemText(RowOf(1234), 5));
+    EXPECT_EQ("高手", list.GetItemText(RowOf(1234), 2));
+    EXPECT_EQ("2000", list.GetItemText(RowOf(1234), 4));
+    COLORREF text = 0, back = 0;
+    list.GetRowColors(RowOf(1234), text, back);
+    EXPECT_EQ(RGB(228, 0, 0), text);
+
+    EXPECT_TRUE(panel->SetMicState(1234, TRUE));
+    EXPECT_EQ("拿麦中...", list.GetItemText(RowOf(1234), 6));
+    EXPECT_TRUE(panel->IsMicTaken());
+
+    EXPECT_NE(std::string::npos, ChatText().find("【系统消息】这是一个语音房间，现在说话即可拿麦"));
+    const stRoomUser& xiaoming = *room.FindUser(1234);
+    panel->AppendChatLine(UserDisplayName(xiaoming, true, kOwnId), "", "大家好/wx 欢迎", 200, 0, 0, 160, FALSE);
+    panel->AppendText("【公告】今晚八点比赛");
+    EXPECT_NE(std::string::npos, ChatText().find("小明[0]说:大家好"));
+    EXPECT_EQ(RGB(0, 0, 255), ColourAt(Find("小明[") + 3));
+    EXPECT_EQ(RGB(0, 0, 160), ColourAt(Find("大家好")));
+    EXPECT_EQ(RGB(255, 60, 167), ColourAt(Find("今晚")));
+    EXPECT_EQ(1, panel->ChatText().GetRichEditOle()->GetObjectCount());  // the face
+
+    panel->ChatText().SetSel(0, 0);
+    PumpMessages(200);
+    WindowPicture(host).Save("chat_room_panel.bmp");
+}
+
+TEST_F(ChatGroupPanel, RoomsOwnChatPanelOfAChatRoomShowsTheHint)
+{
+    Open(FALSE, 440, 360, 0);
+    EXPECT_FALSE(panel->HasVoiceLink());
+    EXPECT_FALSE(panel->SetMicState(kOwnId, TRUE));
+    EXPECT_NE(std::string::npos,
+              ChatText().find("【系统消息】请双击上方的房间列表，才可进入房间。你也可以点击'创建'按钮建立新的房间"));
+    EXPECT_EQ(RGB(255, 0, 0), ColourAt(Find("请双击")));
+}
+
+TEST_F(ChatGroupPanel, MembersComeAndGo)
+{
+    Open(FALSE);
+    EXPECT_FALSE(panel->AddMember(999));  // no record in the room
+    EXPECT_TRUE(panel->AddMember(1234));
+    EXPECT_TRUE(panel->AddMember(1234));  // refreshed, not doubled
+    EXPECT_TRUE(panel->AddMember(56));
+    EXPECT_EQ(2, panel->MemberList().GetItemCount());
+    EXPECT_EQ(6, ColumnCount());
+    EXPECT_TRUE(panel->RemoveMember(56));
+    EXPECT_FALSE(panel->RemoveMember(56));
+    EXPECT_EQ(1, panel->MemberList().GetItemCount());
+
+    // A user who left the room loses the row on the next rebuild.
+    panel->RebuildMembers();
+    EXPECT_EQ(4, panel->MemberList().GetItemCount());
+    room.users.erase(3000);
+    panel->RebuildMembers();
+    EXPECT_EQ(3, panel->MemberList().GetItemCount());
+    EXPECT_FALSE(panel->IsMember(3000));
+}
+
+TEST_F(ChatGroupPanel, TableRoomColumnsSortsAndTheUserTip)
+{
+    room.kind = ROOM_TABLES;
+    CDlgUserTip tip;
+    ASSERT_TRUE(tip.Create(nullptr));
+    room.tip = &tip;
+    Open(FALSE);
+    panel->RebuildMembers();
+    EXPECT_EQ(16, ColumnCount());
+    CUserListCtrl& list = panel->MemberList();
+    EXPECT_EQ((std::set<int>{5}), list.m_setHiddenColumns);  // flags 7: level, score, coins
+    EXPECT_EQ("闲逛中…", list.GetItemText(0, 6));
+
+    // The wealth title's header sorts by the coins.
+    list.SendMessage(WM_HEADER_COLUMN_CLICK, 5);
+    std::vector<std::string> coins;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        coins.push_back(list.GetItemText(row, 4));
+    // Own user first, then identities 2 and 1, then the rest.
+    EXPECT_EQ((std::vector<std::string>{"0", "2000", "300", "900"}), coins);
+    EXPECT_EQ(4, list.m_nCompareColumn);
+
+    const int row = RowOf(3000);
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    NMHDR click = {list.m_hWnd, IDC_GROUP_MEMBERS, NM_CLICK};
+    panel->SendMessage(WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+    EXPECT_TRUE(tip.IsWindowVisible());
+    EXPECT_EQ(list.m_hWnd, tip.GetAnchor());
+    click.code = NM_RCLICK;
+    panel->SendMessage(WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ((std::vector<std::string>{"menu 5 3000"}), room.calls);
+    tip.HideTip();
+    panel.reset();
+}
+
+TEST_F(ChatGroupPanel, LayoutFollowsTheSplitter)
+{
+    Open(FALSE, 440, 302);  // a client area 300 high inside the host's border
+    ASSERT_EQ(300, panel->GetClientRect().bottom);
+    // Chat rooms halve a splitter position below the panel's height.
+    EXPECT_EQ(150, panel->GetSplitterPos());
+    panel->SendMessage(WM_SPLITTER_MOVED, static_cast<WPARAM>(30), 1013);
+    EXPECT_EQ(180, panel->GetSplitterPos());
+    const RECT frame = panel->GetWindowRect();
+    const RECT list = panel->MemberList().GetWindowRect();
+    EXPECT_EQ(4, list.left - frame.left);          // the list frame's left edge
+    EXPECT_EQ(180 - 4 - 1, list.bottom - list.top);  // above its bottom edge
+    const RECT chat = panel->ChatText().GetWindowRect();
+    EXPECT_EQ(180 + 3 + 6, chat.top - frame.top);   // below the bar and the chat frame's top
+    EXPECT_EQ(frame.bottom, chat.bottom);
+    panel->SendMessage(WM_SPLITTER_MOVED, static_cast<WPARAM>(-500), 1013);
+    EXPECT_EQ(100, panel->GetSplitterPos());  // kept 100 from the top
+    panel->SendMessage(WM_SPLITTER_MOVED, static_cast<WPARAM>(900), 1013);
+    EXPECT_EQ(150, panel->GetSplitterPos());  // beyond the panel: halved again
+    room.kind = ROOM_TABLES;
+    panel->SendMessage(WM_SPLITTER_MOVED, static_cast<WPARAM>(900), 1013);
+    EXPECT_EQ(300 - 60, panel->GetSplitterPos());  // kept 60 from the bottom
+}
+
+TEST_F(ChatGroupPanel, ChatLineHeadsAndEmptyLines)
+{
+    Open(FALSE);
+    const std::string before = ChatText();
+    panel->AppendChatLine("小明[2]", "小红[3]", "", 180, 0, 0, 0, TRUE);
+    panel->AppendSystemLine("");
+    EXPECT_EQ(before, ChatText());
+    panel->AppendChatLine("小明[2]", "小红[3]", "你好", 180, 300, 0, 0, TRUE);
+    EXPECT_NE(std::string::npos, ChatText().find("小明[2]对小红[3]说:你好"));
+    EXPECT_EQ(RGB(84, 84, 84), ColourAt(Find("小明[2]对")));
+    EXPECT_EQ(RGB(0, 0, 128), ColourAt(Find("小红")));
+    EXPECT_EQ(RGB(300 & 0xFF, 0, 0), ColourAt(Find("你好")));  // components as bytes
+}
+
+TEST_F(ChatGroupPanel, VoiceActivationKeepsTheMicrophoneThroughShortSilences)
+{
+    Open(TRUE);
+    panel->RebuildMembers();
+    room.calls.clear();
+    g_fakeNow = 100000;
+    panel->SendMessage(WM_VOICE_ACTIVITY, 1);
+    EXPECT_EQ((std::vector<std::string>{"mic 5 1"}), room.calls);
+    EXPECT_EQ("拿麦中...", panel->MemberList().GetItemText(RowOf(kOwnId), 6));
+    g_fakeNow += 1500;
+    panel->SendMessage(WM_VOICE_ACTIVITY, 0);
+    EXPECT_EQ(1u, room.calls.size());
+    g_fakeNow += 600;  // 2100 ms after talking
+    panel->SendMessage(WM_VOICE_ACTIVITY, 0);
+    EXPECT_EQ((std::vector<std::string>{"mic 5 1", "mic 5 0"}), room.calls);
+    EXPECT_EQ("", panel->MemberList().GetItemText(RowOf(kOwnId), 6));
+
+    panel->SetSilencePeriod(300);
+    panel->SendMessage(WM_VOICE_ACTIVITY, 1);
+    g_fakeNow += 301;
+    panel->SendMessage(WM_VOICE_ACTIVITY, 0);
+    EXPECT_EQ(4u, room.calls.size());
+}
+
+TEST_F(ChatGroupPanel, PushToTalkHoldsTheMicrophoneWhileTheKeyIsDown)
+{
+    room.micActiveType = 1;
+    room.audioKey = 0x17A;  // Alt+F11
+    Open(TRUE);
+    EXPECT_NE(std::string::npos, ChatText().find("这是一个语音房间，现在按住 ALT+F11 拿麦"));
+    panel->RebuildMembers();
+    room.calls.clear();
+    const ATOM atom = ::GlobalFindAtomA("LumoGameAudioHotKey050920");
+    ASSERT_NE(0, atom);
+    g_heldKeys = {VK_MENU, VK_F11};
+    panel->SendMessage(WM_HOTKEY, atom, MAKELPARAM(MOD_ALT, VK_F11));
+    EXPECT_EQ((std::vector<std::string>{"mic 5 1"}), room.calls);
+    panel->SendMessage(WM_HOTKEY, atom, MAKELPARAM(MOD_ALT, VK_F11));  // taken: nothing
+    PumpMessages(300);
+    EXPECT_EQ(1u, room.calls.size());
+    g_heldKeys = {VK_F11};  // Alt let go
+    PumpMessages(300);
+    EXPECT_EQ((std::vector<std::string>{"mic 5 1", "mic 5 0"}), room.calls);
+    EXPECT_FALSE(panel->IsMicTaken());
+
+    // Another member holding the microphone blocks the key too.
+    panel->SetMicState(1234, TRUE);
+    panel->SendMessage(WM_HOTKEY, atom, 0);
+    EXPECT_EQ(2u, room.calls.size());
+}
+
+TEST_F(ChatGroupPanel, ClosingAVoiceGroupDropsTheVoiceLinkAndTheHotKeyAtom)
+{
+    Open(TRUE);
+    EXPECT_NE(nullptr, GetChatGroupPanel());
+    panel.reset();
+    EXPECT_EQ(nullptr, GetChatGroupPanel());
+    EXPECT_EQ(0, ::GlobalFindAtomA("LumoGameAudioHotKey050920"));
+}
+
+TEST(HotKeyState, ModifiersAndKey)
+{
+    SetKeyStateReader(&FakeKeyState);
+    struct Case
+    {
+        std::set<int> held;
+        int hotKey;
+        BOOL down;
+    } cases[] = {
+        {{VK_MENU, VK_F3}, 0x172, TRUE},
+        {{VK_F3}, 0x172, FALSE},                        // Alt not held
+        {{VK_MENU, VK_CONTROL, VK_F3}, 0x172, TRUE},    // unnamed modifiers are not looked at
+        {{VK_CONTROL, VK_SHIFT}, 0x620, FALSE},         // no space
+        {{VK_CONTROL, VK_SHIFT, VK_SPACE}, 0x620, TRUE},
+    };
+    for (const Case& c : cases) {
+        g_heldKeys = c.held;
+        EXPECT_EQ(c.down, IsHotKeyDown(c.hotKey)) << std::hex << c.hotKey;
+    }
+    SetKeyStateReader(nullptr);
+}
+
+}  // namespace

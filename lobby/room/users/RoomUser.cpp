@@ -1,0 +1,31 @@
+#include "room/users/RoomUser.h"
+
+#include "ui/core/TextCut.h"
+
+void stRoomUser::SetNickName(const std::string& name)
+{
+    strNickName = CutLobbyText(name, kMaxNameBytes);
+}
+
+void stRoomUser::SetAccount(const std::string& name)
+{
+    strAccount = CutLobbyText(name, kMaxNameBytes);
+}
+
+int64_t TotalGames(const stRoomUser& user)
+{
+    const int64_t total = int64_t{user.nWin} + user.nLose + user.nDraw + user.nBreak;
+    return total < 0 ? 0 : total;
+}
+
+int64_t PercentOf(int64_t part, int64_t total)
+{
+    return total <= 0 ? 0 : part * 100 / total;
+}
+
+std::string UserDisplayName(const stRoomUser& user, bool hideIdentities, uint32_t loginUserId)
+{
+    constexpr uint32_t kLastAdministratorId = 1000;
+    const bool hidden = hideIdentities && user.dwUserId > kLastAdministratorId && user.dwUserId != loginUserId;
+    return user.strNickName + "[" + std::to_string(hidden ? 0 : user.dwUserId) + "]";
+}
