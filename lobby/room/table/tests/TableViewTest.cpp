@@ -353,6 +353,44 @@ TEST_F(TableViewTest, TwelveTablesFillThreeColumnsWithAScrollBar)
     EXPECT_FALSE(IsWindowVisible(bar));
 }
 
+TEST_F(TableViewTest, ScrollingByBarAndWheel)
+{
+    OpenTableRoom();  // 4 rows of 187 pixels in 568: 227 of overflow
+    const stTableScroll& scroll = view.GetGrid().scroll;
+    ASSERT_EQ(56, scroll.nPage);
+    ASSERT_EQ(283, scroll.nMax);
+    struct Step
+    {
+        int code, position;
+        int offset;
+    } steps[] = {
+        {SB_LINEDOWN, 0, -30}, {SB_PAGEDOWN, 0, -70}, {SB_LINEUP, 0, -40}, {SB_PAGEUP, 0, 0},
+        {SB_LINEUP, 0, 0},     {SB_THUMBTRACK, 100, -100}, {SB_THUMBPOSITION, 1000, -228}, {SB_ENDSCROLL, 5, -228},
+    };
+    for (const Step& step : steps) {
+        view.SendMessage(WM_VSCROLL, MAKEWPARAM(step.code, step.position));
+        EXPECT_EQ(step.offset, view.GetGrid().nScrollOffset) << step.code << " " << step.position;
+    }
+    view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120));
+    EXPECT_EQ(-198, view.GetGrid().nScrollOffset);
+    view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)));
+    EXPECT_EQ(-228, view.GetGrid().nScrollOffset);
+}
+
+TEST_F(TableViewTest, HoverFollowsTheCursorAndEndsOutside)
+{
+    OpenTableRoom();
+    const POINT seat = SeatPoint(1, 3);
+    view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(seat.x, seat.y));
+    EXPECT_EQ(1 * 4 + 3, view.GetHitCode());
+    view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(-1, view.GetHitCode());
+    view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(seat.x, seat.y));
+    SetCursorPos(1200, 1000);
+    view.SendMessage(WM_TIMER, CTableView::kHoverTimer);
+    EXPECT_EQ(-1, view.GetHitCode());
+}
+
 TEST_F(TableViewTest, ClickingSeats)
 {
     OpenTableRoom();

@@ -74,7 +74,7 @@ CTableView::~CTableView()
     if (m_hWnd)
         DestroyWindow();
     if (m_hHandCursor)
-        ::DestroyCursor(m_hHandCursor);
+        ::DestroyIcon(m_hHandCursor);  // a copy made by CopyIcon
     if (m_hDownloadEvent)
         ::CloseHandle(m_hDownloadEvent);
     if (m_hUpgradeProcess)
