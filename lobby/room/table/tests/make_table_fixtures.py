@@ -22,21 +22,10 @@ with --alter FILE one byte of the file's body is changed.
 Pictures key transparency with magenta.
 """
 import os
-import struct
 import sys
 
-MAGENTA = (255, 0, 255)
-
-
-def bmp_bytes(pixels):
-    height, width = len(pixels), len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    rows = b""
-    for row in reversed(pixels):
-        line = b"".join(bytes((b, g, r)) for r, g, b in row)
-        rows += line + b"\0" * (stride - len(line))
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    return b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 14 + len(header)) + header + rows
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui", "tests"))
+from make_skin_fixtures import MAGENTA, bmp_bytes  # noqa: E402
 
 
 def shape(width, height, inside, colour, edge=None):

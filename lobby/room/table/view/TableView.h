@@ -147,7 +147,7 @@ private:
     stSeatedUser LoginSeat();
     void ShowSeatMenu(const stSeatHit& hit, POINT point);
     void ShowMessage(const std::string& text, HWND owner, int seconds);
-    bool LoadSeatPicture(const std::string& name, CBitmap& bitmap) const;
+    bool LoadSeatPicture(const std::string& name, CBitmap& bitmap, int& width, int& height) const;
 
     ITableViewOwner* m_pRoom = nullptr;
     std::string m_strGameFolder;

@@ -63,14 +63,20 @@ BOOL CTableView::LoadHallConfig(const std::string& path)
     return ParseHallConfig(bytes, m_layout) ? TRUE : FALSE;
 }
 
-bool CTableView::LoadSeatPicture(const std::string& name, CBitmap& bitmap) const
+bool CTableView::LoadSeatPicture(const std::string& name, CBitmap& bitmap, int& width, int& height) const
 {
     // Names come from a file of the web side: only a file in one of the two
     // picture folders may be meant.
     if (!IsPicturePlainName(name))
         return false;
-    return LoadBitmapFile(m_strGameFolder + "\\vidudezo\\" + name, bitmap) ||
-           LoadBitmapFile(GetAppFolder() + "pic\\table\\" + name, bitmap);
+    if (!LoadBitmapFile(m_strGameFolder + "\\vidudezo\\" + name, bitmap) &&
+        !LoadBitmapFile(GetAppFolder() + "pic\\table\\" + name, bitmap))
+        return false;
+    BITMAP info = {};
+    bitmap.GetBitmap(&info);
+    width = info.bmWidth;
+    height = info.bmHeight;
+    return true;
 }
 
 BOOL CTableView::LoadTableBitmaps()
@@ -88,26 +94,14 @@ BOOL CTableView::LoadTableBitmaps()
         m_seatPictures.push_back(std::make_unique<stSeatPictures>());
         stSeatPictures& pictures = *m_seatPictures.back();
         stSeatPictureSizes& sizes = m_seatSizes[position];
-        if (!LoadSeatPicture(seat.image, pictures.empty))
+        if (!LoadSeatPicture(seat.image, pictures.empty, sizes.emptyWidth, sizes.emptyHeight))
             return FALSE;
-        BITMAP info = {};
-        pictures.empty.GetBitmap(&info);
-        sizes.emptyWidth = info.bmWidth;
-        sizes.emptyHeight = info.bmHeight;
-        if (!seat.SittingImage.empty()) {
-            if (!LoadSeatPicture(seat.SittingImage, pictures.seated))
-                return FALSE;
-            pictures.seated.GetBitmap(&info);
-            sizes.seatedWidth = info.bmWidth;
-            sizes.seatedHeight = info.bmHeight;
-        }
-        if (!seat.SelfImage.empty()) {
-            if (!LoadSeatPicture(seat.SelfImage, pictures.self))
-                return FALSE;
-            pictures.self.GetBitmap(&info);
-            sizes.selfWidth = info.bmWidth;
-            sizes.selfHeight = info.bmHeight;
-        }
+        if (!seat.SittingImage.empty() &&
+            !LoadSeatPicture(seat.SittingImage, pictures.seated, sizes.seatedWidth, sizes.seatedHeight))
+            return FALSE;
+        if (!seat.SelfImage.empty() &&
+            !LoadSeatPicture(seat.SelfImage, pictures.self, sizes.selfWidth, sizes.selfHeight))
+            return FALSE;
     }
 
     const std::string pictures = GetAppFolder() + "pic\\";
