@@ -101,7 +101,7 @@ public:
     void StartOrActivateGame() override { ++activations; }
     void DownloadAndInstall(int table, int seat) override { downloads.emplace_back(table, seat); }
     void SelectUser(uint32_t id) override { selected = id; }
-    std::string GetUserDisplayName(uint32_t id) override { return users[id].nIdentity ? "" : "用户" + std::to_string(id); }
+    std::string GetUserDisplayName(uint32_t id) override { return "用户" + std::to_string(id); }
     std::string GetLevelTitle(int32_t) override { return "新手"; }
     std::string GetWealthTitle(int32_t) override { return "富翁"; }
 };
@@ -422,6 +422,17 @@ TEST_F(TableViewTest, NothingWhileTheGameIsBusyOrNotReady)
     view.SetDownloadEvent(FALSE);
     EXPECT_TRUE(fake.sits.empty());
 
+    // A running upgrade agent: this process stands in for it.
+    HANDLE running = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &running, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    view.SetUpgradeProcess(running);
+    EXPECT_TRUE(view.IsGameBusy());
+    Click(SeatPoint(0, 0), 25000);
+    EXPECT_TRUE(fake.sits.empty());
+    view.SetUpgradeProcess(nullptr);  // lets the handle go
+    EXPECT_FALSE(view.IsGameBusy());
+
     // Not installed: the game is downloaded for that seat.
     SetValue(kGame, "EXEPATH", "");
     Click(SeatPoint(1, 2), 30000);
@@ -436,6 +447,14 @@ TEST_F(TableViewTest, NothingWhileTheGameIsBusyOrNotReady)
     EXPECT_EQ(MB_YESNO, messages.shown[0].type);
     EXPECT_EQ(static_cast<HWND>(view), messages.shown[0].owner);
     EXPECT_TRUE(fake.sits.empty());
+
+    // Yes starts the agent, which this folder lacks: the record says so.
+    messages.shown.clear();
+    messages.answer = IDYES;
+    Click(SeatPoint(1, 2), 50000);
+    EXPECT_EQ("该游戏已有新的版本,是否升级当前版本?|没有找到自动升级程序,请检查是否已经安装", messages.Texts());
+    EXPECT_TRUE(fake.sits.empty());
+    EXPECT_FALSE(view.IsGameBusy());
 }
 
 TEST_F(TableViewTest, SeatsAfterADownload)
@@ -553,6 +572,7 @@ TEST_F(TableViewTest, SeatMenu)
 
 TEST_F(TableViewTest, PictureOfARoom)
 {
+    CSkinScrollBar::LoadSharedBitmaps(GetAppFolder() + "skin\\scrollbar\\");
     fake.wealth = true;
     ASSERT_EQ(1, view.Init(GameFolder("wealth")));
     view.MoveWindow(0, 0, 653, 568);

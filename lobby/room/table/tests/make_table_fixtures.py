@@ -5,6 +5,8 @@ program's folder, which stands for the lobby's program folder):
   pic/ok.bmp, num.bmp, lock.bmp, pattern.bmp   the lobby's table pictures;
   pic/table/seat3.bmp                          a seat picture that no game
                                                folder holds;
+  skin/scrollbar/                              the vertical scroll bar's
+                                               bitmaps;
   games/<name>/vidudezo/                        one game folder per layout:
       HallConfig.xml (or HallConfig.plain.xml, which the tests' set-up tags),
       gametable1.bmp, gametable2.bmp and the seat pictures.
@@ -26,6 +28,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui", "tests"))
 from make_skin_fixtures import MAGENTA, bmp_bytes  # noqa: E402
+from make_list_fixtures import arrow, thumb, track  # noqa: E402
 
 
 def shape(width, height, inside, colour, edge=None):
@@ -192,6 +195,12 @@ def main(argv):
     write(os.path.join(root, "pic", "lock.bmp"), bmp_bytes(lock()))
     write(os.path.join(root, "pic", "pattern.bmp"), bmp_bytes(pattern()))
     write(os.path.join(root, "pic", "table", "seat3.bmp"), bmp_bytes(chair((150, 150, 160), (90, 90, 100))))
+    # The lobby's scroll bar, for the pictures.
+    bars = os.path.join(root, "skin", "scrollbar")
+    write(os.path.join(bars, "VertScrollBar.bmp"), bmp_bytes(track(True)))
+    write(os.path.join(bars, "VertScrollBar2.bmp"), bmp_bytes(thumb(True)))
+    write(os.path.join(bars, "turn_up.bmp"), bmp_bytes(arrow(True, "up")))
+    write(os.path.join(bars, "turn_down.bmp"), bmp_bytes(arrow(True, "down")))
     for game, (file_name, data) in LAYOUTS.items():
         folder = os.path.join(root, "games", game, "vidudezo")
         for picture, pixels in game_pictures().items():
