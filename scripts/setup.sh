@@ -19,6 +19,8 @@ packages=(
   libnss-wrapper  # Dante's SOCKS5 password check reads the tests' own passwd and shadow files
   gcab cabextract osslsigncode openssl  # the upgrade agent's cabinets and signatures
   imagemagick giflib-tools libgif-dev  # the engine's image fixtures and the GIF decoder's reference
+  sox  # the sound tests' WAV files
+  python3-olefile  # the upgrade benchmark's second anchor writes the packages' streams
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
