@@ -1,5 +1,6 @@
 // The view manager's construction and its surface factory. The image
-// formats are read in ViewLoaders.cpp.
+// formats are read in ViewLoaders.cpp, the display is built in
+// ViewDisplay.cpp.
 #include "Engine/ViewManage.h"
 
 #include <cstring>
@@ -65,17 +66,6 @@ CVIEWMANAGE::CVIEWMANAGE(int width, int height, HWND window) : m_nWidth(width), 
 {
     if (!HasMmx())
         ENGINE_FATAL("Sorry.Your CPU doesn't support MMX.\nThe program can't run properly!");
-}
-
-CVIEWMANAGE::~CVIEWMANAGE()
-{
-    delete m_pRenderSurface;
-}
-
-int CVIEWMANAGE::Initialize(CRes* resources)
-{
-    m_pRes = resources;
-    return 1;
 }
 
 SURFACE* CVIEWMANAGE::CreateSurface(int width, int height, SURFACE_STYLE style)

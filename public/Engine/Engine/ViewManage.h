@@ -14,9 +14,31 @@
 #else
 struct HWND__;
 typedef HWND__* HWND;
+struct HDC__;
+typedef HDC__* HDC;
+struct HBITMAP__;
+typedef HBITMAP__* HBITMAP;
+typedef void* HGDIOBJ;
 #endif
 
 class CRes;
+struct IDirectDraw7;
+struct IDirectDrawSurface7;
+
+// How the view is shown: exclusive full screen at 800 x 600 x 16, or a window.
+enum DISPLAY_MODE : int32_t
+{
+    DISPLAY_MODE_FULLSCREEN = 0,
+    DISPLAY_MODE_WINDOW = 1,
+};
+
+// The sizes of the engine's text, in pixels.
+enum FONTSIZE : int32_t
+{
+    FONTSIZE_12 = 12,
+    FONTSIZE_16 = 16,
+    FONTSIZE_24 = 24,
+};
 
 // The styles without a class of their own, as CreateSurface takes them
 // for pack images.
@@ -33,7 +55,8 @@ public:
     CVIEWMANAGE(const CVIEWMANAGE&) = delete;
     CVIEWMANAGE& operator=(const CVIEWMANAGE&) = delete;
 
-    // Keeps the resources that pack images are loaded from; 1.
+    // Keeps the resources that pack images are loaded from and builds the
+    // render surface; 1.
     int Initialize(CRes* resources);
 
     int GetWidth() const { return m_nWidth; }
@@ -85,10 +108,66 @@ private:
     // The surface's pixels made into a new run-length surface of the style.
     SURFACE* RunLengthOf(SURFACE* pixels, SURFACE_STYLE style);
 
+    // ---- The display: the render surface and how it reaches the screen
+    // (ViewDisplay.cpp), the engine's font size and HZK fonts (ViewFont.cpp).
+public:
+    // Releases everything and builds it again for the new size and window,
+    // in window mode, with the resources kept from Initialize.
+    void ResetViewManage(int width, int height, HWND window);
+
+    // What every widget, sprite and map draws into; the view's size.
+    SURFACE* GetRenderSurface() const { return m_pRenderSurface; }
+    int IsFullScreen() const { return m_bFullScreen; }
+
+    // Full screen (800 x 600 x 16, only for a view of that size) or a
+    // centred window; 0 for any other mode. A failing set-up step is fatal.
+    int SwitchDisplayMode(DISPLAY_MODE mode);
+    // To the other mode.
+    int SwitchDisplayMode();
+    // In full screen: when the back or primary surface is lost and cannot
+    // be restored, sets the display up again. For a failed presentation.
+    void RestoreDDraw();
+
+    // Puts the render surface on the screen; the copy's result.
+    int UpdateScreen();
+    // In a window only the rectangle, its right and bottom edges included;
+    // in full screen the whole view.
+    int UpdateScreen(const RECT& rect);
+
+    // The engine-wide text size; GetFontSize gives 0 for a stored value
+    // other than 12, 16 or 24.
+    void SetFontSize(FONTSIZE size);
+    FONTSIZE GetFontSize() const;
+    // Reads "data\hzk12", "data\hzk16" or "data\hzk24" under the folder
+    // (with its trailing backslash) into memory once; 0 when the file
+    // cannot be read. Other sizes load nothing and give 1.
+    int LoadFont(FONTSIZE size, const char* folder);
+    void FreeFont(FONTSIZE size);
+
+protected:
+    void ReleaseViewManage();
+
+private:
+    // The DCs, the DIB section of height + 1 rows and the render surface.
+    void BuildRenderSurface();
+    int SetUpFullScreen();
+    int ReturnToWindow();
+    void CentreWindow();
+    int UpdateScreenDD();
+    void ReleaseDirectDraw();
+
     int32_t m_nWidth;
     int32_t m_nHeight;
     int32_t m_bFullScreen = 0;
     SURFACE* m_pRenderSurface = nullptr;
+    IDirectDraw7* m_pDirectDraw = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
+    IDirectDrawSurface7* m_pPrimarySurface = nullptr;
+    IDirectDrawSurface7* m_pBackSurface = nullptr;
+    int32_t m_bRGB555 = 0;
     HWND m_hWnd;
+    HDC m_hWindowDC = nullptr;
+    HDC m_hMemoryDC = nullptr;
+    HBITMAP m_hDibSection = nullptr;
     CRes* m_pRes = nullptr;
 };
