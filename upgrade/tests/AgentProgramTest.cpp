@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "AgentTestSupport.h"
@@ -208,9 +209,16 @@ TEST(AgentProgram, UpgradesReplacesItselfAndStartsTheGame)
         Sleep(50);
     ASSERT_TRUE(PathExists(install.agent + ".tmp"));
     EXPECT_EQ(install.record.Number("VERSION"), 103);
-    // Step 4 is the current one, in red; the others are not.
-    Sleep(300);
-    const CDialogPicture picture(dialog);
+    // Step 4 is the current one, in red; the others are not. A loaded
+    // machine can take a while to repaint, so look again until it shows.
+    std::unique_ptr<CDialogPicture> shown;
+    for (int look = 0; look < 30; ++look) {
+        shown = std::make_unique<CDialogPicture>(dialog);
+        if (shown->HasRedIn(1007))
+            break;
+        Sleep(100);
+    }
+    const CDialogPicture& picture = *shown;
     picture.Save(FixtureFolder() + "agent-applying.bmp");
     EXPECT_TRUE(picture.HasRedIn(1007));
     for (int step : {1004, 1005, 1006, 1008})
