@@ -236,11 +236,13 @@ TEST_F(ViewManagerTest, SavedBmpIsSeventyEightBytesThatReadBack)
 #endif
 }
 
-// Run in the fixtures' folder, not a folder of its own: a death test's
-// child under Windows runs the test again from the start, in the folder
-// the parent started in.
+// In the fixtures' folder rather than a fresh one: a death test's child
+// under Windows runs the test again from the start and must find the
+// parent's folder.
 TEST(ViewManagerFatal, MissingBmpFileIsFatal)
 {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(LUMO_IMAGE_FIXTURES);
     CVIEWMANAGE view(800, 600, nullptr);
     EXPECT_FATAL(view.LoadBMP("missing.bmp", SURFACE_STYLE_DIB), "Can't Open BMP file [missing.bmp]");
     // The message keeps 63 bytes: longer names are cut.
@@ -248,6 +250,7 @@ TEST(ViewManagerFatal, MissingBmpFileIsFatal)
     EXPECT_FATAL(view.LoadBMP(longName.c_str(), SURFACE_STYLE_DIB), "Can't Open BMP file [" + longName.substr(0, 42));
     // Style 2 whose companion is missing.
     EXPECT_FATAL(view.LoadBMP("w3.bmp", SURFACE_STYLE_ALPHA), "Can't Open BMP file [a_w3.bmp]");
+    std::filesystem::current_path(previous);
 }
 
 TEST_F(ViewManagerTest, DeleteSurface)
