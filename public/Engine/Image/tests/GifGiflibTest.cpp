@@ -63,7 +63,8 @@ void ExpectSameFrame(const GifFileType& gif, int i, const stGifFrame& frame, con
 TEST(GifAgainstGiflib, EveryFixtureBothModes)
 {
     for (const char* name : {"g87.gif", "anim.gif", "trans.gif", "interlaced.gif", "plain.gif", "noise.gif",
-                             "control.gif"})
+                             "control.gif",
+                             "rose_interlaced.gif", "rose_anim.gif"})
     {
         const std::string path = ImageFixture(name);
         int error = 0;
