@@ -108,6 +108,7 @@ TEST_F(ViewManagerTest, AlphaFromTheACompanionAndFromBlue)
     ASSERT_TRUE(ownBlue);
     EXPECT_EQ(ownBlue->GetStyle(), SURFACE_STYLE_ALPHA);
     EXPECT_EQ(static_cast<ALPHASURFACE*>(ownBlue.get())->GetAlphaPixel(1, 1), TransparencyOfOpacity(10));
+    EXPECT_EQ(Pixels(*ownBlue), std::vector<uint16_t>(8, 0));  // black
 
     EXPECT_EQ(FromPack("NOALPHA", 2), nullptr);      // no "AOALPHA"
     EXPECT_EQ(FromPack("LONGNAME00X", 2), nullptr);  // 11 characters
