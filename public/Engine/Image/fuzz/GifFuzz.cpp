@@ -1,9 +1,8 @@
 // A GIF from memory, as the GIF widget opens pack resources: every frame
-// decoded, each of its indices read.
+// decoded, its first and last index and its table read.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "Image/GifDecoder.h"
 
