@@ -28,21 +28,6 @@ namespace {
     ENGINE_FATAL(message);
 }
 
-bool ReadWholeFile(std::FILE* file, std::vector<uint8_t>& bytes)
-{
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    return !std::ferror(file);
-}
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 void SetWholeClip(SURFACE* surface)
 {
     surface->SetClipper(RECT{0, 0, surface->GetWidth(), surface->GetHeight()});
@@ -52,12 +37,12 @@ void SetWholeClip(SURFACE* surface)
 
 unsigned char* CVIEWMANAGE::LoadBMP(const char* file, int& width, int& height)
 {
-    FilePtr in(file ? std::fopen(file, "rb") : nullptr);
-    if (!in)
-        CannotOpenBmp(file);
     std::vector<uint8_t> bytes;
     BmpInfo info;
-    if (!ReadWholeFile(in.get(), bytes) || !ReadBmp24(bytes.data(), bytes.size(), info))
+    const BmpRead read = ReadBmpFile(file, bytes, info);
+    if (read == BmpRead::Missing)
+        CannotOpenBmp(file);
+    if (read != BmpRead::Whole)
         return nullptr;
     auto* rows = new (std::nothrow) unsigned char[info.PixelBytes()];
     if (!rows)
@@ -116,7 +101,7 @@ int CVIEWMANAGE::SaveBMP(SURFACE* surface, const char* file)
 {
     if (!surface)
         return 0;
-    FilePtr out(file ? std::fopen(file, "wb") : nullptr);
+    std::FILE* out = file ? std::fopen(file, "wb") : nullptr;
     if (!out)
         CannotOpenBmp(file);
     const int width = surface->GetWidth();
@@ -129,7 +114,8 @@ int CVIEWMANAGE::SaveBMP(SURFACE* surface, const char* file)
             BmpBytes(surface->GetPixel(x, y), &row[3 * x]);
         bytes.insert(bytes.end(), row.begin(), row.end());
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), out.get());
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
     return 1;
 }
 

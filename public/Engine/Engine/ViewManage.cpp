@@ -154,7 +154,10 @@ SURFACE* CVIEWMANAGE::SurfaceOfPackImage(const char* name, const unsigned char* 
     }
     case SURFACE_STYLE_ALPHA_OF_BLUE:
     {
+        // Only the transparency comes from the image; the colour is black
+        // rather than whatever the new surface's memory held.
         std::unique_ptr<SURFACE> surface(CreateSurface(width, height, SURFACE_STYLE_ALPHA));
+        static_cast<ALPHASURFACE*>(surface.get())->FillRect(0, 0, 0, 0, PIXEL(static_cast<unsigned short>(0)));
         if (!TransparencyFromBlue(surface.get(), name))
             return nullptr;
         return surface.release();

@@ -1,5 +1,8 @@
 #include "Image/BmpFormat.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "Image/ByteOrder.h"
 
 namespace engine::image {
@@ -26,6 +29,20 @@ bool ReadBmp24(const uint8_t* data, size_t size, BmpInfo& info)
     // In 64 bits: stride and height are each below 2^33.
     const unsigned long long rows = static_cast<unsigned long long>(info.stride) * info.height;
     return rows <= size - info.dataOffset;
+}
+
+BmpRead ReadBmpFile(const char* path, std::vector<uint8_t>& bytes, BmpInfo& info)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(path ? std::fopen(path, "rb") : nullptr, std::fclose);
+    if (!file)
+        return BmpRead::Missing;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    if (std::ferror(file.get()) || !ReadBmp24(bytes.data(), bytes.size(), info))
+        return BmpRead::Refused;
+    return BmpRead::Whole;
 }
 
 std::vector<uint8_t> BmpHeader(int width, int height)

@@ -43,6 +43,16 @@ inline uint16_t BmpPixel(const uint8_t* bgr)
     return static_cast<uint16_t>((bgr[2] >> 3) << 10 | (bgr[1] >> 3) << 5 | (bgr[0] >> 3));
 }
 
+enum class BmpRead
+{
+    Missing,  // the file cannot be opened
+    Refused,  // not a whole 24-bit BMP, or a read error
+    Whole,
+};
+
+// Reads the file at path whole and checks it with ReadBmp24.
+BmpRead ReadBmpFile(const char* path, std::vector<uint8_t>& bytes, BmpInfo& info);
+
 // The 54-byte header of a bottom-up 24-bit bitmap of that size.
 std::vector<uint8_t> BmpHeader(int width, int height);
 

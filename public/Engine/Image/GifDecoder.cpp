@@ -40,6 +40,8 @@ public:
     {
         if (n > m_size - m_at)
             return false;
+        if (n == 0)  // the output may be an empty buffer's null
+            return true;
         std::memcpy(out, m_data + m_at, n);
         m_at += n;
         return true;

@@ -27,23 +27,14 @@ constexpr unsigned kMaxRun = 0xFFF;
 constexpr int kMinFillRun = 3;
 constexpr int kCellNumbers = 100000;
 
-// A whole 24-bit BMP file in memory; false (without a message) when it is
-// anything else or its rows are not all there.
-bool ReadBmpFile(std::FILE* file, std::vector<uint8_t>& bytes, BmpInfo& info)
+// A whole 24-bit BMP file whose sizes fit the packed image's words.
+BmpRead ReadPackableBmp(const char* path, std::vector<uint8_t>& bytes, BmpInfo& info)
 {
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    return !std::ferror(file) && ReadBmp24(bytes.data(), bytes.size(), info) && info.width <= 0xFFFF &&
-           info.height <= 0xFFFF;
+    const BmpRead read = ReadBmpFile(path, bytes, info);
+    if (read == BmpRead::Whole && (info.width > 0xFFFF || info.height > 0xFFFF))
+        return BmpRead::Refused;
+    return read;
 }
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Commands of up to 4095 columns each.
 void PutCommand(std::vector<unsigned short>& out, PackedOp op, size_t count)
@@ -207,23 +198,23 @@ bool ImagePointed(unsigned short* image, int, int x, int y)
 
 bool AddBmpToPack(const char* path, QRES* res, char* id, char* pack, char* extra)
 {
-    FilePtr file(path ? std::fopen(path, "rb") : nullptr);
-    if (!file)
-    {
-        ErrorBox("Open bmp file failed! %s %ld", UTILITY_WHERE);
-        return false;
-    }
-    if (!res)
-    {
-        ErrorBox("QRES object is null! %s %ld", UTILITY_WHERE);
-        return false;
-    }
     std::vector<uint8_t> bytes;
     BmpInfo info;
     std::vector<unsigned short> image;
     try
     {
-        if (!ReadBmpFile(file.get(), bytes, info))
+        const BmpRead read = ReadPackableBmp(path, bytes, info);
+        if (read == BmpRead::Missing)
+        {
+            ErrorBox("Open bmp file failed! %s %ld", UTILITY_WHERE);
+            return false;
+        }
+        if (!res)
+        {
+            ErrorBox("QRES object is null! %s %ld", UTILITY_WHERE);
+            return false;
+        }
+        if (read != BmpRead::Whole)
             return false;
         image = PackBmp(bytes.data() + info.dataOffset, info);
     }
@@ -238,25 +229,19 @@ bool AddBmpToPack(const char* path, QRES* res, char* id, char* pack, char* extra
 
 int PartitionBmp(const char* bmpPath, const char* templatePath, const char* prefix)
 {
-    FilePtr bmpFile(bmpPath ? std::fopen(bmpPath, "rb") : nullptr);
-    if (!bmpFile)
-    {
-        ErrorBox("Open bmp file failed! PartitionBmp");
-        return 0;
-    }
     std::vector<uint8_t> bmp;
     BmpInfo image;
-    if (!ReadBmpFile(bmpFile.get(), bmp, image))
+    BmpRead read = ReadPackableBmp(bmpPath, bmp, image);
+    if (read == BmpRead::Missing)
+        ErrorBox("Open bmp file failed! PartitionBmp");
+    if (read != BmpRead::Whole)
         return 0;
-    FilePtr templateFile(templatePath ? std::fopen(templatePath, "rb") : nullptr);
-    if (!templateFile)
-    {
-        ErrorBox("Open template file failed! PartitionBmp");
-        return 0;
-    }
     std::vector<uint8_t> cell;
     BmpInfo cellInfo;
-    if (!ReadBmpFile(templateFile.get(), cell, cellInfo))
+    read = ReadPackableBmp(templatePath, cell, cellInfo);
+    if (read == BmpRead::Missing)
+        ErrorBox("Open template file failed! PartitionBmp");
+    if (read != BmpRead::Whole)
         return 0;
     const int cellWidth = cellInfo.width;
     const int cellHeight = cellInfo.height;
@@ -269,7 +254,7 @@ int PartitionBmp(const char* bmpPath, const char* templatePath, const char* pref
         {
             char name[1024];
             std::snprintf(name, sizeof name, "%sC%05d.BMP", prefix ? prefix : "", counter);
-            FilePtr out(std::fopen(name, "wb"));
+            std::FILE* out = std::fopen(name, "wb");
             if (!out)
             {
                 ErrorBox("Create CellBmp file failed! PartitionBmp");
@@ -285,7 +270,8 @@ int PartitionBmp(const char* bmpPath, const char* templatePath, const char* pref
                 uint8_t* to = cell.data() + cellInfo.dataOffset + cellInfo.stride * (cellHeight - 1 - i);
                 std::copy(from, from + 3 * cellWidth, to);
             }
-            std::fwrite(cell.data(), 1, cell.size(), out.get());
+            std::fwrite(cell.data(), 1, cell.size(), out);
+            std::fclose(out);
         }
     return counter;
 }

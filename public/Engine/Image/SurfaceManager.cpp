@@ -1,5 +1,6 @@
 #include "Image/SurfaceManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Engine/ViewManage.h"
@@ -92,18 +93,14 @@ bool CSurfaceManager::IsHaveSurface(SURFACE* surface)
 
 std::list<stSurfaceEntry>::iterator CSurfaceManager::Find(const char* name)
 {
-    for (auto entry = m_Entries.begin(); entry != m_Entries.end(); ++entry)
-        if (std::strcmp(entry->szName, name) == 0)
-            return entry;
-    return m_Entries.end();
+    return std::find_if(m_Entries.begin(), m_Entries.end(),
+                        [&](const stSurfaceEntry& entry) { return std::strcmp(entry.szName, name) == 0; });
 }
 
 std::list<stSurfaceEntry>::iterator CSurfaceManager::Find(SURFACE* surface)
 {
-    for (auto entry = m_Entries.begin(); entry != m_Entries.end(); ++entry)
-        if (entry->pSurface == surface)
-            return entry;
-    return m_Entries.end();
+    return std::find_if(m_Entries.begin(), m_Entries.end(),
+                        [&](const stSurfaceEntry& entry) { return entry.pSurface == surface; });
 }
 
 void CSurfaceManager::Destroy(std::list<stSurfaceEntry>::iterator entry)

@@ -12,7 +12,7 @@
 #include "ImageFixtures.h"
 
 using fixture::ImageFixture;
-using fixture::ReadBytes;
+using fixture::ReadImageBytes;
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(GifDecoder, OneByOneAndFromMemoryAgreeWithDecodeAll)
         QGifDecoder all, single, memory;
         ASSERT_TRUE(all.Open(ImageFixture(name).c_str(), true)) << name;
         ASSERT_TRUE(single.Open(ImageFixture(name).c_str(), false)) << name;
-        const std::vector<uint8_t> bytes = ReadBytes(ImageFixture(name));
+        const std::vector<uint8_t> bytes = ReadImageBytes(ImageFixture(name));
         ASSERT_TRUE(memory.Open(bytes.data(), bytes.size())) << name;
         EXPECT_TRUE(single.is_open());
         // Twice round: one by one starts again after the trailer.
@@ -138,7 +138,7 @@ TEST(GifDecoder, FailuresAndTheEarlyEnd)
         EXPECT_EQ(decoder.Open(ImageFixture(c.file).c_str(), true), c.opens) << c.file;
         EXPECT_FALSE(decoder.is_open()) << c.file;
         QGifDecoder memory;
-        const std::vector<uint8_t> bytes = ReadBytes(ImageFixture(c.file));
+        const std::vector<uint8_t> bytes = ReadImageBytes(ImageFixture(c.file));
         EXPECT_EQ(memory.Open(bytes.data(), bytes.size()), c.opens) << c.file;
     }
     QGifDecoder decoder;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,7 +64,8 @@ void ExpectSameFrame(const GifFileType& gif, int i, const stGifFrame& frame, con
 TEST(GifAgainstGiflib, EveryFixtureBothModes)
 {
     for (const char* name : {"g87.gif", "anim.gif", "trans.gif", "interlaced.gif", "plain.gif", "noise.gif",
-                             "control.gif"})
+                             "control.gif",
+                             "rose_interlaced.gif", "rose_anim.gif"})
     {
         const std::string path = ImageFixture(name);
         int error = 0;
@@ -94,6 +96,29 @@ TEST(GifAgainstGiflib, EveryFixtureBothModes)
         }
         DGifCloseFile(gif, &error);
     }
+}
+
+// giftext, giflib's own reader, shows the control fields of the
+// gifbuild-made file as the decoder reads them.
+TEST(GifAgainstGiflib, GiftextShowsTheControlFields)
+{
+    const std::string command = "giftext " + ImageFixture("control.gif");
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        text.append(chunk, got);
+    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_NE(text.find("DelayTime: 10"), std::string::npos) << text;
+    EXPECT_NE(text.find("Transparent Index: 5"), std::string::npos) << text;
+
+    QGifDecoder decoder;
+    ASSERT_TRUE(decoder.Open(ImageFixture("control.gif").c_str(), true));
+    const stGifFrame* frame = decoder.NextFrame();
+    EXPECT_EQ(frame->nDelay, 10);
+    EXPECT_EQ(frame->nTransparentIndex, 5);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ inline std::string ImageFixture(const std::string& name)
     return std::string(LUMO_IMAGE_FIXTURES) + "/" + name;
 }
 
-inline std::vector<uint8_t> ReadBytes(const std::string& path)
+inline std::vector<uint8_t> ReadImageBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

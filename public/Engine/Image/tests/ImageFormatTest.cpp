@@ -13,7 +13,7 @@
 
 using namespace engine::image;
 using fixture::ImageFixture;
-using fixture::ReadBytes;
+using fixture::ReadImageBytes;
 using fixture::Words;
 
 namespace {
@@ -30,7 +30,7 @@ TEST(BmpFormat, ReadsImageMagicksFilesAndRefusesTheRest)
     for (const Case& c : {Case{"w3.bmp", true, 3, 2}, Case{"w37.bmp", true, 37, 23}, Case{"pal8.bmp", false, 0, 0},
                           Case{"short.bmp", false, 0, 0}, Case{"huge.bmp", false, 0, 0}})
     {
-        const std::vector<uint8_t> bytes = ReadBytes(ImageFixture(c.file));
+        const std::vector<uint8_t> bytes = ReadImageBytes(ImageFixture(c.file));
         ASSERT_FALSE(bytes.empty()) << c.file;
         BmpInfo info;
         EXPECT_EQ(ReadBmp24(bytes.data(), bytes.size(), info), c.whole) << c.file;
@@ -43,7 +43,7 @@ TEST(BmpFormat, ReadsImageMagicksFilesAndRefusesTheRest)
     }
     BmpInfo info;
     EXPECT_FALSE(ReadBmp24(nullptr, 0, info));
-    const std::vector<uint8_t> w3 = ReadBytes(ImageFixture("w3.bmp"));
+    const std::vector<uint8_t> w3 = ReadImageBytes(ImageFixture("w3.bmp"));
     EXPECT_FALSE(ReadBmp24(w3.data(), 29, info));
 }
 
@@ -138,10 +138,10 @@ std::vector<uint8_t> StoredPlanes(const std::vector<uint8_t>& file, size_t bytes
 
 TEST(PsdImage, ThreeChannelsEqualTheSourcePixels)
 {
-    const std::vector<uint8_t> rgb = ReadBytes(ImageFixture("psd.rgb"));
+    const std::vector<uint8_t> rgb = ReadImageBytes(ImageFixture("psd.rgb"));
     for (const char* file : {"rgb_raw.psd", "rgb_rle.psd"})
     {
-        const std::vector<uint8_t> bytes = ReadBytes(ImageFixture(file));
+        const std::vector<uint8_t> bytes = ReadImageBytes(ImageFixture(file));
         PsdImage image;
         ASSERT_TRUE(DecodePsd(bytes.data(), bytes.size(), image)) << file;
         ASSERT_EQ(image.width, 19);
@@ -159,12 +159,12 @@ TEST(PsdImage, ThreeChannelsEqualTheSourcePixels)
 
 TEST(PsdImage, FourChannelsLoseTheirWhiteMatte)
 {
-    const std::vector<uint8_t> raw = ReadBytes(ImageFixture("rgba_raw.psd"));
+    const std::vector<uint8_t> raw = ReadImageBytes(ImageFixture("rgba_raw.psd"));
     const size_t pixels = 19 * 7;
     const std::vector<uint8_t> planes = StoredPlanes(raw, 4 * pixels);
     for (const char* file : {"rgba_raw.psd", "rgba_rle.psd"})
     {
-        const std::vector<uint8_t> bytes = ReadBytes(ImageFixture(file));
+        const std::vector<uint8_t> bytes = ReadImageBytes(ImageFixture(file));
         PsdImage image;
         ASSERT_TRUE(DecodePsd(bytes.data(), bytes.size(), image)) << file;
         for (size_t i = 0; i < pixels; ++i)
@@ -187,13 +187,13 @@ TEST(PsdImage, RefusesOtherKindsAndShortData)
 {
     for (const char* file : {"rgb16.psd", "grey.psd"})
     {
-        const std::vector<uint8_t> bytes = ReadBytes(ImageFixture(file));
+        const std::vector<uint8_t> bytes = ReadImageBytes(ImageFixture(file));
         PsdImage image;
         EXPECT_FALSE(DecodePsd(bytes.data(), bytes.size(), image)) << file;
     }
     for (const char* file : {"rgb_raw.psd", "rgb_rle.psd", "rgba_rle.psd"})
     {
-        const std::vector<uint8_t> bytes = ReadBytes(ImageFixture(file));
+        const std::vector<uint8_t> bytes = ReadImageBytes(ImageFixture(file));
         PsdImage image;
         // (ImageMagick ends each PackBits row with a padding byte, which
         // the image does not need.)
@@ -201,7 +201,7 @@ TEST(PsdImage, RefusesOtherKindsAndShortData)
             EXPECT_FALSE(DecodePsd(bytes.data(), cut, image)) << file << " cut at " << cut;
     }
     // Width 8001 is past the limit, and the header alone says so.
-    std::vector<uint8_t> bytes = ReadBytes(ImageFixture("rgb_raw.psd"));
+    std::vector<uint8_t> bytes = ReadImageBytes(ImageFixture("rgb_raw.psd"));
     bytes[18] = 0, bytes[19] = 0, bytes[20] = 0x1F, bytes[21] = 0x41;
     PsdImage image;
     EXPECT_FALSE(DecodePsd(bytes.data(), bytes.size(), image));

@@ -211,6 +211,27 @@ def make_fixtures(out):
         write(tmp("control.txt"), CONTROL_GIF.encode())
         with open(os.path.join(out, "control.gif"), "wb") as f:
             subprocess.run(["gifbuild", tmp("control.txt")], stdout=f, check=True)
+        # Pictures to look at: ImageMagick's built-in rose, with a round
+        # transparency, moving across an animation with a transparent colour.
+        rose = os.path.join(out, "rose.bmp")
+        convert("rose:", "-type", "TrueColor", "BMP3:" + rose)
+        convert("-size", "70x46", "radial-gradient:white-black", "-type", "TrueColor",
+                "BMP3:" + os.path.join(out, "a_rose.bmp"))
+        convert("rose:", "-compress", "RLE", os.path.join(out, "rose.psd"))
+        # A merged image as Photoshop stores it: the colour blended over
+        # white, with its transparency beside it.
+        convert("rose:", "(", "-size", "70x46", "radial-gradient:white-black", ")", "-alpha", "off",
+                "-compose", "CopyOpacity", "-composite", tmp("rose_rgba.png"))
+        convert(tmp("rose_rgba.png"), "-background", "white", "-alpha", "remove", tmp("rose_matted.png"))
+        convert(tmp("rose_matted.png"), "(", tmp("rose_rgba.png"), "-alpha", "extract", ")", "-alpha", "off",
+                "-compose", "CopyOpacity", "-composite", "-compress", "RLE", os.path.join(out, "rose_alpha.psd"))
+        convert("rose:", "-interlace", "GIF", os.path.join(out, "rose_interlaced.gif"))
+        moves = []
+        for i in range(4):
+            moves += ["(", "-size", "100x60", "xc:#ff00ff", "rose:", "-geometry", "+%d+%d" % (10 * i, 4 * i),
+                      "-composite", ")"]
+        convert("-delay", "20", *moves, "-transparent", "#ff00ff", os.path.join(out, "rose_anim.gif"))
+
         # By hand: the failures and the early end.
         write(os.path.join(out, "v90a.gif"), gif_by_hand(version=b"90a"))
         write(os.path.join(out, "first_end.gif"), gif_by_hand(first_codes=[4, 5]))
