@@ -4,6 +4,11 @@ where programs may set the display mode (the bare X display refuses it).
 The desktop does not pass the program's exit code on, so the result is
 read from the program's GoogleTest XML report.
 
+The desktop runs in a prefix and wineserver of its own beside the shared
+one: a virtual desktop that changed the display mode leaves Wine's display
+devices changed for every later program of its wineserver, which then see
+other screen sizes.
+
     run_in_desktop.py WINE PROGRAM.exe [ARGS...]
 """
 import os
@@ -16,13 +21,33 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def desktop_environment():
+    env = dict(os.environ)
+    shared = env.get("WINEPREFIX")
+    if shared:
+        env["WINEPREFIX"] = shared.rstrip("/") + "-desktop"
+    return env
+
+
+def run_quietly(command, env, timeout):
+    subprocess.run(command, env=env, timeout=timeout, check=False,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def main(wine, program, *args):
     report = os.path.abspath(os.path.splitext(os.path.basename(program))[0] + "-desktop.xml")
     if os.path.exists(report):
         os.remove(report)
+    env = desktop_environment()
+    os.makedirs(env.get("WINEPREFIX", "."), exist_ok=True)
+    run_quietly(["wineserver", "-p"], env, 30)
+    run_quietly([wine, "wineboot"], env, 240)
     command = [wine, "explorer", "/desktop=LumoFullScreen,1024x768", windows_path(program),
                "--gtest_output=xml:" + windows_path(report), *args]
-    subprocess.run(command, timeout=240, check=False)
+    try:
+        subprocess.run(command, env=env, timeout=240, check=False)
+    finally:
+        run_quietly(["wineserver", "-k"], env, 30)
     if not os.path.exists(report):
         print("no report from", program)
         return 1
