@@ -17,14 +17,16 @@
 
 namespace {
 
-// One scratch file for the whole run, removed at exit.
+// One scratch file name for the whole run, in memory where the system has
+// such a folder, removed at exit.
 class ScratchFile
 {
 public:
     ScratchFile()
     {
-        char name[] = "/tmp/lumo-catalogue-XXXXXX";
-        const int fd = mkstemp(name);
+        std::string name = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        name += "/lumo-catalogue-XXXXXX";
+        const int fd = mkstemp(&name[0]);
         if (fd < 0)
             std::abort();
         close(fd);
@@ -32,8 +34,11 @@ public:
     }
     ~ScratchFile() { std::remove(m_path.c_str()); }
 
+    // A new file each time: rewriting one in place makes some file systems
+    // flush it to disk on every close.
     const std::string& Write(const std::string& bytes)
     {
+        std::remove(m_path.c_str());
         FILE* file = std::fopen(m_path.c_str(), "wb");
         if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
             std::abort();
