@@ -74,6 +74,16 @@ void CheckRecords(const std::vector<Record>& records, CPackage& (*write)(CPackag
     }
 }
 
+// Loads one catalogue from the game's and the lobby's file and checks it.
+template <typename List, typename Record>
+void LoadCatalogue(std::vector<Record> List::*records, CPackage& (*write)(CPackage&, const std::vector<Record>&),
+                   const std::string& gameFile, const std::string& lobbyFile)
+{
+    List list;
+    list.Load(gameFile, lobbyFile);
+    CheckRecords(list.*records, write);
+}
+
 void CheckLevels(const CLevelList& levels, int32_t score)
 {
     const auto& rows = levels.Rows();
@@ -102,27 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (reader % 5)
     {
     case 0:
-    {
-        CPropList props;
-        props.Load(none, path);
-        CheckRecords(props.m_arrProps, WritePropList);
+        LoadCatalogue(&CPropList::m_arrProps, WritePropList, none, path);
         break;
-    }
     case 1:
-    {
-        CPropPackageList packages;
-        packages.Load(path, none);
-        CheckRecords(packages.m_arrPackages, WritePropPackageList);
+        LoadCatalogue(&CPropPackageList::m_arrPackages, WritePropPackageList, path, none);
         break;
-    }
     case 2:
-    {
         // The lobby's file and the game's, both the same here.
-        CStorePropList owned;
-        owned.Load(path, path);
-        CheckRecords(owned.m_arrProps, WriteStorePropList);
+        LoadCatalogue(&CStorePropList::m_arrProps, WriteStorePropList, path, path);
         break;
-    }
     case 3:
     {
         CLevelList levels;
