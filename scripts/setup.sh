@@ -18,6 +18,8 @@ packages=(
   dante-server tinyproxy python3-dbf libdbd-xbase-perl tcl8.6
   libnss-wrapper  # Dante's SOCKS5 password check reads the tests' own passwd and shadow files
   gcab cabextract osslsigncode openssl  # the upgrade agent's cabinets and signatures
+  sox  # the sound tests' WAV files
+  python3-olefile  # the upgrade benchmark's second anchor writes the packages' streams
   clang libclang-rt-14-dev  # libFuzzer and the sanitizers of the fuzz build
 )
 

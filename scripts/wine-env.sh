@@ -17,6 +17,11 @@ wine_env_start() {
   # WinInet honours these; tests talk to 127.0.0.1 only.
   unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy all_proxy ALL_PROXY
   export no_proxy="localhost;127.0.0.1"
+  # Sound without a sound card: an ALSA configuration of our own, read after
+  # the system's (and the user's, which stay untouched), makes the null
+  # device the default PCM, so DirectSound and the MCI sequencer open.
+  printf 'pcm.!default { type null }\n' >"$build/wine-alsa.conf"
+  export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$build/wine-alsa.conf"
 
   local displayfile
   displayfile=$(mktemp)

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 #include "PackageNames.h"
 #include "PackageStorage.h"
 

@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include "AgentResource.h"
-#include "DlgMsgBox.h"
-#include "FileUtil.h"
-#include "SkinConfig.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "net/util/FileUtil.h"
+#include "ui/skin/SkinConfig.h"
 #include "UpgradeMessages.h"
 
 namespace {

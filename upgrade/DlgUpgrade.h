@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Button.h"
-#include "SkinButton.h"
-#include "SkinDialog.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinDialog.h"
 #include "SkinProgressCtrl.h"
 #include "UpgradeJob.h"
 #include "UpgradeProgress.h"

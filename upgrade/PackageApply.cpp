@@ -5,9 +5,10 @@
 #include <shellapi.h>
 #include <wrl/client.h>
 
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 #include "InstanceChecker.h"
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
+#include "PackageInstall.h"
 #include "PackageStorage.h"
 
 using Microsoft::WRL::ComPtr;
@@ -58,13 +59,12 @@ BOOL CUpgradeManager::ApplyPackages()
         // Read only: the agent never changes a package, and a package the
         // cabinet marked read-only opens all the same.
         ComPtr<IStorage> storage;
-        if (FAILED(StgOpenStorage(package.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
-                                  &storage)))
+        if (FAILED(OpenPackageFile(package, &storage)))
             return FALSE;
-        // A package counts only when all of it was written; VERSION stays
-        // otherwise, and the next run applies it again.
-        if (!CheckPackageNames(storage.Get(), wideDestination) ||
-            !ApplyPackageStorage(storage.Get(), wideDestination, m_strAgentProgram))
+        // A package counts only when all of it is in place; otherwise the
+        // folder and VERSION stay as they were, and the next run applies it
+        // again.
+        if (!InstallPackage(storage.Get(), wideDestination, m_strAgentProgram))
             return FALSE;
         if (!RunAgentProgramOnce())
             return FALSE;

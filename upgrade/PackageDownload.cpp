@@ -1,21 +1,18 @@
 // The download step of the upgrade manager: the size query, then one
 // cabinet per newer version, checked and unpacked as soon as it arrived.
+// Every request goes through CAgentRequest: no Internet cache, and
+// redirects only to the addresses packages may come from.
 #include "UpgradeManager.h"
 
-#include <wininet.h>
-#include <urlmon.h>
-
-#include <cstdlib>
-
+#include "AgentRequest.h"
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
 #include "DownloadStatusCallback.h"
-#include "FileUtil.h"
-#include "InternetHandle.h"
-#include "LobbyText.h"
+#include "net/util/FileUtil.h"
+#include "net/http/InternetHandle.h"
+#include "net/util/LobbyText.h"
 #include "PackageSource.h"
 #include "PackageStorage.h"
-#include "SceneWebBases.h"
 #include "UpgradeMessages.h"
 
 namespace {
@@ -24,54 +21,74 @@ constexpr DWORD kFallbackTotal = 819200;  // bytes assumed when the server canno
 constexpr int kSizeAttempts = 3;
 
 // Sum of the cabinets' Content-Length headers; the fallback total as soon
-// as one address cannot be opened at all.
-DWORD QueryTotalSize(HINTERNET session, const std::string& packageBase, const std::vector<int>& versions)
+// as one address cannot be opened at all. False when a redirect leaves the
+// accepted origins: the step fails before anything is downloaded.
+bool QueryTotalSize(HINTERNET session, const std::string& packageBase, const std::vector<int>& versions,
+                    const RedirectFilter& accept, DWORD& total)
 {
-    DWORD total = 0;
+    total = 0;
     for (int version : versions) {
-        const std::wstring url = WideFromLobby(PackageUrl(packageBase, version));
+        const std::string url = PackageUrl(packageBase, version);
         int length = 0;
         for (int attempt = 0; attempt < kSizeAttempts && length == 0; ++attempt) {
-            CInternetHandle request(InternetOpenUrlW(session, url.c_str(), nullptr, 0, 0, 0));
-            if (!request.Get())
-                return kFallbackTotal;
-            char text[32] = {};
-            DWORD size = sizeof(text) - 1;
-            if (HttpQueryInfoA(request.Get(), HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
-                length = std::atoi(text);
+            CAgentRequest request(session, accept);
+            const CAgentRequest::Result result = request.Open(url);
+            if (result == CAgentRequest::kRedirectRefused)
+                return false;
+            if (result == CAgentRequest::kUnreachable) {
+                total = kFallbackTotal;
+                return true;
+            }
+            length = request.ContentLength();
         }
         if (length > 0)
             total += static_cast<DWORD>(length);
     }
-    return total;
+    return true;
 }
 
 } // namespace
+
+bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstring& path,
+                     const RedirectFilter& accept)
+{
+    CAgentRequest request(session, accept);
+    if (request.Open(url) != CAgentRequest::kAnswered || request.StatusCode() != HTTP_STATUS_OK)
+        return false;
+    CDownloadStatusCallback callback;
+    return request.SaveBody(path, &callback);
+}
 
 BOOL CUpgradeManager::DownloadPackages()
 {
     const std::string tempFolder = GetTempFolder();
     CreateDirectories(tempFolder);
 
-    // Downloaded code comes only from the list's own host or a web base.
-    if (!IsTrustedPackageSource(m_strPackageBase, m_strListUrl, ReadSceneWebBases(GetAppFolder() + "SceneConfig.xml")))
+    // Downloaded code comes only from the list's own host or a web base,
+    // wherever the server redirects.
+    if (!IsAcceptedAddress(m_strPackageBase))
         return FALSE;
+    const RedirectFilter accept = [this](const std::string& url) { return IsAcceptedAddress(url); };
     const std::string publisher = ReadPublisher();
 
-    CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-    const DWORD total = session.Get() ? QueryTotalSize(session.Get(), m_strPackageBase, m_arrNewerVersions)
-                                      : kFallbackTotal;
+    // The size query asks the server directly; the cabinets come through
+    // the system's proxy settings, as any download the user starts.
+    CInternetHandle direct(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+    DWORD total = kFallbackTotal;
+    if (direct.Get() && !QueryTotalSize(direct.Get(), m_strPackageBase, m_arrNewerVersions, accept, total))
+        return FALSE;
     if (m_hNotifyWnd && IsWindow(m_hNotifyWnd))
         PostMessageW(m_hNotifyWnd, WM_UPG_TOTAL_SIZE, total / 1024, 0);
+    CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session.Get())
+        return FALSE;
 
     for (int version : m_arrNewerVersions) {
         const std::string number = std::to_string(version);
         const std::wstring cabinet = WideFromLobby(tempFolder + number + ".cab");
         const std::wstring package = WideFromLobby(tempFolder + number + ".pak");
         DeleteNamedFile(cabinet);
-        CDownloadStatusCallback callback;
-        if (FAILED(URLDownloadToFileW(nullptr, WideFromLobby(PackageUrl(m_strPackageBase, version)).c_str(),
-                                      cabinet.c_str(), 0, &callback)))
+        if (!DownloadCabinet(session.Get(), PackageUrl(m_strPackageBase, version), cabinet, accept))
             return FALSE;
         if (!IsCabinetTrusted(cabinet, publisher)) {
             DeleteNamedFile(cabinet);

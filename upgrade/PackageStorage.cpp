@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "FileUtil.h"
-#include "LobbyText.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
 #include "PackageNames.h"
 
 using Microsoft::WRL::ComPtr;
@@ -14,7 +14,8 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 constexpr ULONG kCopyBlock = 10240;
-constexpr DWORD kSelfRenamePause = 5000;  // ms for the renamed program to settle
+// Larger packages are read from their file; 256 MB is far above any upgrade.
+constexpr LONGLONG kMostPackageInMemory = 256LL << 20;
 constexpr DWORD kMostLongFolder = 640;
 constexpr DWORD kOpenMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
@@ -23,14 +24,6 @@ std::wstring WithBackslash(std::wstring folder)
     if (folder.empty() || folder.back() != L'\\')
         folder += L'\\';
     return folder;
-}
-
-// The folder as the system expands short 8.3 names in it.
-std::wstring LongFolderName(const std::wstring& folder)
-{
-    wchar_t buffer[kMostLongFolder + 1];
-    const DWORD length = GetLongPathNameW(folder.c_str(), buffer, kMostLongFolder + 1);
-    return length && length <= kMostLongFolder ? WithBackslash(std::wstring(buffer, length)) : folder;
 }
 
 // Calls visit(stat) for every element of the storage; false when the
@@ -51,28 +44,26 @@ bool ForEachElement(IStorage* storage, Visit visit)
     return true;
 }
 
-bool SameFile(const std::wstring& a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
-// Moves the running program aside so that the new one can take its name.
-void MoveProgramAside(const std::wstring& target)
-{
-    const std::wstring aside = target + L".tmp";
-    DeleteNamedFile(aside);
-    if (!MoveFileW(target.c_str(), aside.c_str()))
-        MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
-    Sleep(kSelfRenamePause);
-}
-
+// The stream's bytes into a new file. A stream counts only when all its
+// declared bytes arrive: a compound file cut short can end a stream early
+// without any read failing.
 bool CopyStream(IStream* stream, const std::wstring& target)
 {
-    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    STATSTG stat = {};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
+        return false;
+    const auto create = [&] {
+        return CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE file = create();
+    // A read-only file in the way is deleted first.
+    if (file == INVALID_HANDLE_VALUE && DeleteNamedFile(target))
+        file = create();
     if (file == INVALID_HANDLE_VALUE)
         return false;
     std::vector<BYTE> block(kCopyBlock);
+    ULONGLONG copied = 0;
     bool complete = true;
     for (;;) {
         ULONG read = 0;
@@ -88,14 +79,91 @@ bool CopyStream(IStream* stream, const std::wstring& target)
             complete = false;
             break;
         }
+        copied += read;
     }
-    CloseHandle(file);
+    complete = CloseHandle(file) && complete && copied == stat.cbSize.QuadPart;
     if (!complete)
         DeleteNamedFile(target);  // no half-written file stays
     return complete;
 }
 
+// The whole file in a movable global block, as CreateILockBytesOnHGlobal
+// wants it; null when it cannot be read or is too large.
+HGLOBAL ReadFileIntoGlobal(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    LARGE_INTEGER size = {};
+    HGLOBAL memory = nullptr;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMostPackageInMemory)
+        memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size.QuadPart));
+    if (memory) {
+        void* bytes = GlobalLock(memory);
+        DWORD read = 0;
+        const bool whole = ReadFile(file, bytes, static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
+                           read == static_cast<DWORD>(size.QuadPart);
+        GlobalUnlock(memory);
+        if (!whole) {
+            GlobalFree(memory);
+            memory = nullptr;
+        }
+    }
+    CloseHandle(file);
+    return memory;
+}
+
+// The storage into the folder (which exists, with a backslash), recursively;
+// what was written is added to the list, relative to the top folder.
+bool WriteStorage(IStorage* storage, const std::wstring& base, const std::wstring& relative,
+                  std::vector<stPackageElement>* written)
+{
+    return ForEachElement(storage, [&](const std::wstring& name, DWORD type) {
+        const std::wstring target = base + name;
+        if (type == STGTY_STORAGE) {
+            ComPtr<IStorage> child;
+            if (FAILED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) ||
+                !(CreateDirectoryW(target.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS))
+                return false;
+            if (written)
+                written->push_back({relative + name, true});
+            return WriteStorage(child.Get(), target + L"\\", relative + name + L"\\", written);
+        }
+        if (type != STGTY_STREAM)
+            return true;
+        ComPtr<IStream> stream;
+        if (FAILED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)) ||
+            !CopyStream(stream.Get(), target))
+            return false;
+        if (written)
+            written->push_back({relative + name, false});
+        return true;
+    });
+}
+
 } // namespace
+
+HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage)
+{
+    constexpr DWORD kMode = STGM_READ | STGM_SHARE_DENY_WRITE;
+    if (HGLOBAL memory = ReadFileIntoGlobal(path)) {
+        ComPtr<ILockBytes> bytes;
+        if (FAILED(CreateILockBytesOnHGlobal(memory, TRUE, &bytes))) {
+            GlobalFree(memory);
+            return E_OUTOFMEMORY;
+        }
+        return StgOpenStorageOnILockBytes(bytes.Get(), nullptr, kMode, nullptr, 0, storage);
+    }
+    return StgOpenStorage(path.c_str(), nullptr, kMode, nullptr, 0, storage);
+}
+
+std::wstring LongFolderName(const std::wstring& folder)
+{
+    wchar_t buffer[kMostLongFolder + 1];
+    const DWORD length = GetLongPathNameW(folder.c_str(), buffer, kMostLongFolder + 1);
+    return length && length <= kMostLongFolder ? WithBackslash(std::wstring(buffer, length)) : WithBackslash(folder);
+}
 
 BOOL DeleteNamedFile(const std::wstring& path)
 {
@@ -125,27 +193,9 @@ BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder)
     }) ? TRUE : FALSE;
 }
 
-BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, const std::wstring& agentProgram)
+BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, std::vector<stPackageElement>* written)
 {
     std::wstring base = WithBackslash(folder);
     CreateDirectories(LobbyFromWide(base));
-    base = LongFolderName(base);
-    return ForEachElement(storage, [&](const std::wstring& name, DWORD type) {
-        if (type == STGTY_STORAGE) {
-            ComPtr<IStorage> child;
-            return SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) &&
-                   ApplyPackageStorage(child.Get(), base + name, agentProgram);
-        }
-        if (type != STGTY_STREAM)
-            return true;
-        ComPtr<IStream> stream;
-        if (FAILED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)))
-            return false;
-        const std::wstring target = base + name;
-        if (SameFile(target, agentProgram))
-            MoveProgramAside(target);
-        else
-            DeleteNamedFile(target);
-        return CopyStream(stream.Get(), target);
-    }) ? TRUE : FALSE;
+    return WriteStorage(storage, LongFolderName(base), std::wstring(), written) ? TRUE : FALSE;
 }

@@ -6,10 +6,28 @@
 #include <objidl.h>
 
 #include <string>
+#include <vector>
+
+// One file or folder a package stands for, relative to the folder it is
+// written into ("\" between names).
+struct stPackageElement
+{
+    std::wstring relative;
+    bool folder;
+};
+
+// Opens a package file for reading. Its bytes are read into memory first
+// when they fit kMostPackageInMemory: the storage then reads its sectors
+// from there instead of asking the file system for each one.
+HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage);
 
 // Deletes one named file, clearing its read-only attribute first. No
 // wildcards, no folders. TRUE when the file is gone (or was never there).
 BOOL DeleteNamedFile(const std::wstring& path);
+
+// The folder with a backslash, short 8.3 names in it expanded as the
+// system does; as given when it cannot be expanded.
+std::wstring LongFolderName(const std::wstring& folder);
 
 // TRUE when every name in the storage and below it is a plain file name
 // (IsSafeEntryName) and every file it would write, joined to the folder,
@@ -17,7 +35,8 @@ BOOL DeleteNamedFile(const std::wstring& path);
 BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder);
 
 // Writes the storage into the folder, recursively, creating missing
-// folders. A stream named like the agent's own program file (capitals
-// aside) first moves that file aside to its name with ".tmp" added. TRUE
-// only when every element was written completely.
-BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, const std::wstring& agentProgram);
+// folders. TRUE only when every element was written completely: each
+// stream to the size the package declares for it. What was written is
+// added to the list when one is given, each folder before what it holds.
+BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder,
+                         std::vector<stPackageElement>* written = nullptr);

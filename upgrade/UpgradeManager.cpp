@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "AgentCommandLine.h"
-#include "FileUtil.h"
-#include "LobbyText.h"
-#include "PathUtil.h"
-#include "RegValue.h"
-#include "XmlBstr.h"
-#include "XmlDom.h"
+#include "AgentRequest.h"
+#include "net/util/FileUtil.h"
+#include "net/http/InternetHandle.h"
+#include "net/util/LobbyText.h"
+#include "PackageSource.h"
+#include "net/util/PathUtil.h"
+#include "store/RegValue.h"
+#include "SceneWebBases.h"
+#include "net/xml/XmlBstr.h"
+#include "net/xml/XmlDom.h"
 
 namespace {
 
@@ -16,12 +20,42 @@ constexpr char kComponentsKey[] = "SOFTWARE\\Corvantis\\LumoGame\\";
 constexpr char kGameRunningMutex[] = "LUMO-GAME-990712";
 constexpr char kTempFolderName[] = "LUMOGAME_UPGRADE";
 constexpr int kListLoadAttempts = 2;
+constexpr size_t kMostListBytes = 1 << 20;  // a list names versions, nothing more
 
-bool LoadFromAddress(CXmlDocument& document, const std::string& address)
+enum class ListFetch { kLoaded, kFailed, kRedirectRefused };
+
+// The list's bytes from the server into the document, which reads them in
+// the encoding the list declares.
+ListFetch LoadFromAddress(HINTERNET session, CXmlDocument& document, const std::string& address,
+                          const RedirectFilter& accept)
 {
+    CAgentRequest request(session, accept);
+    const CAgentRequest::Result result = request.Open(address);
+    if (result == CAgentRequest::kRedirectRefused)
+        return ListFetch::kRedirectRefused;
+    std::string bytes;
+    if (result != CAgentRequest::kAnswered || request.StatusCode() != HTTP_STATUS_OK ||
+        !request.ReadBody(bytes, kMostListBytes))
+        return ListFetch::kFailed;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+    if (!array)
+        return ListFetch::kFailed;
+    void* data = nullptr;
+    if (FAILED(SafeArrayAccessData(array, &data))) {
+        SafeArrayDestroy(array);
+        return ListFetch::kFailed;
+    }
+    if (!bytes.empty())
+        memcpy(data, bytes.data(), bytes.size());
+    SafeArrayUnaccessData(array);
+    VARIANT source;
+    VariantInit(&source);
+    source.vt = VT_ARRAY | VT_UI1;
+    source.parray = array;
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    const HRESULT result = document.Get()->load(CXmlVariant(WideFromLobby(address)), &loaded);
-    return SUCCEEDED(result) && loaded == VARIANT_TRUE;
+    const HRESULT parsed = document.Get()->load(source, &loaded);
+    VariantClear(&source);
+    return SUCCEEDED(parsed) && loaded == VARIANT_TRUE ? ListFetch::kLoaded : ListFetch::kFailed;
 }
 
 std::wstring RunningProgramPath()
@@ -127,10 +161,15 @@ BOOL CUpgradeManager::LoadUpgradeList()
     try {
         CXmlDocument document = CXmlDocument::Create();
         CheckXml(document.Get()->put_async(VARIANT_FALSE), "synchronous load");
-        bool loaded = false;
-        for (int attempt = 0; attempt < kListLoadAttempts && !loaded; ++attempt)
-            loaded = LoadFromAddress(document, m_strListUrl);
-        if (!loaded)
+        // The system's proxy settings apply, as for any page the user opens.
+        CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+        if (!session.Get())
+            return FALSE;
+        const RedirectFilter accept = [this](const std::string& url) { return IsAcceptedAddress(url); };
+        ListFetch fetched = ListFetch::kFailed;
+        for (int attempt = 0; attempt < kListLoadAttempts && fetched == ListFetch::kFailed; ++attempt)
+            fetched = LoadFromAddress(session.Get(), document, m_strListUrl, accept);
+        if (fetched != ListFetch::kLoaded)
             return FALSE;
 
         ComPtr<IXMLDOMElement> rootElement;
@@ -159,6 +198,11 @@ BOOL CUpgradeManager::LoadUpgradeList()
     } catch (const CXmlError&) {
         return FALSE;
     }
+}
+
+bool CUpgradeManager::IsAcceptedAddress(const std::string& url) const
+{
+    return IsTrustedPackageSource(url, m_strListUrl, ReadSceneWebBases(GetAppFolder() + "SceneConfig.xml"));
 }
 
 BOOL CUpgradeManager::IsGameRunning() const

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <windows.h>
+#include <wininet.h>
 
 #include <string>
 #include <vector>
+
+#include "AgentRequest.h"
 
 class CUpgradeManager
 {
@@ -43,6 +46,11 @@ public:
     BOOL ApplyPackages();
     // 2: the start flag is 0; 1: started or nothing to start; 0: failed.
     int StartGame();
+
+    // Where the list, the packages and every redirect on the way may lead:
+    // the list's own scheme, host and port, or one of the portal's web
+    // bases (SceneConfig.xml beside the program).
+    bool IsAcceptedAddress(const std::string& url) const;
 
     // LUMOGAME_UPGRADE\<component>\ in the user's temporary folder.
     std::string GetTempFolder() const;
@@ -80,3 +88,10 @@ private:
     HWND m_hNotifyWnd = nullptr;
     std::wstring m_strAgentProgram;
 };
+
+// Downloads one cabinet into a new file at the path, with progress reports
+// to the upgrade dialog. False, and no file, when the address answers with
+// anything but 200, a redirect leaves the accepted origins, or the body
+// does not arrive whole.
+bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstring& path,
+                     const RedirectFilter& accept);

@@ -1,10 +1,10 @@
-#include "ComponentRules.h"
+#include "store/ComponentRules.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
 
-#include "PathUtil.h"
+#include "net/util/PathUtil.h"
 
 namespace {
 

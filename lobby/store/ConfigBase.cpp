@@ -1,3 +1,3 @@
-#include "ConfigBase.h"
+#include "store/ConfigBase.h"
 
 std::string g_strConfigBase;

@@ -1,11 +1,11 @@
-#include "DataProtection.h"
+#include "store/DataProtection.h"
 
 #include <windows.h>
 #include <wincrypt.h>
 
 #include <vector>
 
-#include "Base64.h"
+#include "net/codec/Base64.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "FigureInfo.h"
+#include "store/FigureInfo.h"
 
 #include <tinyxml.h>
 
-#include "DecimalText.h"
-#include "Package.h"
+#include "net/util/DecimalText.h"
+#include "net/wire/Package.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "FigureList.h"
+#include "store/FigureList.h"
 
 #include <cstdio>
 
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 
 namespace {
 

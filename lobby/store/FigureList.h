@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "FigureInfo.h"
+#include "store/FigureInfo.h"
 
 class CFigureList
 {

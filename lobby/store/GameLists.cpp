@@ -1,4 +1,4 @@
-#include "GameLists.h"
+#include "store/GameLists.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
-#include "GameRegistry.h"
+#include "store/GameRegistry.h"
 
-#include "ComponentRules.h"
-#include "ConfigBase.h"
-#include "DecimalText.h"
-#include "FileUtil.h"
-#include "LobbyText.h"
-#include "PathUtil.h"
-#include "RegValue.h"
-#include "UserMessage.h"
-#include "XmlBstr.h"
-#include "XmlDom.h"
+#include "store/ComponentRules.h"
+#include "store/ConfigBase.h"
+#include "net/util/DecimalText.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
+#include "net/util/PathUtil.h"
+#include "store/RegValue.h"
+#include "net/util/UserMessage.h"
+#include "net/xml/XmlBstr.h"
+#include "net/xml/XmlDom.h"
 
 namespace {
 

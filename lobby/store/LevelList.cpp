@@ -1,11 +1,11 @@
-#include "LevelList.h"
+#include "store/LevelList.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 
-#include "DecimalText.h"
-#include "Package.h"
+#include "net/util/DecimalText.h"
+#include "net/wire/Package.h"
 
 bool CLevelList::Load(const std::string& path)
 {

@@ -1,11 +1,11 @@
-#include "LoginLog.h"
+#include "store/LoginLog.h"
 
-#include "DataProtection.h"
-#include "DecimalText.h"
-#include "LobbyText.h"
-#include "StoreCipher.h"
-#include "XmlCipher.h"
-#include "XmlUtil.h"
+#include "store/DataProtection.h"
+#include "net/util/DecimalText.h"
+#include "net/util/LobbyText.h"
+#include "net/codec/StoreCipher.h"
+#include "net/codec/XmlCipher.h"
+#include "net/xml/XmlUtil.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "LoginRecord.h"
-#include "XmlDom.h"
+#include "store/LoginRecord.h"
+#include "net/xml/XmlDom.h"
 
 // Creates or truncates the file and writes the 71-byte template; false when
 // the file cannot be opened.

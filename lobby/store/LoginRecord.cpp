@@ -1,4 +1,4 @@
-#include "LoginRecord.h"
+#include "store/LoginRecord.h"
 
 const char kLoginLogTemplate[] =
     "<?xml version=\"1.0\"?>\n"

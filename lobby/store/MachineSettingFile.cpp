@@ -2,13 +2,13 @@
 // holds the one current proxy set three times, under the prefix of each
 // proxy kind; ProxyType names the set the reader takes. Proxy passwords are
 // stored protected for this machine.
-#include "Setting.h"
+#include "store/Setting.h"
 
-#include "DataProtection.h"
-#include "DecimalText.h"
-#include "FileUtil.h"
-#include "SettingsXml.h"
-#include "XmlUtil.h"
+#include "store/DataProtection.h"
+#include "net/util/DecimalText.h"
+#include "net/util/FileUtil.h"
+#include "store/SettingsXml.h"
+#include "net/xml/XmlUtil.h"
 
 namespace {
 

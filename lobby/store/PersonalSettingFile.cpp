@@ -1,13 +1,13 @@
 // <user id>\PersonalSetting.xml: one user's hot keys, voice mode, table
 // permissions, chat font, game lists, game-tree options and last rooms.
-#include "Setting.h"
+#include "store/Setting.h"
 
-#include "CurrentUser.h"
-#include "DecimalText.h"
-#include "FileUtil.h"
-#include "SettingRules.h"
-#include "SettingsXml.h"
-#include "XmlUtil.h"
+#include "net/wire/CurrentUser.h"
+#include "net/util/DecimalText.h"
+#include "net/util/FileUtil.h"
+#include "store/SettingRules.h"
+#include "store/SettingsXml.h"
+#include "net/xml/XmlUtil.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "PropCatalogues.h"
+#include "store/PropCatalogues.h"
 
 #include <tinyxml.h>
 
-#include "DecimalText.h"
-#include "Package.h"
-#include "PathUtil.h"
+#include "net/util/DecimalText.h"
+#include "net/wire/Package.h"
+#include "net/util/PathUtil.h"
 
 namespace {
 

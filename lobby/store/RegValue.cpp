@@ -1,10 +1,10 @@
-#include "RegValue.h"
+#include "store/RegValue.h"
 
 #include <cwchar>
 #include <vector>
 
-#include "LobbyText.h"
-#include "PathUtil.h"
+#include "net/util/LobbyText.h"
+#include "net/util/PathUtil.h"
 
 namespace {
 

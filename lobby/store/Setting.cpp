@@ -1,6 +1,6 @@
-#include "Setting.h"
+#include "store/Setting.h"
 
-#include "SettingRules.h"
+#include "store/SettingRules.h"
 
 CSetting::CSetting()
 {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "GameLists.h"
-#include "TableCondition.h"
+#include "store/GameLists.h"
+#include "store/TableCondition.h"
 
 class CXmlNode;
 

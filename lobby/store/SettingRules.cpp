@@ -1,4 +1,4 @@
-#include "SettingRules.h"
+#include "store/SettingRules.h"
 
 #include <algorithm>
 #include <iterator>

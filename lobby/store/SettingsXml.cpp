@@ -1,9 +1,9 @@
-#include "SettingsXml.h"
+#include "store/SettingsXml.h"
 
 #include <windows.h>
 
-#include "FileUtil.h"
-#include "LobbyText.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
 
 CXmlDocument NewSettingsDocument()
 {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "XmlDom.h"
+#include "net/xml/XmlDom.h"
 
 // A new document holding only the declaration of the settings files.
 CXmlDocument NewSettingsDocument();

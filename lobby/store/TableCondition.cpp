@@ -1,6 +1,6 @@
-#include "TableCondition.h"
+#include "store/TableCondition.h"
 
-#include "Package.h"
+#include "net/wire/Package.h"
 
 CPackage& WriteTableCondition(CPackage& package, const stTableCondition& condition)
 {

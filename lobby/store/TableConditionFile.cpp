@@ -1,12 +1,12 @@
 // <user id>\<game key>.xml: which table-join limits a user switched on in
 // one game, and their values.
-#include "TableCondition.h"
+#include "store/TableCondition.h"
 
-#include "ComponentRules.h"
-#include "DecimalText.h"
-#include "FileUtil.h"
-#include "SettingsXml.h"
-#include "XmlUtil.h"
+#include "store/ComponentRules.h"
+#include "net/util/DecimalText.h"
+#include "net/util/FileUtil.h"
+#include "store/SettingsXml.h"
+#include "net/xml/XmlUtil.h"
 
 bool CTableCondition::Load(const std::string& userFolder)
 {

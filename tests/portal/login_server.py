@@ -11,6 +11,8 @@ carries, so that each test picks the server's behaviour:
     short...       success reply that ends after the prepaid balance
     newer...       success naming a lobby version newer than any installed
     redirect...    type 100 to the second login server, which then accepts
+    broken...      full success reply and online counts, then a header
+                   announcing a total length of 5; the connection stays open
     anything else  full success reply, then the online counts (type 106)
 
 Every request is recorded, as hex, in STATE/login-<account>.txt (one line
@@ -21,6 +23,7 @@ import argparse
 import base64
 import os
 import re
+import struct
 import sys
 import time
 
@@ -91,7 +94,10 @@ class LoginServer(PeerServer):
             return [success_reply(account, version=SERVER_VERSION + 1)]
         if account.startswith("redirect") and self.redirect_to:
             return [Writer(100).string("127.0.0.1").int(self.redirect_to.port).package()]
-        return [success_reply(account, user_id=self.user_id), online_counts()]
+        replies = [success_reply(account, user_id=self.user_id), online_counts()]
+        if account.startswith("broken"):
+            replies.append(struct.pack("<Ii", 5, 106) + b"\0")
+        return replies
 
     def handle(self, sock, deadline):
         while time.monotonic() < deadline:

@@ -4,13 +4,16 @@
 Takes the lobby's enter-room request (type 1, the first package of a room
 connection), records its fields in STATE/room-<user id>.txt as one JSON line
 and answers with a package of type 2 holding the user id and "room-ok".
-User id 666 is closed right after the record instead. Packages of type 1000
-and above are recorded the same way and sent back unchanged.
+User id 666 is closed right after the record instead; user id 667 gets a
+header announcing a total length of 5, which no package can have, and the
+connection stays open until the lobby ends it. Packages of type 1000 and
+above are recorded the same way and sent back unchanged.
 """
 
 import argparse
 import json
 import os
+import struct
 import sys
 import time
 
@@ -41,6 +44,10 @@ class RoomServer(PeerServer):
                           "rest": len(data) - package.pos, "hex": data.hex()}
                 self.record(user_id, fields)
                 if user_id == 666:
+                    return
+                if user_id == 667:
+                    sock.sendall(struct.pack("<Ii", 5, 2) + b"\0")
+                    receive_package(sock, deadline)  # until the lobby closes
                     return
                 sock.sendall(Writer(2).int(user_id).string("room-ok").package())
             elif package.kind >= 1000:

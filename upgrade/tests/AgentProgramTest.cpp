@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AgentTestSupport.h"
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
 
 namespace {
 
@@ -248,6 +248,45 @@ TEST(AgentProgram, WithoutStartFlagEndsWithTheDoneMessage)
     EXPECT_EQ(agent.WaitForExit(10000), 0);
     EXPECT_FALSE(PathExists(install.File("LumoUpgrade.record")));  // nothing started
     EXPECT_EQ(install.record.Number("UPGRADEAUTORUN"), -1);         // not the cancel path
+}
+
+// The agent program against hostile upgrades: the failure message of its
+// step (the red label tells which), and the game's folder and VERSION as
+// they were. Pictures of the dialog and the message go to the fixtures.
+TEST(AgentProgram, HostileUpgradesShowTheirFailureAndChangeNothing)
+{
+    struct Case {
+        const char* component;
+        int failedStep;  // 1006: "下载升级包文件失败,请检查网络连接!"; 1007: "升级失败,请重试!"
+    } cases[] = {
+        {"upgtest_truncated", 1007},
+        {"upgtest_collide", 1007},
+        {"upgtest_redirect_foreign", 1006},
+    };
+    for (const Case& c : cases) {
+        stAgentInstall install(c.component);
+        WriteOldVersionFiles(install.folder);
+        const auto before = FolderContents(install.folder);
+        CAgentProcess agent(install.agent, std::string(c.component) + ";1;" + ListUrl(c.component), install.folder);
+        ASSERT_TRUE(agent.Started()) << c.component;
+        HWND box = agent.WaitForWindow(kMessageCaption, 30000);
+        ASSERT_NE(box, nullptr) << c.component;
+        HWND dialog = agent.FindWindowTitled(kDialogTitle);
+        ASSERT_NE(dialog, nullptr) << c.component;
+        Sleep(1000);  // the box paints after it shows
+        CDialogPicture(box).Save(FixtureFolder() + c.component + "-message.bmp");
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
+            Sleep(50);
+        Sleep(500);
+        const CDialogPicture picture(dialog);
+        picture.Save(FixtureFolder() + c.component + "-dialog.bmp");
+        EXPECT_TRUE(picture.HasRedIn(c.failedStep)) << c.component;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(agent.WaitForExit(10000), 0) << c.component;
+        EXPECT_EQ(install.record.Number("VERSION"), 101) << c.component;
+        EXPECT_EQ(FolderContents(install.folder), before) << c.component;
+    }
 }
 
 TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)

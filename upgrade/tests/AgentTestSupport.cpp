@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "HttpFetch.h"
-#include "LobbyText.h"
+#include "net/http/HttpFetch.h"
+#include "net/util/LobbyText.h"
 
 std::string TestEnvironment(const char* name)
 {
@@ -90,6 +90,30 @@ std::string ReadWholeFile(const std::string& path)
 bool PathExists(const std::string& path)
 {
     return GetFileAttributesW(WideFromLobby(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    const std::filesystem::path root(WideFromLobby(folder));
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::string relative = LobbyFromWide(it->path().lexically_relative(root).wstring());
+        contents[relative] = it->is_directory() ? "<folder>" : ReadWholeFile(LobbyFromWide(it->path().wstring()));
+    }
+    return contents;
+}
+
+void WriteOldVersionFiles(const std::string& folder)
+{
+    for (int n = 1; n <= 6; ++n)
+        WriteWholeFile(folder + "\\a" + std::to_string(n) + ".txt", "version 101 file " + std::to_string(n));
+    WriteWholeFile(folder + "\\big.bin", std::string(5000, 'b'));
+    std::filesystem::create_directories(WideFromLobby(folder + "\\zdata"));
+    WriteWholeFile(folder + "\\zdata\\keep.txt", "kept");
+    std::filesystem::create_directories(WideFromLobby(folder + "\\sub"));
+    WriteWholeFile(folder + "\\sub\\x.txt", "version 101 x");
 }
 
 std::string RecordedRequests()

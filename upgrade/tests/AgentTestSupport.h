@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 // An environment variable set by run_upgrade_tests.py; empty when missing.
@@ -43,6 +44,13 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // The whole file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 bool PathExists(const std::string& path);
+// Every file and folder below the folder: relative path to the file's
+// bytes ("<folder>" for a folder). Two equal results mean nothing changed.
+std::map<std::string, std::string> FolderContents(const std::string& folder);
+// Writes the files of a component that a hostile package must not touch:
+// a1.txt to a6.txt, big.bin, and the folders zdata and sub with a file in
+// each.
+void WriteOldVersionFiles(const std::string& folder);
 // True under Wine, whose platform gaps a few checks step around.
 bool RunningUnderWine();
 // The request lines the web base has recorded so far.

@@ -4,7 +4,8 @@
 //
 // Each cabinet is unpacked into WORK_FOLDER with the system's cabinet
 // decompressor, then its package (the cabinet's name with ".pak") is
-// written into DESTINATION, as the agent does. Prints the milliseconds of
+// installed into DESTINATION as the agent does: staged beside it, then
+// moved into place. Prints the milliseconds of
 // the whole run; exit status 1 when a step fails.
 #include <windows.h>
 #include <objbase.h>
@@ -14,7 +15,8 @@
 #include <string>
 
 #include "CabExtractor.h"
-#include "LobbyText.h"
+#include "net/util/LobbyText.h"
+#include "PackageInstall.h"
 #include "PackageStorage.h"
 
 int main(int argc, char** argv)
@@ -44,10 +46,8 @@ int main(int argc, char** argv)
         QueryPerformanceCounter(&after);
         extracting += (after.QuadPart - before.QuadPart) * 1000.0 / frequency.QuadPart;
         if (!extracted ||
-            FAILED(StgOpenStorage(WideFromLobby(work + name).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
-                                  nullptr, 0, &package)) ||
-            !CheckPackageNames(package.Get(), destination) ||
-            !ApplyPackageStorage(package.Get(), destination, L"")) {
+            FAILED(OpenPackageFile(WideFromLobby(work + name), &package)) ||
+            !InstallPackage(package.Get(), destination, L"")) {
             std::fprintf(stderr, "UpgradeBench: %s failed\n", cabinet.c_str());
             status = 1;
         }

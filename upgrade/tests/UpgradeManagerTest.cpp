@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <wininet.h>
+#include <wrl/client.h>
 
 #include "AgentTestSupport.h"
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 #include "InstanceChecker.h"
-#include "LobbyText.h"
+#include "net/http/InternetHandle.h"
+#include "net/util/LobbyText.h"
+#include "PackageSource.h"
+#include "PackageStorage.h"
 #include "UpgradeManager.h"
 #include "UpgradeMessages.h"
 
@@ -121,6 +126,29 @@ TEST(UpgradeList, UnreachableServerAndRefusedComponentFail)
     EXPECT_EQ(refused.GetComponentName(), "");
 }
 
+TEST(UpgradeList, RedirectsAreFollowedOnlyWithinTheAcceptedOrigins)
+{
+    struct Case {
+        const char* list;
+        BOOL loaded;
+    } cases[] = {
+        {"redirect-same", TRUE},
+        {"redirect-foreign", FALSE},
+        {"redirect-loop", FALSE},
+    };
+    CTestRecord record("upgtest_list");
+    record.SetNumber("VERSION", 101);
+    for (const Case& c : cases) {
+        const std::string before = RecordedRequests();
+        CUpgradeManager manager(CommandLine("upgtest_list", 0, WebBase() + "lists/" + c.list + ".xml"));
+        EXPECT_EQ(manager.LoadUpgradeList(), c.loaded) << c.list;
+        if (c.loaded)
+            EXPECT_EQ(manager.GetNewerVersions(), (std::vector<int>{103, 105})) << c.list;
+        // The other host was never asked.
+        EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos) << c.list;
+    }
+}
+
 TEST(UpgradeRecord, ReadsAndWritesTheComponentsValues)
 {
     CTestRecord record("upgtest_record");
@@ -217,9 +245,114 @@ TEST(UpgradeRun, PackageWrittenInPartKeepsTheVersion)
     HANDLE busy = CreateFileW(WideFromLobby(game.File("data\\level1.dat")).c_str(), GENERIC_READ, 0, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+    const auto before = FolderContents(game.folder);
     EXPECT_FALSE(game.manager.ApplyPackages());
+    EXPECT_EQ(FolderContents(game.folder), before);  // nothing of 103 stays
     CloseHandle(busy);
     EXPECT_EQ(game.record.Number("VERSION"), 101);
+    EXPECT_EQ(ReadWholeFile(game.File("data\\level1.dat")), "in use");
+}
+
+// The ways a package can go wrong after the list named it: each leaves the
+// folder's files and VERSION exactly as they were, and nothing is left
+// beside the folder.
+TEST(UpgradeRun, HostileUpgradesLeaveTheFolderAsItWas)
+{
+    struct Case {
+        const char* component;
+        BOOL downloaded;
+    } cases[] = {
+        {"upgtest_truncated", TRUE},         // a stream cut short inside a sound cabinet
+        {"upgtest_collide", TRUE},           // a stream named like a folder, after six replaced files
+        {"upgtest_redirect_foreign", FALSE}, // the cabinet's address redirects to another host
+    };
+    for (const Case& c : cases) {
+        stInstalled game(c.component, 101);
+        WriteOldVersionFiles(game.folder);
+        const auto before = FolderContents(game.folder);
+        const std::string requestsBefore = RecordedRequests();
+        ASSERT_TRUE(game.manager.LoadUpgradeList()) << c.component;
+        EXPECT_EQ(game.manager.DownloadPackages(), c.downloaded) << c.component;
+        EXPECT_FALSE(game.manager.ApplyPackages()) << c.component;
+        EXPECT_EQ(game.record.Number("VERSION"), 101) << c.component;
+        EXPECT_EQ(FolderContents(game.folder), before) << c.component;
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done"})
+            EXPECT_FALSE(PathExists(game.folder + beside)) << c.component << beside;
+        EXPECT_EQ(RecordedRequests().substr(requestsBefore.size()).find("Host: localhost"), std::string::npos)
+            << c.component;
+    }
+}
+
+TEST(UpgradeRun, InstallCutShortIsPutBackBeforeTheNextOne)
+{
+    // An agent ended while moving a package in: one old file waits beside
+    // the folder, its place holds the new one.
+    stInstalled game("upgtest_quiet", 101);
+    WriteOldVersionFiles(game.folder);
+    ASSERT_TRUE(WriteWholeFile(game.File("a1.txt"), "version 102 file 1"));
+    CreateDirectoryW(WideFromLobby(game.folder + ".~lumo-old").c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(game.folder + ".~lumo-old\\a1.txt", "version 101 file 1"));
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    ASSERT_TRUE(game.manager.ApplyPackages());
+    EXPECT_EQ(ReadWholeFile(game.File("a1.txt")), "version 101 file 1");
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    EXPECT_FALSE(PathExists(game.folder + ".~lumo-old"));
+}
+
+TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
+{
+    // The fixture must reach the stream copy: the cut package still opens.
+    const std::string folder = FreshFolder("truncated-cab");
+    CCabExtractor extractor;
+    CCabExtractor::SetDestination(folder);
+    ASSERT_TRUE(extractor.Extract(FixtureFolder() + "cabs\\truncated.cab"));
+    Microsoft::WRL::ComPtr<IStorage> package;
+    ASSERT_TRUE(SUCCEEDED(StgOpenStorage(WideFromLobby(folder + "\\103.pak").c_str(), nullptr,
+                                         STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &package)));
+    const std::string target = FreshFolder("truncated-target");
+    EXPECT_FALSE(ApplyPackageStorage(package.Get(), WideFromLobby(target)));
+    EXPECT_FALSE(PathExists(target + "\\big.bin"));  // no half-written file stays
+}
+
+TEST(UpgradeRun, RedirectWithinTheOriginStillUpgrades)
+{
+    stInstalled game("upgtest_redirect_same", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    ASSERT_TRUE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 103);
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+}
+
+TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
+{
+    stInstalled game("upgtest_redirect_foreign", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    const RedirectFilter accept = [&](const std::string& url) { return game.manager.IsAcceptedAddress(url); };
+    CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+    const std::string cabinet = FreshFolder("redirected") + "\\103.cab";
+    const std::string before = RecordedRequests();
+    EXPECT_FALSE(DownloadCabinet(session.Get(), WebBase() + "pkg/upgtest_redirect_foreign/103.cab",
+                                 WideFromLobby(cabinet), accept));
+    EXPECT_FALSE(PathExists(cabinet));
+    EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos);
+    // The same address is fetched when the filter accepts the other host.
+    EXPECT_TRUE(DownloadCabinet(session.Get(), WebBase() + "pkg/upgtest_redirect_foreign/103.cab",
+                                WideFromLobby(cabinet), [](const std::string&) { return true; }));
+    EXPECT_EQ(ReadWholeFile(cabinet), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
+}
+
+TEST(UpgradeRun, NothingGoesIntoTheInternetCache)
+{
+    stInstalled game("upgtest_quiet", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    for (const std::string& url : {ListUrl("upgtest_quiet"), PackageUrl(game.manager.GetPackageBase(), 103)}) {
+        DWORD size = 0;
+        EXPECT_FALSE(GetUrlCacheEntryInfoW(WideFromLobby(url).c_str(), nullptr, &size)) << url;
+        EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << url;
+    }
 }
 
 TEST(UpgradeRun, ServerWithoutContentLengthIsAskedThreeTimes)

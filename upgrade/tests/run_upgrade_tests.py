@@ -112,6 +112,40 @@ def build(fixtures, web, agent):
         cab = f.make_cabinet(f.path("cabs", component + ".cab"), [("103.pak", pak)], compress=True)
         offer(component, [103], {103: cab})
 
+    # Hostile answers; each must leave the installed folder as it was.
+    # A package cut short inside a cabinet whose checksums are sound.
+    cut = f.make_package(f.path("paks", "upgtest_truncated", "103.pak"), {
+        "a1.txt": b"version 103\r\n",
+        "big.bin": bytes((i * 131 + 7) & 255 for i in range(300000)),
+    })
+    with open(cut, "r+b") as pak:
+        pak.truncate(163840)
+    offer("upgtest_truncated", [103], {103: f.make_cabinet(f.path("cabs", "truncated.cab"), [("103.pak", cut)],
+                                                           compress=True)})
+    # A package whose last stream is named like a folder the game has, after
+    # six replaced files, a new folder and a file in an existing folder.
+    colliding = {"a%d.txt" % n: b"version 103 file %d\r\n" % n for n in range(1, 7)}
+    colliding.update({"newdir/new.txt": b"new", "sub/x.txt": b"version 103 x", "zdata": b"a stream where a folder is"})
+    cab = f.make_cabinet(f.path("cabs", "collide.cab"),
+                         [("103.pak", f.make_package(f.path("paks", "upgtest_collide", "103.pak"), colliding))],
+                         compress=True)
+    offer("upgtest_collide", [103], {103: cab})
+    # Redirects to another host (the same server under another name) and
+    # within the list's origin; a good cabinet waits at the redirects' end.
+    foreign = web.replace("127.0.0.1", "localhost")
+
+    def redirect(relative, location):
+        f.write(relative + ".raw", "HTTP/1.0 302 Found\r\nLocation: %s\r\nContent-Length: 0\r\n\r\n" % location)
+
+    shutil.copyfile(cab103, f.path("web", "moved", "103.cab"))
+    offer("upgtest_redirect_foreign", [103], {})
+    redirect("web/pkg/upgtest_redirect_foreign/103.cab", foreign + "moved/103.cab")
+    offer("upgtest_redirect_same", [103], {})
+    redirect("web/pkg/upgtest_redirect_same/103.cab", "/moved/103.cab")
+    redirect("web/lists/redirect-foreign.xml", foreign + "lists/order.xml")
+    redirect("web/lists/redirect-same.xml", "order.xml")
+    redirect("web/lists/redirect-loop.xml", "redirect-loop.xml")
+
     # Signatures.
     signer_a = Signer(f.path("scratch", "keys", "a"), "Lumo Test Publisher A")
     signer_b = Signer(f.path("scratch", "keys", "b"), "Lumo Test Publisher B")

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Base64.h"
 #include "FuzzBytes.h"
+#include "net/codec/Base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,8 +3,8 @@
 // refused with other text around it.
 #include <string>
 
-#include "ForbiddenWordList.h"
 #include "FuzzBytes.h"
+#include "net/util/ForbiddenWordList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

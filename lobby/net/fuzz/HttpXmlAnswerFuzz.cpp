@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzBytes.h"
-#include "HttpXmlAnswer.h"
+#include "net/http/HttpXmlAnswer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzBytes.h"
-#include "IntegrityTag.h"
+#include "net/codec/IntegrityTag.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzBytes.h"
-#include "PackageFramer.h"
+#include "net/wire/PackageFramer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

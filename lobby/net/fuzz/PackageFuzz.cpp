@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzBytes.h"
-#include "Package.h"
+#include "net/wire/Package.h"
 
 namespace {
 

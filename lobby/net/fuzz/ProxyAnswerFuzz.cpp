@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "FuzzBytes.h"
-#include "ProxyHandshake.h"
+#include "net/wire/ProxyHandshake.h"
 
 namespace {
 

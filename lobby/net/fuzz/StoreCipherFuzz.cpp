@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzBytes.h"
-#include "StoreCipher.h"
+#include "net/codec/StoreCipher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzBytes.h"
-#include "XmlSyntax.h"
+#include "net/xml/XmlSyntax.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Base64.h"
+#include "net/codec/Base64.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Base64Global.h"
-#include "FileSignature.h"
-#include "ForbiddenWords.h"
+#include "net/codec/Base64Global.h"
+#include "net/codec/FileSignature.h"
+#include "net/util/ForbiddenWords.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "MemberTitle.h"
-#include "PictureUtil.h"
-#include "WindowRegion.h"
-#include "WindowUtil.h"
+#include "net/util/MemberTitle.h"
+#include "net/util/PictureUtil.h"
+#include "net/util/WindowRegion.h"
+#include "net/util/WindowUtil.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "DecimalText.h"
+#include "net/util/DecimalText.h"
 
 TEST(DecimalText, ReadDecimal)
 {

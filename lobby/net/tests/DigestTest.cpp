@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Crc32.h"
-#include "Md5.h"
+#include "net/codec/Crc32.h"
+#include "net/codec/Md5.h"
 
 TEST(Md5, Rfc1321TestSuite)
 {

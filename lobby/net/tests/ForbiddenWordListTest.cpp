@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ForbiddenWordList.h"
+#include "net/util/ForbiddenWordList.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "FileUtil.h"
-#include "HttpFetch.h"
-#include "HttpXmlDocument.h"
+#include "net/util/FileUtil.h"
+#include "net/http/HttpFetch.h"
+#include "net/http/HttpXmlDocument.h"
 
 namespace {
 
@@ -181,4 +181,14 @@ TEST_F(DownloadTest, CopiesIntoNewFoldersOnlyWhenTheDownloadSucceeded)
     EXPECT_FALSE(DownloadUrlToFile(closed, target));
     EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/missing.bin", target));
     EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target));
+}
+
+TEST_F(DownloadTest, AnAnswerShorterThanAnnouncedFailsAndKeepsTheTarget)
+{
+    std::string target = GetAppFolder() + "http-scratch\\cut\\file.bin";
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    for (const char* cut : {"download/cut.bin", "download/cut.bin?trickle=2"}) {
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + cut, target)) << cut;
+        EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target)) << cut;
+    }
 }

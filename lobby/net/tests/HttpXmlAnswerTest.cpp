@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "HttpXmlAnswer.h"
+#include "net/http/HttpXmlAnswer.h"
 
 namespace {
 

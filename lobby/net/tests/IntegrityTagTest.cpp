@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "Crc32.h"
-#include "IntegrityTag.h"
-#include "Md5.h"
+#include "net/codec/Crc32.h"
+#include "net/codec/IntegrityTag.h"
+#include "net/codec/Md5.h"
 
 namespace {
 

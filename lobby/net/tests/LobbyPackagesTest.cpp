@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "LobbyPackages.h"
-#include "Package.h"
-#include "UserInfo.h"
+#include "net/wire/LobbyPackages.h"
+#include "net/wire/Package.h"
+#include "net/wire/UserInfo.h"
 
 namespace {
 

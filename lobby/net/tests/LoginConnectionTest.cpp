@@ -3,10 +3,10 @@
 // login, the redirect and the online counts.
 #include <algorithm>
 
-#include "CurrentUser.h"
+#include "net/wire/CurrentUser.h"
 #include "NetTestSupport.h"
-#include "ProxyConfig.h"
-#include "ZHallNetworkManager.h"
+#include "net/wire/ProxyConfig.h"
+#include "net/wire/ZHallNetworkManager.h"
 
 namespace {
 
@@ -132,6 +132,13 @@ TEST_F(LoginConnection, ASuccessfulLoginFillsTheCurrentUserAndLoadsTheGameList)
     EXPECT_EQ((std::vector<std::string>{"LoadGameListThreadStart", "SetOnlineCount 21 150", "SetOnlineCount 22 7",
                                         "RefreshNodeTexts 0"}),
               panel.calls);
+}
+
+TEST_F(LoginConnection, AHeaderThatCannotBeFramedEndsTheConnection)
+{
+    LogIn("broken");
+    ASSERT_TRUE(PumpUntil([&] { return panel.Saw("RefreshNodeTexts 0"); })) << "the online counts come first";
+    EXPECT_TRUE(PumpUntil([&] { return manager.GetSocket() == nullptr; })) << "the server keeps the connection";
 }
 
 TEST_F(LoginConnection, ANewerLobbyVersionOnTheServerOffersTheUpgradeFirst)

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "DlgMsgBox.h"
+#include "net/util/UserMessage.h"
 
 bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
 {
@@ -61,33 +61,62 @@ std::vector<std::string> PeerRecord(const std::string& name)
     return lines;
 }
 
+namespace {
+
+// What the program lends the network layer, here: message boxes go to the
+// current catcher and are answered at once; the waiting tip and login steps
+// go to the fake main window while it is the application's.
+class TestUserMessages : public IUserMessages
+{
+public:
+    INT_PTR ShowMessage(const std::string& text, const char*, HWND, int, int) override { return Answer(text); }
+    INT_PTR ShowMessageId(const std::string& text, UINT, HWND, int, int) override { return Answer(text); }
+    void ShowStatusTip(const std::string& text, int seconds, HWND target, UINT command, WPARAM value) override
+    {
+        if (FakeMainWindow* main = Main())
+            main->ShowHintPopup(text, seconds, target, command, value);
+    }
+    void CloseStatusTip() override
+    {
+        if (FakeMainWindow* main = Main())
+            main->HideHintPopup();
+    }
+    void SaveLogin() override
+    {
+        if (FakeMainWindow* main = Main())
+            main->SaveLoginHistory();
+    }
+    void FinishLogin(int flag) override
+    {
+        if (FakeMainWindow* main = Main())
+            main->FinishLogin(flag);
+    }
+
+private:
+    static FakeMainWindow* Main() { return dynamic_cast<FakeMainWindow*>(CApplication::GetMainWindow()); }
+    static INT_PTR Answer(const std::string& text)
+    {
+        if (MessageBoxCatcher::Current())
+            MessageBoxCatcher::Current()->texts.push_back(text);
+        return IDOK;
+    }
+};
+
+TestUserMessages g_testUserMessages;
+const bool g_userMessagesSet = (SetUserMessages(&g_testUserMessages), true);
+
+} // namespace
+
 MessageBoxCatcher* MessageBoxCatcher::s_pCurrent = nullptr;
 
-MessageBoxCatcher::MessageBoxCatcher() : m_timer(::SetTimer(nullptr, 0, 30, OnTimer))
+MessageBoxCatcher::MessageBoxCatcher()
 {
     s_pCurrent = this;
 }
 
 MessageBoxCatcher::~MessageBoxCatcher()
 {
-    ::KillTimer(nullptr, m_timer);
     s_pCurrent = nullptr;
-}
-
-void CALLBACK MessageBoxCatcher::OnTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            auto* box = dynamic_cast<CDlgMsgBox*>(CWindow::FromHandle(window));
-            if (box && s_pCurrent && ::IsWindowVisible(window) && !::GetPropA(window, "LumoTestAnswered")) {
-                ::SetPropA(window, "LumoTestAnswered", reinterpret_cast<HANDLE>(1));
-                s_pCurrent->texts.push_back(box->GetText());
-                ::PostMessageA(window, WM_COMMAND, IDOK, 0);
-            }
-            return TRUE;
-        },
-        0);
 }
 
 void WinsockTest::SetUpTestSuite()

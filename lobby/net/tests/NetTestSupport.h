@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "HallMainWindow.h"
-#include "LoginServices.h"
+#include "net/wire/LoginServices.h"
 #include "Window.h"
 
 // Pumps this thread's messages until `done` holds or the time is up.
@@ -33,8 +32,8 @@ int UnusedLoopbackPort();
 // the record does not exist.
 std::vector<std::string> PeerRecord(const std::string& name);
 
-// Answers every skinned message box the code under test opens on this
-// thread with its default button and keeps the texts.
+// While one lives, every message box the code under test asks for is
+// answered with OK and its text kept.
 class MessageBoxCatcher
 {
 public:
@@ -42,10 +41,10 @@ public:
     ~MessageBoxCatcher();
     std::vector<std::string> texts;
 
+    static MessageBoxCatcher* Current() { return s_pCurrent; }
+
 private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     static MessageBoxCatcher* s_pCurrent;
-    UINT_PTR m_timer;
 };
 
 // Starts Winsock for the test program.
@@ -58,23 +57,18 @@ protected:
 // A hidden window of the program's own class.
 BOOL CreateHiddenWindow(CWindow& window, HWND parent = nullptr);
 
-// The lobby's main window as far as the connections see it: records what
-// is asked of it, in order.
-class FakeMainWindow : public CWindow, public IHallMainWindow, public IHallLoginSteps
+// The lobby's main window as far as the connections see it (its login
+// steps, and the waiting tip and login calls that reach it through the
+// user-message forwarders): records what is asked of it, in order.
+class FakeMainWindow : public CWindow, public IHallLoginSteps
 {
 public:
     std::vector<std::string> calls;
 
-    WORD GetBossKey() const override { return 0; }
-    void SetBossKey(WORD) override {}
-    WORD GetShowTopKey() const override { return 0; }
-    void SendBossKeyToRooms() override {}
-    void BringToFront() override {}
-    void ShowHintPopup(const std::string& text, int seconds, HWND target, UINT command, WPARAM value) override;
-    void HideHintPopup() override { calls.push_back("HideHintPopup"); }
-    void SaveLoginHistory() override { calls.push_back("SaveLoginHistory"); }
-    void FinishLogin(int flag) override { calls.push_back("FinishLogin " + std::to_string(flag)); }
-    void ShowHallPage(const std::string&, BOOL, const std::string&) override {}
+    void ShowHintPopup(const std::string& text, int seconds, HWND target, UINT command, WPARAM value);
+    void HideHintPopup() { calls.push_back("HideHintPopup"); }
+    void SaveLoginHistory() { calls.push_back("SaveLoginHistory"); }
+    void FinishLogin(int flag) { calls.push_back("FinishLogin " + std::to_string(flag)); }
 
     void PromptHallUpgrade(int flag) override { calls.push_back("PromptHallUpgrade " + std::to_string(flag)); }
     void OnHallLoginDone(int flag) override { calls.push_back("OnHallLoginDone " + std::to_string(flag)); }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "Package.h"
-#include "PackageFramer.h"
+#include "net/wire/Package.h"
+#include "net/wire/PackageFramer.h"
 
 namespace {
 

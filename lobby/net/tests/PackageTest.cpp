@@ -2,11 +2,12 @@
 // the over-read errors that make a handler drop a package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "Package.h"
+#include "net/wire/Package.h"
 
 namespace {
 
@@ -234,4 +235,33 @@ TEST(Package, ReverseBytesReversesTheRange)
     uint8_t bytes[] = {1, 2, 3, 4, 5};
     ReverseBytes(bytes + 1, bytes + 4);
     EXPECT_EQ((std::vector<uint8_t>{1, 4, 3, 2, 5}), std::vector<uint8_t>(bytes, bytes + 5));
+}
+
+TEST(Package, ReceivedLengthBelowTheHeaderIsTakenAsABareHeader)
+{
+    // Buffers exactly as long as their length word says (at least the word
+    // itself), so that any access past them is caught.
+    for (uint32_t length : {0u, 1u, 4u, 5u, 8u})
+    {
+        std::vector<uint8_t> bytes(std::max<uint32_t>(length, 4), 0xE9);
+        bytes[0] = uint8_t(length);
+        bytes[1] = bytes[2] = bytes[3] = 0;
+        const std::vector<uint8_t> original = bytes;
+        {
+            CPackage received(bytes.data());
+            EXPECT_EQ(9u, received.GetLength()) << length;
+            int32_t value = 0;
+            EXPECT_EQ("Over Read package of type class", ThrownText([&] { received.ReadInt(value); })) << length;
+
+            received.WriteString("abc").WriteInt(7);
+            ASSERT_EQ(18u, received.GetLength()) << length;
+            const std::vector<uint8_t> written = BytesOf(received);
+            EXPECT_EQ((std::vector<uint8_t>{18, 0, 0, 0}), std::vector<uint8_t>(written.begin(), written.begin() + 4))
+                << length;
+            EXPECT_EQ((std::vector<uint8_t>{3, 0, 'a', 'b', 'c', 7, 0, 0, 0}),
+                      std::vector<uint8_t>(written.begin() + 9, written.end()))
+                << length;
+        }
+        EXPECT_EQ(original, bytes) << length;
+    }
 }

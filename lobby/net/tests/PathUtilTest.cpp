@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PathUtil.h"
+#include "net/util/PathUtil.h"
 
 TEST(PathUtil, MakeAbsolutePath)
 {

@@ -3,13 +3,13 @@
 // without Basic authorisation). Each tunnel reaches the test portal's room
 // server, which must receive a well-formed enter-room request; refusals,
 // among them a proxy answering 407, fail with their result codes.
-#include "CurrentUser.h"
+#include "net/wire/CurrentUser.h"
 #include "NetTestSupport.h"
-#include "Package.h"
-#include "ProxyConfig.h"
-#include "ProxyHandshake.h"
-#include "ProxyTestSocket.h"
-#include "ZNetworkManager.h"
+#include "net/wire/Package.h"
+#include "net/wire/ProxyConfig.h"
+#include "net/wire/ProxyHandshake.h"
+#include "net/wire/ProxyTestSocket.h"
+#include "net/wire/ZNetworkManager.h"
 
 namespace {
 

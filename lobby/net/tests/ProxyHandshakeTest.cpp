@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ProxyHandshake.h"
+#include "net/wire/ProxyHandshake.h"
 
 namespace {
 

@@ -5,12 +5,13 @@
 #include <map>
 #include <memory>
 
-#include "CurrentUser.h"
+#include "net/wire/CurrentUser.h"
 #include "NetTestSupport.h"
-#include "Package.h"
-#include "ProxyConfig.h"
-#include "XmlDom.h"
-#include "ZNetworkManager.h"
+#include "net/wire/Package.h"
+#include "net/wire/ProxyConfig.h"
+#include "net/util/UserMessage.h"
+#include "net/xml/XmlDom.h"
+#include "net/wire/ZNetworkManager.h"
 
 namespace {
 
@@ -113,6 +114,14 @@ public:
     void OnRoomConnectionClosed(int roomId, CZSocket*) override
     {
         calls.push_back("OnRoomConnectionClosed " + std::to_string(roomId));
+        // As the lobby does: a room whose server connection is gone closes
+        // and tells the user.
+        FakeRoom* room = FindRoom(roomId);
+        if (!room || room->server)
+            return;
+        const std::string text = "    您与“" + room->GetRoomName() + "”房间的连接\n已断开, 请重新进入房间.";
+        CloseRoom(roomId, 1);
+        SkinMessageBox(text, "提示", window, MB_OK, 0);
     }
 
     FakeRoom* FindRoom(int roomId)
@@ -298,14 +307,29 @@ TEST_F(RoomConnection, ARefusedRoomServerClosesTheRoomAndNamesIt)
     EXPECT_EQ(std::vector<std::string>{"CloseRoom 20 1"}, owner.calls);
 }
 
-TEST_F(RoomConnection, AServerThatClosesIsReportedAsALostRoom)
+TEST_F(RoomConnection, ALostServerConnectionClosesTheRoomWithTheLostMessage)
 {
-    g_CurrentUser.nUserId = 666;  // the room server closes this user's connection
-    FakeRoom& room = owner.OpenRoom(21, "房间21");
-    room.server = manager.ConnectRoom("127.0.0.1", PeerPort("LUMO_ROOM_PORT"), 21);
-    ASSERT_TRUE(PumpUntil([&] { return !owner.calls.empty(); }));
-    EXPECT_EQ(std::vector<std::string>{"OnRoomConnectionClosed 21"}, owner.calls);
-    EXPECT_FALSE(room.server);
+    const struct {
+        int userId;
+        const char* why;
+    } cases[] = {
+        {666, "the server closes the connection"},
+        {667, "the server sends a header of length 5 and keeps the connection"},
+    };
+    for (const auto& c : cases) {
+        MessageBoxCatcher boxes;
+        owner.calls.clear();
+        g_CurrentUser.nUserId = c.userId;
+        FakeRoom& room = owner.OpenRoom(21, "房间21");
+        room.server = manager.ConnectRoom("127.0.0.1", PeerPort("LUMO_ROOM_PORT"), 21);
+        ASSERT_TRUE(room.server) << c.why;
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); })) << c.why;
+        PumpFor(300);  // and nothing more comes
+        EXPECT_EQ((std::vector<std::string>{"OnRoomConnectionClosed 21", "CloseRoom 21 1"}), owner.calls) << c.why;
+        EXPECT_EQ(std::vector<std::string>{"    您与“房间21”房间的连接\n已断开, 请重新进入房间."}, boxes.texts)
+            << c.why;
+        EXPECT_FALSE(owner.FindRoom(21)) << c.why;
+    }
 }
 
 TEST_F(RoomConnection, AComErrorInARoomsPackageClosesThatRoomOnly)

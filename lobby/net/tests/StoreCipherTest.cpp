@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Base64.h"
-#include "StoreCipher.h"
-#include "Xtea.h"
+#include "net/codec/Base64.h"
+#include "net/codec/StoreCipher.h"
+#include "net/codec/Xtea.h"
 
 namespace {
 

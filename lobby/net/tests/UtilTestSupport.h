@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ComTestSupport.h"
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 
 inline std::string FixturePath(const std::string& name)
 {

@@ -1,9 +1,9 @@
 // The saved-login cipher on XML nodes, through a saved and reloaded file.
 #include "UtilTestSupport.h"
 
-#include "StoreCipher.h"
-#include "XmlCipher.h"
-#include "XmlDom.h"
+#include "net/codec/StoreCipher.h"
+#include "net/codec/XmlCipher.h"
+#include "net/xml/XmlDom.h"
 
 namespace {
 

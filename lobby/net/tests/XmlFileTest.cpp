@@ -3,8 +3,8 @@
 // leave files and documents as they were.
 #include "UtilTestSupport.h"
 
-#include "XmlDom.h"
-#include "XmlUtil.h"
+#include "net/xml/XmlDom.h"
+#include "net/xml/XmlUtil.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "XmlSyntax.h"
+#include "net/xml/XmlSyntax.h"
 
 TEST(XmlSyntax, DeclarationData)
 {

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "NetTestSupport.h"
-#include "Package.h"
-#include "ZSocket.h"
+#include "net/wire/Package.h"
+#include "net/wire/ZSocket.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ public:
     std::vector<std::vector<uint8_t>> packages;
     std::vector<int> connectErrors;
     int accepts = 0;
-    bool closed = false;
+    std::vector<int> closeErrors;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
@@ -35,7 +35,7 @@ protected:
                 ++accepts;
                 break;
             case FD_CLOSE:
-                closed = true;
+                closeErrors.push_back(WSAGETSELECTERROR(lParam));
                 break;
             }
             return 0;
@@ -159,19 +159,46 @@ TEST_F(ZSocketTest, TwoPackagesInOneSegmentArePostedAsTwo)
     socket.Shutdown();
 }
 
-TEST_F(ZSocketTest, AHeaderAnnouncingLengthFiveShutsTheConnectionAndPostsNothing)
+TEST_F(ZSocketTest, AHeaderThatCannotBeFramedShutsTheConnectionAndPostsOneClose)
 {
-    std::atomic<bool> peerSawClose{false};
-    Peer peer([&](SOCKET client) {
-        const uint8_t header[] = {5, 0, 0, 0, 1, 0, 0, 0, 0, 0xAA, 0xBB};
-        ::send(client, reinterpret_cast<const char*>(header), sizeof header, 0);
-        char byte;
-        peerSawClose = ::recv(client, &byte, 1, 0) == 0;
-    });
-    Connect(peer);
-    PumpFor(300);
-    EXPECT_TRUE(window.packages.empty());
-    EXPECT_TRUE(peerSawClose || window.closed);
+    const uint32_t lengths[] = {5, 0, 0xFFFFFFFF, CPackageFramer::MAX_PACKAGE_SIZE + 1};
+    for (uint32_t length : lengths) {
+        CZSocket refusing;
+        window.socket = &refusing;
+        window.packages.clear();
+        window.connectErrors.clear();
+        window.closeErrors.clear();
+        std::atomic<bool> peerSawClose{false};
+        Peer peer([&](SOCKET client) {
+            uint8_t header[] = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0xAA, 0xBB};
+            memcpy(header, &length, sizeof length);
+            ::send(client, reinterpret_cast<const char*>(header), sizeof header, 0);
+            char byte;
+            peerSawClose = ::recv(client, &byte, 1, 0) == 0;
+        });
+        ASSERT_TRUE(refusing.ConnectHost("127.0.0.1", peer.port, window));
+        ASSERT_TRUE(PumpUntil([&] { return !window.closeErrors.empty(); })) << length;
+        PumpUntil([&] { return peerSawClose.load(); }, 2000);
+        PumpFor(200);  // nothing more comes, also after the peer's close
+        EXPECT_TRUE(window.packages.empty()) << length;
+        EXPECT_EQ(std::vector<int>{WSAECONNABORTED}, window.closeErrors) << length;
+        EXPECT_TRUE(peerSawClose) << length;
+    }
+    window.socket = &socket;
+}
+
+TEST_F(ZSocketTest, AFailedReceivePostsOneCloseWithItsError)
+{
+    // A socket that has no connection: every receive fails.
+    CZSocket unconnected;
+    window.socket = &unconnected;
+    uint16_t port = 0;
+    ASSERT_TRUE(unconnected.Listen(window, port));
+    unconnected.OnReceive();
+    unconnected.OnReceive();
+    PumpFor(200);
+    EXPECT_EQ(std::vector<int>{WSAENOTCONN}, window.closeErrors);
+    window.socket = &socket;
 }
 
 TEST_F(ZSocketTest, TheFirstSendAfterShutdownReportsSuccessAndSendsNothing)

@@ -43,6 +43,8 @@ def main():
         # The connection ends after half of the announced answer.
         'cut.txt.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n' + b'h' * 50,
         'download/file.bin': bytes(range(256)) * 40,
+        # The connection ends 1,000 bytes before the announced end of the file.
+        'download/cut.bin.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 6120\r\n\r\n' + bytes(range(256)) * 20,
     }
     for name, data in files.items():
         path = os.path.join(folder, name)

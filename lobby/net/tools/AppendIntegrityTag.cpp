@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "IntegrityTag.h"
+#include "net/codec/IntegrityTag.h"
 
 int main(int argc, char** argv)
 {

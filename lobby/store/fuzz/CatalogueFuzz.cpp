@@ -5,12 +5,12 @@
 // row above it.
 #include <string>
 
-#include "FigureInfo.h"
 #include "FuzzBytes.h"
-#include "LevelList.h"
-#include "Package.h"
-#include "PropCatalogues.h"
 #include "ScratchFile.h"
+#include "net/wire/Package.h"
+#include "store/FigureInfo.h"
+#include "store/LevelList.h"
+#include "store/PropCatalogues.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzBytes.h"
-#include "LoginRecord.h"
+#include "store/LoginRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

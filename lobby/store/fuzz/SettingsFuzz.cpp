@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "ComponentRules.h"
 #include "FuzzBytes.h"
-#include "GameLists.h"
-#include "SettingRules.h"
+#include "store/ComponentRules.h"
+#include "store/GameLists.h"
+#include "store/SettingRules.h"
 
 namespace {
 

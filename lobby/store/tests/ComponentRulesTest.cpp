@@ -2,7 +2,7 @@
 // component's record.
 #include <gtest/gtest.h>
 
-#include "ComponentRules.h"
+#include "store/ComponentRules.h"
 
 TEST(ComponentRules, OnlyPlainNamesAreAccepted)
 {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFiles.h"
-#include "FigureInfo.h"
+#include "store/FigureInfo.h"
 #include "PackageBytes.h"
 
 namespace {

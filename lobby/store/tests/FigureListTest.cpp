@@ -2,7 +2,7 @@
 // with the rectangles of its config.xml.
 #include "SettingsTestSupport.h"
 
-#include "FigureList.h"
+#include "store/FigureList.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // rule that a game is in at most one list.
 #include <gtest/gtest.h>
 
-#include "GameLists.h"
-#include "SettingRules.h"
+#include "store/GameLists.h"
+#include "store/SettingRules.h"
 
 namespace {
 

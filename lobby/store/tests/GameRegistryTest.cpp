@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "ConfigBase.h"
-#include "FileUtil.h"
-#include "GameRegistry.h"
-#include "HttpFetch.h"
-#include "LobbyText.h"
+#include "store/ConfigBase.h"
+#include "net/util/FileUtil.h"
+#include "store/GameRegistry.h"
+#include "net/http/HttpFetch.h"
+#include "net/util/LobbyText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFiles.h"
-#include "LevelList.h"
+#include "store/LevelList.h"
 #include "PackageBytes.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // not lose the previous file.
 #include "SettingsTestSupport.h"
 
-#include "DataProtection.h"
-#include "LobbyText.h"
-#include "LoginLog.h"
-#include "StoreCipher.h"
-#include "XmlCipher.h"
+#include "store/DataProtection.h"
+#include "net/util/LobbyText.h"
+#include "store/LoginLog.h"
+#include "net/codec/StoreCipher.h"
+#include "net/codec/XmlCipher.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // of a new store file.
 #include <gtest/gtest.h>
 
-#include "LoginRecord.h"
+#include "store/LoginRecord.h"
 
 TEST(LoginRecord, TemplateIsTheFourLinesByteForByte)
 {

@@ -3,8 +3,8 @@
 // saves that must not lose the previous file.
 #include "SettingsTestSupport.h"
 
-#include "DataProtection.h"
-#include "Setting.h"
+#include "store/DataProtection.h"
+#include "store/Setting.h"
 
 namespace {
 

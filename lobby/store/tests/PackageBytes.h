@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Package.h"
+#include "net/wire/Package.h"
 
 class CExpectedBody
 {

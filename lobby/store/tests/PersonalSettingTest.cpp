@@ -3,8 +3,8 @@
 // and saves that must not lose the previous file.
 #include "SettingsTestSupport.h"
 
-#include "CurrentUser.h"
-#include "Setting.h"
+#include "net/wire/CurrentUser.h"
+#include "store/Setting.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "CatalogueFiles.h"
 #include "PackageBytes.h"
-#include "PropCatalogues.h"
+#include "store/PropCatalogues.h"
 
 namespace {
 

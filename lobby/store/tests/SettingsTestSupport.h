@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ComTestSupport.h"
-#include "FileUtil.h"
+#include "net/util/FileUtil.h"
 
 class SettingsFileTest : public ComTest
 {

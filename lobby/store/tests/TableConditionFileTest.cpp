@@ -2,7 +2,7 @@
 // game keys that must not reach the file system.
 #include "SettingsTestSupport.h"
 
-#include "TableCondition.h"
+#include "store/TableCondition.h"
 
 namespace {
 

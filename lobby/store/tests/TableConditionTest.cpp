@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PackageBytes.h"
-#include "TableCondition.h"
+#include "store/TableCondition.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "FaceCodeIndex.h"
 #include "FuzzBytes.h"
-#include "LinkLaunch.h"
+#include "ui/core/FaceCodeIndex.h"
+#include "ui/core/LinkLaunch.h"
 
 namespace {
 

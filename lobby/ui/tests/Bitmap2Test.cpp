@@ -1,7 +1,7 @@
 #include "UtilTestSupport.h"
 
-#include "Bitmap2.h"
-#include "PictureUtil.h"
+#include "ui/skin/Bitmap2.h"
+#include "net/util/PictureUtil.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // skinned bar of the rich edit.
 #include "ListsTestSupport.h"
 
-#include "ChatTextWriter.h"
-#include "FaceStore.h"
-#include "RichEditCtrlEx.h"
+#include "ui/chat/ChatTextWriter.h"
+#include "ui/chat/FaceStore.h"
+#include "ui/chat/RichEditCtrlEx.h"
 
 namespace {
 

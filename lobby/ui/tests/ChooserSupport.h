@@ -8,9 +8,9 @@
 #include <ostream>
 #include <vector>
 
-#include "ColourPopup.h"
+#include "ui/dialogs/ColourPopup.h"
 #include "Dialog.h"
-#include "SkinComboBox.h"
+#include "ui/controls/SkinComboBox.h"
 
 struct Received
 {

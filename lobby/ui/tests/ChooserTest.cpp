@@ -4,9 +4,9 @@
 #include <commctrl.h>
 
 #include "ChooserTest.h"
-#include "FlatComboBox.h"
-#include "ImageComboBox.h"
-#include "SkinConfig.h"
+#include "ui/controls/FlatComboBox.h"
+#include "ui/controls/ImageComboBox.h"
+#include "ui/skin/SkinConfig.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"
 

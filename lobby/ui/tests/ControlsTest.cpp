@@ -2,13 +2,13 @@
 // splitter bars, tool tips, the slider and the GDI holder.
 #include <gtest/gtest.h>
 
-#include "CaptionStatic.h"
+#include "ui/controls/CaptionStatic.h"
 #include "DeviceContext.h"
-#include "GdiObjectSet.h"
-#include "HyperLink.h"
-#include "SkinSliderCtrl.h"
-#include "SplitterBar.h"
-#include "ToolTipCtrlEx.h"
+#include "ui/skin/GdiObjectSet.h"
+#include "ui/controls/HyperLink.h"
+#include "ui/controls/SkinSliderCtrl.h"
+#include "ui/controls/SplitterBar.h"
+#include "ui/controls/ToolTipCtrlEx.h"
 #include "UiTest.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"

@@ -3,15 +3,19 @@
 // forwarders to the main window.
 #include <gtest/gtest.h>
 
-#include "DlgHotKey.h"
-#include "DlgMsgBox.h"
-#include "SkinConfig.h"
+#include "ui/dialogs/DlgHotKey.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "ui/dialogs/SkinnedUserMessages.h"
+#include "ui/skin/SkinConfig.h"
 #include "UiTest.h"
 #include "UiTestSupport.h"
-#include "UserMessage.h"
+#include "net/util/UserMessage.h"
 #include "WindowPicture.h"
 
 namespace {
+
+// Message boxes asked for through the forwarders are the skinned ones, as in the lobby.
+const bool g_skinnedMessages = (InstallSkinnedUserMessages(), true);
 
 struct ButtonSeen
 {

@@ -3,8 +3,8 @@
 // those, the show-on-top key.
 #include <gtest/gtest.h>
 
-#include "DlgHotKey.h"
-#include "DlgMsgBox.h"
+#include "ui/dialogs/DlgHotKey.h"
+#include "ui/dialogs/DlgMsgBox.h"
 #include "UiTest.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "FileUtil.h"
-#include "SkinHeaderCtrl.h"
-#include "SkinMenu.h"
-#include "SkinScrollBar.h"
+#include "net/util/FileUtil.h"
+#include "ui/controls/SkinHeaderCtrl.h"
+#include "ui/controls/SkinMenu.h"
+#include "ui/controls/SkinScrollBar.h"
 #include "Window.h"
 #include "WindowPicture.h"
 

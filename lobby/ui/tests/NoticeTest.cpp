@@ -2,11 +2,11 @@
 #include "ListsTestSupport.h"
 
 #include "Application.h"
-#include "ChatTextWriter.h"
-#include "SkinConfig.h"
-#include "DlgNoticePopup.h"
-#include "DlgTimedHint.h"
-#include "ChatResource.h"
+#include "ui/chat/ChatTextWriter.h"
+#include "ui/skin/SkinConfig.h"
+#include "ui/dialogs/DlgNoticePopup.h"
+#include "ui/dialogs/DlgTimedHint.h"
+#include "ui/chat/ChatResource.h"
 
 namespace {
 

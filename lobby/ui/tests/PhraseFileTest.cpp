@@ -6,13 +6,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "DlgMsgBox.h"
-#include "PhraseFile.h"
-#include "SkinConfig.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "ui/dialogs/SkinnedUserMessages.h"
+#include "ui/chat/PhraseFile.h"
+#include "ui/skin/SkinConfig.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"
 
 namespace {
+
+// Message boxes asked for through the forwarders are the skinned ones, as in the lobby.
+const bool g_skinnedMessages = (InstallSkinnedUserMessages(), true);
 
 const char kShippedFile[] = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<PharseConfig></PharseConfig>\r\n";
 

@@ -3,7 +3,7 @@
 #include "ListsTestSupport.h"
 
 #include "ImageList.h"
-#include "PicPopup.h"
+#include "ui/dialogs/PicPopup.h"
 
 namespace {
 

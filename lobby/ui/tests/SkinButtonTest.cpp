@@ -2,8 +2,8 @@
 // image of each state, hover tracking.
 #include <gtest/gtest.h>
 
-#include "PictureUtil.h"
-#include "SkinButton.h"
+#include "net/util/PictureUtil.h"
+#include "ui/controls/SkinButton.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"
 

@@ -1,8 +1,8 @@
 // Skin files into tables: colours, entry lists, the unit-id map.
 #include <gtest/gtest.h>
 
-#include "SkinColours.h"
-#include "SkinConfig.h"
+#include "ui/skin/SkinColours.h"
+#include "ui/skin/SkinConfig.h"
 #include "UiTestSupport.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "DeviceContext.h"
-#include "SkinButton.h"
-#include "SkinColours.h"
-#include "SkinConfig.h"
-#include "SkinDialog.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinColours.h"
+#include "ui/skin/SkinConfig.h"
+#include "ui/skin/SkinDialog.h"
 #include "UiTest.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"

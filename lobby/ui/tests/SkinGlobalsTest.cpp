@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "AppFolder.h"
-#include "FileUtil.h"
-#include "SkinGlobals.h"
+#include "ui/skin/AppFolder.h"
+#include "net/util/FileUtil.h"
+#include "ui/skin/SkinGlobals.h"
 
 TEST(SkinGlobals, SystemColoursAreReadWhenTheFirstInstanceComesAfterNone)
 {

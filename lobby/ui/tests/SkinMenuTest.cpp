@@ -2,8 +2,8 @@
 // item sizes, removal, and a picture of a tracked pop-up.
 #include "ListsTestSupport.h"
 
-#include "ChatResource.h"
-#include "SkinColours.h"
+#include "ui/chat/ChatResource.h"
+#include "ui/skin/SkinColours.h"
 
 namespace {
 

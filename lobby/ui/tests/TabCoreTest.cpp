@@ -2,10 +2,10 @@
 // layout, overlap, scrolling and fitting.
 #include "TabTestSupport.h"
 
-#include "ColorScheme.h"
-#include "TabStyle.h"
-#include "TabStyleClassic.h"
-#include "TabStyleSkin.h"
+#include "ui/skin/ColorScheme.h"
+#include "ui/tabs/TabStyle.h"
+#include "ui/tabs/TabStyleClassic.h"
+#include "ui/tabs/TabStyleSkin.h"
 #include "UiTestSupport.h"
 
 namespace {

@@ -4,14 +4,14 @@
 
 #include <commctrl.h>
 
-#include "ColorScheme.h"
-#include "DrawHelpers.h"
-#include "FileUtil.h"
-#include "GradientFiller.h"
-#include "PictureUtil.h"
-#include "TabStyle.h"
+#include "ui/skin/ColorScheme.h"
+#include "ui/skin/DrawHelpers.h"
+#include "net/util/FileUtil.h"
+#include "ui/skin/GradientFiller.h"
+#include "net/util/PictureUtil.h"
+#include "ui/tabs/TabStyle.h"
 #include "UiTestSupport.h"
-#include "UxTheme.h"
+#include "ui/skin/UxTheme.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ChooserSupport.h"
-#include "SkinTabCtrl.h"
-#include "TabDrawer.h"
-#include "TabPainter.h"
+#include "ui/tabs/SkinTabCtrl.h"
+#include "ui/tabs/TabDrawer.h"
+#include "ui/tabs/TabPainter.h"
 #include "WindowPicture.h"
 
 class TabParent : public CWindow

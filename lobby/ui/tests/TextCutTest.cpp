@@ -1,7 +1,7 @@
 // Cutting GB2312 text at a byte count never splits a character.
 #include <gtest/gtest.h>
 
-#include "TextCut.h"
+#include "ui/core/TextCut.h"
 
 TEST(CutLobbyText, KeepsWholeCharacters)
 {

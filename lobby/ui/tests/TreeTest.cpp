@@ -2,7 +2,7 @@
 // data, and the skinned bars following the tree.
 #include "ListsTestSupport.h"
 
-#include "SkinTreeCtrl.h"
+#include "ui/controls/SkinTreeCtrl.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "Application.h"
 #include "ComTestSupport.h"
-#include "DlgMsgBox.h"
-#include "FileUtil.h"
-#include "HallMainWindow.h"
-#include "SkinConfig.h"
-#include "SkinDialog.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "net/util/FileUtil.h"
+#include "ui/skin/HallMainWindow.h"
+#include "ui/skin/SkinConfig.h"
+#include "ui/skin/SkinDialog.h"
 
 
 inline std::string SkinFixture(const std::string& name)

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "CurrentUser.h"
-#include "ListSortKeys.h"
-#include "UserListCtrl.h"
+#include "net/wire/CurrentUser.h"
+#include "ui/core/ListSortKeys.h"
+#include "ui/controls/UserListCtrl.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // header's column clicks, hidden columns and the skinned bars.
 #include "ListsTestSupport.h"
 
-#include "CurrentUser.h"
-#include "UserListCtrl.h"
+#include "net/wire/CurrentUser.h"
+#include "ui/controls/UserListCtrl.h"
 
 namespace {
 

@@ -76,15 +76,27 @@ struct PixelWithOpacity
     char opacity;
 };
 
+// The part [first, last) of count places from start on that falls into
+// a surface side of the given size.
+inline void CutToSide(int start, int count, int size, int& first, int& last)
+{
+    first = static_cast<int>(std::clamp(-static_cast<long long>(start), 0LL, static_cast<long long>(std::max(count, 0))));
+    last = static_cast<int>(std::clamp(static_cast<long long>(size) - start, static_cast<long long>(first),
+                                       static_cast<long long>(std::max(count, first))));
+}
+
 // Writes a width by height area into an alpha destination at (dx, dy),
 // column by column, through its own PutAlphaPixel and SetPixel; source(i,
-// j) gives each pixel and its opacity. Pixels outside the destination are
-// dropped by those writers.
+// j) gives each pixel and its opacity. Only the part that lands in the
+// destination is visited, however large the area asked for.
 template <class Source>
 void CopyIntoAlphaSurface(ALPHASURFACE& dest, int dx, int dy, int width, int height, Source&& source)
 {
-    for (int i = 0; i < width; ++i)
-        for (int j = 0; j < height; ++j)
+    int firstColumn, lastColumn, firstRow, lastRow;
+    CutToSide(dx, width, dest.GetWidth(), firstColumn, lastColumn);
+    CutToSide(dy, height, dest.GetHeight(), firstRow, lastRow);
+    for (int i = firstColumn; i < lastColumn; ++i)
+        for (int j = firstRow; j < lastRow; ++j)
         {
             const PixelWithOpacity p = source(i, j);
             dest.PutAlphaPixel(dx + i, dy + j, p.opacity);

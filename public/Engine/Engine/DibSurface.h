@@ -15,6 +15,11 @@ public:
     void SetPixel(int x, int y, PIXEL colour) override;
     // The stored pixel anywhere on the surface; COLOR_KEY outside it.
     PIXEL GetPixel(int x, int y) override;
+    // Text, its first cell's top-left corner at (x, y): with the caller's
+    // font, or with the engine font at the engine-wide size. No line
+    // breaks, no wrapping.
+    void DrawTextA(int x, int y, PIXEL colour, char* text, CFont& font) override;
+    void DrawTextA(int x, int y, PIXEL colour, char* text) override;
     void Blit(SURFACE* dest, int x, int y, DRAW_FX& fx) override;
     // Pixels with the transparency mark are not drawn.
     void Blit(SURFACE* dest, int x, int y) override;

@@ -1,8 +1,12 @@
-// Engine.dll's entry: the library keeps no per-process or per-thread state
-// that needs setting up when it is loaded.
+// Engine.dll's entry: the glyph caches of the text drawing start empty when
+// the library is loaded and give their glyphs back when it is unloaded.
 #include <windows.h>
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID)
+#include "Engine/GlyphCache.h"
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 {
+    if (reason == DLL_PROCESS_ATTACH || reason == DLL_PROCESS_DETACH)
+        engine::EmptyGlyphCaches();
     return TRUE;
 }

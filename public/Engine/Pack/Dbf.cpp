@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <thread>
 #include <type_traits>
@@ -26,6 +27,14 @@ unsigned ReadLe16(const unsigned char* bytes)
 unsigned long ReadLe32(const unsigned char* bytes)
 {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<unsigned long>(bytes[3]) << 24);
+}
+
+// Positions the file at a record; a place beyond what fseek takes (2 GiB
+// where long has 32 bits) is refused rather than wrapped onto the header.
+bool SeekTable(std::FILE* file, long long offset)
+{
+    return offset >= 0 && offset <= std::numeric_limits<long>::max() &&
+           std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 // Applies the value type of a Write or Locate overload to a field type.
@@ -87,6 +96,7 @@ DBF::DBF(const char* name, int exclusive) : m_bShared(exclusive == 0)
     }
     int count = 0;
     int offset = 1;
+    bool emptyField = false;
     for (; count < descriptors; ++count)
     {
         unsigned char descriptor[32];
@@ -102,9 +112,11 @@ DBF::DBF(const char* name, int exclusive) : m_bShared(exclusive == 0)
         field.nDecimals = descriptor[17];
         field.nOffset = offset;
         offset += field.nLength;
+        emptyField = emptyField || field.nLength == 0;
     }
-    // A field reaching past the record would read and write its neighbour.
-    if (count == 0 || offset > m_nRecordLen)
+    // Fields that do not fill the record exactly would be read shifted, or
+    // would read and write their neighbours.
+    if (count == 0 || emptyField || offset != m_nRecordLen)
     {
         delete[] fields;
         m_pfnError("Damaged table header %s.\n %s %ld", path, DBF_WHERE);
@@ -199,7 +211,7 @@ const char* DBF::LoadRecord(long record)
     if (!m_bShared && m_nCachedRecNo == record)
         return m_pRecord;
     m_nCachedRecNo = -1;
-    if (std::fseek(m_pFile, static_cast<long>(RecordOffset(record)), SEEK_SET) != 0 ||
+    if (!SeekTable(m_pFile, RecordOffset(record)) ||
         std::fread(m_pRecord, 1, m_nRecordLen, m_pFile) != static_cast<size_t>(m_nRecordLen))
         return nullptr;
     // Shared tables read afresh each time: other processes write them.
@@ -313,7 +325,7 @@ bool DBF::WriteText(int index, const char* text)
         return false;
     }
     const DBFFIELD& f = m_pFields[index];
-    if (std::fseek(m_pFile, static_cast<long>(RecordOffset(m_nRecNo) + f.nOffset), SEEK_SET) != 0 ||
+    if (!SeekTable(m_pFile, RecordOffset(m_nRecNo) + f.nOffset) ||
         std::fwrite(text, 1, f.nLength, m_pFile) != static_cast<size_t>(f.nLength))
     {
         m_nCachedRecNo = -1;
@@ -537,7 +549,7 @@ bool DBF::AppendBlank()
                                      static_cast<unsigned char>(newCount >> 16),
                                      static_cast<unsigned char>(newCount >> 24)};
     const bool written =
-        std::fseek(m_pFile, static_cast<long>(RecordOffset(count)), SEEK_SET) == 0 &&
+        SeekTable(m_pFile, RecordOffset(count)) &&
         std::fwrite(blanks.data(), 1, blanks.size(), m_pFile) == blanks.size() &&
         std::fseek(m_pFile, 4, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, m_pFile) == sizeof header;
     // Flushed before the lock goes, so the next appender reads our count.

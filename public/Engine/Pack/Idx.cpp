@@ -1,5 +1,6 @@
 #include "Pack/Idx.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr long kNodeSize = 512;
 constexpr int kMaxKeyLength = 31;      // what m_szKey holds
+// No sound tree is deeper: even two children per node would need more
+// than 2^31 records for it.
+constexpr int kMaxDepth = 32;
 
 long ReadLe32(const unsigned char* bytes)
 {
@@ -28,6 +32,39 @@ void WriteLe32(unsigned char* bytes, long value)
 
 }  // namespace
 
+// The nodes one descent passes, root first, with the child taken at each
+// interior node. A descent goes no deeper than the tree can be and never
+// through a node twice, so a damaged file cannot hold it.
+struct IDX::Path
+{
+    long node[kMaxDepth];
+    int child[kMaxDepth];
+    short count[kMaxDepth];  // key counts, to foresee splits
+    bool leaf[kMaxDepth];
+    long right[kMaxDepth];
+    int depth = 0;
+
+    bool Holds(long offset) const
+    {
+        for (int i = 0; i < depth; ++i)
+            if (node[i] == offset)
+                return true;
+        return false;
+    }
+    bool Enter(const IDXNODE& loaded, long offset, long limit)
+    {
+        if (depth >= limit || depth >= kMaxDepth || Holds(offset))
+            return false;
+        node[depth] = offset;
+        child[depth] = -1;
+        count[depth] = loaded.nKeyCount;
+        leaf[depth] = IsLeaf(loaded);
+        right[depth] = loaded.nRight;
+        ++depth;
+        return true;
+    }
+};
+
 IDX::IDX(const char* name, int exclusive)
 {
     char path[engine::kMaxTableFileName + 1];
@@ -36,6 +73,7 @@ IDX::IDX(const char* name, int exclusive)
         m_pfnError("Not found file %s!\n %s %ld", path, DBF_WHERE);
         return;
     }
+    std::memcpy(m_szName, path, sizeof m_szName);
     unsigned char header[13];
     const bool read = std::fread(header, 1, sizeof header, m_pFile) == sizeof header;
     const int keyLength = read ? static_cast<signed char>(header[12]) : 0;
@@ -52,6 +90,7 @@ IDX::IDX(const char* name, int exclusive)
     m_nKeyLen = keyLength;
     m_nEntryLen = keyLength + 4;
     m_nNodeCount = m_nFileEnd / kNodeSize - 1;
+    MeasureFile();
     long record;
     if (DescendToFirst(record) == Descent::Failed)
         m_pfnError("Go top error during IDX opening!\n%s %ld", DBF_WHERE);
@@ -87,25 +126,75 @@ void IDX::Flush()
     m_nRoot = ReadLe32(header);
     m_nFileEnd = ReadLe32(header + 8);
     m_nNodeCount = m_nFileEnd / kNodeSize - 1;
+    MeasureFile();
 }
 
+bool IDX::MeasureFile()
+{
+    if (std::fseek(m_pFile, 0, SEEK_END) != 0)
+        return false;
+    const long size = std::ftell(m_pFile);
+    m_nFileSize = size > 0 ? size : 0;
+    return size >= 0;
+}
+
+// A place where a whole node can lie. Other processes may have grown the
+// file since it was last measured.
+bool IDX::IsNodeOffset(long offset)
+{
+    if (offset < kNodeSize || offset % kNodeSize != 0)
+        return false;
+    return offset <= m_nFileSize - kNodeSize || (MeasureFile() && offset <= m_nFileSize - kNodeSize);
+}
+
+long IDX::DescentLimit() const
+{
+    return std::min<long>({m_nNodeCount, NodesInFile(), kMaxDepth});
+}
+
+void IDX::EndWalk()
+{
+    m_nLoaded = -1;
+    m_nPos = 0;
+    m_nSiblingSteps = 0;
+}
+
+// Loads the node at offset into m_Node. A node that cannot be there, or
+// that claims more keys than it holds, is refused: m_Node keeps what it
+// had, but the walk ends, so nothing reads the refused node's entries.
 bool IDX::BlockRead(long offset)
 {
+    if (!IsNodeOffset(offset))
+    {
+        EndWalk();
+        return false;
+    }
     if (std::fseek(m_pFile, offset, SEEK_SET) != 0)
     {
         m_pfnError("fseek error!\n%s %ld", DBF_WHERE);
+        EndWalk();
         return false;
     }
-    unsigned char node[kNodeSize];
-    if (std::fread(node, 1, sizeof node, m_pFile) != sizeof node)
+    unsigned char bytes[kNodeSize];
+    if (std::fread(bytes, 1, sizeof bytes, m_pFile) != sizeof bytes)
+    {
+        EndWalk();
         return false;
-    m_Node.nAttribute = static_cast<short>(node[0] | (node[1] << 8));
-    m_Node.nKeyCount = static_cast<short>(node[2] | (node[3] << 8));
-    m_Node.nLeft = ReadLe32(node + 4);
-    m_Node.nRight = ReadLe32(node + 8);
-    std::memcpy(m_Node.Entries, node + 12, sizeof m_Node.Entries);
-    // A damaged count would lead the entry walks out of the node.
-    return m_Node.nKeyCount >= 0 && m_Node.nKeyCount <= Capacity();
+    }
+    IDXNODE node;
+    node.nAttribute = static_cast<short>(bytes[0] | (bytes[1] << 8));
+    node.nKeyCount = static_cast<short>(bytes[2] | (bytes[3] << 8));
+    node.nLeft = ReadLe32(bytes + 4);
+    node.nRight = ReadLe32(bytes + 8);
+    if (node.nKeyCount < 0 || node.nKeyCount > Capacity())
+    {
+        EndWalk();
+        return false;
+    }
+    std::memcpy(node.Entries, bytes + 12, sizeof node.Entries);
+    m_Node = node;
+    m_nLoaded = offset;
+    return true;
 }
 
 bool IDX::BlockWrite(long offset)
@@ -123,7 +212,11 @@ bool IDX::BlockWrite(long offset)
     WriteLe32(node + 4, m_Node.nLeft);
     WriteLe32(node + 8, m_Node.nRight);
     std::memcpy(node + 12, m_Node.Entries, sizeof m_Node.Entries);
-    return std::fwrite(node, 1, sizeof node, m_pFile) == sizeof node && std::fflush(m_pFile) == 0;
+    if (std::fwrite(node, 1, sizeof node, m_pFile) != sizeof node || std::fflush(m_pFile) != 0)
+        return false;
+    m_nLoaded = offset;
+    m_nFileSize = std::max(m_nFileSize, offset + kNodeSize);
+    return true;
 }
 
 bool IDX::WriteLong(long offset, long value)
@@ -174,6 +267,17 @@ bool IDX::BlockSearch(int& position, const unsigned char* key, int length) const
     return false;
 }
 
+// Where a whole key goes in the loaded node: in front of the first entry
+// not below it, else at the end. Equal keys thus go in front.
+int IDX::InsertPosition(const unsigned char* key) const
+{
+    int position;
+    BlockSearch(position, key, m_nKeyLen);
+    if (position >= m_Node.nKeyCount || std::memcmp(m_Node.Entries + position * m_nEntryLen, key, m_nKeyLen) < 0)
+        return m_Node.nKeyCount;
+    return position;
+}
+
 void IDX::BlockInsert(int position, const unsigned char* entry)
 {
     unsigned char* at = EntryAt(position);
@@ -193,16 +297,40 @@ long IDX::CurrentRecord(int position)
     return record > 0 ? record - 1 : 0;
 }
 
+template <class Pick>
+bool IDX::DescendLoaded(Pick&& pick, Path& path)
+{
+    const long limit = DescentLimit();
+    if (m_nLoaded < 0 || !path.Enter(m_Node, m_nLoaded, limit))
+    {
+        EndWalk();
+        return false;
+    }
+    while (!IsLeaf())
+    {
+        if (m_Node.nKeyCount < 1)
+        {
+            EndWalk();
+            return false;
+        }
+        const int child = pick();
+        path.child[path.depth - 1] = child;
+        if (!BlockRead(PointerAt(child)) || !path.Enter(m_Node, m_nLoaded, limit))
+        {
+            EndWalk();
+            return false;
+        }
+    }
+    return true;
+}
+
 IDX::Descent IDX::DescendToFirst(long& record)
 {
     record = -1;
-    if (!m_pFile || !BlockRead(m_nRoot))
+    m_nSiblingSteps = 0;
+    Path path;
+    if (!m_pFile || !BlockRead(m_nRoot) || !DescendLoaded([] { return 0; }, path))
         return Descent::Failed;
-    for (long depth = 1; !IsLeaf(); ++depth)
-    {
-        if (m_Node.nKeyCount < 1 || depth > m_nNodeCount || !BlockRead(PointerAt(0)))
-            return Descent::Failed;
-    }
     if (m_Node.nKeyCount < 1)
     {
         m_nPos = 0;
@@ -224,49 +352,58 @@ long IDX::GoBottom()
 {
     if (!m_pFile)
         return -1;
-    for (long depth = 1; !IsLeaf(); ++depth)
-        if (m_Node.nKeyCount < 1 || depth > m_nNodeCount || !BlockRead(PointerAt(m_Node.nKeyCount - 1)))
+    Path path;
+    if (!DescendLoaded([this] { return m_Node.nKeyCount - 1; }, path))
+        return -1;
+    m_nSiblingSteps = 0;
+    while (m_Node.nRight != -1)
+        if (!MoveToSibling(m_Node.nRight, 1))
             return -1;
-    for (long steps = 0; m_Node.nRight != -1 && steps <= m_nNodeCount; ++steps)
-        if (!BlockRead(m_Node.nRight))
-            return -1;
+    m_nSiblingSteps = 0;
     if (m_Node.nKeyCount < 1)
         return -1;
     return CurrentRecord(m_Node.nKeyCount);
 }
 
+// A sibling must be a leaf with keys, and a walk in one direction passes
+// no more leaves than the file holds, so a looping chain ends too.
+bool IDX::MoveToSibling(long offset, int direction)
+{
+    if ((m_nSiblingSteps > 0) != (direction > 0))
+        m_nSiblingSteps = 0;
+    const long steps = m_nSiblingSteps > 0 ? m_nSiblingSteps : -m_nSiblingSteps;
+    if (steps >= NodesInFile() || !BlockRead(offset) || !IsLeaf() || m_Node.nKeyCount < 1)
+    {
+        EndWalk();
+        return false;
+    }
+    m_nSiblingSteps += direction;
+    return true;
+}
+
 long IDX::Skip()
 {
-    if (!m_pFile || m_nPos < 1)
+    if (!m_pFile || m_nPos < 1 || m_nLoaded < 0)
         return -1;
     if (m_nPos < m_Node.nKeyCount)
         return CurrentRecord(m_nPos + 1);
     if (m_Node.nRight == -1)
         return -1;
-    const long here = m_Node.nRight;
-    IDXNODE current = m_Node;
-    if (!BlockRead(here) || m_Node.nKeyCount < 1)
-    {
-        m_Node = current;
+    if (!MoveToSibling(m_Node.nRight, 1))
         return -1;
-    }
     return CurrentRecord(1);
 }
 
 long IDX::RevSkip()
 {
-    if (!m_pFile || m_nPos < 1)
+    if (!m_pFile || m_nPos < 1 || m_nLoaded < 0)
         return -1;
     if (m_nPos > 1)
-        return CurrentRecord(m_nPos - 1);
+        return CurrentRecord(std::min<int>(m_nPos, m_Node.nKeyCount + 1) - 1);
     if (m_Node.nLeft == -1)
         return -1;
-    IDXNODE current = m_Node;
-    if (!BlockRead(m_Node.nLeft) || m_Node.nKeyCount < 1)
-    {
-        m_Node = current;
+    if (!MoveToSibling(m_Node.nLeft, -1))
         return -1;
-    }
     return CurrentRecord(m_Node.nKeyCount);
 }
 
@@ -284,26 +421,26 @@ long IDX::Seek(const char* key)
         length = m_nKeyLen;
     }
     const unsigned char* search = reinterpret_cast<const unsigned char*>(key);
-    Flush();
-    if (!BlockRead(m_nRoot))
-        return -1;
-    for (long depth = 1;; ++depth)
-    {
+    // The first entry not below the key, else the last.
+    auto firstNotBelow = [&] {
         int position = 0;
         while (position < m_Node.nKeyCount && std::memcmp(EntryAt(position), search, length) < 0)
             ++position;
-        const bool none = position == m_Node.nKeyCount;
-        if (IsLeaf())
-        {
-            if (none || std::memcmp(EntryAt(position), search, length) != 0)
-                return -1;
-            return CurrentRecord(position + 1);
-        }
-        if (m_Node.nKeyCount < 1 || depth + 1 > m_nNodeCount)
-            return -1;
-        if (!BlockRead(PointerAt(none ? m_Node.nKeyCount - 1 : position)))
-            return -1;
+        return position;
+    };
+    Flush();
+    m_nSiblingSteps = 0;
+    Path path;
+    if (!BlockRead(m_nRoot) ||
+        !DescendLoaded([&] { return std::min<int>(firstNotBelow(), m_Node.nKeyCount - 1); }, path))
+        return -1;
+    const int position = firstNotBelow();
+    if (position == m_Node.nKeyCount || std::memcmp(EntryAt(position), search, length) != 0)
+    {
+        m_nPos = 0;  // the leaf stays loaded for GoBottom
+        return -1;
     }
+    return CurrentRecord(position + 1);
 }
 
 bool IDX::Insert(long recordNumber, const char* value)
@@ -374,44 +511,92 @@ bool IDX::InsertEntry(long recordNumber, const unsigned char* key)
     std::memcpy(entry, key, m_nKeyLen);
     BlockWriteRecno(recordNumber, entry);
     Flush();  // another process may have grown the tree
-    return Bp_Inst(m_nRoot, entry, spare) != InsertResult::Failed;
+    const InsertResult result = Bp_Inst(m_nRoot, entry, spare);
+    // Navigation starts again with GoTop or Seek.
+    m_nPos = 0;
+    m_nSiblingSteps = 0;
+    return result != InsertResult::Failed;
 }
 
-IDX::InsertResult IDX::Bp_Inst(long node, unsigned char* entry, unsigned char* spare, long depth)
+// Whether the nodes of the path, and the places the insert writes to, are
+// where a sound tree has them: the new nodes go to the header's end of
+// file, behind every node of the path, and a node that splits tells its
+// right sibling about the new node.
+bool IDX::CanGrow(const Path& path)
 {
-    if (depth > m_nNodeCount || !BlockRead(node))
-        return InsertResult::Failed;
-    int position;
-    BlockSearch(position, entry, m_nKeyLen);
-    const bool beyondAll = position >= m_Node.nKeyCount ||
-                           std::memcmp(EntryAt(position), entry, m_nKeyLen) < 0;
-
-    if (!IsLeaf())
+    if (m_nFileEnd < 2 * kNodeSize || m_nFileEnd % kNodeSize != 0 ||
+        (m_nFileEnd > m_nFileSize && !(MeasureFile() && m_nFileEnd <= m_nFileSize)))
+        return false;
+    bool splits = true;  // a node splits when it and every node below it are full
+    for (int level = path.depth - 1; level >= 0; --level)
     {
-        if (m_Node.nKeyCount < 1)
-            return InsertResult::Failed;
-        int child = position;
-        if (beyondAll)
-        {
-            // The last child takes the key, so its largest key rises.
-            child = m_Node.nKeyCount - 1;
-            std::memcpy(EntryAt(child), entry, m_nKeyLen);
-            if (!BlockWrite(node))
-                return InsertResult::Failed;
-        }
-        const InsertResult result = Bp_Inst(PointerAt(child), entry, spare, depth + 1);
-        if (result != InsertResult::Split)
-            return result;
-        if (!BlockRead(node))
-            return InsertResult::Failed;
-        // The split child keeps its offset with the left half's largest
-        // key; its new right sibling comes right after it.
-        std::memcpy(EntryAt(child), spare, m_nKeyLen);
-        position = child + 1;
+        if (path.node[level] >= m_nFileEnd)
+            return false;
+        splits = splits && path.count[level] >= Capacity();
+        const long right = path.right[level];
+        if (splits && right != -1 &&
+            (right >= m_nFileEnd || path.Holds(right) || !SiblingPointsBack(right, path.node[level], path.leaf[level])))
+            return false;
     }
-    else if (beyondAll)
-        position = m_Node.nKeyCount;
+    return true;
+}
 
+// Whether the node at sibling is of the same kind and names node as its
+// left sibling, as the right sibling of a sound node does.
+bool IDX::SiblingPointsBack(long sibling, long node, bool leaf)
+{
+    unsigned char head[8];
+    if (!IsNodeOffset(sibling) || std::fseek(m_pFile, sibling, SEEK_SET) != 0 ||
+        std::fread(head, 1, sizeof head, m_pFile) != sizeof head)
+        return false;
+    return ((head[0] >= 2) == leaf) && ReadLe32(head + 4) == node;
+}
+
+IDX::InsertResult IDX::Bp_Inst(long node, unsigned char* entry, unsigned char* spare)
+{
+    unsigned char key[kMaxKeyLength];
+    std::memcpy(key, entry, m_nKeyLen);
+    Path path;
+    if (!BlockRead(node) || !DescendLoaded([&] { return std::min<int>(InsertPosition(key), m_Node.nKeyCount - 1); }, path) ||
+        !CanGrow(path))
+    {
+        m_pfnError("Damaged index %s!\n %s %ld", m_szName, DBF_WHERE);
+        return InsertResult::Failed;
+    }
+
+    // From the leaf up: a key above every key of an interior node raises
+    // its last key; a child that split leaves the left half's largest key
+    // in spare and the new right node's entry in entry.
+    InsertResult result = PlaceEntry(path.node[path.depth - 1], InsertPosition(key), entry, spare, path.depth == 1);
+    for (int level = path.depth - 2; level >= 0 && result != InsertResult::Failed; --level)
+    {
+        const int child = path.child[level];
+        // Only a split below or a key above the last one changes a node.
+        if (result != InsertResult::Split && child != path.count[level] - 1)
+            continue;
+        if (!BlockRead(path.node[level]))
+            return InsertResult::Failed;
+        const bool raise = child == m_Node.nKeyCount - 1 && std::memcmp(EntryAt(child), key, m_nKeyLen) < 0;
+        if (raise)
+            std::memcpy(EntryAt(child), key, m_nKeyLen);
+        if (result != InsertResult::Split)
+        {
+            if (raise && !BlockWrite(path.node[level]))
+                return InsertResult::Failed;
+            continue;
+        }
+        std::memcpy(EntryAt(child), spare, m_nKeyLen);
+        result = PlaceEntry(path.node[level], child + 1, entry, spare, level == 0);
+    }
+    return result;
+}
+
+// Puts the entry at the position of the loaded node, which lies at node,
+// and writes it; a full node splits first. The node the header names is
+// the root, whatever its mark: a split of it must grow a new root, or the
+// new right half would hang in no parent.
+IDX::InsertResult IDX::PlaceEntry(long node, int position, unsigned char* entry, unsigned char* spare, bool isRoot)
+{
     if (m_Node.nKeyCount < Capacity())
     {
         BlockInsert(position, entry);
@@ -423,7 +608,6 @@ IDX::InsertResult IDX::Bp_Inst(long node, unsigned char* entry, unsigned char* s
     const int count = old.nKeyCount;
     const int half = count / 2;
     const int keep = count - half;
-    const bool wasRoot = (old.nAttribute & 1) != 0;
     const bool leaf = (old.nAttribute & 0xff) >= 2;
     const long newNode = m_nFileEnd;
 
@@ -469,7 +653,7 @@ IDX::InsertResult IDX::Bp_Inst(long node, unsigned char* entry, unsigned char* s
         return InsertResult::Failed;
     m_nNodeCount = m_nFileEnd / kNodeSize - 1;
 
-    if (!wasRoot)
+    if (!isRoot)
         return InsertResult::Split;
 
     IDXNODE root = {};

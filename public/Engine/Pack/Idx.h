@@ -9,6 +9,7 @@
 
 #include "Engine/EngineApi.h"
 #include "Pack/DbfError.h"
+#include "Pack/FileShare.h"
 
 class DBF;
 
@@ -57,14 +58,33 @@ protected:
     void BlockInsert(int position, const unsigned char* entry);
 
     enum class InsertResult { Done, Split, Failed };
-    // depth bounds the descent, so a damaged file cannot loop.
-    InsertResult Bp_Inst(long node, unsigned char* entry, unsigned char* spare, long depth = 1);
+    // Inserts the entry into the tree below node: first a descent that
+    // only reads, so a damaged tree is refused before anything is written,
+    // then the changes from the leaf upwards.
+    InsertResult Bp_Inst(long node, unsigned char* entry, unsigned char* spare);
 
 private:
     friend class DBF;
+    struct Path;
 
     enum class Descent { Found, Empty, Failed };
     Descent DescendToFirst(long& record);
+    // From the loaded node down to a leaf, taking at each interior node
+    // the child that pick (a position from 0) names; records the nodes
+    // passed. False, and the walk ends, when a node is refused.
+    template <class Pick>
+    bool DescendLoaded(Pick&& pick, Path& path);
+    // Loads a sibling of the loaded leaf; direction +1 right, -1 left.
+    bool MoveToSibling(long offset, int direction);
+    void EndWalk();
+    bool MeasureFile();
+    bool IsNodeOffset(long offset);
+    long NodesInFile() const { return m_nFileSize / 512 - 1; }
+    long DescentLimit() const;
+    bool CanGrow(const Path& path);
+    bool SiblingPointsBack(long sibling, long node, bool leaf);
+    InsertResult PlaceEntry(long node, int position, unsigned char* entry, unsigned char* spare, bool isRoot);
+    int InsertPosition(const unsigned char* key) const;
     bool InsertKeyText(long recordNumber, const char* key);
     bool InsertEntry(long recordNumber, const unsigned char* key);
     void BindTable(DBF* table, int keyField);
@@ -74,11 +94,14 @@ private:
     unsigned char* EntryAt(int position) { return m_Node.Entries + position * m_nEntryLen; }
     long PointerAt(int position) const;
     long CurrentRecord(int position);
-    bool IsLeaf() const { return (m_Node.nAttribute & 0xff) >= 2; }
+    bool IsLeaf() const { return IsLeaf(m_Node); }
+    static bool IsLeaf(const IDXNODE& node) { return (node.nAttribute & 0xff) >= 2; }
     bool WriteHeaderLong(long offset, long value);
     bool WriteLong(long offset, long value);
 
     std::FILE* m_pFile = nullptr;
+    char m_szName[engine::kMaxTableFileName + 1] = {};
+    long m_nFileSize = 0;  // measured, not the header's claim
     long m_nRoot = 0;
     long m_nFileEnd = 0;
     int m_nKeyLen = 0;
@@ -87,6 +110,8 @@ private:
     IDXNODE m_Node = {};
     char m_szKey[32] = {};
     int m_nPos = 0;  // from 1 in the loaded node
+    long m_nLoaded = -1;  // offset of the loaded node; -1 after a refused one
+    long m_nSiblingSteps = 0;  // leaves passed in one direction, + right, - left
     DBF* m_pDbf = nullptr;
     int m_nKeyField = -1;
     DbfErrorFunc m_pfnError = DbfErrorReport;

@@ -211,6 +211,67 @@ TEST(AlphaSurface, CopiesIntoAlphaSurfaceWithTransparency)
     EXPECT_EQ(dest.GetAlphaPixel(2, 1), 0);  // one row only: the source has one
 }
 
+// Counts the places written into it.
+class CountingAlphaSurface : public ALPHASURFACE
+{
+public:
+    using ALPHASURFACE::ALPHASURFACE;
+    void PutAlphaPixel(int x, int y, char opacity) override
+    {
+        ++writes;
+        ALPHASURFACE::PutAlphaPixel(x, y, opacity);
+    }
+    long writes = 0;
+};
+
+// A huge rectangle with negative offsets visits only the places that land,
+// and they get what the per-pixel copy gives them.
+TEST(AlphaSurface, RectangleCopyVisitsOnlyTheDestination)
+{
+    Image src(5, 5);
+    for (int i = 0; i < 25; ++i)
+    {
+        src.pixels[i] = static_cast<uint16_t>(0x0100 + i);
+        src.transparency[i] = static_cast<uint8_t>(i);
+    }
+    auto source = MakeAlpha(src);
+    auto dib = MakeDib(src);
+    struct Case
+    {
+        int sx, sy, dx, dy;
+        long landing;
+    };
+    for (const Case& c : {Case{-20000, -20000, -20000, -20000, 0}, Case{-3, 0, -1, -2, 5 * 3}, Case{2, -7, 1, 0, 3 * 5},
+                          Case{0, 0, 4, 4, 1}, Case{0, 0, 5, 0, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " to " << c.dx << "," << c.dy);
+        CountingAlphaSurface dest(5, 5);
+        dest.Initialize();
+        dest.ZeroFill();
+        source->Blit(&dest, c.sx, c.sy, c.dx, c.dy, 20000, 20000);
+        EXPECT_EQ(dest.writes, c.landing);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+            {
+                // The copied area: the smallest of what is asked, what the
+                // source has from sx and what the destination has from dx.
+                const int i = x - c.dx, j = y - c.dy;
+                const bool copied = i >= 0 && j >= 0 && i < std::min({20000, 5 - c.sx, 5 - c.dx}) &&
+                                    j < std::min({20000, 5 - c.sy, 5 - c.dy});
+                const int u = c.sx + i, v = c.sy + j;
+                const bool inSource = u >= 0 && v >= 0 && u < 5 && v < 5;
+                const int pixel = !copied ? 0 : inSource ? src.at(u, v) : COLOR_KEY;
+                const int t = !copied || !inSource ? 32 : src.t(u, v) == 1 ? 0 : src.t(u, v);
+                EXPECT_EQ(dest.GetPixel(x, y).GetColor(), pixel) << x << "," << y;
+                EXPECT_EQ(dest.GetAlphaPixel(x, y), t) << x << "," << y;
+            }
+        CountingAlphaSurface fromDib(5, 5);
+        fromDib.Initialize();
+        dib->Blit(&fromDib, c.sx, c.sy, c.dx, c.dy, 20000, 20000);
+        EXPECT_EQ(fromDib.writes, c.landing);
+    }
+}
+
 TEST(AlphaSurface, DoubleAlphaDrawsOnlyTheSecondPlane)
 {
     Image src(2, 2);

@@ -1,7 +1,7 @@
 // Face codes: the lead-byte index and the split of chat text into runs.
 #include <gtest/gtest.h>
 
-#include "FaceCodeIndex.h"
+#include "ui/core/FaceCodeIndex.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Which chat links open, and the browser command line they open with.
 #include <gtest/gtest.h>
 
-#include "LinkLaunch.h"
+#include "ui/core/LinkLaunch.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "ListSortKeys.h"
+#include "ui/core/ListSortKeys.h"
 
 namespace {
 

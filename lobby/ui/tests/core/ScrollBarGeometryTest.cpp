@@ -1,7 +1,7 @@
 // Thumb size and place, hit areas and drag positions of the skinned bar.
 #include <gtest/gtest.h>
 
-#include "ScrollBarGeometry.h"
+#include "ui/core/ScrollBarGeometry.h"
 
 namespace {
 

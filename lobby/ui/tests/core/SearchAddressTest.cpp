@@ -2,7 +2,7 @@
 // as GB2312 bytes.
 #include <gtest/gtest.h>
 
-#include "SearchAddress.h"
+#include "ui/core/SearchAddress.h"
 
 TEST(SearchAddress, EncodesTheTypedTextWithoutBlanks)
 {

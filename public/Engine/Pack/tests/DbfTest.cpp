@@ -112,6 +112,40 @@ TEST_F(DbfTest, ReadsLogicalFieldsOnlyFromACapitalT)
     std::fclose(raw);
 }
 
+// Fields that do not fill the record exactly would read shifted values.
+TEST_F(DbfTest, RefusesHeadersWhoseFieldsDisagreeWithTheRecord)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<FieldSpec> fields;
+        int recordLength;  // 0: as the fields give it
+    };
+    const Case cases[] = {
+        {"record longer than its fields", {{"A", 'C', 3, 0}, {"B", 'N', 4, 0}}, 11},
+        {"record shorter than its fields", {{"A", 'C', 3, 0}, {"B", 'N', 4, 0}}, 6},
+        {"zero-length field", {{"A", 'C', 3, 0}, {"Z", 'C', 0, 0}, {"B", 'N', 4, 0}}, 0},
+        {"only a zero-length field", {{"Z", 'C', 0, 0}}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        boxes.Texts().clear();
+        fixture::WriteTable("t.dbf", c.fields, 2);
+        if (c.recordLength)
+        {
+            std::string bytes = fixture::ReadBytes("t.dbf");
+            fixture::PutLe(bytes, 10, c.recordLength, 2);
+            std::ofstream("t.dbf", std::ios::binary) << bytes;
+        }
+        DBF table("t", 1);
+        EXPECT_FALSE(table.IsOpen()) << c.what;
+        ASSERT_EQ(boxes.Texts().size(), 1u) << c.what;
+        EXPECT_EQ(boxes.Texts()[0].rfind("Damaged table header t.dbf.\n Dbf.cpp ", 0), 0u) << boxes.Texts()[0];
+        char buffer[16];
+        EXPECT_FALSE(table.Read(buffer, "A")) << c.what;
+    }
+}
+
 TEST_F(DbfTest, ReportsWrongFieldsTypesAndEmptyTables)
 {
     fixture::WriteTable("t.dbf", kFields, 0);

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "DamagedIndex.h"
 #include "Pack/Dbf.h"
 #include "TableFiles.h"
 
@@ -222,6 +223,128 @@ TEST_F(IdxTest, SurvivesDamagedNodes)
     IDX damaged("t", 1);
     EXPECT_EQ(damaged.GoTop(), -1);
     EXPECT_EQ(damaged.Seek("K000"), -1);
+}
+
+// A sound index of 80 keys over three leaves, reopened after damage.
+class DamagedIdxTest : public IdxTest
+{
+protected:
+    void OpenDamaged(fixture::IndexDamage damage)
+    {
+        Open({{"ID", 'C', 10, 0}}, 10);
+        for (int n = 0; n < 80; ++n)
+            ASSERT_TRUE(Add(KeyOf(n).c_str()));
+        index.reset();
+        table.reset();
+        const std::string damaged = fixture::Damaged(fixture::ReadBytes("t.idx"), damage);
+        std::ofstream("t.idx", std::ios::binary) << damaged;
+        table = std::make_unique<DBF>("t", 1);
+        index = std::make_unique<IDX>("t", 1);
+        table->SetOrderTo(index.get(), "ID");
+        boxes.Texts().clear();
+    }
+    // Steps until "none"; every record met must be one the table has.
+    template <class Step>
+    long Walk(long record, Step&& step)
+    {
+        const long bound = static_cast<long>(fixture::ReadBytes("t.idx").size()) / 512 * 35;
+        long steps = 0;
+        for (; record >= 0 && steps <= bound; record = step(), ++steps)
+            EXPECT_LT(record, table->RecCount());
+        EXPECT_LE(steps, bound);
+        return steps;
+    }
+    void WalkEveryWay()
+    {
+        Walk(index->GoTop(), [&] { return index->Skip(); });
+        index->GoTop();
+        Walk(index->GoBottom(), [&] { return index->RevSkip(); });
+        for (int n = 0; n < 80; n += 7)
+            Walk(index->Seek(KeyOf(n).c_str()), [&] { return index->Skip(); });
+        EXPECT_EQ(index->Seek("K0799"), -1);
+        Walk(index->GoBottom(), [&] { return index->RevSkip(); });
+        EXPECT_FALSE(table->Seek("ZZZ"));
+        table->Skip(100000);
+        table->GoTop();
+        table->Skip(100000);
+        table->Skip(-100000);
+        EXPECT_LT(table->RecNo(), table->RecCount());
+    }
+};
+
+TEST_F(DamagedIdxTest, EveryWalkEndsAndInsertsStopAtTheDamage)
+{
+    for (const fixture::IndexDamageKind& kind : fixture::IndexDamages())
+    {
+        SCOPED_TRACE(kind.name);
+        OpenDamaged(kind.damage);
+        WalkEveryWay();
+
+        boxes.Texts().clear();
+        const std::string before = fixture::ReadBytes("t.idx");
+        const bool inserted = Add("A000");
+        if (kind.lowKeyInsertRefused)
+        {
+            EXPECT_FALSE(inserted);
+            EXPECT_EQ(fixture::ReadBytes("t.idx"), before);  // refused before anything is written
+            ASSERT_EQ(boxes.Texts().size(), 1u);
+            EXPECT_EQ(boxes.Texts()[0].rfind("Damaged index t.idx!\n Idx.cpp ", 0), 0u) << boxes.Texts()[0];
+        }
+        for (int n = 0; n < 40; ++n)
+            Add(("B" + KeyOf(n)).c_str());
+        WalkEveryWay();
+    }
+}
+
+TEST_F(DamagedIdxTest, ARefusedLeafIsNeverUsed)
+{
+    OpenDamaged(fixture::IndexDamage::OverfullFirstLeaf);
+    EXPECT_EQ(index->GoTop(), -1);
+    EXPECT_EQ(index->GoBottom(), -1);
+    EXPECT_EQ(index->Skip(), -1);
+    EXPECT_EQ(index->RevSkip(), -1);
+    EXPECT_EQ(index->Seek("K000"), -1);
+    EXPECT_EQ(index->GoBottom(), -1);
+
+    // The other leaves still serve; a walk back stops at the refused one.
+    EXPECT_EQ(index->Seek("K050"), 50);
+    EXPECT_EQ(index->GoBottom(), 79);
+    EXPECT_EQ(Walk(79, [&] { return index->RevSkip(); }), 80 - 18);  // the first leaf holds 18 keys
+    EXPECT_EQ(index->Skip(), -1);
+
+    ASSERT_TRUE(table->Seek("K060"));
+    EXPECT_FALSE(table->Seek("K001"));
+    EXPECT_EQ(table->RecNo(), 60);  // the cursor stays where it was
+}
+
+TEST_F(DamagedIdxTest, ASiblingMustBeALeafThatLeadsOn)
+{
+    OpenDamaged(fixture::IndexDamage::SiblingIsInterior);
+    EXPECT_EQ(Walk(index->GoTop(), [&] { return index->Skip(); }), 18);  // the first leaf only
+    OpenDamaged(fixture::IndexDamage::LoopingLeafChain);
+    EXPECT_LT(Walk(index->GoTop(), [&] { return index->Skip(); }), 80 * 4);
+}
+
+// A full leaf that splits tells its right sibling about the new node; a
+// sibling that does not point back is damage, found before any write.
+TEST_F(DamagedIdxTest, ASplitTowardsABadSiblingIsRefused)
+{
+    Open({{"ID", 'C', 10, 0}}, 10);
+    for (int n = 0; n < 36; ++n)
+        ASSERT_TRUE(Add(KeyOf(n).c_str()));
+    for (int n = 0; n < 17; ++n)  // fills the first leaf
+        ASSERT_TRUE(Add(("A" + KeyOf(n)).c_str()));
+    std::string bytes = fixture::ReadBytes("t.idx");
+    const fixture::IndexShape shape = fixture::ShapeOf(bytes);
+    ASSERT_EQ(shape.leaves.size(), 2u);
+    ASSERT_EQ(Count(Node(shape.leaves[0])), 35);
+    fixture::PutLe(bytes, shape.leaves[0] + 8, shape.root, 4);
+    std::ofstream("t.idx", std::ios::binary) << bytes;
+    boxes.Texts().clear();
+    EXPECT_FALSE(Add("A999"));
+    EXPECT_EQ(fixture::ReadBytes("t.idx"), bytes);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].rfind("Damaged index t.idx!\n Idx.cpp ", 0), 0u) << boxes.Texts()[0];
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "DamagedIndex.h"
 #include "Pack/Dbf.h"
 #include "TableFiles.h"
 
@@ -167,6 +168,31 @@ TEST_F(QResTest, ReportsATableWithoutItsIndexField)
     EXPECT_EQ(boxes.Texts().back().rfind("Could not set order.\n QRes.cpp ", 0), 0u);
     unsigned char* buffer = nullptr;
     EXPECT_EQ(store.LoadData(buffer, "X"), 0);
+}
+
+// A root that is its own first child, the header claiming 5,000 nodes:
+// adding a new id fails in its box instead of descending for ever.
+TEST_F(QResTest, ADamagedIndexRefusesNewResources)
+{
+    {
+        QRES store("res", "res");
+        for (int i = 0; i < 60; ++i)
+        {
+            char id[11];
+            std::snprintf(id, sizeof id, "R%07d", i);
+            ASSERT_TRUE(store.AddDataToPack(reinterpret_cast<unsigned char*>(id), 8, id, "a.pak", ""));
+        }
+    }
+    const std::string damaged =
+        fixture::Damaged(fixture::ReadBytes("res.idx"), fixture::IndexDamage::SelfRootOf5000Nodes);
+    std::ofstream("res.idx", std::ios::binary) << damaged;
+    QRES store("res", "res");
+    boxes.Texts().clear();
+    EXPECT_FALSE(store.AddDataToPack(reinterpret_cast<unsigned char*>(const_cast<char*>("new")), 3, "NEW", "a.pak", ""));
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(boxes.Texts()[0].rfind("Damaged index res.idx!\n Idx.cpp ", 0), 0u) << boxes.Texts()[0];
+    EXPECT_EQ(boxes.Texts()[1].rfind("Resource idx insert error!\n QRes.cpp ", 0), 0u) << boxes.Texts()[1];
+    EXPECT_EQ(Load(store, "R0000003"), "");
 }
 
 }  // namespace

@@ -1,4 +1,0 @@
-#include "CurrentUser.h"
-
-stCurrentUser g_CurrentUser;
-stHallRecordValues g_HallRecord;

@@ -1,0 +1,21 @@
+// Calls of the portal's web pages through the system's internet functions.
+// Both block the calling thread until the transfer ends and show nothing:
+// the caller decides what a failure means.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Calls a web-interface page (the verb PUT, no body, never from the cache)
+// and reads its whole answer into the buffer, zero-terminated.
+//   1  the answer is in the buffer;
+//   0  no connection or request could be made, the answer was cut short, or
+//      it does not fit (it has bufferSize bytes or more);
+//  -1  the address is no http address, or the request could not be sent.
+int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t bufferSize);
+
+// Downloads the address into the system's download cache and copies the
+// cached file over the target, creating the target's missing folders. True
+// when the file is at the target; a failed download, also one that ended
+// before the length the server announced, leaves it untouched.
+bool DownloadUrlToFile(const std::string& url, const std::string& targetPath);

@@ -1,0 +1,38 @@
+#include "net/util/FileUtil.h"
+
+#include "net/util/LobbyText.h"
+
+std::string GetAppFolder()
+{
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return std::string();
+    std::wstring program(path, length);
+    size_t slash = program.rfind(L'\\');
+    if (slash == std::wstring::npos)
+        return std::string();
+    return LobbyFromWide(program.substr(0, slash + 1));
+}
+
+bool FileExists(const std::string& path)
+{
+    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool CreateDirectories(const std::string& path)
+{
+    // Wide text: no trail byte of a double-byte character looks like a '\'.
+    std::wstring wide = WideFromLobby(path);
+    size_t slash = wide.find(L'\\');
+    if (slash != std::wstring::npos) {
+        while ((slash = wide.find(L'\\', slash + 1)) != std::wstring::npos)
+            CreateDirectoryW(wide.substr(0, slash).c_str(), nullptr);
+    }
+    return CreateDirectoryW(wide.c_str(), nullptr) != FALSE;
+}

@@ -1,0 +1,158 @@
+#include "net/util/PictureUtil.h"
+
+#include <ocidl.h>
+#include <olectl.h>
+#include <wrl/client.h>
+
+#include <cctype>
+
+#include "net/util/LobbyText.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+// The decoded picture of a file; null when it cannot be read or is no bitmap.
+ComPtr<IPicture> DecodePictureFile(const std::string& path)
+{
+    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    ComPtr<IPicture> picture;
+    DWORD size = GetFileSize(file, nullptr);
+    HGLOBAL memory = size && size != INVALID_FILE_SIZE ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+    if (memory) {
+        void* bytes = GlobalLock(memory);
+        DWORD read = 0;
+        bool complete = ReadFile(file, bytes, size, &read, nullptr) && read == size;
+        GlobalUnlock(memory);
+        ComPtr<IStream> stream;
+        if (complete && SUCCEEDED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+            memory = nullptr;  // the stream frees it
+            OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, IID_PPV_ARGS(&picture));
+        }
+        if (memory)
+            GlobalFree(memory);
+    }
+    CloseHandle(file);
+    SHORT type = PICTYPE_UNINITIALIZED;
+    if (picture && (FAILED(picture->get_Type(&type)) || type != PICTYPE_BITMAP))
+        picture.Reset();
+    return picture;
+}
+
+HBITMAP PictureBitmap(IPicture* picture)
+{
+    OLE_HANDLE handle = 0;
+    if (FAILED(picture->get_Handle(&handle)))
+        return nullptr;
+    return reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
+}
+
+bool EndsWithBmp(const std::string& path)
+{
+    if (path.size() < 3)
+        return false;
+    std::string tail = path.substr(path.size() - 3);
+    for (char& c : tail)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return tail == "BMP";
+}
+
+void ReplaceBitmap(CBitmap& bitmap, HBITMAP handle)
+{
+    bitmap.DeleteObject();
+    bitmap.Attach(handle);
+}
+
+} // namespace
+
+bool LoadPictureFile(const std::string& path, CBitmap& bitmap)
+{
+    ComPtr<IPicture> picture = DecodePictureFile(path);
+    if (!picture)
+        return false;
+    // The picture deletes its bitmap when it is released: the object gets a
+    // copy of its own.
+    HBITMAP copy = CopyBitmap(PictureBitmap(picture.Get()));
+    if (!copy)
+        return false;
+    ReplaceBitmap(bitmap, copy);
+    return true;
+}
+
+ComPtr<IPicture> LoadPictureObject(const std::string& path)
+{
+    return DecodePictureFile(path);
+}
+
+bool LoadBitmapFile(const std::string& path, CBitmap& bitmap)
+{
+    if (!EndsWithBmp(path))
+        return LoadPictureFile(path, bitmap);
+    HANDLE image = LoadImageW(nullptr, WideFromLobby(path).c_str(), IMAGE_BITMAP, 0, 0,
+                              LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    if (!image)
+        return false;
+    ReplaceBitmap(bitmap, static_cast<HBITMAP>(image));
+    return true;
+}
+
+HBITMAP CopyBitmap(HBITMAP bitmap)
+{
+    if (!bitmap)
+        return nullptr;
+    return static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
+bool DrawTransparentBitmap(HDC target, int x, int y, int width, int height, HDC source,
+                           int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                           COLORREF transparent)
+{
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+        return false;
+    HDC screen = GetDC(nullptr);
+    HBITMAP image = CreateCompatibleBitmap(screen, sourceWidth, sourceHeight);
+    HBITMAP mask = CreateBitmap(sourceWidth, sourceHeight, 1, 1, nullptr);
+    HDC imageDC = CreateCompatibleDC(screen);
+    HDC maskDC = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    bool ready = image && mask && imageDC && maskDC;
+    if (ready) {
+        HGDIOBJ oldImage = SelectObject(imageDC, image);
+        HGDIOBJ oldMask = SelectObject(maskDC, mask);
+        BitBlt(imageDC, 0, 0, sourceWidth, sourceHeight, source, sourceX, sourceY, SRCCOPY);
+
+        // Mask: white where the copy has the transparent colour.
+        SetBkColor(imageDC, transparent);
+        BitBlt(maskDC, 0, 0, sourceWidth, sourceHeight, imageDC, 0, 0, SRCCOPY);
+        // Copy: black where transparent (white mask bits become the black
+        // background, black ones the white text colour).
+        SetBkColor(imageDC, RGB(0, 0, 0));
+        SetTextColor(imageDC, RGB(255, 255, 255));
+        BitBlt(imageDC, 0, 0, sourceWidth, sourceHeight, maskDC, 0, 0, SRCAND);
+
+        // Target: cleared where opaque, then the copy ORed in.
+        COLORREF oldBk = SetBkColor(target, RGB(255, 255, 255));
+        COLORREF oldText = SetTextColor(target, RGB(0, 0, 0));
+        int oldMode = SetStretchBltMode(target, COLORONCOLOR);
+        StretchBlt(target, x, y, width, height, maskDC, 0, 0, sourceWidth, sourceHeight, SRCAND);
+        StretchBlt(target, x, y, width, height, imageDC, 0, 0, sourceWidth, sourceHeight, SRCPAINT);
+        SetStretchBltMode(target, oldMode);
+        SetTextColor(target, oldText);
+        SetBkColor(target, oldBk);
+
+        SelectObject(maskDC, oldMask);
+        SelectObject(imageDC, oldImage);
+    }
+    if (maskDC)
+        DeleteDC(maskDC);
+    if (imageDC)
+        DeleteDC(imageDC);
+    if (mask)
+        DeleteObject(mask);
+    if (image)
+        DeleteObject(image);
+    return ready;
+}

@@ -1,0 +1,19 @@
+#include "net/util/WindowUtil.h"
+
+bool BringWindowToFront(HWND window)
+{
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    DWORD thisThread = GetCurrentThreadId();
+    DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    // The system lets a thread take the foreground only while it shares the
+    // input state of the thread that has it. A thread cannot attach to
+    // itself, and needs not to when it already holds the foreground.
+    if (foregroundThread == 0 || foregroundThread == thisThread)
+        return SetForegroundWindow(window) != FALSE;
+    if (!AttachThreadInput(thisThread, foregroundThread, TRUE))
+        return false;
+    bool done = SetForegroundWindow(window) != FALSE;
+    AttachThreadInput(thisThread, foregroundThread, FALSE);
+    return done;
+}

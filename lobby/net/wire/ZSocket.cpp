@@ -1,0 +1,237 @@
+#include "net/wire/ZSocket.h"
+
+namespace {
+
+constexpr long kConnectEvents = FD_READ | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
+constexpr long kTunnelEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
+constexpr long kListenEvents = FD_READ | FD_WRITE | FD_ACCEPT | FD_CLOSE;
+constexpr long kAcceptedEvents = FD_READ | FD_CLOSE;
+
+// The systems whose Winsock posts FD_CONNECT for a socket that was
+// connected while blocking: 95, 98 and Me.
+bool IsWindows9x()
+{
+    const DWORD version = ::GetVersion();
+    const DWORD major = LOBYTE(LOWORD(version)), minor = HIBYTE(LOWORD(version));
+    return major == 4 && (minor == 0 || minor == 10 || minor == 90);
+}
+
+}  // namespace
+
+BOOL ResolveHost(const char* host, in_addr& address)
+{
+    address.s_addr = ::inet_addr(host);
+    if (address.s_addr != INADDR_NONE)
+        return TRUE;
+    const hostent* entry = ::gethostbyname(host);
+    if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list[0]) {
+        ::WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    memcpy(&address, entry->h_addr_list[0], sizeof address);
+    return TRUE;
+}
+
+void SetProxyExchangeTimeouts(SOCKET socket)
+{
+    const DWORD timeout = kProxyExchangeTimeout;
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+}
+
+CZSocket::~CZSocket()
+{
+    if (m_hSocket != INVALID_SOCKET)
+        ::closesocket(m_hSocket);
+}
+
+BOOL CZSocket::CreateSelected(HWND window, long events)
+{
+    m_hWindow = window;
+    m_hSocket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (m_hSocket == INVALID_SOCKET)
+        return FALSE;
+    return ::WSAAsyncSelect(m_hSocket, window, WM_NET_SOCKET, events) == 0;
+}
+
+BOOL CZSocket::ConnectHost(const char* host, int port, HWND window)
+{
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = ::htons(static_cast<u_short>(port));
+    if (!ResolveHost(host, address.sin_addr))
+        return FALSE;
+    return ConnectAddr(address, window);
+}
+
+BOOL CZSocket::ConnectAddr(const sockaddr_in& address, HWND window)
+{
+    if (m_hSocket != INVALID_SOCKET || !CreateSelected(window, kConnectEvents))
+        return FALSE;
+
+    const stProxyConfig& proxy = GetProxyConfig();
+    if (proxy.nType == PROXY_NONE) {
+        if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return TRUE;
+        return ::WSAGetLastError() == WSAEWOULDBLOCK;
+    }
+
+    if (!ConnectProxy())
+        return FALSE;
+    CBlockingSocketStream stream(m_hSocket);
+    const stProxyTarget target = {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+    m_nProxyError = RunProxyHandshake(stream, target, proxy);
+    if (m_nProxyError != PROXY_ERROR_NONE)
+        return FALSE;
+    if (::WSAAsyncSelect(m_hSocket, window, WM_NET_SOCKET, kTunnelEvents) != 0)
+        return FALSE;
+    if (!IsWindows9x())
+        PostConnected();
+    return TRUE;
+}
+
+void CZSocket::PostConnected()
+{
+    ::PostMessageA(m_hWindow, WM_NET_SOCKET, m_hSocket, WSAMAKESELECTREPLY(FD_CONNECT, 0));
+}
+
+BOOL CZSocket::ConnectProxy()
+{
+    const stProxyConfig& proxy = GetProxyConfig();
+    sockaddr_in server = {};
+    server.sin_family = AF_INET;
+    server.sin_port = ::htons(static_cast<u_short>(proxy.nPort));
+    if (!ResolveHost(proxy.strServer.c_str(), server.sin_addr)) {
+        m_nProxyError = PROXY_ERROR_CONNECT;
+        return FALSE;
+    }
+    // The handshake blocks: no events and a blocking handle until it is done.
+    u_long blocking = 0;
+    ::WSAAsyncSelect(m_hSocket, m_hWindow, 0, 0);
+    ::ioctlsocket(m_hSocket, FIONBIO, &blocking);
+    SetProxyExchangeTimeouts(m_hSocket);
+    if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+        m_nProxyError = PROXY_ERROR_CONNECT;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CZSocket::Listen(HWND window, uint16_t& port)
+{
+    port = 0;
+    if (m_hSocket != INVALID_SOCKET || !CreateSelected(window, kListenEvents))
+        return FALSE;
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = INADDR_ANY;
+    int size = sizeof address;
+    if (::bind(m_hSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(m_hSocket, 5) == 0 && ::getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = address.sin_port;
+    return TRUE;
+}
+
+BOOL CZSocket::Accept(CZSocket& target)
+{
+    target.m_hSocket = ::accept(m_hSocket, nullptr, nullptr);
+    return target.m_hSocket != INVALID_SOCKET;
+}
+
+BOOL CZSocket::AsyncSelect(HWND window)
+{
+    m_hWindow = window;
+    return ::WSAAsyncSelect(m_hSocket, window, WM_NET_SOCKET, kAcceptedEvents) == 0;
+}
+
+uint32_t CZSocket::GetPeerAddress() const
+{
+    sockaddr_in peer = {};
+    int size = sizeof peer;
+    if (::getpeername(m_hSocket, reinterpret_cast<sockaddr*>(&peer), &size) != 0)
+        return 0;
+    return peer.sin_addr.s_addr;
+}
+
+const char* CZSocket::GetLocalAddressText() const
+{
+    sockaddr_in local = {};
+    int size = sizeof local;
+    ::getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&local), &size);
+    return ::inet_ntoa(local.sin_addr);
+}
+
+void CZSocket::OnReceive()
+{
+    const CPackageFramer::Result result = m_framer.Receive([this](uint8_t* buffer, int size) {
+        return ::recv(m_hSocket, reinterpret_cast<char*>(buffer), size, 0);
+    });
+    switch (result) {
+    case CPackageFramer::INCOMPLETE:
+        return;
+    case CPackageFramer::RECEIVE_ERROR: {
+        const int error = ::WSAGetLastError();
+        if (error != WSAEWOULDBLOCK)
+            ShutdownAndPostClose(error);
+        return;
+    }
+    case CPackageFramer::BAD_LENGTH:
+        ShutdownAndPostClose(WSAECONNABORTED);
+        return;
+    case CPackageFramer::COMPLETE:
+        break;
+    }
+    uint32_t length = 0;
+    uint8_t* package = m_framer.TakePackage(length);
+    auto* notify = new stPackageNotify{length, m_nRoomId, this, m_bFromServer};
+    if (!::PostMessageA(m_hWindow, WM_NET_PACKAGE, reinterpret_cast<WPARAM>(notify),
+                        reinterpret_cast<LPARAM>(package))) {
+        delete notify;
+        delete[] package;
+    }
+}
+
+BOOL CZSocket::SendData(const void* data, int length)
+{
+    const char* bytes = static_cast<const char*>(data);
+    int sent = 0, calls = 0, retries = 0;
+    while (sent < length && calls < kMaxSendCalls) {
+        if (m_bClosing) {
+            // The first send after Shutdown reports success: the owners'
+            // teardown sends a last package without caring for its fate.
+            m_bClosing = false;
+            return TRUE;
+        }
+        const int result = ::send(m_hSocket, bytes + sent, length - sent, 0);
+        if (result != SOCKET_ERROR) {
+            sent += result;
+            ++calls;
+        } else if (::WSAGetLastError() == WSAEWOULDBLOCK && retries < kMaxSendRetries) {
+            ++retries;
+            ::Sleep(10);
+        } else {
+            return FALSE;
+        }
+    }
+    return sent == length;
+}
+
+void CZSocket::ShutdownAndPostClose(int error)
+{
+    Shutdown();
+    if (m_bClosePosted || !m_hWindow)
+        return;
+    m_bClosePosted = true;
+    // The system need not report the end of a connection that this side shut
+    // down (Wine never does), and the owner would keep a dead connection: the
+    // system's events stop here and the owner gets one FD_CLOSE from us.
+    ::WSAAsyncSelect(m_hSocket, m_hWindow, 0, 0);
+    ::PostMessageA(m_hWindow, WM_NET_SOCKET, m_hSocket, WSAMAKESELECTREPLY(FD_CLOSE, error));
+}
+
+void CZSocket::Shutdown()
+{
+    m_bClosing = true;
+    if (m_hSocket != INVALID_SOCKET)
+        ::shutdown(m_hSocket, SD_BOTH);
+}

@@ -1,0 +1,121 @@
+// The lobby's TCP socket: non-blocking, its events posted to a window with
+// WSAAsyncSelect. It connects directly or through the process's proxy
+// setting, listens for local game clients, cuts the received stream into
+// whole packages that it posts to its window, and sends with a short loop.
+// Every call and every event runs on the user-interface thread.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdint>
+
+#include "net/wire/PackageFramer.h"
+#include "net/wire/ProxyHandshake.h"
+
+class CZSocket;
+
+// Socket events: wParam the socket handle, lParam WSAMAKESELECTREPLY(event, error).
+constexpr UINT WM_NET_SOCKET = WM_USER + 1;
+// A complete package: wParam a new stPackageNotify, lParam the package
+// buffer (new[]); the window that handles it deletes both.
+constexpr UINT WM_NET_PACKAGE = WM_USER + 3;
+
+struct stPackageNotify
+{
+    uint32_t dwLength;  // total length, header included
+    int32_t nRoomId;    // the socket's room id when the package was complete
+    CZSocket* pSocket;  // the connection it came from; may be gone by the time the message is handled
+    int32_t bFromServer;
+};
+
+class CZSocket
+{
+public:
+    // How often one SendData tries again, 10 ms apart, when the system's
+    // send buffer is full (WSAEWOULDBLOCK): about two seconds, long enough
+    // for any live connection to drain and short enough not to hang the
+    // user interface, which waits meanwhile.
+    static constexpr int kMaxSendRetries = 200;
+    // Successful send calls one SendData makes before it gives up on the rest.
+    static constexpr int kMaxSendCalls = 20;
+
+    CZSocket() = default;
+    CZSocket(const CZSocket&) = delete;
+    CZSocket& operator=(const CZSocket&) = delete;
+    virtual ~CZSocket();
+
+    // A dotted address or a host name; false with WSAEINVAL when the name
+    // does not resolve.
+    BOOL ConnectHost(const char* host, int port, HWND window);
+    // Direct: starts a non-blocking connect whose outcome arrives as
+    // FD_CONNECT. Through a proxy: runs the blocking handshake and then posts
+    // FD_CONNECT with error 0 itself.
+    BOOL ConnectAddr(const sockaddr_in& address, HWND window);
+    // Connects the socket, blocking, to the configured proxy server.
+    BOOL ConnectProxy();
+    // Listens on an ephemeral port; `port` receives it in network byte
+    // order, exactly as getsockname gives it (0 when binding failed).
+    BOOL Listen(HWND window, uint16_t& port);
+    BOOL Accept(CZSocket& target);
+    // For accepted sockets: FD_READ and FD_CLOSE to the window.
+    BOOL AsyncSelect(HWND window);
+
+    // One framing step per FD_READ. A stream that cannot be framed, or a
+    // failed receive, shuts the socket down and posts FD_CLOSE to the window
+    // once, with the error (WSAECONNABORTED for a refused header).
+    void OnReceive();
+    // True when every byte was handed to the system.
+    BOOL SendData(const void* data, int length);
+    void Shutdown();
+
+    void SetRoomId(int roomId) { m_nRoomId = roomId; }
+    int GetRoomId() const { return m_nRoomId; }
+    SOCKET GetHandle() const { return m_hSocket; }
+    int GetProxyError() const { return m_nProxyError; }
+    void SetFromServer(BOOL fromServer) { m_bFromServer = fromServer; }
+    BOOL IsFromServer() const { return m_bFromServer; }
+    // The peer's IPv4 address in network order; 0 when unknown.
+    uint32_t GetPeerAddress() const;
+    // This end's IPv4 address as dotted text.
+    const char* GetLocalAddressText() const;
+
+private:
+    BOOL CreateSelected(HWND window, long events);
+    void PostConnected();
+    void ShutdownAndPostClose(int error);
+
+    SOCKET m_hSocket = INVALID_SOCKET;
+    HWND m_hWindow = nullptr;
+    int m_nRoomId = 0;
+    CPackageFramer m_framer;
+    BOOL m_bFromServer = TRUE;
+    int m_nProxyError = 0;
+    bool m_bClosing = false;
+    bool m_bClosePosted = false;
+};
+
+// Milliseconds one send or receive of a proxy handshake may block: a proxy
+// that takes the connection and then stays silent must not freeze the
+// user interface for good.
+constexpr DWORD kProxyExchangeTimeout = 30000;
+void SetProxyExchangeTimeouts(SOCKET socket);
+
+// A blocking socket as the stream of a proxy handshake.
+class CBlockingSocketStream : public IProxyStream
+{
+public:
+    explicit CBlockingSocketStream(SOCKET socket) : m_socket(socket) {}
+    int Send(const void* data, int size) override
+    {
+        return ::send(m_socket, static_cast<const char*>(data), size, 0);
+    }
+    int Receive(void* buffer, int size) override { return ::recv(m_socket, static_cast<char*>(buffer), size, 0); }
+
+private:
+    SOCKET m_socket;
+};
+
+// Resolves a dotted address or a host name to an IPv4 address in network
+// order; false with WSAEINVAL when it does not resolve.
+BOOL ResolveHost(const char* host, in_addr& address);

@@ -1,0 +1,323 @@
+#include "ui/chat/ChatTextWriter.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "GdiObject.h"
+#include "net/util/PictureUtil.h"
+
+namespace {
+
+// One process-wide lock makes each clipboard exchange (put, paste) whole.
+std::mutex& PasteLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// What the user had on the clipboard: text or a bitmap.
+class SavedClipboard
+{
+public:
+    explicit SavedClipboard(HWND owner) : m_hOwner(owner)
+    {
+        if (!::OpenClipboard(owner))
+            return;
+        if (::IsClipboardFormatAvailable(CF_TEXT)) {
+            if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+                if (const char* text = static_cast<const char*>(::GlobalLock(data))) {
+                    const size_t length = strlen(text);
+                    m_hText = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
+                    if (void* copy = m_hText ? ::GlobalLock(m_hText) : nullptr) {
+                        memcpy(copy, text, length);
+                        ::GlobalUnlock(m_hText);
+                    }
+                    ::GlobalUnlock(data);
+                }
+            }
+        } else if (::IsClipboardFormatAvailable(CF_BITMAP)) {
+            m_hBitmap = CopyBitmap(static_cast<HBITMAP>(::GetClipboardData(CF_BITMAP)));
+        }
+        ::CloseClipboard();
+    }
+    ~SavedClipboard()
+    {
+        if (m_hText)
+            ::GlobalFree(m_hText);
+        if (m_hBitmap)
+            ::DeleteObject(m_hBitmap);
+    }
+    // Puts the saved item back; when the clipboard cannot be opened it stays
+    // as it is.
+    void Restore()
+    {
+        if ((!m_hText && !m_hBitmap) || !::OpenClipboard(m_hOwner))
+            return;
+        ::EmptyClipboard();
+        if (m_hText && ::SetClipboardData(CF_TEXT, m_hText))
+            m_hText = nullptr;  // the clipboard owns it now
+        if (m_hBitmap && ::SetClipboardData(CF_BITMAP, m_hBitmap))
+            m_hBitmap = nullptr;
+        ::CloseClipboard();
+    }
+
+private:
+    HWND m_hOwner;
+    HGLOBAL m_hText = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+};
+
+// A data object that offers one bitmap, for a static picture object.
+class BitmapData final : public IDataObject
+{
+public:
+    explicit BitmapData(HBITMAP bitmap) : m_hBitmap(bitmap) {}
+    ~BitmapData() { ::DeleteObject(m_hBitmap); }
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDataObject) {
+            *object = static_cast<IDataObject*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG refs = --m_nRefs;
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
+    STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override
+    {
+        if (QueryGetData(format) != S_OK)
+            return DV_E_FORMATETC;
+        medium->tymed = TYMED_GDI;
+        medium->hBitmap = static_cast<HBITMAP>(::OleDuplicateData(m_hBitmap, CF_BITMAP, 0));
+        medium->pUnkForRelease = nullptr;
+        return medium->hBitmap ? S_OK : E_OUTOFMEMORY;
+    }
+    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    STDMETHODIMP QueryGetData(FORMATETC* format) override
+    {
+        return format->cfFormat == CF_BITMAP && (format->tymed & TYMED_GDI) ? S_OK : DV_E_FORMATETC;
+    }
+    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
+    {
+        out->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+private:
+    ULONG m_nRefs = 1;
+    HBITMAP m_hBitmap;
+};
+
+}  // namespace
+
+void CChatTextWriter::SetRichEditCharFormat(CRichEditCtrlEx* richEdit, const CChatTextFormat* format)
+{
+    if (!richEdit || !format)
+        return;
+    CHARFORMAT2A chars = {};
+    chars.cbSize = sizeof chars;
+    richEdit->SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&chars));
+    chars.dwMask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_LINK | CFM_BACKCOLOR | CFM_COLOR | CFM_FACE | CFM_SIZE |
+                    CFM_CHARSET;
+    chars.dwEffects &= ~(CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_AUTOBACKCOLOR | CFE_AUTOCOLOR);
+    if (format->bUnderline)
+        chars.dwEffects |= CFE_UNDERLINE;
+    if (format->bBold)
+        chars.dwEffects |= CFE_BOLD;
+    if (format->bItalic)
+        chars.dwEffects |= CFE_ITALIC;
+    chars.crTextColor = RGB(format->nRed, format->nGreen, format->nBlue);
+    chars.crBackColor = RGB(format->nBackRed, format->nBackGreen, format->nBackBlue);
+    chars.bCharSet = GB2312_CHARSET;
+    chars.yHeight = format->nHeight;
+    lstrcpynA(chars.szFaceName, format->strFaceName.c_str(), 32);
+    richEdit->SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&chars));
+}
+
+void CChatTextWriter::AppendText(CRichEditCtrlEx& richEdit, const std::string& text, const CChatTextFormat* format)
+{
+    richEdit.MoveCaretToEnd();
+    SetRichEditCharFormat(&richEdit, format);
+    richEdit.ReplaceSel(text, FALSE);
+    richEdit.MoveCaretToEnd();
+}
+
+void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
+{
+    if (!args.pRichEdit || !args.pRichEdit->m_hWnd)
+        return;
+    CRichEditCtrlEx& richEdit = *args.pRichEdit;
+    std::vector<stTextSegment> segments;
+    m_faces.SplitText(args.strText, segments);
+    const bool pictures = !(segments.size() == 1 && segments[0].nType == SEGMENT_TEXT) || args.nLeadPicture >= 0;
+
+    std::unique_ptr<SavedClipboard> saved;
+    if (pictures)
+        saved = std::make_unique<SavedClipboard>(richEdit.GetParent());
+
+    richEdit.SetReadOnly(FALSE);
+    richEdit.MoveCaretToEnd();
+    if (args.bNewLine) {
+        const long line = static_cast<long>(richEdit.SendMessage(EM_EXLINEFROMCHAR, 0, richEdit.GetSel().cpMin));
+        const long start = static_cast<long>(richEdit.SendMessage(EM_LINEINDEX, line));
+        if (richEdit.SendMessage(EM_LINELENGTH, start) > 0) {
+            SetRichEditCharFormat(&richEdit, args.pFormat);
+            richEdit.ReplaceSel("\n");
+        }
+    }
+    PARAFORMAT2 paragraph = {};
+    paragraph.cbSize = sizeof paragraph;
+    richEdit.SendMessage(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
+    paragraph.dwMask = PFM_OFFSETINDENT | PFM_ALIGNMENT;
+    paragraph.dxStartIndent = args.bIndent ? 200 : 0;
+    paragraph.wAlignment = PFA_LEFT;
+    richEdit.SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
+    richEdit.MoveCaretToEnd();
+
+    const CChatTextFormat plain;
+    const CChatTextFormat& format = args.pFormat ? *args.pFormat : plain;
+    for (const stTextSegment& segment : segments) {
+        if (segment.nType == SEGMENT_FACE && segment.hMetafile && m_nPictureCount < kMaxPictures) {
+            ++m_nPictureCount;
+            InsertPicture(richEdit, segment.hMetafile, format, args.pRichEditOle);
+        } else {
+            AppendText(richEdit, segment.strText, args.pFormat);
+        }
+    }
+    if (saved)
+        saved->Restore();
+
+    if (!args.bNoScroll) {
+        richEdit.MoveCaretToEnd();
+        richEdit.ReplaceSel("\nE");
+        POINTL end = {};
+        richEdit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), richEdit.GetTextLength());
+        const long length = richEdit.GetTextLength();
+        richEdit.SetSel(length - 2, length);
+        richEdit.ReplaceSel("");
+        const RECT client = richEdit.GetClientRect();
+        const POINT point = {end.x, end.y};
+        if (!::PtInRect(&client, point))
+            richEdit.PostMessage(WM_VSCROLL, SB_BOTTOM);
+    }
+    richEdit.SetReadOnly(TRUE);
+}
+
+BOOL CChatTextWriter::InsertPicture(CRichEditCtrlEx& richEdit, HENHMETAFILE metafile, const CChatTextFormat& format,
+                                   IRichEditOle* ole)
+{
+    if (m_nInsertion == INSERT_STATIC_PICTURE)
+        return InsertStaticPicture(richEdit, metafile, format, ole);
+    return PasteMetafile(richEdit, metafile, format, ole);
+}
+
+BOOL CChatTextWriter::PasteMetafile(CRichEditCtrlEx& richEdit, HENHMETAFILE metafile, const CChatTextFormat& format,
+                                    IRichEditOle* ole)
+{
+    const LONG objectsBefore = ole ? ole->GetObjectCount() : 0;
+    {
+        std::lock_guard<std::mutex> lock(PasteLock());
+        if (!::OpenClipboard(richEdit.GetParent()))
+            return FALSE;
+        ::EmptyClipboard();
+        ::SetClipboardData(CF_ENHMETAFILE, ::CopyEnhMetaFileA(metafile, nullptr));
+        ::CloseClipboard();
+        richEdit.SendMessage(WM_PASTE);
+    }
+    if (richEdit.IsObjectHeld() && ole) {
+        REOBJECT& object = richEdit.HeldObject();
+        object.sizel = PixelsToHimetric(m_faces.FaceSize(), g_bOldWindows != FALSE);
+        ole->InsertObject(&object);
+        if (g_bOldWindows) {
+            const CHARRANGE selection = richEdit.GetSel();
+            richEdit.SetSel(selection.cpMin - 1, selection.cpMax + 1);
+            CChatTextFormat blackOnWhite = format;
+            blackOnWhite.nRed = blackOnWhite.nGreen = blackOnWhite.nBlue = 0;
+            blackOnWhite.nBackRed = blackOnWhite.nBackGreen = blackOnWhite.nBackBlue = 255;
+            SetRichEditCharFormat(&richEdit, &blackOnWhite);
+            richEdit.SetSel(selection.cpMax + 1, selection.cpMax + 1);
+        }
+        richEdit.ClearHeldObject();
+    } else if (ole && ole->GetObjectCount() == objectsBefore) {
+        // The control neither offered the pasted picture to its callback nor
+        // placed it (some rich edits take no metafile from the clipboard):
+        // the face goes in as a static picture instead.
+        return InsertStaticPicture(richEdit, metafile, format, ole);
+    }
+    richEdit.MoveCaretToEnd();
+    return TRUE;
+}
+
+BOOL CChatTextWriter::InsertStaticPicture(CRichEditCtrlEx& richEdit, HENHMETAFILE metafile,
+                                          const CChatTextFormat& format, IRichEditOle* ole)
+{
+    if (!ole)
+        return FALSE;
+    const SIZE size = m_faces.FaceSize();
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CBrush background;
+    background.CreateSolidBrush(RGB(format.nBackRed, format.nBackGreen, format.nBackBlue));
+    RECT cell = {0, 0, size.cx, size.cy};
+    ::FillRect(memory, &cell, background);
+    ::PlayEnhMetaFile(memory, metafile, &cell);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+
+    auto* data = new BitmapData(bitmap);
+    IOleClientSite* site = nullptr;
+    ILockBytes* bytes = nullptr;
+    IStorage* storage = nullptr;
+    IOleObject* object = nullptr;
+    FORMATETC bitmapFormat = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
+    BOOL inserted = FALSE;
+    if (SUCCEEDED(ole->GetClientSite(&site)) && SUCCEEDED(::CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
+        SUCCEEDED(::StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0,
+                                                 &storage)) &&
+        SUCCEEDED(::OleCreateStaticFromData(data, IID_IOleObject, OLERENDER_FORMAT, &bitmapFormat, site, storage,
+                                            reinterpret_cast<void**>(&object)))) {
+        ::OleSetContainedObject(object, TRUE);
+        REOBJECT record = {};
+        record.cbStruct = sizeof record;
+        object->GetUserClassID(&record.clsid);
+        record.cp = REO_CP_SELECTION;
+        record.dvaspect = DVASPECT_CONTENT;
+        record.poleobj = object;
+        record.pstg = storage;
+        record.polesite = site;
+        record.sizel = PixelsToHimetric(size, g_bOldWindows != FALSE);
+        record.dwFlags = REO_BELOWBASELINE;
+        richEdit.SetInsertingOwnObject(TRUE);
+        inserted = ole->InsertObject(&record) == S_OK;
+        richEdit.SetInsertingOwnObject(FALSE);
+    }
+    if (object)
+        object->Release();
+    if (storage)
+        storage->Release();
+    if (bytes)
+        bytes->Release();
+    if (site)
+        site->Release();
+    data->Release();
+    richEdit.MoveCaretToEnd();
+    return inserted;
+}

@@ -1,0 +1,120 @@
+#include "ui/controls/HyperLink.h"
+
+#include <shellapi.h>
+
+#include "ui/skin/HallMainWindow.h"
+
+CHyperLink::CHyperLink() : m_crText(::GetSysColor(COLOR_WINDOWTEXT))
+{
+    m_brBackground.CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_lfFont, &m_lfFont);
+    m_font.CreateFontIndirect(&m_lfFont);
+}
+
+bool CHyperLink::IsWebAddress(const std::string& url)
+{
+    auto startsWith = [&url](const char* scheme) {
+        const size_t length = std::char_traits<char>::length(scheme);
+        return url.size() > length && ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, url.c_str(),
+                                                       static_cast<int>(length), scheme,
+                                                       static_cast<int>(length)) == CSTR_EQUAL;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+void CHyperLink::Redraw()
+{
+    if (!m_hWnd)
+        return;
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+CHyperLink& CHyperLink::SetText(const std::string& text)
+{
+    SetWindowText(text);
+    return *this;
+}
+
+CHyperLink& CHyperLink::SetTextColor(COLORREF colour)
+{
+    m_crText = colour;
+    Redraw();
+    return *this;
+}
+
+void CHyperLink::PreSubclassWindow()
+{
+    SetFont(m_font, FALSE);
+}
+
+CHyperLink& CHyperLink::SetUnderline(BOOL underline)
+{
+    m_lfFont.lfUnderline = underline ? TRUE : FALSE;
+    CFont previous;
+    previous.Attach(m_font.Detach());  // the label draws with it until the new one is set
+    m_font.CreateFontIndirect(&m_lfFont);
+    if (m_hWnd)
+        SetFont(m_font, FALSE);
+    Redraw();
+    return *this;
+}
+
+CHyperLink& CHyperLink::SetNotify(BOOL notify)
+{
+    m_bNotify = notify;
+    if (m_hWnd)
+        ModifyStyle(notify ? 0 : SS_NOTIFY, notify ? SS_NOTIFY : 0);
+    return *this;
+}
+
+CHyperLink& CHyperLink::SetLinkCursor(HCURSOR cursor)
+{
+    m_hLinkCursor = cursor;
+    return *this;
+}
+
+CHyperLink& CHyperLink::SetUrl(const std::string& url, const char* postData)
+{
+    m_strUrl = url;
+    m_strPostData = postData ? postData : "";
+    return *this;
+}
+
+HBRUSH CHyperLink::OnReflectCtlColor(HDC dc, UINT type)
+{
+    if (type != CTLCOLOR_STATIC)
+        return nullptr;
+    ::SelectObject(dc, m_font);
+    ::SetTextColor(dc, m_crText);
+    ::SetBkMode(dc, TRANSPARENT);
+    return m_brBackground;
+}
+
+void CHyperLink::OnLButtonDown(UINT flags, POINT point)
+{
+    if (m_strUrl.empty())
+        return;  // an inert label: not even default processing
+    if (!m_strPostData.empty()) {
+        if (IHallMainWindow* main = GetHallMainWindow())
+            main->ShowHallPage(m_strUrl, TRUE, m_strPostData);
+    } else if (IsWebAddress(m_strUrl)) {
+        // The address may come from remote configuration: other schemes
+        // (files, programs, shell folders) are never opened.
+        OpenInShell(m_strUrl);
+    }
+    CStatic::OnLButtonDown(flags, point);
+}
+
+void CHyperLink::OpenInShell(const std::string& url)
+{
+    ::ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+BOOL CHyperLink::OnSetCursor(HWND window, UINT hitTest, UINT message)
+{
+    if (!m_hLinkCursor)
+        return CStatic::OnSetCursor(window, hitTest, message);
+    ::SetCursor(m_hLinkCursor);
+    return TRUE;
+}

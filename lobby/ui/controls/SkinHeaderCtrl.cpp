@@ -1,0 +1,117 @@
+#include "ui/controls/SkinHeaderCtrl.h"
+
+#include "Application.h"
+#include "DeviceContext.h"
+#include "net/util/FileUtil.h"
+#include "net/util/PictureUtil.h"
+
+namespace {
+
+constexpr COLORREF kHeadingColour = 0xFFCCCC;
+constexpr int kArrowSize = 8;
+
+}  // namespace
+
+CSkinHeaderCtrl::CSkinHeaderCtrl()
+{
+    LoadBitmapFile(GetAppFolder() + "skin\\listtopmid.bmp", m_background);
+}
+
+BOOL CSkinHeaderCtrl::OnEraseBkgnd(HDC dc)
+{
+    const RECT client = GetClientRect();
+    BITMAP info = {};
+    if (m_background.GetSafeHandle() && m_background.GetBitmap(&info) && info.bmHeight > 1) {
+        CMemoryDC source(dc);
+        CSelectObject select(source, m_background.GetSafeHandle());
+        ::SetStretchBltMode(dc, HALFTONE);
+        ::StretchBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, source, 0, 1,
+                     info.bmWidth, info.bmHeight - 1, SRCCOPY);
+    }
+    return FALSE;
+}
+
+int CSkinHeaderCtrl::ColumnAt(POINT point) const
+{
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        RECT rect = {};
+        GetItemRect(i, rect);
+        ::InflateRect(&rect, -6, -2);
+        if (::PtInRect(&rect, point))
+            return i;
+    }
+    return -1;
+}
+
+void CSkinHeaderCtrl::OnLButtonDown(UINT, POINT point)
+{
+    const int column = ColumnAt(point);
+    if (column >= 0)
+        ::PostMessageA(GetParent(), WM_HEADER_COLUMN_CLICK, column, 0);
+    Default();
+}
+
+BOOL CSkinHeaderCtrl::OnReflectDrawItem(DRAWITEMSTRUCT* item)
+{
+    HDC dc = item->hDC;
+    const int saved = ::SaveDC(dc);
+    SIZE blankSize = {};
+    ::GetTextExtentPoint32A(dc, " ", 1, &blankSize);
+    const int blank = blankSize.cx;
+    const std::string heading = GetItemText(static_cast<int>(item->itemID));
+
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, kHeadingColour);
+    CWindow* main = CApplication::GetMainWindow();
+    HFONT font = main && main->m_hWnd ? main->GetFont() : nullptr;
+    if (font)
+        ::SelectObject(dc, font);
+
+    RECT text = item->rcItem;
+    text.left += blank;
+    ::DrawTextA(dc, heading.c_str(), static_cast<int>(heading.size()), &text,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+
+    if (static_cast<int>(item->itemID) == m_nSortColumn) {
+        SIZE textSize = {};
+        ::GetTextExtentPoint32A(dc, heading.c_str(), static_cast<int>(heading.size()), &textSize);
+        DrawSortArrow(dc, item->rcItem, textSize.cx, blank);
+    }
+    ::RestoreDC(dc, saved);
+    return TRUE;
+}
+
+void CSkinHeaderCtrl::DrawSortArrow(HDC dc, const RECT& item, int textWidth, int blank)
+{
+    if (3 * blank + textWidth + kArrowSize >= item.right - item.left)
+        return;
+    RECT box;
+    box.left = item.left + textWidth + 3 * blank;
+    box.top = item.top + (item.bottom - item.top - kArrowSize) / 2;
+    box.right = box.left + kArrowSize;
+    box.bottom = box.top + kArrowSize;
+    if (box.left < 25 && box.right < 33) {
+        box.left = 4;
+        box.right = 12;
+    }
+    const int middle = box.left + (box.right - box.left) / 2;
+    CPen grey;
+    CPen white;
+    grey.CreatePen(PS_SOLID, 1, 0x808080);
+    white.CreatePen(PS_SOLID, 1, 0xFFFFFF);
+    CSelectObject select(dc, grey.GetSafeHandle());
+    if (m_bSortAscending) {
+        ::MoveToEx(dc, middle, box.top, nullptr);
+        ::LineTo(dc, box.left, box.bottom);
+        ::SelectObject(dc, white);
+        ::LineTo(dc, box.right, box.bottom);
+        ::LineTo(dc, middle, box.top);
+    } else {
+        ::MoveToEx(dc, middle, box.bottom, nullptr);
+        ::LineTo(dc, box.left, box.top);
+        ::LineTo(dc, box.right, box.top);
+        ::SelectObject(dc, white);
+        ::LineTo(dc, middle, box.bottom);
+    }
+}

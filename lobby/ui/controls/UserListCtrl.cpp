@@ -1,0 +1,349 @@
+#include "ui/controls/UserListCtrl.h"
+
+#include <sstream>
+
+#include "net/wire/CurrentUser.h"
+#include "ui/core/ListSortKeys.h"
+
+namespace {
+
+constexpr int kBarSize = 16;
+constexpr int kMinColumnWidth = 20;
+
+// Splits at the separator and drops empty pieces.
+std::vector<std::string> SplitNonEmpty(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::string piece;
+    std::istringstream in(text);
+    while (std::getline(in, piece, separator)) {
+        if (!piece.empty())
+            pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+// A decimal integer after leading blanks, 0 without digits.
+int ReadLeadingInt(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
+// Everything a row carries, taken before the rows are written back.
+struct stRowSnapshot
+{
+    LPARAM data = 0;
+    UINT states = 0;
+    std::vector<int> images;
+    std::vector<std::string> texts;
+    COLORREF clrText = kColourNotSet;
+    COLORREF clrBack = kColourNotSet;
+};
+
+}  // namespace
+
+void CUserListCtrl::PreSubclassWindow()
+{
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    const RECT empty = {};
+    m_vertBar.Create(WS_CHILD | 1, empty, m_hWnd, 101);
+    m_horzBar.Create(WS_CHILD, empty, m_hWnd, 102);
+}
+
+BOOL CUserListCtrl::SetColumns(const std::string& text)
+{
+    DeleteAllItems();
+    while (DeleteColumn(0)) {
+    }
+    int made = 0;
+    for (const std::string& piece : SplitNonEmpty(text, ';')) {
+        const std::vector<std::string> fields = SplitNonEmpty(piece, ',');
+        if (fields.empty())
+            continue;
+        const int width = fields.size() > 1 ? ReadLeadingInt(fields[1]) : 100;
+        int format = LVCFMT_LEFT;
+        if (fields.size() > 2) {
+            const int alignment = ReadLeadingInt(fields[2]);
+            format = alignment == 1 ? LVCFMT_CENTER : (alignment == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT);
+        }
+        if (InsertColumn(GetColumnCount(), fields[0], format, width) >= 0)
+            ++made;
+    }
+    return made > 0;
+}
+
+void CUserListCtrl::SubclassHeader()
+{
+    HWND header = GetHeaderCtrl();
+    if (!header || !m_header.SubclassWindow(header))
+        return;
+    m_header.ModifyStyle(HDS_BUTTONS, 0);
+    if (!m_headerFont.GetSafeHandle())
+        m_headerFont.CreatePointFont(160, "MS Serif");
+    m_header.SetFont(m_headerFont, TRUE);
+    SetHeaderOwnerDraw();
+}
+
+void CUserListCtrl::SetHeaderOwnerDraw()
+{
+    if (!m_header.m_hWnd)
+        return;
+    m_header.ModifyStyle(HDS_BUTTONS, 0);
+    const int count = m_header.GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        m_header.GetItem(i, item);
+        item.fmt |= HDF_OWNERDRAW;
+        m_header.SetItem(i, item);
+    }
+    ::RedrawWindow(m_header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+}
+
+void CUserListCtrl::ShowColumn(int column)
+{
+    if (column == -1)
+        m_setHiddenColumns.clear();
+    else
+        m_setHiddenColumns.erase(column);
+}
+
+BOOL CUserListCtrl::HasColumnHeader(int) const
+{
+    return (GetStyle() & LVS_NOCOLUMNHEADER) == 0;
+}
+
+int CUserListCtrl::SetItemImage(int row, int column, int image)
+{
+    LVITEMA item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iSubItem = column;
+    item.iImage = image;
+    return SetItem(item) ? image : -1;
+}
+
+int CUserListCtrl::GetItemImage(int row, int column) const
+{
+    LVITEMA item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iSubItem = column;
+    return GetItem(item) ? item.iImage : -1;
+}
+
+UINT CUserListCtrl::GetItemStates(int row) const
+{
+    const UINT state = GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK);
+    UINT flags = (state & LVIS_SELECTED) ? 2 : 4;
+    flags |= (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? 8 : 0x10;
+    flags |= (state & LVIS_FOCUSED) ? 0x20 : 0x40;
+    return flags;
+}
+
+BOOL CUserListCtrl::SetItemStates(int row, UINT flags)
+{
+    if (flags == 0)
+        return FALSE;
+    BOOL ok = TRUE;
+    if (flags & 2)
+        ok &= SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    if (flags & 4)
+        ok &= SetItemState(row, 0, LVIS_SELECTED);
+    if (flags & 8)
+        ok &= SetItemState(row, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+    if (flags & 0x10)
+        ok &= SetItemState(row, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
+    if (flags & 0x20)
+        ok &= SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (flags & 0x40)
+        ok &= SetItemState(row, 0, LVIS_FOCUSED);
+    return ok;
+}
+
+void CUserListCtrl::SortItems(int column, BOOL ascending)
+{
+    const int columns = GetColumnCount();
+    if (column < 0 || column >= columns || !HasColumnHeader())
+        return;
+    m_nSortColumn = column;
+    m_bSortAscending = ascending;
+    const int count = GetItemCount();
+    if (count < 2)
+        return;
+
+    // Each row's rank and compared text, read once: the comparison reads
+    // them many times.
+    const int compared = (m_nCompareFor != -1 && m_nCompareFor == m_nSortColumn) ? m_nCompareColumn : m_nSortColumn;
+    std::vector<stRowRank> ranks(count);
+    std::vector<stCellKey> keys(count);
+    for (int row = 0; row < count; ++row) {
+        if (m_nItemData == ITEM_DATA_ROOM_USERS) {
+            if (const stRoomUser* user = GetItemRecord(row)) {
+                ranks[row].bHasUser = true;
+                ranks[row].bOwnUser = user->dwUserId == static_cast<uint32_t>(g_CurrentUser.nUserId);
+                ranks[row].nIdentity = user->nIdentity;
+            }
+        }
+        keys[row] = MakeCellKey(GetItemText(row, compared));
+    }
+    std::vector<int> order(count);
+    for (int row = 0; row < count; ++row)
+        order[row] = row;
+    const bool up = ascending != FALSE;
+    QuickSortRows(order, 0, count - 1, up, [&](int a, int b) {
+        return CompareRankedRows(ranks[a], keys[a], ranks[b], keys[b], up);
+    });
+
+    std::vector<stRowSnapshot> snapshots(count);
+    for (int i = 0; i < count; ++i) {
+        const int row = order[i];
+        stRowSnapshot& shot = snapshots[i];
+        shot.data = GetItemData(row);
+        shot.states = GetItemStates(row);
+        for (int c = 0; c < columns; ++c) {
+            shot.images.push_back(GetItemImage(row, c));
+            shot.texts.push_back(GetItemText(row, c));
+        }
+        GetRowColors(row, shot.clrText, shot.clrBack);
+    }
+    for (int row = 0; row < count; ++row) {
+        const stRowSnapshot& shot = snapshots[row];
+        SetRowColors(row, shot.clrText, kColourNotSet);
+        SetItemStates(row, shot.states);
+        SetItemData(row, shot.data);
+        for (int c = 0; c < columns; ++c) {
+            SetItemImage(row, c, shot.images[c]);
+            SetItemText(row, c, shot.texts[c]);
+        }
+    }
+}
+
+void CUserListCtrl::OnHeaderColumnClick(int column)
+{
+    ::SendMessageA(GetParent(), WM_HEADER_COLUMN_CLICK, column, 0);
+    const BOOL ascending = !(column == m_nSortColumn && m_bSortAscending);
+    SortItems(column, ascending);
+    m_header.m_nSortColumn = column;
+    m_header.m_bSortAscending = m_bSortAscending;
+    if (m_header.m_hWnd)
+        m_header.Invalidate();
+}
+
+void CUserListCtrl::SyncScrollBars(BOOL force)
+{
+    SCROLLINFO vert;
+    SCROLLINFO horz;
+    const bool needVert = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_VERT, false, vert);
+    const bool needHorz = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_HORZ, true, horz);
+    if (needVert) {
+        m_vertBar.SetRange(vert.nMin, vert.nMax, vert.nPage, TRUE);
+        m_vertBar.SetPos(vert.nPos, TRUE);
+    }
+    if (needHorz) {
+        m_horzBar.SetRange(horz.nMin, horz.nMax, horz.nPage, TRUE);
+        m_horzBar.SetPos(horz.nPos, TRUE);
+    }
+    const enBarLayout layout = needVert ? (needHorz ? BARS_BOTH : BARS_VERTICAL) : (needHorz ? BARS_HORIZONTAL : BARS_NONE);
+    if (!force && layout == m_nBarLayout)
+        return;
+    m_nBarLayout = layout;
+
+    HWND header = GetHeaderCtrl();
+    RECT headerRect = {};
+    if (header)
+        ::GetClientRect(header, &headerRect);
+    const int h = headerRect.bottom - headerRect.top;
+    const RECT client = GetClientRect();
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    const int vertHeight = client.bottom - (client.top + h) - (layout == BARS_BOTH ? kBarSize : 0);
+    if (layout == BARS_VERTICAL || layout == BARS_BOTH)
+        m_vertBar.SetWindowPos(nullptr, client.right - kBarSize, client.top + h, kBarSize, vertHeight,
+                               flags | SWP_SHOWWINDOW);
+    else
+        m_vertBar.ShowWindow(SW_HIDE);
+    if (layout == BARS_HORIZONTAL || layout == BARS_BOTH)
+        m_horzBar.SetWindowPos(nullptr, client.left, client.bottom - kBarSize, client.right - client.left, kBarSize,
+                               flags | SWP_SHOWWINDOW);
+    else
+        m_horzBar.ShowWindow(SW_HIDE);
+}
+
+void CUserListCtrl::FixColumnWidths()
+{
+    const int columns = GetColumnCount();
+    for (int c = 0; c < columns; ++c) {
+        const int width = GetColumnWidth(c);
+        if (m_setHiddenColumns.count(c)) {
+            if (width != 0)
+                SetColumnWidth(c, 0);
+        } else if (width < kMinColumnWidth) {
+            SetColumnWidth(c, kMinColumnWidth);
+        }
+    }
+}
+
+LRESULT CUserListCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_HEADER_COLUMN_CLICK:
+        OnHeaderColumnClick(static_cast<int>(wParam));
+        return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+        const LRESULT result = Default();
+        SyncScrollBars(FALSE);
+        return result;
+    }
+    case WM_MOUSEWHEEL:
+        SyncScrollBars(FALSE);
+        return Default();
+    case WM_DRAWITEM: {
+        const LRESULT result = CColorListCtrl::OnMessage(msg, wParam, lParam);
+        if (reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem == GetHeaderCtrl())
+            FixColumnWidths();
+        return result;
+    }
+    default:
+        return CColorListCtrl::OnMessage(msg, wParam, lParam);
+    }
+}
+
+LRESULT CUserListCtrl::OnNotify(NMHDR* header)
+{
+    switch (header->code) {
+    case HDN_ENDTRACKA:
+    case HDN_ENDTRACKW: {
+        const LRESULT result = Default();
+        Invalidate();
+        return result;
+    }
+    case HDN_ITEMCHANGINGA:
+    case HDN_ITEMCHANGINGW:
+        if ((GetStyle() & LVS_TYPEMASK) == LVS_REPORT)
+            SyncScrollBars(FALSE);
+        return Default();
+    default:
+        return Default();
+    }
+}
+
+void CUserListCtrl::OnSize(UINT, int, int)
+{
+    Default();
+    SyncScrollBars(TRUE);
+}
+
+void CUserListCtrl::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+    SyncScrollBars(FALSE);
+}
+
+void CUserListCtrl::OnPaint()
+{
+    if (HWND header = GetHeaderCtrl())
+        ::InvalidateRect(header, nullptr, TRUE);
+    SyncScrollBars(FALSE);
+    Default();
+}

@@ -1,0 +1,144 @@
+#include "AgentRequest.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "net/util/LobbyText.h"
+
+namespace {
+
+// Fresh from the server, nothing kept, redirects left to us.
+constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_CACHE_WRITE |
+                                INTERNET_FLAG_NO_AUTO_REDIRECT;
+constexpr DWORD kReadBlock = 65536;
+
+bool IsRedirect(DWORD status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The Location header resolved against the address that answered; empty
+// when there is none or it cannot be resolved.
+std::wstring RedirectTarget(HINTERNET request, const std::wstring& from)
+{
+    DWORD size = 0;
+    HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &size, nullptr);
+    if (size == 0)
+        return std::wstring();
+    std::vector<wchar_t> location(size / sizeof(wchar_t) + 1);
+    if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
+        return std::wstring();
+    std::vector<wchar_t> target(INTERNET_MAX_URL_LENGTH + 1);
+    DWORD length = static_cast<DWORD>(target.size());
+    if (!InternetCombineUrlW(from.c_str(), location.data(), target.data(), &length, ICU_NO_ENCODE))
+        return std::wstring();
+    return std::wstring(target.data(), length);
+}
+
+} // namespace
+
+CAgentRequest::CAgentRequest(HINTERNET session, RedirectFilter acceptRedirect)
+    : m_session(session), m_acceptRedirect(std::move(acceptRedirect))
+{
+}
+
+CAgentRequest::~CAgentRequest() { Close(); }
+
+void CAgentRequest::Close()
+{
+    if (m_request)
+        InternetCloseHandle(m_request);
+    m_request = nullptr;
+}
+
+CAgentRequest::Result CAgentRequest::Open(const std::string& url)
+{
+    Close();
+    std::wstring address = WideFromLobby(url);
+    for (int redirects = 0;; ++redirects) {
+        m_request = InternetOpenUrlW(m_session, address.c_str(), nullptr, 0, kRequestFlags, 0);
+        if (!m_request)
+            return kUnreachable;
+        if (!IsRedirect(StatusCode()))
+            return kAnswered;
+        const std::wstring target = RedirectTarget(m_request, address);
+        Close();
+        if (target.empty() || !m_acceptRedirect(LobbyFromWide(target)))
+            return kRedirectRefused;
+        if (redirects == kMostRedirects)
+            return kUnreachable;
+        address = target;
+    }
+}
+
+DWORD CAgentRequest::StatusCode() const
+{
+    DWORD status = 0, size = sizeof(status);
+    if (!m_request ||
+        !HttpQueryInfoW(m_request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        return 0;
+    return status;
+}
+
+int CAgentRequest::ContentLength() const
+{
+    char text[32] = {};
+    DWORD size = sizeof(text) - 1;
+    if (!m_request || !HttpQueryInfoA(m_request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
+        return 0;
+    return std::atoi(text);
+}
+
+bool CAgentRequest::ReadBody(std::string& body, size_t limit)
+{
+    body.clear();
+    if (!m_request)
+        return false;
+    std::vector<char> block(kReadBlock);
+    for (;;) {
+        DWORD read = 0;
+        if (!InternetReadFile(m_request, block.data(), kReadBlock, &read))
+            return false;
+        if (read == 0)
+            break;
+        if (body.size() + read > limit)
+            return false;
+        body.append(block.data(), read);
+    }
+    const int announced = ContentLength();
+    return announced <= 0 || body.size() == static_cast<size_t>(announced);
+}
+
+bool CAgentRequest::SaveBody(const std::wstring& path, IBindStatusCallback* progress)
+{
+    if (!m_request)
+        return false;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const int announced = ContentLength();
+    const ULONG total = announced > 0 ? static_cast<ULONG>(announced) : 0;
+    std::vector<char> block(kReadBlock);
+    ULONG received = 0;
+    bool complete = true;
+    for (;;) {
+        DWORD read = 0, written = 0;
+        if (!InternetReadFile(m_request, block.data(), kReadBlock, &read)) {
+            complete = false;
+            break;
+        }
+        if (read == 0)
+            break;
+        if (!WriteFile(file, block.data(), read, &written, nullptr) || written != read) {
+            complete = false;
+            break;
+        }
+        received += read;
+        if (progress)
+            progress->OnProgress(received, total, BINDSTATUS_DOWNLOADINGDATA, nullptr);
+    }
+    complete = CloseHandle(file) && complete && (total == 0 || received == total);
+    if (!complete)
+        DeleteFileW(path.c_str());
+    return complete;
+}

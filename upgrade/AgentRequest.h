@@ -1,0 +1,57 @@
+// One GET request of the upgrade agent (the list, a cabinet's size, a
+// cabinet) through WinInet. Nothing is read from or written to the
+// system's Internet cache, and redirects are not followed by the library:
+// each target is shown to the caller's filter first and only accepted ones
+// are asked, so no byte comes from a host the agent does not trust.
+#pragma once
+
+#include <windows.h>
+#include <wininet.h>
+#include <urlmon.h>
+
+#include <functional>
+#include <string>
+
+// True when a redirect may go to the address (lobby text).
+using RedirectFilter = std::function<bool(const std::string& url)>;
+
+class CAgentRequest
+{
+public:
+    enum Result {
+        kAnswered,         // the final answer's headers are there
+        kUnreachable,      // the library could not open an address
+        kRedirectRefused,  // a redirect named an address the filter refused
+    };
+
+    CAgentRequest(HINTERNET session, RedirectFilter acceptRedirect);
+    ~CAgentRequest();
+    CAgentRequest(const CAgentRequest&) = delete;
+    CAgentRequest& operator=(const CAgentRequest&) = delete;
+
+    // GET of the address, following accepted redirects (at most
+    // kMostRedirects of them; more count as unreachable).
+    Result Open(const std::string& url);
+
+    // Of the final answer: its status code (0 before Open) and its
+    // Content-Length header read like atoi (0 when missing).
+    DWORD StatusCode() const;
+    int ContentLength() const;
+    // The whole body, at most `limit` bytes; false when a read fails, the
+    // body is longer, or it is shorter than its Content-Length.
+    bool ReadBody(std::string& body, size_t limit);
+    // Writes the body into a new file, reporting each block to the
+    // callback's OnProgress (BINDSTATUS_DOWNLOADINGDATA, with the
+    // Content-Length as the maximum). False, and no file left, when a read
+    // or write fails or the body is shorter than its Content-Length.
+    bool SaveBody(const std::wstring& path, IBindStatusCallback* progress);
+
+    static constexpr int kMostRedirects = 5;
+
+private:
+    void Close();
+
+    HINTERNET m_session;
+    RedirectFilter m_acceptRedirect;
+    HINTERNET m_request = nullptr;
+};

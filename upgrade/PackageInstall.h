@@ -1,0 +1,16 @@
+// Installs one package into a component's folder as a whole. The package's
+// elements are first written into a staging folder beside the component's
+// folder; only when all of them arrived complete are they moved into place,
+// each file they replace kept aside in a second folder beside it. A move
+// that fails puts everything back, so the folder holds either the old
+// version or the new one, never a mix. The running agent's own program is
+// moved aside to its name with ".tmp" added, as the agent always did.
+#pragma once
+
+#include <objidl.h>
+
+#include <string>
+
+// TRUE when every element of the package is in place. FALSE leaves the
+// folder's files as they were (an agent program moved aside is put back).
+BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram);
