@@ -1,14 +1,16 @@
 # Runs one libFuzzer program for a fixed number of inputs with a fixed seed,
 # starting from the kept corpus; new inputs go to a scratch folder that is
-# emptied first, so every run is the same. Prints one line with the
+# emptied first, so every run starts alike. Prints one line with the
 # executions; on a failure the fuzzer's log and the input that failed.
 #
 # cmake -DPROGRAM=... -DNAME=... -DCORPUS=... -DRUNS=... -DSEED=... -DWORK=... -P RunFuzzTarget.cmake
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/scratch)
+string(TIMESTAMP started "%s")
+# Verbosity 0: no line per new input, only the run's figures and any report.
 execute_process(
-  COMMAND ${PROGRAM} -runs=${RUNS} -seed=${SEED} -timeout=10 -rss_limit_mb=2048
+  COMMAND ${PROGRAM} -runs=${RUNS} -seed=${SEED} -timeout=10 -rss_limit_mb=2048 -verbosity=0
           -print_final_stats=1 -artifact_prefix=${WORK}/ ${WORK}/scratch ${CORPUS}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result
@@ -18,8 +20,8 @@ file(WRITE ${WORK}/fuzz.log "${log}")
 
 string(REGEX MATCH "stat::number_of_executed_units: *([0-9]+)" ignored "${log}")
 set(executions "${CMAKE_MATCH_1}")
-string(REGEX MATCH "Done [0-9]+ runs in ([0-9]+) second" ignored "${log}")
-set(seconds "${CMAKE_MATCH_1}")
+string(TIMESTAMP finished "%s")
+math(EXPR seconds "${finished} - ${started}")
 file(GLOB kept ${CORPUS}/*)
 list(LENGTH kept kept_count)
 file(GLOB found ${WORK}/scratch/*)
