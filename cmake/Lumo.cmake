@@ -1,11 +1,19 @@
 # Compiler settings and helpers shared by every target of the suite.
 
-# Sources are UTF-8; every narrow string literal becomes code page 936 bytes,
-# the encoding of the lobby's texts, files and wire strings.
-add_compile_options(
-  -Wall -Wextra
-  -finput-charset=UTF-8
-  -fexec-charset=CP936)
+option(LUMO_FUZZ "Build the fuzz targets with clang's libFuzzer (native only)" OFF)
+
+add_compile_options(-Wall -Wextra)
+if(LUMO_FUZZ)
+  # Clang knows no execution character set but UTF-8: in the fuzz build the
+  # Chinese literals stay UTF-8, which no reader's checks depend on.
+  if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LUMO_FUZZ needs a native build with CMAKE_CXX_COMPILER=clang++")
+  endif()
+else()
+  # Sources are UTF-8; every narrow string literal becomes code page 936
+  # bytes, the encoding of the lobby's texts, files and wire strings.
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP936)
+endif()
 
 if(WIN32)
   enable_language(RC)
@@ -17,7 +25,13 @@ if(WIN32)
   add_link_options(-static -static-libgcc -static-libstdc++)
 else()
   option(LUMO_SANITIZE "Build the portable core with ASan and UBSan" ON)
-  if(LUMO_SANITIZE)
+  if(LUMO_FUZZ)
+    # Everything is instrumented for libFuzzer; only the fuzz programs link
+    # its main (lumo_fuzz_target).
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all -O1 -g)
+    add_link_options(-fsanitize=address,undefined)
+  elseif(LUMO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
   endif()
@@ -48,3 +62,5 @@ function(lumo_fixtures target script folder marker)
     COMMENT "Writing the fixtures of ${target}")
   add_custom_target(${target} DEPENDS ${folder}/${marker})
 endfunction()
+
+include(LumoFuzz)

@@ -21,6 +21,7 @@ packages=(
   imagemagick giflib-tools libgif-dev  # the engine's image fixtures and the GIF decoder's reference
   sox  # the sound tests' WAV files
   python3-olefile  # the upgrade benchmark's second anchor writes the packages' streams
+  clang libclang-rt-14-dev  # libFuzzer and the sanitizers of the fuzz build
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -18,9 +18,18 @@ cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCM
 cmake --build build/win32 -j"$jobs" --target LumogameAdaptor Engine
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/native -j"$jobs"
+# The fuzz targets of the readers of outside input, with clang's libFuzzer;
+# only what they need is built.
+cmake -S . -B build/fuzz -DLUMO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build/fuzz -j"$jobs" --target lumo_fuzz
 
 echo "== native tests (sanitizers) =="
 ctest --test-dir build/native --output-on-failure -j"$jobs"
+
+echo "== fuzz targets (fixed runs and seed, from the kept corpus) =="
+ctest --test-dir build/fuzz -L fuzz --output-on-failure -j"$jobs"
+cat build/fuzz/fuzz-runs/*/summary.txt
 
 echo "== Windows tests (Wine) =="
 source scripts/wine-env.sh

@@ -169,6 +169,7 @@ TEST(ProxyHandshake, HttpConnectTakesOnlyA2xxAnswerAndNoByteAfterItsHeader)
         {"not HTTP", "SSH-2.0-x\r\n\r\n", PROXY_ERROR_REFUSED},
         {"header never ends", std::string(kMaxHttpProxyAnswer + 10, 'x'), PROXY_ERROR_REFUSED},
         {"closed inside the header", "HTTP/1.0 200 OK\r\n", PROXY_ERROR_REFUSED},
+        {"no status, 2xx in a later line", "HTTP/1\r\nVia: 200 x\r\n\r\n", PROXY_ERROR_REFUSED},
     };
     for (const auto& c : cases) {
         ScriptedProxy proxy({Text(c.answer + tunnel)});

@@ -82,13 +82,15 @@ std::string BuildHttpConnectRequest(const stProxyTarget& target, const stProxyCo
 
 bool IsHttpConnectAccepted(const std::string& answer)
 {
-    // "HTTP/1.x 2xx ..."
-    if (answer.compare(0, 5, "HTTP/") != 0)
+    // "HTTP/1.x 2xx ...": the code must stand on the status line itself, not
+    // in a header line after it.
+    const std::string line = answer.substr(0, answer.find("\r\n"));
+    if (line.compare(0, 5, "HTTP/") != 0)
         return false;
-    const size_t space = answer.find(' ');
-    return space != std::string::npos && space + 3 < answer.size() && answer[space + 1] == '2' &&
-           isdigit(static_cast<unsigned char>(answer[space + 2])) &&
-           isdigit(static_cast<unsigned char>(answer[space + 3]));
+    const size_t space = line.find(' ');
+    return space != std::string::npos && space + 3 < line.size() && line[space + 1] == '2' &&
+           isdigit(static_cast<unsigned char>(line[space + 2])) &&
+           isdigit(static_cast<unsigned char>(line[space + 3]));
 }
 
 // Each SOCKS reply is taken from one receive call and must have exactly its

@@ -34,6 +34,10 @@ std::string BuildBrowserCommandLine(const std::string& registeredCommand, const 
             argument += static_cast<char>(c);
         }
     }
+    // Backslashes right before the closing quote would escape it: a program
+    // reads 2n of them there as n.
+    const size_t lastKept = argument.find_last_not_of('\\');
+    argument.append(argument.size() - 1 - lastKept, '\\');
     argument += "\"";
     return command + " " + argument;
 }

@@ -10,5 +10,7 @@ bool IsWebLink(const std::string& text);
 // The browser's command line for the link: the registered command cut
 // where its "%1" stands (a quoted "%1" loses its opening quote too), then
 // the link as one quoted argument whose quotes, blanks and control bytes
-// are percent-encoded so that it cannot end the argument.
+// are percent-encoded so that it cannot end the argument, and whose
+// trailing backslashes are doubled so that they do not escape its closing
+// quote.
 std::string BuildBrowserCommandLine(const std::string& registeredCommand, const std::string& link);

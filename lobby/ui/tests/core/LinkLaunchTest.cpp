@@ -32,6 +32,10 @@ TEST(LinkLaunch, BrowserGetsTheLinkAsOneQuotedArgument)
         {"C:\\b\\browser.exe -url %1", "http://a/", "C:\\b\\browser.exe -url \"http://a/\""},
         {"C:\\b\\browser.exe", "http://a/", "C:\\b\\browser.exe \"http://a/\""},
         {"browser \"%1\"", "http://a/\" & calc \"", "browser \"http://a/%22%20&%20calc%20%22\""},
+        // Backslashes before the closing quote are doubled, or they would
+        // turn it into a literal quote of the argument.
+        {"browser", "http://a/b\\", "browser \"http://a/b\\\\\""},
+        {"browser", "http://a/\\b\\\\", "browser \"http://a/\\b\\\\\\\\\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildBrowserCommandLine(c.command, c.link), c.line) << c.link;
