@@ -83,28 +83,29 @@ BOOL CViduDezoApp::InitInstance()
         return FALSE;
     const BOOL anotherLobby = ::GetLastError() == ERROR_ALREADY_EXISTS;
 
-    if (const ATOM atom = ::GlobalFindAtomA(kLobbyAtomName)) {
-        if (HWND running = FindLobbyMainWindow(atom)) {
-            SendStartBlock(running, m_startBlock);
-            return FALSE;
-        }
-        // Left by a lobby that ended without deleting it, or the running
-        // lobby's before its window is marked: used, but deleted at the end
-        // only when no other lobby runs.
+    const ATOM atom = ::GlobalFindAtomA(kLobbyAtomName);
+    if (HWND running = FindLobbyMainWindow(atom)) {
+        SendStartBlock(running, m_startBlock);
+        return FALSE;
+    }
+    if (atom && anotherLobby) {
+        // The running lobby's, before its window is marked: nothing can be
+        // handed over yet.
+        return FALSE;
+    }
+    if (atom) {
+        // Left behind by a lobby that did not end normally: this start goes
+        // on as if there were none, and deletes it at its end.
         m_nInstanceAtom = atom;
-    } else if (m_startBlock.nMode == kStartInstalledGame) {
+    }
+    if (m_startBlock.nMode == kStartInstalledGame) {
         LaunchInstalledGame(StartBlockGameKey(m_startBlock), TRUE);
         return FALSE;
-    } else {
+    }
+    if (!m_nInstanceAtom)
         m_nInstanceAtom = ::GlobalAddAtomA(kLobbyAtomName);
-        m_bAtomAdded = TRUE;
-    }
-
-    if (anotherLobby) {
-        if (!m_bAtomAdded)
-            m_nInstanceAtom = 0;  // the running lobby's: not ours to delete
-        return FALSE;
-    }
+    if (anotherLobby)
+        return FALSE;  // a lobby runs whose atom was lost: ours goes again at the end
 
     ExtendPath();
     m_bOle = SUCCEEDED(::OleInitialize(nullptr));

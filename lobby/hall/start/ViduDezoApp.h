@@ -43,13 +43,9 @@ protected:
     int ExitInstance() override;
 
 private:
-    // The running lobby took the block: TRUE. Looks only when the atom
-    // exists; FALSE when no window carries it.
-    BOOL HandToRunningLobby(ATOM atom);
     void CloseMutex();
 
     HANDLE m_hMutex = nullptr;
-    BOOL m_bAtomAdded = FALSE;     // added by this process, not found
     BOOL m_bWinsock = FALSE;
     BOOL m_bOle = FALSE;
     HMODULE m_hRichEdit = nullptr;
