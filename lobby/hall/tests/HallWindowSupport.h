@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CurrentUser.h"
+#include "RichEditCtrlEx.h"
 #include "ViduDezoApp.h"
 #include "ViduDezoDlg.h"
 #include "WindowPicture.h"
@@ -58,6 +59,7 @@ class MainWindowTest : public HallRegistryTest
 protected:
     void OpenMainWindow()
     {
+        ASSERT_TRUE(LoadRichEditLibrary());  // as the application does before
         m_app = std::make_unique<CViduDezoApp>();
         m_main = std::make_unique<CViduDezoDlg>();
         m_app->m_pMainWnd = m_main.get();

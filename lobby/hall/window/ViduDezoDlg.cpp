@@ -382,7 +382,8 @@ void CViduDezoDlg::OnSize(UINT type, int width, int height)
     if (type == SIZE_MINIMIZED || !m_pSceneSkin)
         return;
     Layout(std::min(width, ::GetSystemMetrics(SM_CXMAXIMIZED)), std::min(height, ::GetSystemMetrics(SM_CYMAXIMIZED)));
-    Invalidate(FALSE);
+    // Every pane repaints: moved controls leave their old pictures behind.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CViduDezoDlg::OnTimer(UINT_PTR id)

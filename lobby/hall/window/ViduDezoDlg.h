@@ -95,6 +95,7 @@ public:
     CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
     CSkinTabCtrl& RoomTabs() { return m_roomTabs; }
+    CSetting& Settings() { return m_setting; }
 
     // Timer ids of the window.
     static constexpr UINT_PTR kTimerLoginDialog = 1;
