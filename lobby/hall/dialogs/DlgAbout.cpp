@@ -27,7 +27,6 @@ BOOL CDlgAbout::OnInitDialog()
     m_btnOk.SubclassDlgItem(IDOK, m_hWnd);
     m_btnClose.SubclassDlgItem(1010, m_hWnd);
     ApplyButtonSkin(m_btnOk);
-    ApplyButtonSkin(m_btnClose);
 
     std::string mainTitle;
     if (HWND parent = m_hParent)

@@ -25,6 +25,7 @@ BOOL CDlgHallOption::OnInitDialog()
 {
     CSkinDialog::OnInitDialog();
     m_strTitle = "大厅设置";
+    SetWindowText(m_strTitle);
     ::CheckDlgButton(m_hWnd, IDC_OPTION_DBLCLK_ENTER, m_bDoubleClickEnter ? BST_CHECKED : BST_UNCHECKED);
     ::CheckDlgButton(m_hWnd, IDC_OPTION_NO_FULL, m_bHideFull ? BST_CHECKED : BST_UNCHECKED);
     ::CheckRadioButton(m_hWnd, IDC_OPTION_ALL_SERVERS, IDC_OPTION_SOUTH_SERVERS, RadioOf(m_nShowServer));

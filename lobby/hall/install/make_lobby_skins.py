@@ -250,13 +250,14 @@ def dialog_skin(skin):
     write_bitmap(skin, "dlg_bottom.bmp", solid(8, 4, EDGE))
     write_bitmap(skin, "dlg_body.bmp", solid(8, 8, BODY))
     frame = "".join([
+        bk_unit("DlgBKUnit", (0, 60, 0, 0), "dlg_body.bmp"),
         bk_unit("DlgBKUnit", (0, 0, 20, 60), "dlg_top_left.bmp"),
         bk_unit("DlgBKUnit", (20, 0, -20, 60), "dlg_top.bmp"),
         bk_unit("DlgBKUnit", (-20, 0, 0, 60), "dlg_top_right.bmp"),
         bk_unit("DlgBKUnit", (0, 60, 4, 0), "dlg_side.bmp"),
         bk_unit("DlgBKUnit", (-4, 60, 0, 0), "dlg_side.bmp"),
         bk_unit("DlgBKUnit", (0, -4, 0, 0), "dlg_bottom.bmp"),
-        bk_unit("DlgCenterUnit", (-6, -1, 6, FULL), "dlg_body.bmp"),
+        bk_unit("DlgCenterUnit", (0, 0, FULL, FULL), "dlg_body.bmp"),
     ])
     return skin_file(400, 300, frame)
 

@@ -172,3 +172,22 @@ TEST_F(MmoHintTest, TheBoxWritesOnlyWithTheFlag)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AboutShowsTheRecordsVersion)
+{
+    OpenMainWindow();
+    CDlgAbout about(*m_main);
+    RunLater(300, [] {
+        HWND dialog = ::GetActiveWindow();
+        char text[128] = {};
+        ::GetDlgItemTextA(dialog, IDC_ABOUT_VERSION, text, sizeof text);
+        EXPECT_STREQ("Lumo游戏大厅 1.13 版", text);
+        WindowPicture(dialog).Save("lobby-about.bmp");
+        ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(IDOK, about.DoModal());
+}
+
+} // namespace
