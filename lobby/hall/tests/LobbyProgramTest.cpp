@@ -263,6 +263,9 @@ protected:
     }
     void TearDown() override
     {
+        // The records hold the test's password: none is left behind.
+        for (const char* record : {"BrowserStandIn.record", "StandInGame.record", "UpdateStandIn.record"})
+            ::DeleteFileA((TestFolder() + record).c_str());
         SetHallNumber("VERSION", 113);
         for (int i = 0; i < 2; ++i)
             SetRegText(HKEY_CLASSES_ROOT, BrowserKey(i), "", m_browsers[i]);
@@ -339,6 +342,19 @@ TEST_F(LobbyProgramTest, ModeTwoStartsTheInstalledGameWithoutALobby)
     folder.pop_back();
     EXPECT_EQ("\"" + folder + "\\StandInGame.exe\" -x 1\n" + folder + "\n", record);
     EXPECT_FALSE(FindWindowOf(lobby.Id(), kTitle));
+}
+
+TEST_F(LobbyProgramTest, ModeTwoHandedToARunningLobbyStartsTheGame)
+{
+    InstallGame("hallgame", "-x 2");
+    Lobby first("");
+    ASSERT_TRUE(first.MainWindow());
+    Lobby second(" 2;0;other;pw;0;hallgame;");
+    ASSERT_TRUE(second.Ends());
+    const std::string record = WaitForFile(TestFolder() + "StandInGame.record");
+    EXPECT_EQ(0u, record.find("\"" + TestFolder() + "StandInGame.exe\" -x 2\n")) << record;
+    // The lobby's own login is not touched: no login starts.
+    EXPECT_FALSE(FindWindowOf(first.Id(), "正在验证登录信息,请稍候..."));
 }
 
 TEST_F(LobbyProgramTest, ModeTwoWithoutParametersStartsTheUpdateService)

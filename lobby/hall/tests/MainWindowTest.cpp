@@ -68,6 +68,7 @@ TEST_F(MainWindowTest, WebButtonRowScrollsWhenNarrow)
     EXPECT_TRUE(Visible(*m_main, IDC_STORE));
     EXPECT_FALSE(Visible(*m_main, IDC_SERVICE));
     m_main->SendMessage(WM_COMMAND, IDC_ROW_NEXT);
+    PumpMessages(200);
     EXPECT_FALSE(Visible(*m_main, IDC_ROW_NEXT));
     EXPECT_TRUE(Visible(*m_main, IDC_ROW_PREVIOUS));
     EXPECT_FALSE(Visible(*m_main, IDC_STORE));
@@ -96,6 +97,24 @@ TEST_F(MainWindowTest, RegionHidesCommunityAndRaisesTheSmallestSize)
     // The sample region's own shop page, the built-in pages for the rest.
     EXPECT_EQ("http://shop.lumogame.com/region1/list.jsp", m_main->GetRegionLink("Store"));
     EXPECT_EQ(DefaultRegionLink("Vip", PortalHosts()), m_main->GetRegionLink("Vip"));
+}
+
+TEST_F(MainWindowTest, GameTreePaneHidesAndComesBack)
+{
+    OpenMainWindow();
+    Restore(*m_main, 1024, 768);
+    const RECT before = m_main->RoomTabs().GetWindowRect();
+    m_main->SendMessage(WM_COMMAND, IDC_PANE_TOGGLE);
+    EXPECT_FALSE(Visible(*m_main, IDC_CATEGORY_TAB));
+    EXPECT_FALSE(Visible(*m_main, IDC_SPLITTER));
+    const RECT hidden = m_main->RoomTabs().GetWindowRect();
+    EXPECT_LT(hidden.left, before.left - 200);  // the tabs take the pane's place
+    EXPECT_EQ(before.right, hidden.right);
+    PumpMessages(300);
+    WindowPicture(*m_main).Save("lobby-main-pane-hidden.bmp");
+    m_main->SendMessage(WM_COMMAND, IDC_PANE_TOGGLE);
+    EXPECT_TRUE(Visible(*m_main, IDC_CATEGORY_TAB));
+    EXPECT_EQ(before.left, m_main->RoomTabs().GetWindowRect().left);
 }
 
 TEST_F(MainWindowTest, FrameHitTestBands)

@@ -18,10 +18,13 @@ constexpr UINT kWebRow[] = {IDC_STORE, IDC_VIP, IDC_RECHARGE, IDC_LSHOW, IDC_COM
 // Page area of the room tab control inside its own client area.
 constexpr int kPageLeft = 14, kPageTop = 27, kPageRight = 4, kPageBottom = 4;
 
-void Place(HWND window, const RECT& rect, BOOL repaint = TRUE)
+// Moves and sizes a child; it paints itself anew at its new place (the
+// pixels a move would carry along may be another control's).
+void Place(HWND window, const RECT& rect)
 {
     if (window)
-        ::MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
+        ::SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 } // namespace
@@ -46,7 +49,7 @@ void CViduDezoDlg::Layout(int width, int height)
         RECT rect = UnitRect(id, width, height);
         switch (id) {
         case IDC_PANE_AREA:
-            Place(GetDlgItem(IDC_PANE_AREA), rect, FALSE);
+            Place(GetDlgItem(IDC_PANE_AREA), rect);
             LayoutPane(rect);
             break;
         case IDC_AD_PAGE:
