@@ -183,22 +183,29 @@ def skin_file(width, height, body):
             "<HeightNormal>%d</HeightNormal>\r\n%s%s</DlgConfig>\r\n" % (width, height, colours(), body))
 
 
+def window_frame(skin, prefix, band_height, left, right_width, edge_width):
+    """A window's frame: the body, the top band (the given left piece, a
+    stretched middle, a rounded right end) and thin edges round the body."""
+    left_name, left_width = left
+    write_bitmap(skin, prefix + "_band.bmp", band(8, band_height))
+    write_bitmap(skin, prefix + "_band_right.bmp", band(right_width, band_height, "right"))
+    write_bitmap(skin, prefix + "_body.bmp", solid(8, 8, BODY))
+    write_bitmap(skin, prefix + "_edge.bmp", solid(8, 8, EDGE))
+    return "".join([
+        bk_unit("DlgBKUnit", (0, band_height, 0, 0), prefix + "_body.bmp"),
+        bk_unit("DlgBKUnit", (0, 0, left_width, band_height), left_name),
+        bk_unit("DlgBKUnit", (left_width, 0, -right_width, band_height), prefix + "_band.bmp"),
+        bk_unit("DlgBKUnit", (-right_width, 0, 0, band_height), prefix + "_band_right.bmp"),
+        bk_unit("DlgBKUnit", (0, band_height, edge_width, 0), prefix + "_edge.bmp"),
+        bk_unit("DlgBKUnit", (-edge_width, band_height, 0, 0), prefix + "_edge.bmp"),
+        bk_unit("DlgBKUnit", (0, -edge_width, 0, 0), prefix + "_edge.bmp"),
+    ])
+
+
 def scene_skin(skin):
     g = glyphs()
     write_bitmap(skin, "main_logo.bmp", logo(240, 96))
-    write_bitmap(skin, "main_band.bmp", band(8, 96))
-    write_bitmap(skin, "main_band_right.bmp", band(40, 96, "right"))
-    write_bitmap(skin, "main_body.bmp", solid(8, 8, BODY))
-    write_bitmap(skin, "main_edge.bmp", solid(8, 8, EDGE))
-    frame = "".join([
-        bk_unit("DlgBKUnit", (0, 96, 0, 0), "main_body.bmp"),
-        bk_unit("DlgBKUnit", (0, 0, 240, 96), "main_logo.bmp"),
-        bk_unit("DlgBKUnit", (240, 0, -40, 96), "main_band.bmp"),
-        bk_unit("DlgBKUnit", (-40, 0, 0, 96), "main_band_right.bmp"),
-        bk_unit("DlgBKUnit", (0, 96, 2, 0), "main_edge.bmp"),
-        bk_unit("DlgBKUnit", (-2, 96, 0, 0), "main_edge.bmp"),
-        bk_unit("DlgBKUnit", (0, -2, 0, 0), "main_edge.bmp"),
-    ])
+    frame = window_frame(skin, "main", 96, ("main_logo.bmp", 240), 40, 2)
     minimize = states(skin, "win_min", 22, 20, WINDOW_FACES, EDGE, g["min"])
     maximize = states(skin, "win_max", 22, 20, WINDOW_FACES, EDGE, g["max"])
     restore = states(skin, "win_restore", 22, 20, WINDOW_FACES, EDGE, g["restore"])
@@ -244,21 +251,8 @@ def scene_skin(skin):
 
 def dialog_skin(skin):
     write_bitmap(skin, "dlg_top_left.bmp", band(20, 60, "left"))
-    write_bitmap(skin, "dlg_top.bmp", band(8, 60))
-    write_bitmap(skin, "dlg_top_right.bmp", band(20, 60, "right"))
-    write_bitmap(skin, "dlg_side.bmp", solid(4, 8, EDGE))
-    write_bitmap(skin, "dlg_bottom.bmp", solid(8, 4, EDGE))
-    write_bitmap(skin, "dlg_body.bmp", solid(8, 8, BODY))
-    frame = "".join([
-        bk_unit("DlgBKUnit", (0, 60, 0, 0), "dlg_body.bmp"),
-        bk_unit("DlgBKUnit", (0, 0, 20, 60), "dlg_top_left.bmp"),
-        bk_unit("DlgBKUnit", (20, 0, -20, 60), "dlg_top.bmp"),
-        bk_unit("DlgBKUnit", (-20, 0, 0, 60), "dlg_top_right.bmp"),
-        bk_unit("DlgBKUnit", (0, 60, 4, 0), "dlg_side.bmp"),
-        bk_unit("DlgBKUnit", (-4, 60, 0, 0), "dlg_side.bmp"),
-        bk_unit("DlgBKUnit", (0, -4, 0, 0), "dlg_bottom.bmp"),
-        bk_unit("DlgCenterUnit", (0, 0, FULL, FULL), "dlg_body.bmp"),
-    ])
+    frame = window_frame(skin, "dlg", 60, ("dlg_top_left.bmp", 20), 20, 4)
+    frame += bk_unit("DlgCenterUnit", (0, 0, FULL, FULL), "dlg_body.bmp")
     return skin_file(400, 300, frame)
 
 

@@ -21,28 +21,17 @@ constexpr COLORREF kTabCaption = 0xFEFDFF;
 constexpr COLORREF kLinkColour = 0xFF0000;
 constexpr int kHallTabExtra = 27;
 
-// skin\tabnavigate.bmp: four images side by side, magenta keyed.
-HIMAGELIST LoadTabButtons(const std::string& path)
+// A strip of images side by side, magenta keyed: `across` images of equal
+// width, or square images of the strip's height when across is 0.
+HIMAGELIST LoadKeyedStrip(const std::string& path, int across)
 {
     CBitmap strip;
     if (!LoadBitmapFile(path, strip))
         return nullptr;
     BITMAP info = {};
     ::GetObjectA(strip, sizeof info, &info);
-    HIMAGELIST images = ImageList_Create(info.bmWidth / 4, info.bmHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
-    ImageList_AddMasked(images, strip, RGB(255, 0, 255));
-    return images;
-}
-
-// Pic\game.bmp: square images side by side, magenta keyed.
-HIMAGELIST LoadTreeImages(const std::string& path)
-{
-    CBitmap strip;
-    if (!LoadBitmapFile(path, strip))
-        return nullptr;
-    BITMAP info = {};
-    ::GetObjectA(strip, sizeof info, &info);
-    HIMAGELIST images = ImageList_Create(info.bmHeight, info.bmHeight, ILC_COLOR24 | ILC_MASK, 8, 8);
+    const int width = across > 0 ? info.bmWidth / across : info.bmHeight;
+    HIMAGELIST images = ImageList_Create(width, info.bmHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
     ImageList_AddMasked(images, strip, RGB(255, 0, 255));
     return images;
 }
@@ -57,8 +46,8 @@ std::string CViduDezoDlg::GetRegionLink(const std::string& key) const
 void CViduDezoDlg::SetUpPages()
 {
     const std::string folder = GetAppFolder();
-    m_hTabButtons = LoadTabButtons(folder + "skin\\tabnavigate.bmp");
-    m_hTreeImages = LoadTreeImages(folder + "Pic\\game.bmp");
+    m_hTabButtons = LoadKeyedStrip(folder + "skin\\tabnavigate.bmp", 4);
+    m_hTreeImages = LoadKeyedStrip(folder + "Pic\\game.bmp", 0);
 
     m_roomTabs.SubclassDlgItem(IDC_ROOM_TAB, m_hWnd);
     m_roomTabs.SetButtonImageList(m_hTabButtons);
