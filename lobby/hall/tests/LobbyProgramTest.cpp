@@ -307,6 +307,13 @@ TEST_F(LobbyProgramTest, SecondStartHandsItsBlockToTheRunningLobby)
     EXPECT_TRUE(WaitForWindow(first.Id(), "正在验证登录信息,请稍候...", {}, 5000));
 }
 
+TEST_F(LobbyProgramTest, AUserNameOnTheCommandLineLogsInAtOnce)
+{
+    Lobby lobby(" 0;0;lumo_user;secret;");
+    ASSERT_TRUE(lobby.MainWindow());
+    EXPECT_TRUE(WaitForWindow(lobby.Id(), "正在验证登录信息,请稍候...", {}, 5000));
+}
+
 TEST_F(LobbyProgramTest, HostileBlocksAreCutOrDropped)
 {
     Lobby lobby("");

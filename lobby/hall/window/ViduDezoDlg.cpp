@@ -244,7 +244,21 @@ void CViduDezoDlg::BringToFront()
 
 void CViduDezoDlg::SaveLoginHistory()
 {
-    // The saved logins come with the hall login.
+    stLoginRecord record;
+    record.strUserName = g_CurrentUser.strAccount;
+    record.nUin = g_CurrentUser.nUserId;
+    record.strPassword = g_CurrentUser.strPassword;
+    record.nFlag1 = TheLobbyApp().m_bAutoLogin;
+    m_loginLog.AddUser(record);
+    m_loginLog.SetLoggedUser(record.strUserName);
+    m_loginLog.Save();
+    WipeString(record.strPassword);
+}
+
+void CViduDezoDlg::RemoveSavedLogin(const std::string& userName)
+{
+    m_loginLog.RemoveUser(userName);
+    m_loginLog.Save();
 }
 
 void CViduDezoDlg::FinishLogin(int flag)

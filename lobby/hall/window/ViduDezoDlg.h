@@ -78,6 +78,8 @@ public:
     int CloseRoom(int, int) override { return 0; }
     void OnRoomConnectionClosed(int, CZSocket*) override {}
 
+    // Forgets a saved login (the login dialog's clear-user button).
+    void RemoveSavedLogin(const std::string& userName);
     // Starts the hall login: the waiting tip for 60 s (then command 2025).
     // The game tree's login comes with the hall login; until then 0.
     int BeginHallLogin();
