@@ -25,7 +25,7 @@ if [ "${1:-}" = "--session" ]; then
   wine LumoGame.exe </dev/null >/dev/null 2>&1 &
   wine "$probe" wait "$title" "" 30000
   sleep 2
-  folder=$(winepath -w "$lobby")
+  folder="Z:${lobby//\//\\}"
   wine "$probe" picture "$title" "$folder" lobby-maximised.bmp
   wine "$probe" show "$title" restore
   sleep 1
@@ -54,5 +54,6 @@ if [ -n "$user_display" ]; then
   wineserver -k
   export DISPLAY=$user_display LUMO_USER_DISPLAY=$user_display
   wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot </dev/null >/dev/null 2>&1
 fi
 python3 tests/portal/with_lobby_portal.py --lobby "$lobby" --timeout 86400 -- "$0" --session

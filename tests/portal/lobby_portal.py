@@ -48,8 +48,8 @@ def write_hall_record(lobby, version=113, region=0):
     def reg_add(name, kind, value):
         subprocess.run(["wine", "reg", "add", HALL_KEY, "/v", name, "/t", kind, "/d", str(value), "/f"],
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    program = subprocess.run(["winepath", "-w", os.path.join(lobby, "LumoGame.exe")], stdin=subprocess.DEVNULL,
-                             capture_output=True, text=True, check=True).stdout.strip()
+    # Wine's drive Z: is the root of the machine's file system.
+    program = "Z:" + os.path.abspath(os.path.join(lobby, "LumoGame.exe")).replace("/", "\\")
     for name, value in (("VERSION", version), ("REGION", region), ("SITE", 0), ("DefaultGameType", 0)):
         reg_add(name, "REG_DWORD", value)
     reg_add("EXEPATH", "REG_SZ", program)
