@@ -315,7 +315,7 @@ LRESULT CViduDezoDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             Maximize();
         return result;
     }
-    case 2024:  // the splitter moved by wParam pixels
+    case WM_SPLITTER_MOVED:  // by wParam pixels
         OnSplitterMoved(static_cast<int>(wParam));
         return 0;
     default:
