@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <ctime>
 #include <string>
 
 #include "Application.h"
