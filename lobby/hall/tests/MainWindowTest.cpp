@@ -144,7 +144,11 @@ TEST_F(MainWindowTest, ThirdAndFifthHourNotices)
     g_CurrentUser.nAntiAddiction = 1;
     OpenMainWindow();
     m_main->OnHallLoginDone(TRUE);
-    PumpMessages(600);
+    // Until the fifth hour's notice, then a few more periods for one that
+    // must not come.
+    for (int waited = 0; waited < 5000 && !m_main->NoticeSlot(1); waited += 50)
+        PumpMessages(50);
+    PumpMessages(300);
     g_CurrentUser.nAntiAddiction = 0;
     g_HallTimings = stHallTimings();
 
