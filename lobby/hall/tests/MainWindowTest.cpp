@@ -173,6 +173,30 @@ TEST_F(MainWindowTest, SixthNoticeReplacesTheFifthSlot)
     EXPECT_EQ("通知6", NoticeText(*m_main, 4));
 }
 
+TEST_F(MainWindowTest, ChangeUserKeepsTheLobbyWithoutALogin)
+{
+    OpenMainWindow();
+    m_main->OnHallLoginDone(TRUE);
+    g_CurrentUser.nUserId = 4321;
+    m_main->SendMessage(WM_COMMAND, IDC_PANE_TOGGLE);  // the pane comes back too
+    RunLater(300, [] {
+        HWND box = ::GetActiveWindow();
+        char text[64] = {};
+        ::GetDlgItemTextA(box, IDNO, text, sizeof text);
+        EXPECT_STREQ("换名登录", text);
+        ::GetDlgItemTextA(box, IDYES, text, sizeof text);
+        EXPECT_STREQ("关闭大厅", text);
+        ::SendMessageA(box, WM_COMMAND, IDNO, 0);
+    });
+    m_main->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(*m_main));
+    EXPECT_FALSE(m_main->IsLoggedIn());
+    EXPECT_EQ(-1, g_CurrentUser.nUserId);
+    EXPECT_EQ(-1, m_app->m_startBlock.nValue);
+    EXPECT_TRUE(Visible(*m_main, IDC_CATEGORY_TAB));
+    EXPECT_FALSE(Visible(*m_main, IDC_HALL_OPTIONS));
+}
+
 TEST_F(MainWindowTest, HintPopupForwarders)
 {
     OpenMainWindow();

@@ -145,5 +145,6 @@ void CViduDezoDlg::ChangeUser()
     if (m_bPaneHidden)
         TogglePane();
     m_bLoggedIn = FALSE;
+    Button(IDC_HALL_OPTIONS).ShowWindow(SW_HIDE);  // the pane's return showed it
     OnWebCommand(IDC_HALL_HOME);
 }
