@@ -1,5 +1,6 @@
 #include "store/RegValue.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -76,10 +77,15 @@ std::string CRegValue::ReadString()
     std::string text;
     DWORD size = 0;
     if (Open(false) && QueryRaw(nullptr, &size, nullptr)) {
-        // Room for a terminating zero the stored value may lack.
+        // The value may lack a terminating zero and may end in half a
+        // character (an odd byte count): only the whole characters the
+        // registry returned are looked at, up to the first zero.
         std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-        if (QueryRaw(nullptr, &size, reinterpret_cast<BYTE*>(buffer.data())))
-            text = LobbyFromWide(buffer.data(), wcslen(buffer.data()));
+        DWORD filled = size;
+        if (QueryRaw(nullptr, &filled, reinterpret_cast<BYTE*>(buffer.data()))) {
+            const size_t characters = std::min<size_t>(filled, size) / sizeof(wchar_t);
+            text = LobbyFromWide(buffer.data(), wcsnlen(buffer.data(), characters));
+        }
     }
     Close();
     return text;

@@ -139,7 +139,12 @@ void CDlgMsgBox::CreateButtons()
     const RECT empty = {0, 0, 0, kDefaultButtonHeight};
     for (int i = 0; i < ButtonCount(); ++i) {
         const DWORD visible = m_nType == -1 ? 0 : WS_VISIBLE;
-        buttons[i]->Create(set.buttons[i].label, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | visible, empty, m_hWnd,
+        const char* label = set.buttons[i].label;
+        if (set.buttons[i].id == IDYES && !m_strYesLabel.empty())
+            label = m_strYesLabel.c_str();
+        else if (set.buttons[i].id == IDNO && !m_strNoLabel.empty())
+            label = m_strNoLabel.c_str();
+        buttons[i]->Create(label, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | visible, empty, m_hWnd,
                            set.buttons[i].id);
         buttons[i]->SetFont(GetFont(), FALSE);
     }

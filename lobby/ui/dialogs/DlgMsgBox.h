@@ -21,6 +21,12 @@ public:
     // The caption by string id; 102 takes the main window's current title.
     CDlgMsgBox(const char* unused, const std::string& text, UINT captionId, HWND parent, int type, int seconds);
 
+    // Replaces the labels of the Yes and No buttons; before DoModal.
+    void SetYesNoLabels(const std::string& yes, const std::string& no)
+    {
+        m_strYesLabel = yes;
+        m_strNoLabel = no;
+    }
     const std::string& GetText() const { return m_strText; }
     const RECT& GetTextRect() const { return m_rcText; }
     BOOL IsSingleLine() const { return m_bSingleLine; }
@@ -40,6 +46,7 @@ private:
     CSkinButton m_btnClose;
     std::string m_strText;
     int m_nType;
+    std::string m_strYesLabel, m_strNoLabel;  // empty: the box's own
     CSkinButton m_btnFirst, m_btnSecond, m_btnThird;
     RECT m_rcText = {};
     BOOL m_bSingleLine = TRUE;

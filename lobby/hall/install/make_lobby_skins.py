@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Writes what the lobby's windows load into an installed-lobby folder:
+
+  skin/SceneSkin.xml   the main window's frame (DlgBKUnit), the places and
+                       faces of its controls (Unit 0-23) and the buttons of
+                       every other dialog (ControlUnit 3, 4, 35);
+  skin/dlgbk.xml       the frame of the other dialogs, also the upgrade
+                       agent's (it paints from dlgbk.xml, buttons from
+                       SceneSkin.xml);
+  skin/*.bmp           their pictures; skin/scrollbar/, the tab strips and
+                       the search bar's pieces; Pic/face.*, Pic/game.bmp;
+  config/phrase.xml    the quick-chat phrases;
+  region/0, region/1   the region files of region 0 (built-in pages) and of
+                       a sample region.
+
+Texts are GB2312. Pictures are 24-bit BMP drawn here, magenta (255, 0, 255)
+where a window or button is cut away.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
+
+import make_list_fixtures  # noqa: E402  scroll bars, faces
+import make_tab_fixtures  # noqa: E402  tab strips, search bar
+from make_skin_fixtures import MAGENTA, bmp_bytes  # noqa: E402
+
+BAND_TOP = (28, 92, 170)
+BAND_BOTTOM = (60, 140, 215)
+BODY = (228, 236, 246)
+EDGE = (22, 70, 140)
+WHITE = (255, 255, 255)
+FULL = 0x10000
+
+
+def write_bitmap(folder, name, pixels):
+    path = os.path.join(folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(bmp_bytes(pixels))
+
+
+def write_text(folder, name, text):
+    path = os.path.join(folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(text.encode("gb2312"))
+
+
+def blend(a, b, t):
+    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
+
+
+def band(width, height, rounded=None):
+    """The top band: a vertical gradient with a light line at its foot;
+    rounded "left" or "right" cuts that outer corner."""
+    rows = []
+    for y in range(height):
+        colour = blend(BAND_TOP, BAND_BOTTOM, y / (height - 1))
+        if y == height - 1:
+            colour = EDGE
+        row = []
+        for x in range(width):
+            cut = (rounded == "left" and x + y < 4) or (rounded == "right" and (width - 1 - x) + y < 4)
+            row.append(MAGENTA if cut else colour)
+        rows.append(row)
+    return rows
+
+
+def logo(width, height):
+    """The band's left end with the lobby's mark: a white disc with a blue
+    pad, left of where the title is written."""
+    rows = band(width, height, "left")
+    for y in range(height):
+        for x in range(width):
+            dx, dy = x - 44, y - 36
+            if dx * dx + dy * dy <= 26 * 26:
+                rows[y][x] = WHITE
+                if abs(dx) <= 16 and abs(dy) <= 8:
+                    rows[y][x] = (30, 110, 210)
+    return rows
+
+
+def solid(width, height, colour):
+    return [[colour] * width for _ in range(height)]
+
+
+def button(width, height, face, border, glyph=None, glyph_colour=WHITE):
+    """A button face with a one-pixel border, magenta corners and a glyph
+    given as a predicate of (x, y)."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            corner = min(x, width - 1 - x) + min(y, height - 1 - y) < 2
+            if corner:
+                row.append(MAGENTA)
+            elif x in (0, width - 1) or y in (0, height - 1):
+                row.append(border)
+            elif glyph and glyph(x, y):
+                row.append(glyph_colour)
+            else:
+                row.append(blend(face, WHITE, 0.25) if y < height // 2 else face)
+        rows.append(row)
+    return rows
+
+
+def states(folder, stem, width, height, faces, border, glyph=None, glyph_colour=WHITE):
+    names = []
+    for suffix, face in zip(("n", "h", "p"), faces):
+        name = "%s_%s.bmp" % (stem, suffix)
+        write_bitmap(folder, name, button(width, height, face, border, glyph, glyph_colour))
+        names.append(name)
+    return names
+
+
+WINDOW_FACES = [(40, 110, 190), (70, 145, 225), (20, 70, 140)]
+CLOSE_FACES = [(190, 60, 50), (230, 80, 60), (140, 30, 25)]
+WEB_FACES = [(232, 241, 252), (255, 255, 255), (205, 222, 245)]
+ARROW_FACES = [(210, 225, 245), (240, 246, 255), (180, 200, 230)]
+
+
+def glyphs():
+    return {
+        "min": lambda x, y: 12 <= y <= 13 and 6 <= x <= 15,
+        "max": lambda x, y: (5 <= x <= 16 and 4 <= y <= 15) and (x in (5, 16) or y in (4, 5, 15)),
+        "restore": lambda x, y: ((7 <= x <= 16 and 4 <= y <= 12) and (x in (7, 16) or y in (4, 5, 12)))
+        or ((5 <= x <= 13 and 8 <= y <= 16) and (x in (5, 13) or y in (8, 9, 16))),
+        "close": lambda x, y: 5 <= x <= 16 and 4 <= y <= 15 and (abs((x - 5) - (y - 4)) <= 1 or abs((16 - x) - (y - 4)) <= 1),
+        "prev": lambda x, y: 4 <= x <= 11 and abs(y - 9) <= (x - 4) * 0.8,
+        "next": lambda x, y: 4 <= x <= 11 and abs(y - 9) <= (11 - x) * 0.8,
+        "grip": lambda x, y: x in (2, 3) and 20 <= y <= 40 and y % 3 == 0,
+        "gear": lambda x, y: (x - 11) ** 2 + (y - 10) ** 2 <= 36 and (x - 11) ** 2 + (y - 10) ** 2 >= 6,
+    }
+
+
+def unit(number, rect, files, move=0, help_text=""):
+    left, top, right, bottom = rect
+    slots = "".join("<File%d>%s</File%d>" % (n, name, n) for n, name in enumerate(files, 1))
+    return ("<Unit><ID>%d</ID><nImage>%d</nImage><Left>%d</Left><Right>%d</Right><Top>%d</Top><Bottom>%d</Bottom>"
+            "%s<Help>%s</Help><Move>%d</Move></Unit>\r\n" % (number, len(files), left, right, top, bottom, slots,
+                                                             help_text, move))
+
+
+def control_unit(number, files, caption=""):
+    slots = "".join("<File%d>%s</File%d>" % (n, name, n) for n, name in enumerate(files, 1))
+    return ("<ControlUnit><ID>%d</ID><nImage>%d</nImage><Left>0</Left><Right>0</Right><Top>0</Top><Bottom>0</Bottom>"
+            "%s<Help>%s</Help><Move>0</Move></ControlUnit>\r\n" % (number, len(files), slots, caption))
+
+
+def bk_unit(tag, rect, file):
+    left, top, right, bottom = rect
+    return ("<%s><ID>0</ID><OriginalLeft>%d</OriginalLeft><OriginalRight>%d</OriginalRight><OriginalTop>%d</OriginalTop>"
+            "<OriginalBottom>%d</OriginalBottom><File>%s</File><Trans>1</Trans><Move>0</Move></%s>\r\n"
+            % (tag, left, right, top, bottom, file, tag))
+
+
+def colour(name, rgb):
+    r, g, b = rgb
+    return "<%s><R>%d</R><G>%d</G><B>%d</B></%s>" % (name, r, g, b, name)
+
+
+def colours():
+    return ("<EditText>%s%s</EditText>\r\n" % (colour("TextColor", (0, 0, 0)), colour("TextBorder", (120, 150, 190)))
+            + "<StaticText>%s</StaticText>\r\n" % colour("TextColor", (20, 40, 80))
+            + "<Rectangle>%s</Rectangle>\r\n" % colour("RectColor", (120, 150, 190))
+            + "<ComboBox>%s%s%s%s</ComboBox>\r\n" % (colour("OuterBorderColor", (120, 150, 190)),
+                                                    colour("InnerBorderColor", WHITE),
+                                                    colour("DropDownColor", (232, 241, 252)),
+                                                    colour("ButtonColor", (90, 140, 210)))
+            + "<Dlg>%s%s%s%s%s%s</Dlg>\r\n" % (colour("BkgndColor", BODY), colour("FrameLineColor", EDGE),
+                                             colour("FrameBackColor", BODY), colour("FrameBottomLineColor", EDGE),
+                                             colour("FrameBottomBackColor", BODY),
+                                             colour("CaptionFontColor", WHITE))
+            + "<Menu>%s%s%s%s%s</Menu>\r\n" % (colour("MenuBk", WHITE), colour("MenuSelBk", (200, 220, 245)),
+                                             colour("Text", (0, 0, 0)), colour("SelText", (0, 0, 0)),
+                                             colour("FrameLine", (120, 150, 190))))
+
+
+def skin_file(width, height, body):
+    return ('<?xml version="1.0" encoding="gb2312"?>\r\n<DlgConfig>\r\n<WidthNormal>%d</WidthNormal>'
+            "<HeightNormal>%d</HeightNormal>\r\n%s%s</DlgConfig>\r\n" % (width, height, colours(), body))
+
+
+def window_frame(skin, prefix, band_height, left, right_width, edge_width):
+    """A window's frame: the body, the top band (the given left piece, a
+    stretched middle, a rounded right end) and thin edges round the body."""
+    left_name, left_width = left
+    write_bitmap(skin, prefix + "_band.bmp", band(8, band_height))
+    write_bitmap(skin, prefix + "_band_right.bmp", band(right_width, band_height, "right"))
+    write_bitmap(skin, prefix + "_body.bmp", solid(8, 8, BODY))
+    write_bitmap(skin, prefix + "_edge.bmp", solid(8, 8, EDGE))
+    return "".join([
+        bk_unit("DlgBKUnit", (0, band_height, 0, 0), prefix + "_body.bmp"),
+        bk_unit("DlgBKUnit", (0, 0, left_width, band_height), left_name),
+        bk_unit("DlgBKUnit", (left_width, 0, -right_width, band_height), prefix + "_band.bmp"),
+        bk_unit("DlgBKUnit", (-right_width, 0, 0, band_height), prefix + "_band_right.bmp"),
+        bk_unit("DlgBKUnit", (0, band_height, edge_width, 0), prefix + "_edge.bmp"),
+        bk_unit("DlgBKUnit", (-edge_width, band_height, 0, 0), prefix + "_edge.bmp"),
+        bk_unit("DlgBKUnit", (0, -edge_width, 0, 0), prefix + "_edge.bmp"),
+    ])
+
+
+def scene_skin(skin):
+    g = glyphs()
+    write_bitmap(skin, "main_logo.bmp", logo(240, 96))
+    frame = window_frame(skin, "main", 96, ("main_logo.bmp", 240), 40, 2)
+    minimize = states(skin, "win_min", 22, 20, WINDOW_FACES, EDGE, g["min"])
+    maximize = states(skin, "win_max", 22, 20, WINDOW_FACES, EDGE, g["max"])
+    restore = states(skin, "win_restore", 22, 20, WINDOW_FACES, EDGE, g["restore"])
+    close = states(skin, "win_close", 22, 20, CLOSE_FACES, EDGE, g["close"])
+    web = states(skin, "web", 72, 30, WEB_FACES, (120, 160, 210))
+    previous = states(skin, "row_prev", 16, 18, ARROW_FACES, (120, 160, 210), g["prev"], EDGE)
+    following = states(skin, "row_next", 16, 18, ARROW_FACES, (120, 160, 210), g["next"], EDGE)
+    grip = states(skin, "pane_grip", 6, 60, ARROW_FACES, (120, 160, 210), g["grip"], EDGE)
+    options = states(skin, "hall_options", 22, 20, ARROW_FACES, (120, 160, 210), g["gear"], EDGE)
+    units = "".join([
+        unit(1, (-80, 6, -58, 26), minimize, 0, "最小化"),
+        unit(2, (-56, 6, -34, 26), maximize, 0, "最大化"),
+        unit(12, (-56, 6, -34, 26), restore, 0, "还原"),
+        unit(3, (-32, 6, -10, 26), close, 0, "关闭"),
+        # The band of the web buttons: from the hall home's left edge with its
+        # width, to the user information's right edge and bottom.
+        unit(0, (250, 58, 322, 88), web, 0, "大厅首页"),
+        unit(4, (-182, 58, -110, 88), web, 0, "个人信息"),
+        unit(5, (250, 58, 322, 88), web, 0, "充值"),
+        unit(16, (250, 58, 322, 88), web, 0, "社区"),
+        unit(7, (0, 0, 0, 0), []),
+        unit(17, (250, 58, 322, 88), web, 0, "商城"),
+        unit(9, (6, 154, 226, -6), [], -3),
+        unit(10, (232, 100, -6, -6), [], -5),
+        unit(11, (226, 0, 232, 60), grip, -1, "隐藏/显示游戏列表"),
+        unit(13, (226, 100, 232, -6), [], -1),
+        unit(15, (330, 8, -100, 50), []),
+        unit(20, (230, 64, 246, 82), previous, 0, "向左"),
+        unit(21, (-106, 64, -90, 82), following, 0, "向右"),
+        unit(19, (0, 0, 22, 20), options, 0, "大厅设置"),
+        unit(18, (250, 58, 322, 88), web, 0, "客服"),
+        unit(22, (250, 58, 322, 88), web, 0, "VIP"),
+        unit(23, (250, 58, 322, 88), web, 0, "L秀"),
+        unit(6, (0, 0, 0, 0), []), unit(8, (0, 0, 0, 0), []), unit(14, (0, 0, 0, 0), []),
+    ])
+    dialog_buttons = (control_unit(3, close, "关闭")
+                      + control_unit(4, states(skin, "btn", 60, 24, [(70, 130, 210), (95, 160, 235), (40, 95, 170)],
+                                               EDGE), "按钮")
+                      + control_unit(35, states(skin, "btn35", 60, 24, [(90, 170, 90), (120, 200, 120),
+                                                                         (60, 130, 60)], (40, 100, 40)), "按钮"))
+    return skin_file(1024, 700, frame + units + dialog_buttons)
+
+
+def dialog_skin(skin):
+    write_bitmap(skin, "dlg_top_left.bmp", band(20, 60, "left"))
+    frame = window_frame(skin, "dlg", 60, ("dlg_top_left.bmp", 20), 20, 4)
+    frame += bk_unit("DlgCenterUnit", (0, 0, FULL, FULL), "dlg_body.bmp")
+    return skin_file(400, 300, frame)
+
+
+def game_images():
+    """Pic/game.bmp: 16 x 16 images side by side (hall, folder, game, room)."""
+    colours = [(30, 110, 210), (230, 170, 40), (60, 170, 80), (200, 70, 60)]
+    return [[colours[x // 16] if 2 <= x % 16 <= 13 and 2 <= y <= 13 else MAGENTA for x in range(64)]
+            for y in range(16)]
+
+
+def phrases():
+    texts = ["大家好，很高兴见到各位！", "快点吧，我等得花儿都谢了！", "不要走，决战到天亮！", "再见了，我会想念大家的！"]
+    items = "".join("\t<PharseItem>%s</PharseItem>\n" % t for t in texts)
+    return '<?xml version="1.0" encoding="gb2312"?>\r\n<Pharse>\n%s</Pharse>\r\n' % items
+
+
+def plain_region_file():
+    """Region 0: every link takes its built-in page."""
+    return '<?xml version="1.0" encoding="gb2312"?>\r\n<RegionCfg>\r\n<LinkConfig></LinkConfig>\r\n</RegionCfg>\r\n'
+
+
+def region_file():
+    return ('<?xml version="1.0" encoding="gb2312"?>\r\n<RegionCfg>\r\n<LinkConfig><Store>http://shop.lumogame.com/'
+            "region1/list.jsp</Store></LinkConfig>\r\n<Region><Name>华东一区</Name></Region>\r\n</RegionCfg>\r\n")
+
+
+def run_writer(module, folder):
+    saved = sys.argv
+    sys.argv = [module.__file__, folder]
+    try:
+        module.main()
+    finally:
+        sys.argv = saved
+
+
+def main():
+    folder = sys.argv[1]
+    skin = os.path.join(folder, "skin")
+    os.makedirs(skin, exist_ok=True)
+    run_writer(make_list_fixtures, folder)
+    run_writer(make_tab_fixtures, folder)
+    write_text(folder, "skin/SceneSkin.xml", scene_skin(skin))
+    write_text(folder, "skin/dlgbk.xml", dialog_skin(skin))
+    write_bitmap(folder, "Pic/game.bmp", game_images())
+    write_text(folder, "config/phrase.xml", phrases())
+    write_text(folder, "region/0/Region.xml", plain_region_file())
+    write_text(folder, "region/1/Region.xml", region_file())
+
+
+if __name__ == "__main__":
+    main()

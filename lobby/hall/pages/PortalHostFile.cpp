@@ -1,0 +1,35 @@
+#include "hall/pages/PortalHostFile.h"
+
+#include <windows.h>
+
+#include "net/util/FileUtil.h"
+
+namespace {
+
+void ReadHost(const std::string& file, const char* key, std::string& host)
+{
+    char text[256] = {};
+    ::GetPrivateProfileStringA("Hosts", key, host.c_str(), text, sizeof text, file.c_str());
+    host = text;
+}
+
+stPortalHosts LoadPortalHosts()
+{
+    stPortalHosts hosts;
+    const std::string file = GetAppFolder() + "PortalHosts.ini";
+    ReadHost(file, "Shop", hosts.shop);
+    ReadHost(file, "Portal", hosts.portal);
+    ReadHost(file, "Payment", hosts.payment);
+    ReadHost(file, "AvatarShow", hosts.avatarShow);
+    ReadHost(file, "Account", hosts.account);
+    ReadHost(file, "CrashReport", hosts.crashReport);
+    return hosts;
+}
+
+} // namespace
+
+const stPortalHosts& PortalHosts()
+{
+    static const stPortalHosts hosts = LoadPortalHosts();
+    return hosts;
+}

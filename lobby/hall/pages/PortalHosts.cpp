@@ -1,0 +1,31 @@
+#include "hall/pages/PortalHosts.h"
+
+std::string DefaultRegionLink(const std::string& key, const stPortalHosts& hosts)
+{
+    const struct
+    {
+        const char* key;
+        const std::string* host;
+        const char* path;
+    } table[] = {
+        {"Store", &hosts.shop, "/list.jsp"},
+        {"Vip", &hosts.portal, "/vip/"},
+        {"Recharge", &hosts.payment, ""},
+        {"LShow", &hosts.avatarShow, "/cAvatar.do"},
+        {"Community", &hosts.portal, "/community/"},
+        {"CS", &hosts.portal, "/service/"},
+        {"News", &hosts.portal, "/hg/news.htm"},
+        {"Ad", &hosts.portal, "/hg/headerad.htm"},
+        {"MainUrl", &hosts.portal, "/"},
+    };
+    for (const auto& entry : table) {
+        if (key == entry.key)
+            return "http://" + *entry.host + entry.path;
+    }
+    return {};
+}
+
+std::string ProfilePageAddress(const stPortalHosts& hosts)
+{
+    return "http://" + hosts.account + "/baseMessageP.do";
+}

@@ -1,0 +1,24 @@
+// The portal's hosts that the lobby's built-in pages and notices use: our
+// defaults, which one file beside the program can override (a test portal
+// writes it). The link defaults of the region file are built on them. No
+// windows.h: built natively too.
+#pragma once
+
+#include <string>
+
+struct stPortalHosts
+{
+    std::string shop = "shop.lumogame.com";
+    std::string portal = "www.lumogame.com";
+    std::string payment = "pay.lumogame.com";
+    std::string avatarShow = "show.lumogame.com";
+    std::string account = "my.lumogame.com";       // profile and anti-addiction pages
+    std::string crashReport = "bugs.lumogame.com"; // handed to the crash reporter
+};
+
+// The built-in page of a link key of the region file; empty for a key
+// outside the lobby's table.
+std::string DefaultRegionLink(const std::string& key, const stPortalHosts& hosts);
+
+// The anti-addiction profile page on the account host.
+std::string ProfilePageAddress(const stPortalHosts& hosts);

@@ -1,0 +1,58 @@
+// Resource ids of the lobby program (LumoGame.rc). The toolkit's own ids
+// (UiResource.h, ChatResource.h, SmallDialogResource.h) are linked beside.
+#pragma once
+
+#define IDR_MAINFRAME 128          // window icon, maximised start
+#define IDI_RESTORED_START 129     // window icon when the lobby starts restored
+#define IDC_LINK_HAND 159          // cursor of links
+
+#define IDD_ABOUTBOX 100
+#define IDD_VIDUDEZO_DIALOG 102
+#define IDD_WEB_PAGE 129
+#define IDD_USER_INFO_PANEL 194
+#define IDD_MMO_HINT 200
+#define IDD_GAME_TREE 248
+#define IDD_HALL_OPTION 307
+
+// Main window (template 102).
+#define IDC_ROOM_TAB 1000
+#define IDC_USER_INFO 1001
+#define IDC_STORE 1002
+#define IDC_RICH_PAGE 1003
+#define IDC_LSHOW 1004
+#define IDC_HALL_HOME 1005
+#define IDC_PANE_TOGGLE 1006
+#define IDC_PANE_AREA 1007
+#define IDC_COMMUNITY 1008
+#define IDC_CATEGORY_TAB 1009
+#define IDC_CLOSE 1010
+#define IDC_ROW_PREVIOUS 1011
+#define IDC_SPLITTER 1012
+#define IDC_ROW_NEXT 1013
+#define IDC_SERVICE 1014
+#define IDC_VIP 1015
+#define IDC_MAIN_MINIMIZE 1120
+#define IDC_MAXIMIZE 1121
+#define IDC_RESTORE 1122
+#define IDC_HALL_OPTIONS 1144
+#define IDC_SCROLL_LINK 1152
+#define IDC_AD_PAGE 1337
+#define IDC_RECHARGE 1338
+
+// About box (template 100).
+#define IDC_ABOUT_VERSION 1111
+
+// Anti-addiction hint (template 200).
+#define IDC_MMO_TEXT 1171
+#define IDC_MMO_NEVER_AGAIN 1178
+#define IDC_MMO_PROFILE_LINK 1179
+
+// Hall options (template 307).
+#define IDC_OPTION_DBLCLK_ENTER 1145
+#define IDC_OPTION_NO_FULL 1147
+#define IDC_OPTION_ALL_SERVERS 1066
+#define IDC_OPTION_NORTH_SERVERS 1067
+#define IDC_OPTION_SOUTH_SERVERS 1069
+
+// System menu item of the About box.
+#define IDM_ABOUTBOX 0x0010

@@ -1,0 +1,80 @@
+// Shared by the tests that open the lobby's main window in their own
+// process: the test program lies in the installed-lobby folder, so the
+// window loads the real skins; HKEY_LOCAL_MACHINE is a private key of the
+// test with the hall's record in it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <objbase.h>
+
+#include <memory>
+#include <string>
+
+#include "net/wire/CurrentUser.h"
+#include "ui/chat/RichEditCtrlEx.h"
+#include "hall/start/ViduDezoApp.h"
+#include "hall/window/ViduDezoDlg.h"
+#include "WindowPicture.h"
+
+class HallRegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+        m_path = L"Software\\LumoTests\\Hall-" + std::to_wstring(::GetCurrentProcessId());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                   nullptr, &m_root, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_root));
+        SetHallNumber(L"VERSION", 113);
+    }
+    void TearDown() override
+    {
+        ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        ::RegCloseKey(m_root);
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, m_path.c_str());
+        ::OleUninitialize();
+    }
+
+    void SetHallNumber(const wchar_t* name, DWORD value)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(m_root, L"SOFTWARE\\Corvantis\\LumoGame\\vidudezo", 0, nullptr, 0,
+                                                   KEY_ALL_ACCESS, nullptr, &key, nullptr));
+        ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        ::RegCloseKey(key);
+    }
+
+private:
+    std::wstring m_path;
+    HKEY m_root = nullptr;
+};
+
+// The main window, modeless, with the application object around it.
+class MainWindowTest : public HallRegistryTest
+{
+protected:
+    void OpenMainWindow()
+    {
+        ASSERT_TRUE(LoadRichEditLibrary());  // as the application does before
+        m_app = std::make_unique<CViduDezoApp>();
+        m_main = std::make_unique<CViduDezoDlg>();
+        m_app->m_pMainWnd = m_main.get();
+        ASSERT_TRUE(m_main->Create());
+        PumpMessages(200);
+    }
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->m_pMainWnd = nullptr;
+        m_main.reset();
+        m_app.reset();
+        HallRegistryTest::TearDown();
+    }
+
+    std::unique_ptr<CViduDezoApp> m_app;
+    std::unique_ptr<CViduDezoDlg> m_main;
+};

@@ -1,0 +1,156 @@
+// A small tool for the lobby's program tests and its run command: finds a
+// top-level window by its title (optionally one holding a child with a
+// given text), reads and presses its controls, sends it WM_COPYDATA bytes
+// from a file and saves pictures of it. Titles and texts are GB2312.
+//
+//   LumoWindowProbe wait TITLE [CHILD_TEXT] [MS]   exit 0 when it shows up
+//   LumoWindowProbe gone TITLE [MS]                exit 0 when no such window is left
+//   LumoWindowProbe text TITLE ID                  prints the control's text
+//   LumoWindowProbe visible TITLE ID               exit 0 when the control is visible
+//   LumoWindowProbe press TITLE CHILD_TEXT ID      clicks the control
+//   LumoWindowProbe close TITLE                    posts WM_CLOSE
+//   LumoWindowProbe copydata TITLE FILE            sends the file's bytes, dwData 0
+//   LumoWindowProbe place TITLE X Y W H            restores and places the window
+//   LumoWindowProbe show TITLE max|restore         maximises or restores it
+//   LumoWindowProbe picture TITLE FOLDER NAME      saves FOLDER\pictures\NAME
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "WindowPicture.h"
+
+namespace {
+
+struct Search
+{
+    std::string title;
+    std::string childText;  // empty: any window of the title
+    HWND found = nullptr;
+};
+
+std::string TextOf(HWND window)
+{
+    char text[1024] = {};
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+BOOL CALLBACK MatchChild(HWND child, LPARAM found)
+{
+    if (TextOf(child) != *reinterpret_cast<std::string*>(found))
+        return TRUE;
+    *reinterpret_cast<std::string*>(found) = std::string();
+    return FALSE;
+}
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM state)
+{
+    auto* search = reinterpret_cast<Search*>(state);
+    if (!::IsWindowVisible(window) || TextOf(window) != search->title)
+        return TRUE;
+    if (!search->childText.empty()) {
+        std::string wanted = search->childText;
+        ::EnumChildWindows(window, MatchChild, reinterpret_cast<LPARAM>(&wanted));
+        if (!wanted.empty())
+            return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
+HWND Find(const std::string& title, const std::string& childText = {})
+{
+    Search search{title, childText};
+    ::EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitFor(const std::string& title, const std::string& childText, int milliseconds)
+{
+    for (int waited = 0;; waited += 50) {
+        if (HWND window = Find(title, childText))
+            return window;
+        if (waited >= milliseconds)
+            return nullptr;
+        ::Sleep(50);
+    }
+}
+
+int Fail(const char* what)
+{
+    std::fprintf(stderr, "LumoWindowProbe: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Fail("usage: see the source");
+    const std::string verb = argv[1], title = argv[2];
+    if (verb == "wait") {
+        const std::string child = argc > 3 ? argv[3] : "";
+        const int milliseconds = argc > 4 ? std::atoi(argv[4]) : 20000;
+        return WaitFor(title, child, milliseconds) ? 0 : Fail("no such window");
+    }
+    if (verb == "gone") {
+        const int milliseconds = argc > 3 ? std::atoi(argv[3]) : 20000;
+        for (int waited = 0; Find(title); waited += 50) {
+            if (waited >= milliseconds)
+                return Fail("the window is still there");
+            ::Sleep(50);
+        }
+        return 0;
+    }
+    HWND window = WaitFor(title, verb == "press" && argc > 3 ? argv[3] : "", 20000);
+    if (!window)
+        return Fail("no such window");
+    if (verb == "text" && argc > 3) {
+        std::printf("%s\n", TextOf(::GetDlgItem(window, std::atoi(argv[3]))).c_str());
+        return 0;
+    }
+    if (verb == "visible" && argc > 3)
+        return ::IsWindowVisible(::GetDlgItem(window, std::atoi(argv[3]))) ? 0 : 1;
+    if (verb == "press" && argc > 4) {
+        HWND control = ::GetDlgItem(window, std::atoi(argv[4]));
+        if (!control)
+            return Fail("no such control");
+        ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(std::atoi(argv[4]), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(control));
+        return 0;
+    }
+    if (verb == "close")
+        return ::PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : Fail("cannot post");
+    if (verb == "copydata" && argc > 3) {
+        std::ifstream file(argv[3], std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        COPYDATASTRUCT data = {0, static_cast<DWORD>(bytes.size()), bytes.data()};
+        const LRESULT taken = ::SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        std::printf("%d\n", static_cast<int>(taken));
+        return 0;
+    }
+    if (verb == "place" && argc > 6) {
+        ::ShowWindow(window, SW_RESTORE);
+        ::SetWindowPos(window, nullptr, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                       std::atoi(argv[6]), SWP_NOZORDER);
+        return 0;
+    }
+    if (verb == "show" && argc > 3) {
+        // Through the window's own buttons, so it keeps them in step.
+        const int button = std::string(argv[3]) == "max" ? 1121 : 1122;
+        ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(window, button)));
+        return 0;
+    }
+    if (verb == "picture" && argc > 4) {
+        ::SetCurrentDirectoryA(argv[3]);
+        return WindowPicture(window).Save(argv[4]) ? 0 : Fail("cannot save the picture");
+    }
+    return Fail("unknown verb or missing arguments");
+}

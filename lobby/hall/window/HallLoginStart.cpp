@@ -1,0 +1,150 @@
+// The main window around the hall login: the waiting tip, the hour notices
+// of anti-addiction, the start block another lobby hands over, the close
+// choice and the change of user.
+#include <cstring>
+
+#include "net/wire/CurrentUser.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "hall/res/HallResource.h"
+#include "hall/pages/PortalHostFile.h"
+#include "net/util/UserMessage.h"
+#include "hall/start/ViduDezoApp.h"
+#include "hall/window/ViduDezoDlg.h"
+
+namespace {
+
+constexpr UINT kLoginWaitRanOut = 2025;
+constexpr int kLoginWaitSeconds = 60;
+constexpr UINT kStartBlockDelayMs = 100;
+constexpr int kSameUserHintSeconds = 5;
+
+} // namespace
+
+int CViduDezoDlg::BeginHallLogin()
+{
+    ShowStatusTip("正在验证登录信息,请稍候...", kLoginWaitSeconds, m_hWnd, kLoginWaitRanOut, 0);
+    // The game tree's login-server connection comes with the hall login.
+    return 0;
+}
+
+void CViduDezoDlg::OnHallLoginDone(BOOL loggedIn)
+{
+    m_bLoggedIn = loggedIn;
+    m_nHours = 0;
+    SetTimer(kTimerAntiAddiction, g_HallTimings.antiAddictionMs);
+}
+
+void CViduDezoDlg::ShowHintPopup(const std::string& text, int seconds, HWND target, UINT command, WPARAM value)
+{
+    if (!m_pHintPopup || !m_pHintPopup->m_hWnd)
+        return;
+    // Centred on the lobby; its text is also the window's, for tools that read it.
+    const RECT main = GetWindowRect(), hint = m_pHintPopup->GetWindowRect();
+    m_pHintPopup->SetWindowPos(nullptr, (main.left + main.right - (hint.right - hint.left)) / 2,
+                               (main.top + main.bottom - (hint.bottom - hint.top)) / 2, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pHintPopup->SetWindowText(text);
+    m_pHintPopup->ShowHint(text, seconds, target, command, static_cast<LPARAM>(value));
+}
+
+void CViduDezoDlg::HideHintPopup()
+{
+    if (m_pHintPopup && m_pHintPopup->m_hWnd) {
+        m_pHintPopup->HideHint();
+        m_pHintPopup->SetWindowText("");
+    }
+}
+
+void CViduDezoDlg::ShowNotice(const std::string& text, int value)
+{
+    bool exists[kNoticeSlots] = {}, showing[kNoticeSlots] = {};
+    for (int slot = 0; slot < kNoticeSlots; ++slot) {
+        exists[slot] = m_notices[slot] != nullptr;
+        showing[slot] = exists[slot] && m_notices[slot]->IsShowing();
+    }
+    const int slot = ChooseNoticeSlot(exists, showing);
+    if (!m_notices[slot]) {
+        m_notices[slot] = std::make_unique<CDlgNoticePopup>(slot, m_hWnd);
+        m_notices[slot]->Create(m_hWnd);
+    }
+    m_notices[slot]->ShowNotice(text, value);
+}
+
+void CViduDezoDlg::OnAntiAddictionTick()
+{
+    if (!g_CurrentUser.nAntiAddiction) {
+        KillTimer(kTimerAntiAddiction);
+        return;
+    }
+    bool lastNotice = false;
+    const std::string text = AntiAddictionNotice(++m_nHours, ProfilePageAddress(PortalHosts()), lastNotice);
+    if (!text.empty())
+        ShowNotice(text, 1);
+    if (lastNotice)
+        KillTimer(kTimerAntiAddiction);
+}
+
+LRESULT CViduDezoDlg::OnCopyData(const COPYDATASTRUCT* data)
+{
+    // Any program may send this: only whole blocks of known modes are
+    // taken, copied into the application's own with every text ended.
+    if (!data || !AcceptStartBlock(data->lpData, data->cbData, TheLobbyApp().m_startBlock))
+        return FALSE;
+    SetTimer(kTimerStartBlock, kStartBlockDelayMs);
+    return TRUE;
+}
+
+void CViduDezoDlg::HandleStartBlock()
+{
+    KillTimer(kTimerStartBlock);
+    const stStartBlock& block = TheLobbyApp().m_startBlock;
+    if (block.nMode == kStartInstalledGame) {
+        TheLobbyApp().LaunchInstalledGame(StartBlockGameKey(block), TRUE);
+        return;
+    }
+    if (!m_bLoggedIn) {
+        BeginHallLogin();
+        return;
+    }
+    std::string name(block.szUserName, strnlen(block.szUserName, sizeof block.szUserName));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    if (!name.empty() && name != g_CurrentUser.strAccount) {
+        SkinMessageBox("请使用相同的用户名登录!", "提示", m_hWnd, MB_OK, kSameUserHintSeconds);
+        return;
+    }
+    // Opening the block's game comes with the game tree.
+}
+
+void CViduDezoDlg::AskClose()
+{
+    CDlgMsgBox box(nullptr, "请问您想要：", "Lumo游戏大厅", m_hWnd, MB_YESNOCANCEL, 0);
+    box.SetYesNoLabels("关闭大厅", "换名登录");
+    switch (box.DoModal()) {
+    case IDYES:
+        ShowWindow(SW_HIDE);
+        TearDown();
+        EndDialog(IDCLOSE);
+        break;
+    case IDNO:
+        ChangeUser();
+        break;
+    default:
+        break;
+    }
+}
+
+void CViduDezoDlg::ChangeUser()
+{
+    Button(IDC_HALL_OPTIONS).ShowWindow(SW_HIDE);
+    // Waits for a game-list load under way; none runs before the hall login.
+    for (int step = 0; step < g_HallTimings.renameWaitSteps && m_gameTree.IsLoadingGameList(); ++step)
+        ::Sleep(g_HallTimings.renameWaitStepMs);
+    g_CurrentUser.nUserId = -1;
+    TheLobbyApp().m_startBlock.nValue = -1;
+    Invalidate();
+    if (m_bPaneHidden)
+        TogglePane();
+    m_bLoggedIn = FALSE;
+    Button(IDC_HALL_OPTIONS).ShowWindow(SW_HIDE);  // the pane's return showed it
+    OnWebCommand(IDC_HALL_HOME);
+}

@@ -1,0 +1,136 @@
+// The main window's web pages: the hall page in the first room tab, the
+// advertisement page, the scrolling link and the web buttons, with the
+// addresses of the region file.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "net/wire/CurrentUser.h"
+#include "net/util/FileUtil.h"
+#include "hall/res/HallResource.h"
+#include "net/util/PictureUtil.h"
+#include "hall/pages/PortalHostFile.h"
+#include "hall/pages/RegionFile.h"
+#include "ui/tabs/TabDrawer.h"
+#include "ui/tabs/TabPainter.h"
+#include "hall/start/ViduDezoApp.h"
+#include "hall/window/ViduDezoDlg.h"
+
+namespace {
+
+constexpr COLORREF kTabCaption = 0xFEFDFF;
+constexpr COLORREF kLinkColour = 0xFF0000;
+constexpr int kHallTabExtra = 27;
+
+// A strip of images side by side, magenta keyed: `across` images of equal
+// width, or square images of the strip's height when across is 0.
+HIMAGELIST LoadKeyedStrip(const std::string& path, int across)
+{
+    CBitmap strip;
+    if (!LoadBitmapFile(path, strip))
+        return nullptr;
+    BITMAP info = {};
+    ::GetObjectA(strip, sizeof info, &info);
+    const int width = across > 0 ? info.bmWidth / across : info.bmHeight;
+    HIMAGELIST images = ImageList_Create(width, info.bmHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
+    ImageList_AddMasked(images, strip, RGB(255, 0, 255));
+    return images;
+}
+
+} // namespace
+
+std::string CViduDezoDlg::GetRegionLink(const std::string& key) const
+{
+    return ReadRegionLink(GetAppFolder(), g_HallRecord.nRegion, key, PortalHosts());
+}
+
+void CViduDezoDlg::SetUpPages()
+{
+    const std::string folder = GetAppFolder();
+    m_hTabButtons = LoadKeyedStrip(folder + "skin\\tabnavigate.bmp", 4);
+    m_hTreeImages = LoadKeyedStrip(folder + "Pic\\game.bmp", 0);
+
+    m_roomTabs.SubclassDlgItem(IDC_ROOM_TAB, m_hWnd);
+    m_roomTabs.SetButtonImageList(m_hTabButtons);
+    m_categoryTabs.SetButtonImageList(m_hTabButtons);
+    if (m_hTreeImages) {
+        m_roomTabs.SetImageList(m_hTreeImages);
+        m_categoryTabs.SetImageList(m_hTreeImages);
+    }
+    LOGFONTA description = {};
+    description.lfHeight = -12;
+    description.lfCharSet = GB2312_CHARSET;
+    lstrcpyA(description.lfFaceName, "宋体");
+    m_tabFont.CreateFontIndirect(&description);
+    m_roomTabs.SetFont(m_tabFont, FALSE);
+    ::SetWindowLongPtrA(m_roomTabs.m_hWnd, GWL_STYLE, m_roomTabs.GetStyle() | WS_CLIPSIBLINGS);
+
+    CTabDrawer& drawer = *m_roomTabs.GetDrawer();
+    drawer.SetStyle(9);
+    const RECT margins = {14, 4, 0, 0};
+    drawer.SetOrientation(CTabDrawer::kTop, &margins);
+    drawer.SetPlainColors(FALSE);
+    drawer.SetItemColors(FALSE);
+    drawer.m_nClientFrame = 1;
+    drawer.m_pPainter->m_clrTextNormal = drawer.m_pPainter->m_clrTextSelected = kTabCaption;
+
+    m_hallPage.CreatePage(m_roomTabs.m_hWnd);
+    m_hallPage.ShowWindow(SW_SHOW);
+    m_hallPage.Navigate(GetRegionLink("MainUrl"), FALSE, nullptr);
+    if (CTabItem* hall = m_roomTabs.AddPage(0, "游戏大厅", m_hallPage.m_hWnd, 0, kHallTabExtra))
+        hall->m_nId = 0;
+
+    m_adPage.CreatePage(m_hWnd);
+    m_adPage.Navigate(GetRegionLink("Ad"), FALSE, nullptr);
+    m_adPage.ShowWindow(SW_SHOW);
+
+    m_scrollLink.SubclassDlgItem(IDC_SCROLL_LINK, m_hWnd);
+    m_scrollLink.SetNotify(TRUE);
+    m_scrollLink.SetLinkCursor(::LoadCursorA(CApplication::GetInstance(), MAKEINTRESOURCEA(IDC_LINK_HAND)));
+    m_scrollLink.SetUrl(GetRegionLink("MainUrl"));
+    m_scrollLink.SetTextColor(kLinkColour);
+    m_scrollLink.SetText("Lumo游戏火热上线");
+    m_scrollLink.SetUnderline(TRUE);
+}
+
+void CViduDezoDlg::ShowHallPage(const std::string& url, BOOL force, const std::string& postData)
+{
+    m_hallPage.Navigate(url, force, postData.empty() ? nullptr : postData.c_str());
+    if (m_roomTabs.GetItemCount() > 0 && m_roomTabs.GetCurSel() != 0) {
+        m_roomTabs.SelectItem(0);
+        const RECT client = GetClientRect();
+        Layout(client.right, client.bottom);
+    }
+}
+
+void CViduDezoDlg::OnWebCommand(UINT id)
+{
+    const std::string query = "q=" + g_CurrentUser.strTicket;
+    switch (id) {
+    case IDC_STORE:
+        ShowHallPage(GetRegionLink("Store"), TRUE, query);
+        break;
+    case IDC_LSHOW:
+        ShowHallPage(GetRegionLink("LShow"), TRUE, query);
+        break;
+    case IDC_COMMUNITY:
+        ShowHallPage(GetRegionLink("Community"), FALSE, "");
+        break;
+    case IDC_SERVICE:
+        ShowHallPage(GetRegionLink("CS"), FALSE, "");
+        break;
+    case IDC_VIP:
+        ShowHallPage(GetRegionLink("Vip"), FALSE, "");
+        break;
+    case IDC_RECHARGE:
+        ShowHallPage(GetRegionLink("Recharge"), FALSE, "");
+        break;
+    case IDC_HALL_HOME:
+    case IDC_RICH_PAGE:
+        // The HOMEPAGE and RICH pages of SceneConfig.xml come with the
+        // remote configuration; until then the hall's main page.
+        ShowHallPage(GetRegionLink("MainUrl"), FALSE, "");
+        break;
+    default:
+        break;
+    }
+}

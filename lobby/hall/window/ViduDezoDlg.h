@@ -1,0 +1,196 @@
+// The lobby's main window: a skinned, captionless dialog (template 102)
+// that runs modally for the program's whole life. The game-tree pane on the
+// left (category tabs, user information, game tree, search bar), the tab
+// area on the right (the hall page, later one tab per room), the row of web
+// buttons and the window buttons at the top. It owns every long-lived object
+// of the hall: the settings, the saved logins, the two skins, the room
+// connections, the hot-key window, the hint and notice pop-ups.
+//
+// The scene skin (skin\SceneSkin.xml) paints the window and places each
+// control by its Unit entry; the dialog skin (skin\dlgbk.xml) paints the
+// other dialogs. The layout code of a unit moves its control with the
+// splitter offset (m_nSkinOffsetX).
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "hall/panels/DlgGameTree.h"
+#include "ui/dialogs/DlgHotKey.h"
+#include "ui/dialogs/DlgNoticePopup.h"
+#include "ui/dialogs/DlgSearchBar.h"
+#include "ui/dialogs/DlgTimedHint.h"
+#include "hall/panels/DlgUserInfoPanel.h"
+#include "GdiObject.h"
+#include "ui/skin/HallMainWindow.h"
+#include "ui/controls/HyperLink.h"
+#include "store/LoginLog.h"
+#include "hall/window/MainWindowRules.h"
+#include "hall/pages/PlainWebPage.h"
+#include "net/wire/RoomServices.h"
+#include "store/Setting.h"
+#include "ui/controls/SkinButton.h"
+#include "ui/skin/SkinConfig.h"
+#include "ui/skin/SkinDialog.h"
+#include "ui/tabs/SkinTabCtrl.h"
+#include "ui/controls/SplitterBar.h"
+#include "ui/controls/ToolTipCtrlEx.h"
+
+class CZNetworkManager;
+
+// Periods the tests shorten; the lobby's own values by default.
+struct stHallTimings
+{
+    UINT antiAddictionMs = 3600000;  // timer 6: one hour of play
+    int renameWaitSteps = 11;        // "换名登录" waits for a game-list load ...
+    DWORD renameWaitStepMs = 1000;   // ... this often, at most this many times
+};
+extern stHallTimings g_HallTimings;
+
+class CViduDezoDlg : public CSkinDialog, public IHallMainWindow, public IRoomConnectionOwner
+{
+public:
+    CViduDezoDlg();
+    ~CViduDezoDlg() override;
+
+    // IHallMainWindow
+    WORD GetBossKey() const override;
+    void SetBossKey(WORD value) override;
+    WORD GetShowTopKey() const override;
+    void SendBossKeyToRooms() override {}
+    void BringToFront() override;
+    void ShowHintPopup(const std::string& text, int seconds, HWND target, UINT command, WPARAM value) override;
+    void HideHintPopup() override;
+    void SaveLoginHistory() override;
+    void FinishLogin(int flag) override;
+    void ShowHallPage(const std::string& url, BOOL force, const std::string& postData) override;
+
+    // IRoomConnectionOwner: no room opens yet.
+    HWND GetOwnerWindow() const override { return m_hWnd; }
+    int OnRoomPackage(CPackage&, uint32_t, int, BOOL) override { return 0; }
+    void DropRoomSocket(CZSocket*) override {}
+    void AttachGameSocket(CZSocket*) override {}
+    IRoomWindow* FindRoomWindow(int) override { return nullptr; }
+    int CloseRoom(int, int) override { return 0; }
+    void OnRoomConnectionClosed(int, CZSocket*) override {}
+
+    // Forgets a saved login (the login dialog's clear-user button).
+    void RemoveSavedLogin(const std::string& userName);
+    // Starts the hall login: the waiting tip for 60 s (then command 2025).
+    // The game tree's login comes with the hall login; until then 0.
+    int BeginHallLogin();
+    void OnHallLoginDone(BOOL loggedIn);
+    // The notice in the first free of the five pop-ups (slot 4 when all show).
+    void ShowNotice(const std::string& text, int value);
+    // The address of a link key of the region file, or its built-in page.
+    std::string GetRegionLink(const std::string& key) const;
+    // The tear-down, then the dialog ends with IDCANCEL.
+    void Shutdown();
+
+    BOOL IsLoggedIn() const { return m_bLoggedIn; }
+    CPlainWebPage& HallPage() { return m_hallPage; }
+    CPlainWebPage& AdPage() { return m_adPage; }
+    CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
+    CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
+    CSkinTabCtrl& RoomTabs() { return m_roomTabs; }
+    CSetting& Settings() { return m_setting; }
+
+    // Timer ids of the window.
+    static constexpr UINT_PTR kTimerLoginDialog = 1;
+    static constexpr UINT_PTR kTimerSpeaking = 2;
+    static constexpr UINT_PTR kTimerStartBlock = 3;
+    static constexpr UINT_PTR kTimerAutoLogin = 4;
+    static constexpr UINT_PTR kTimerRepaint = 5;
+    static constexpr UINT_PTR kTimerAntiAddiction = 6;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(UINT code, UINT id, HWND control) override;
+    void OnPaint() override;
+    void OnSize(UINT type, int width, int height) override;
+    void OnTimer(UINT_PTR id) override;
+    LRESULT OnNcHitTest(POINT screenPoint) override;
+    LRESULT OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void OnHotKey(int id, UINT modifiers, UINT key) override;
+
+private:
+    // Start-up steps of OnInitDialog.
+    BOOL CheckInstallation();
+    void LoadSkins();
+    void BindControls();
+    void AddSkinToolTips();
+    void CreatePanes();
+    void SetUpPages();
+    // Layout for a client size.
+    void Layout(int width, int height);
+    void LayoutPane(const RECT& area);
+    void LayoutWebButtonRow();
+    void PlaceRoomPages();
+    void TogglePane();
+    void Maximize();
+    void Restore();
+    // The close choice: "关闭大厅" or "换名登录".
+    void AskClose();
+    void ChangeUser();
+    void TearDown();
+
+    // Messages of the window.
+    LRESULT OnCopyData(const COPYDATASTRUCT* data);
+    void HandleStartBlock();
+    void OnAntiAddictionTick();
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnCaptionDoubleClick(POINT clientPoint, int band);
+    void OnSplitterMoved(int pixels);
+    void OnWebCommand(UINT id);
+    void OnHallOptions();
+
+    CSkinButton& Button(UINT id) { return m_buttons[id]; }
+    RECT UnitRect(UINT id, int width, int height) const;
+    BOOL HasUnit(UINT id) const;
+
+    std::unique_ptr<CSkinConfig> m_pDialogSkin;
+    std::unique_ptr<CSkinConfig> m_pSceneSkin;
+    CSetting m_setting;
+    CLoginLog m_loginLog;
+    CDlgHotKey m_hotKey;
+    std::unique_ptr<CDlgTimedHint> m_pHintPopup;
+    std::unique_ptr<CDlgNoticePopup> m_notices[kNoticeSlots];
+    std::unique_ptr<CZNetworkManager> m_pRoomConnections;
+    std::map<UINT, CSkinButton> m_buttons;
+    CSkinTabCtrl m_roomTabs;
+    CSkinTabCtrl m_categoryTabs;
+    CSplitterBarV m_splitter;
+    CHyperLink m_scrollLink;
+    CToolTipCtrlEx m_toolTip;
+    CPlainWebPage m_hallPage;
+    CPlainWebPage m_adPage;
+    CDlgGameTree m_gameTree;
+    CDlgUserInfoPanel m_userInfoPanel;
+    std::unique_ptr<CDlgSearchBar> m_pSearchBar;
+    CFont m_tabFont;
+    HIMAGELIST m_hTabButtons = nullptr;
+    HIMAGELIST m_hTreeImages = nullptr;
+    HICON m_hWindowIcon = nullptr;
+
+    BOOL m_bLoggedIn = FALSE;
+    BOOL m_bPaneHidden = FALSE;
+    BOOL m_bTornDown = FALSE;
+    int m_nSavedOffset = 0;
+    int m_nPaneWidth = 0;
+    int m_nRowScroll = 0;
+    RECT m_rcButtonBand = {};  // left, top, right, bottom of the web-button row
+    int m_nButtonWidth = 0;
+    int m_nHours = 0;
+    ATOM m_nAtom = 0;
+};

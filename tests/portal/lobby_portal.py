@@ -1,0 +1,93 @@
+"""The local test portal as an installed lobby meets it.
+
+Starts a web base, the two login servers and a room server on 127.0.0.1,
+and points an installed-lobby folder at them: SceneConfig.xml (the web
+base), PortalHosts.ini (the hosts of the lobby's built-in pages and notices)
+and, in the current Wine prefix, the hall's registry record.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from login_server import LoginServer
+from room_server import RoomServer
+from web_base import WebBase
+
+HALL_KEY = r"HKLM\SOFTWARE\Corvantis\LumoGame\vidudezo"
+HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account")
+
+
+def write_gb2312(path, text):
+    with open(path, "wb") as f:
+        f.write(text.encode("gb2312"))
+
+
+def write_web_files(root, host):
+    """What the web base serves: the portal configuration with its upgrade server."""
+    folder = os.path.join(root, "lumogameconfig")
+    os.makedirs(folder, exist_ok=True)
+    write_gb2312(os.path.join(folder, "config.xml"),
+                 '<?xml version="1.0" encoding="gb2312"?>\r\n<config>\r\n'
+                 '<upgradesrvcfg><upgradesrv ip="%s/"/></upgradesrvcfg>\r\n</config>\r\n' % host)
+
+
+def write_lobby_files(lobby, web_base, host):
+    write_gb2312(os.path.join(lobby, "SceneConfig.xml"),
+                 '<?xml version="1.0" encoding="gb2312"?>\r\n<SceneConfig>\r\n'
+                 '<weburls><weburl config="%s"/></weburls>\r\n</SceneConfig>\r\n' % web_base)
+    # The crash reporter is told a host name and its own port.
+    lines = ["[Hosts]"] + ["%s=%s" % (key, host) for key in HOST_KEYS] + ["CrashReport=127.0.0.1"]
+    with open(os.path.join(lobby, "PortalHosts.ini"), "w", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def write_hall_record(lobby, version=113, region=0):
+    """The hall's registry record in the current Wine prefix (WINEPREFIX)."""
+    def reg_add(name, kind, value):
+        subprocess.run(["wine", "reg", "add", HALL_KEY, "/v", name, "/t", kind, "/d", str(value), "/f"],
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    # Wine's drive Z: is the root of the machine's file system.
+    program = "Z:" + os.path.abspath(os.path.join(lobby, "LumoGame.exe")).replace("/", "\\")
+    for name, value in (("VERSION", version), ("REGION", region), ("SITE", 0), ("DefaultGameType", 0)):
+        reg_add(name, "REG_DWORD", value)
+    reg_add("EXEPATH", "REG_SZ", program)
+
+
+class LobbyPortal:
+    """The peers and the lobby folder's pointers to them; a context manager."""
+
+    def __init__(self, lobby, registry=True):
+        self.lobby = lobby
+        self.registry = registry
+        self.state = tempfile.mkdtemp(prefix="lumo-portal-")
+        self.web_root = os.path.join(self.state, "web")
+        self.started = []
+
+    def __enter__(self):
+        os.makedirs(self.web_root)
+        self.web = WebBase(self.web_root).start()
+        self.started.append(self.web)
+        host = "127.0.0.1:%d" % self.web.port
+        write_web_files(self.web_root, host)
+        second = LoginServer(self.state, user_id=2002).start()
+        self.started.append(second)
+        self.login = LoginServer(self.state, redirect_to=second).start()
+        self.started.append(self.login)
+        self.room = RoomServer(self.state).start()
+        self.started.append(self.room)
+        write_lobby_files(self.lobby, self.web.url, host)
+        if self.registry:
+            write_hall_record(self.lobby)
+        return self
+
+    def environment(self):
+        return dict(os.environ, LUMO_WEB_BASE=self.web.url, LUMO_WEB_PORT=str(self.web.port),
+                    LUMO_WEB_ROOT=self.web_root, LUMO_LOGIN_PORT=str(self.login.port),
+                    LUMO_ROOM_PORT=str(self.room.port), LUMO_PEER_STATE=self.state)
+
+    def __exit__(self, *exc):
+        for peer in reversed(self.started):
+            peer.stop()
+        shutil.rmtree(self.state, ignore_errors=True)

@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Runs one command while the local test portal serves an installed lobby.
+
+    with_lobby_portal.py --lobby DIR [--no-registry] [--timeout S] -- COMMAND...
+
+Before the command: a web base (serving lumogameconfig/config.xml with its
+upgrade server), two login servers and a room server on 127.0.0.1; DIR gets
+SceneConfig.xml and PortalHosts.ini pointing at them, and the current Wine
+prefix the hall's registry record (VERSION 113, REGION 0, SITE 0,
+DefaultGameType 0, EXEPATH). The command finds the peers in the environment:
+
+    LUMO_WEB_BASE, LUMO_WEB_PORT, LUMO_WEB_ROOT (the served folder),
+    LUMO_LOGIN_PORT, LUMO_ROOM_PORT, LUMO_PEER_STATE (the peers' records).
+
+The exit status is the command's; a command that outlives the timeout is
+killed and fails.
+"""
+
+import argparse
+import sys
+
+from command_runner import parse_runner_arguments, run_command
+from lobby_portal import LobbyPortal
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--lobby", required=True, help="the installed-lobby folder")
+    parser.add_argument("--no-registry", action="store_true", help="leave the Wine prefix's registry alone")
+    args = parse_runner_arguments(parser)
+    with LobbyPortal(args.lobby, registry=not args.no_registry) as portal:
+        return run_command("with_lobby_portal", args, portal.environment())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
