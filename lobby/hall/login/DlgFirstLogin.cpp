@@ -48,7 +48,9 @@ BOOL CDlgFirstLogin::OnInitDialog()
     }
 
     m_heads.SubclassDlgItem(IDC_FIRST_AVATAR, m_hWnd);
+    // The list's items and the selection field both show a whole head.
     m_heads.SetItemHeight(0, kHeadItemHeight);
+    m_heads.SetItemHeight(-1, kHeadItemHeight);
     m_heads.SetImageList(m_hHeads, -1);
     m_heads.SetCurSel(0);
 

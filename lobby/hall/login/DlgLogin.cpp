@@ -313,10 +313,10 @@ BOOL CDlgLogin::OnCommand(UINT code, UINT id, HWND control)
         Register();
         return TRUE;
     case IDC_LOGIN_FORGOT_PASSWORD:
-        OpenInBrowser("http://" + m_host.GetLoginPortalHosts().accountHost + "/forgetpassword.jsp");
+        OpenWebPage("http://" + m_host.GetLoginPortalHosts().accountHost + "/forgetpassword.jsp");
         return TRUE;
     case IDC_LOGIN_TOP_UP:
-        OpenInBrowser(m_host.GetRegionLink("MainUrl"));
+        OpenWebPage(m_host.GetRegionLink("MainUrl"));
         return TRUE;
     case IDC_LOGIN_PROXY_PANEL:
         EnableItem(m_hWnd, IDC_LOGIN_USE_PROXY, true);
@@ -438,10 +438,17 @@ void CDlgLogin::OnDestroy()
     CSkinDialog::OnDestroy();
 }
 
+void CDlgLogin::OpenWebPage(const std::string& url)
+{
+    // The region file and the settings are outside input: only web pages
+    // reach the shell, never programs or local files.
+    if (IsWebLink(url))
+        OpenInBrowser(url);
+}
+
 void CDlgLogin::OpenInBrowser(const std::string& url)
 {
-    if (IsWebLink(url))
-        ::ShellExecuteA(m_hWnd, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ::ShellExecuteA(m_hWnd, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CDlgLogin::WipePassword()

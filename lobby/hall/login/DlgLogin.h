@@ -50,7 +50,7 @@ protected:
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT type) override;
     void OnDestroy() override;
 
-    // Opens a portal page in the default browser; only web addresses.
+    // Opens a web page in the default browser.
     virtual void OpenInBrowser(const std::string& url);
 
 private:
@@ -68,6 +68,8 @@ private:
     void TestProxy();
     void WipePassword();
     void ShowMessage(const std::string& text);
+    // Opens the address when it is an http:// or https:// one.
+    void OpenWebPage(const std::string& url);
 
     ILoginDialogHost& m_host;
     std::vector<stLoginRecord> m_records;

@@ -13,6 +13,7 @@
 #include "net/wire/CurrentUser.h"
 #include "net/xml/XmlDom.h"
 #include "net/xml/XmlUtil.h"
+#include "store/ConfigBase.h"
 #include "ui/chat/PhraseFile.h"
 
 struct CHallConfigLoader::stShared
@@ -209,6 +210,7 @@ void CHallConfigLoader::ReadLocalConfigFiles()
     std::lock_guard<std::mutex> guard(m_shared->lock);
     m_shared->ReadConfigFile();
     m_shared->ReadRegionFile();
+    g_strConfigBase = m_shared->values.webBase;
 }
 
 stHallConfigValues CHallConfigLoader::GetValues() const

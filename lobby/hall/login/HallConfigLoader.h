@@ -58,7 +58,8 @@ public:
     // True once a config.xml has arrived.
     bool IsConfigLoaded() const;
     // Reads the local config.xml and region.xml under the lock, as the hall
-    // login does after its wait.
+    // login does after its wait, and makes the web base in force the store's
+    // configuration web base (user-interface thread only).
     void ReadLocalConfigFiles();
     stHallConfigValues GetValues() const;
 
