@@ -6,10 +6,9 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "LoginTest.h"
 #include "LoginTestSupport.h"
+#include "NetTestSupport.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"
 #include "hall/login/DlgLogin.h"
@@ -32,12 +31,6 @@ public:
 protected:
     void OpenInBrowser(const std::string& url) override { opened.push_back(url); }
 };
-
-int PeerPort(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value ? std::atoi(value) : 0;
-}
 
 std::string TextOf(HWND window)
 {
