@@ -16,35 +16,6 @@
 #include "store/ConfigBase.h"
 #include "ui/chat/PhraseFile.h"
 
-struct CHallConfigLoader::stShared
-{
-    std::string folder;
-    std::mutex lock;
-    std::vector<stWebBase> webBases;  // fixed before the threads start
-    int nextIndex = 0;
-    bool configLoaded = false;
-    stHallConfigValues values;
-    std::atomic<bool> stop{false};
-
-    std::string SceneConfigPath() const { return folder + "SceneConfig.xml"; }
-    std::string ConfigPath() const { return folder + "config.xml"; }
-    std::string RegionPath() const { return folder + "region.xml"; }
-
-    // Callers hold the lock.
-    void ReadConfigFile()
-    {
-        TiXmlDocument document;
-        if (document.LoadFile(ConfigPath().c_str(), TIXML_ENCODING_LEGACY))
-            ReadConfigXml(document, values.preferredIsp, values.remote);
-    }
-    void ReadRegionFile()
-    {
-        TiXmlDocument document;
-        if (document.LoadFile(RegionPath().c_str(), TIXML_ENCODING_LEGACY))
-            ReadRegionXml(document, g_HallRecord.nRegion, values.remote);
-    }
-};
-
 namespace {
 
 bool ReplaceFile(const std::string& source, const std::string& target, bool keepSource)
@@ -77,6 +48,45 @@ BOOL WriteDefaultIsp(const std::string& path, int isp)
 }
 
 } // namespace
+
+struct CHallConfigLoader::stShared
+{
+    std::string folder;
+    std::mutex lock;
+    std::vector<stWebBase> webBases;  // fixed before the threads start
+    int nextIndex = 0;
+    bool configLoaded = false;
+    stHallConfigValues values;
+    std::atomic<bool> stop{false};
+
+    std::string SceneConfigPath() const { return folder + "SceneConfig.xml"; }
+    std::string ConfigPath() const { return folder + "config.xml"; }
+    std::string RegionPath() const { return folder + "region.xml"; }
+
+    // Callers hold the lock.
+    // The web base whose file arrived is the one in force: a file has
+    // arrived, its provider is preferred (also in SceneConfig.xml) and every
+    // later fetch goes to it.
+    void Adopt(const stWebBase& base)
+    {
+        configLoaded = true;
+        values.preferredIsp = base.isp;
+        WriteDefaultIsp(SceneConfigPath(), base.isp);
+        values.webBase = base.config;
+    }
+    void ReadConfigFile()
+    {
+        TiXmlDocument document;
+        if (document.LoadFile(ConfigPath().c_str(), TIXML_ENCODING_LEGACY))
+            ReadConfigXml(document, values.preferredIsp, values.remote);
+    }
+    void ReadRegionFile()
+    {
+        TiXmlDocument document;
+        if (document.LoadFile(RegionPath().c_str(), TIXML_ENCODING_LEGACY))
+            ReadRegionXml(document, g_HallRecord.nRegion, values.remote);
+    }
+};
 
 CHallConfigLoader::CHallConfigLoader(const std::string& folder)
     : m_strFolder(folder), m_shared(std::make_shared<stShared>())
@@ -177,10 +187,7 @@ void CHallConfigLoader::LoadServerConfig(stShared& shared)
         if (shared.stop)
             return;
         if (!shared.configLoaded) {
-            shared.configLoaded = true;
-            shared.values.preferredIsp = base.isp;
-            WriteDefaultIsp(shared.SceneConfigPath(), base.isp);
-            shared.values.webBase = base.config;
+            shared.Adopt(base);
             ReplaceFile(temp, shared.ConfigPath(), false);
             shared.ReadConfigFile();
         }
@@ -190,10 +197,7 @@ void CHallConfigLoader::LoadServerConfig(stShared& shared)
         std::lock_guard<std::mutex> guard(shared.lock);
         if (shared.stop)
             return;
-        shared.configLoaded = true;
-        shared.values.preferredIsp = base.isp;
-        WriteDefaultIsp(shared.SceneConfigPath(), base.isp);
-        shared.values.webBase = base.config;
+        shared.Adopt(base);
         ReplaceFile(temp, shared.RegionPath(), true);
         shared.ReadRegionFile();
     }
