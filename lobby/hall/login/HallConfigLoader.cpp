@@ -131,8 +131,10 @@ BOOL CHallConfigLoader::ReadSceneConfig()
         for (const auto& page : scene.pages)
             m_shared->values.pages[page.first] = page.second;
     }
-    // The threads run once per lobby run.
-    if (scene.hasWebBases && m_threads.empty()) {
+    // The threads run once per lobby run; their list of web bases never
+    // changes once they have started.
+    if (scene.hasWebBases && !m_bThreadsStarted) {
+        m_bThreadsStarted = true;
         m_shared->webBases = scene.webBases;
         StartConfigThreads();
     }

@@ -79,4 +79,5 @@ private:
     std::string m_strFolder;
     std::shared_ptr<stShared> m_shared;
     std::vector<HANDLE> m_threads;
+    bool m_bThreadsStarted = false;
 };
