@@ -24,12 +24,10 @@ constexpr UINT kCaptionMainTitle = 102;
 constexpr int kProxyTypeCount = 3;
 const char* const kProxyTypes[kProxyTypeCount] = {"SOCKS 4", "SOCKS 5", "HTTP代理服务器"};
 // The buttons that get the standard button skin, in the order they are skinned.
-const int kSkinnedButtons[] = {IDC_LOGIN_CLEAR_USER, IDC_LOGIN_REGISTER,        IDC_LOGIN_PROXY_PANEL,
-                               IDOK,                 IDCANCEL,                  IDC_LOGIN_PROXY_TEST,
-                               IDC_LOGIN_FORGOT_PASSWORD, IDC_LOGIN_TOP_UP};
-const int kProxyControls[] = {IDC_LOGIN_PROXY_TEST,   IDC_LOGIN_PROXY_TYPE, IDC_LOGIN_PROXY_SERVER,
-                              IDC_LOGIN_PROXY_PORT,   IDC_LOGIN_PROXY_USER, IDC_LOGIN_PROXY_PASSWORD,
-                              IDC_LOGIN_PROXY_DOMAIN};
+const int kSkinnedButtons[] = {IDC_LOGIN_CLEAR_USER, IDC_LOGIN_REGISTER, IDC_LOGIN_PROXY_PANEL,
+                               IDOK, IDCANCEL, IDC_LOGIN_PROXY_TEST, IDC_LOGIN_FORGOT_PASSWORD, IDC_LOGIN_TOP_UP};
+const int kProxyControls[] = {IDC_LOGIN_PROXY_TEST, IDC_LOGIN_PROXY_TYPE, IDC_LOGIN_PROXY_SERVER, IDC_LOGIN_PROXY_PORT,
+                              IDC_LOGIN_PROXY_USER, IDC_LOGIN_PROXY_PASSWORD, IDC_LOGIN_PROXY_DOMAIN};
 
 std::string ItemText(HWND dialog, int id)
 {
@@ -332,7 +330,7 @@ BOOL CDlgLogin::OnCommand(UINT code, UINT id, HWND control)
 
 void CDlgLogin::ClearSavedLogin()
 {
-    ReadControls();
+    m_strUserName = ItemText(m_hWnd, IDC_LOGIN_USER);
     if (m_strUserName.empty())
         return;
     if (SkinMessageBoxId("您真的要清除用户[" + m_strUserName + "]的登录信息吗?", kCaptionMainTitle, m_hWnd, MB_YESNO, 0) !=
@@ -386,7 +384,6 @@ void CDlgLogin::ApplyProxyTypeRule()
 void CDlgLogin::TestProxy()
 {
     EnableItem(m_hWnd, IDC_LOGIN_PROXY_TEST, false);
-    ReadControls();
     stProxyTestSettings settings;
     settings.typeIndex = static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_LOGIN_PROXY_TYPE, CB_GETCURSEL, 0, 0));
     settings.server = ItemText(m_hWnd, IDC_LOGIN_PROXY_SERVER);
