@@ -171,6 +171,10 @@ TEST_F(HallConfig, OnlineCountsAndTheTreeFile)
     EXPECT_FALSE(FileExists(folder + "broken.xml"));
     EXPECT_FALSE(DownloadTreeFile(folder, base, "missing.xml", "T1", errors));
     EXPECT_EQ(1000000, errors.sum) << "a failed fetch adds nothing";
+    // A folder where the tree file should go: the parsed file cannot be saved.
+    ::CreateDirectoryW(WideFromLobby(folder + "unsaved.xml").c_str(), nullptr);
+    EXPECT_FALSE(DownloadTreeFile(folder, base, "unsaved.xml", "T1", errors));
+    EXPECT_EQ(11000000, errors.sum);
 }
 
 TEST_F(HallConfig, AGameListLoadPostsItsResultToThePanel)

@@ -58,7 +58,8 @@ def write_base(root, isp, login_port, extra=False):
     os.makedirs(folder)
     files = {"config.xml": config_xml(isp, login_port), "region.xml": region_xml(isp)}
     if extra:
-        files.update({"gamelist.xml": GAMELIST, "gametree.xml": TREE, "broken.xml": "<gamelist><game></gamelist"})
+        files.update({"gamelist.xml": GAMELIST, "gametree.xml": TREE, "unsaved.xml": TREE,
+                      "broken.xml": "<gamelist><game></gamelist"})
     for name, text in files.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(text.encode("gb2312"))
