@@ -44,6 +44,18 @@ void Wipe(std::string& secret)
     secret.clear();
 }
 
+// The login comes before the main window shows: the dialog centres on the
+// screen's work area.
+void CentreOnWorkArea(HWND window)
+{
+    RECT placed, area;
+    ::GetWindowRect(window, &placed);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    const int width = placed.right - placed.left, height = placed.bottom - placed.top;
+    ::SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
+                   area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 void EnableItem(HWND dialog, int id, bool enable)
 {
     ::EnableWindow(::GetDlgItem(dialog, id), enable ? TRUE : FALSE);
@@ -80,12 +92,7 @@ BOOL CDlgLogin::OnInitDialog()
     SelectSavedUser(0);
 
     SetTimer(kFocusTimer, 100);
-    const RECT window = GetWindowRect();
-    RECT area;
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    const int width = window.right - window.left, height = window.bottom - window.top;
-    SetWindowPos(nullptr, area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2,
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CentreOnWorkArea(m_hWnd);
     ShowWindow(SW_SHOW);
     BringWindowToFront(m_hWnd);
     // A saved automatic login logs in at once, once the creator has shown
