@@ -1,0 +1,106 @@
+#include "hall/login/GameListDownload.h"
+
+#include <cstdio>
+
+#include <tinyxml.h>
+
+#include "hall/login/TreeFileStamp.h"
+#include "net/http/HttpFetch.h"
+#include "net/util/LobbyText.h"
+#include "net/util/UserMessage.h"
+#include "net/wire/LoginServices.h"
+#include "ui/chat/PhraseFile.h"
+
+namespace {
+
+constexpr UINT kCaptionAppTitle = 133;
+constexpr int kLoadAttempts = 5;
+
+void DeleteLobbyFile(const std::string& path)
+{
+    ::DeleteFileW(WideFromLobby(path).c_str());
+}
+
+} // namespace
+
+BOOL DownloadGameList(const std::string& folder, const std::string& webBase, BOOL localOnly, stOnlineCounts& counts)
+{
+    const std::string local = folder + "gamelist.xml";
+    const std::string temp = folder + "gamelist_tmp.xml";
+    if (!localOnly && !DownloadUrlToFile(webBase + "lumogameconfig/gamelist.xml", temp))
+        return FALSE;
+    TiXmlDocument document;
+    if (!document.LoadFile((localOnly ? local : temp).c_str(), TIXML_ENCODING_LEGACY) ||
+        !ReadOnlineCounts(document, counts))
+        return FALSE;
+    if (!localOnly) {
+        ClearReadOnlyAttribute(local);
+        DeleteLobbyFile(local);
+        ::MoveFileW(WideFromLobby(temp).c_str(), WideFromLobby(local).c_str());
+    }
+    return TRUE;
+}
+
+BOOL DownloadTreeFile(const std::string& folder, const std::string& webBase, const std::string& treeName,
+                      const std::string& treeCode, stGameListErrors& errors)
+{
+    const std::string target = folder + treeName;
+    const std::string fetched = target + ".download";
+    if (!DownloadUrlToFile(webBase + "lumogameconfig/" + treeName, fetched))
+        return FALSE;
+    TiXmlDocument document;
+    const bool parsed = document.LoadFile(fetched.c_str(), TIXML_ENCODING_LEGACY) && document.RootElement();
+    DeleteLobbyFile(fetched);
+    if (!parsed) {
+        errors.sum += GAMELIST_TREE_NOT_XML;
+        errors.second = 0;
+        return FALSE;
+    }
+    if (!document.SaveFile(target.c_str())) {
+        errors.sum += GAMELIST_TREE_NOT_SAVED;
+        return FALSE;
+    }
+    std::string code = treeCode;
+    if (!code.empty())
+        AccessTreeCode(target, code, FALSE);
+    return TRUE;
+}
+
+BOOL AccessTreeCode(const std::string& treePath, std::string& code, BOOL read)
+{
+    return read ? ReadTreeCode(treePath, code) : WriteTreeCode(treePath, code);
+}
+
+int LoadOnlineCountsWithRetry(HWND panel, const std::string& folder, const std::string& webBase,
+                              stOnlineCounts& counts, stGameListErrors& errors, DWORD pause)
+{
+    for (int attempt = 0; attempt < kLoadAttempts; ++attempt) {
+        errors = stGameListErrors();
+        const BOOL loaded = DownloadGameList(folder, webBase, FALSE, counts) ||
+                            DownloadGameList(folder, webBase, TRUE, counts);
+        if (!loaded)
+            errors.sum = GAMELIST_NO_COUNTS;
+        ::Sleep(pause);
+        if (loaded) {
+            ::PostMessageA(panel, WM_GAMELIST_LOADED, 0, 0);
+            return 0;
+        }
+    }
+    ::PostMessageA(panel, WM_GAMELIST_FAILED, static_cast<WPARAM>(errors.sum), static_cast<LPARAM>(errors.second));
+    return -1;
+}
+
+std::string GameListFailureText(const stGameListErrors& errors)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "对不起,加载游戏列表失败(错误码:%d:%d),\n请重新登录!", errors.sum, errors.second);
+    return text;
+}
+
+void ShowGameListFailure(const stGameListErrors& errors)
+{
+    CloseStatusTip();
+    SkinMessageBoxId(GameListFailureText(errors), kCaptionAppTitle, nullptr, MB_OK, 0);
+    if (IHallLoginSteps* steps = GetHallLoginSteps())
+        steps->RecordLoginWatch(2, 0, 0);
+}

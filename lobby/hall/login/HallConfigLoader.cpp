@@ -1,0 +1,241 @@
+#include "hall/login/HallConfigLoader.h"
+
+#include <objbase.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include <tinyxml.h>
+
+#include "net/http/HttpFetch.h"
+#include "net/util/LobbyText.h"
+#include "net/wire/CurrentUser.h"
+#include "net/xml/XmlDom.h"
+#include "net/xml/XmlUtil.h"
+#include "store/ConfigBase.h"
+#include "ui/chat/PhraseFile.h"
+
+namespace {
+
+bool ReplaceFile(const std::string& source, const std::string& target, bool keepSource)
+{
+    const std::wstring from = WideFromLobby(source), to = WideFromLobby(target);
+    if (keepSource)
+        return ::CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE;
+    ::DeleteFileW(to.c_str());
+    return ::MoveFileW(from.c_str(), to.c_str()) != FALSE;
+}
+
+BOOL WriteDefaultIsp(const std::string& path, int isp)
+{
+    try {
+        CXmlDocument document = CXmlDocument::Create();
+        if (!document.Load(path))
+            return FALSE;
+        CXmlNode root = document.RootElement("SceneConfig");
+        if (!root)
+            return FALSE;
+        if (CXmlNode old = root.ChildElement("defaultisp"))
+            root.RemoveChild(old);
+        if (!CreateIntElement(document, "defaultisp", isp, root))
+            return FALSE;
+        ClearReadOnlyAttribute(path);
+        return document.Save(path);
+    } catch (const CXmlError&) {
+        return FALSE;
+    }
+}
+
+} // namespace
+
+struct CHallConfigLoader::stShared
+{
+    std::string folder;
+    std::mutex lock;
+    std::vector<stWebBase> webBases;  // fixed before the threads start
+    int nextIndex = 0;
+    bool configLoaded = false;
+    stHallConfigValues values;
+    std::atomic<bool> stop{false};
+
+    std::string SceneConfigPath() const { return folder + "SceneConfig.xml"; }
+    std::string ConfigPath() const { return folder + "config.xml"; }
+    std::string RegionPath() const { return folder + "region.xml"; }
+
+    // Callers hold the lock.
+    // The web base whose file arrived is the one in force: a file has
+    // arrived, its provider is preferred (also in SceneConfig.xml) and every
+    // later fetch goes to it.
+    void Adopt(const stWebBase& base)
+    {
+        configLoaded = true;
+        values.preferredIsp = base.isp;
+        WriteDefaultIsp(SceneConfigPath(), base.isp);
+        values.webBase = base.config;
+    }
+    void ReadConfigFile()
+    {
+        TiXmlDocument document;
+        if (document.LoadFile(ConfigPath().c_str(), TIXML_ENCODING_LEGACY))
+            ReadConfigXml(document, values.preferredIsp, values.remote);
+    }
+    void ReadRegionFile()
+    {
+        TiXmlDocument document;
+        if (document.LoadFile(RegionPath().c_str(), TIXML_ENCODING_LEGACY))
+            ReadRegionXml(document, g_HallRecord.nRegion, values.remote);
+    }
+};
+
+CHallConfigLoader::CHallConfigLoader(const std::string& folder)
+    : m_strFolder(folder), m_shared(std::make_shared<stShared>())
+{
+    m_shared->folder = folder;
+}
+
+CHallConfigLoader::~CHallConfigLoader()
+{
+    StopConfigThreads();
+}
+
+int CHallConfigLoader::GetDefaultIsp() const
+{
+    TiXmlDocument document;
+    stSceneConfig scene;
+    if (!document.LoadFile(SceneConfigPath().c_str(), TIXML_ENCODING_LEGACY) || !::ReadSceneConfig(document, scene))
+        return 0;
+    return scene.defaultIsp;
+}
+
+BOOL CHallConfigLoader::SetDefaultIsp(int isp)
+{
+    std::lock_guard<std::mutex> guard(m_shared->lock);
+    return WriteDefaultIsp(SceneConfigPath(), isp);
+}
+
+void CHallConfigLoader::SetPreferredIsp(int isp)
+{
+    std::lock_guard<std::mutex> guard(m_shared->lock);
+    m_shared->values.preferredIsp = isp;
+}
+
+BOOL CHallConfigLoader::ReadSceneConfig()
+{
+    TiXmlDocument document;
+    stSceneConfig scene;
+    if (!document.LoadFile(SceneConfigPath().c_str(), TIXML_ENCODING_LEGACY) || !::ReadSceneConfig(document, scene))
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> guard(m_shared->lock);
+        for (const auto& page : scene.pages)
+            m_shared->values.pages[page.first] = page.second;
+    }
+    // The threads run once per lobby run; their list of web bases never
+    // changes once they have started.
+    if (scene.hasWebBases && !m_bThreadsStarted) {
+        m_bThreadsStarted = true;
+        m_shared->webBases = scene.webBases;
+        StartConfigThreads();
+    }
+    return TRUE;
+}
+
+void CHallConfigLoader::StartConfigThreads()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_shared->lock);
+        m_shared->nextIndex = 0;
+        m_shared->configLoaded = false;
+    }
+    for (size_t i = 0; i < m_shared->webBases.size(); ++i) {
+        auto* reference = new std::shared_ptr<stShared>(m_shared);
+        HANDLE thread = ::CreateThread(nullptr, 0, ConfigThreadProc, reference, 0, nullptr);
+        if (thread)
+            m_threads.push_back(thread);
+        else
+            delete reference;
+    }
+}
+
+DWORD WINAPI CHallConfigLoader::ConfigThreadProc(void* parameter)
+{
+    std::unique_ptr<std::shared_ptr<stShared>> shared(static_cast<std::shared_ptr<stShared>*>(parameter));
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    LoadServerConfig(**shared);
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
+    return 0;
+}
+
+void CHallConfigLoader::LoadServerConfig(stShared& shared)
+{
+    int index;
+    {
+        std::lock_guard<std::mutex> guard(shared.lock);
+        index = shared.nextIndex++;
+    }
+    if (index >= static_cast<int>(shared.webBases.size()))
+        return;
+    const stWebBase base = shared.webBases[index];
+    char name[32];
+    std::snprintf(name, sizeof name, "config%02d.xml", index);
+    const std::string temp = shared.folder + name;
+
+    // The web base whose config.xml arrives first gives the login servers;
+    // a later one leaves its copy in the temporary file.
+    if (!shared.stop && DownloadUrlToFile(base.config + "lumogameconfig/config.xml", temp)) {
+        std::lock_guard<std::mutex> guard(shared.lock);
+        if (shared.stop)
+            return;
+        if (!shared.configLoaded) {
+            shared.Adopt(base);
+            ReplaceFile(temp, shared.ConfigPath(), false);
+            shared.ReadConfigFile();
+        }
+    }
+    // Every region.xml that arrives replaces the one before: the last wins.
+    if (!shared.stop && DownloadUrlToFile(base.config + "lumogameconfig/region.xml", temp)) {
+        std::lock_guard<std::mutex> guard(shared.lock);
+        if (shared.stop)
+            return;
+        shared.Adopt(base);
+        ReplaceFile(temp, shared.RegionPath(), true);
+        shared.ReadRegionFile();
+    }
+}
+
+bool CHallConfigLoader::IsConfigLoaded() const
+{
+    std::lock_guard<std::mutex> guard(m_shared->lock);
+    return m_shared->configLoaded;
+}
+
+void CHallConfigLoader::ReadLocalConfigFiles()
+{
+    std::lock_guard<std::mutex> guard(m_shared->lock);
+    m_shared->ReadConfigFile();
+    m_shared->ReadRegionFile();
+    g_strConfigBase = m_shared->values.webBase;
+}
+
+stHallConfigValues CHallConfigLoader::GetValues() const
+{
+    std::lock_guard<std::mutex> guard(m_shared->lock);
+    return m_shared->values;
+}
+
+bool CHallConfigLoader::StopConfigThreads(DWORD wait)
+{
+    m_shared->stop = true;
+    bool ended = true;
+    const DWORD start = ::GetTickCount();
+    for (HANDLE thread : m_threads) {
+        const DWORD spent = ::GetTickCount() - start;
+        if (::WaitForSingleObject(thread, spent < wait ? wait - spent : 0) != WAIT_OBJECT_0)
+            ended = false;
+        ::CloseHandle(thread);
+    }
+    m_threads.clear();
+    return ended;
+}

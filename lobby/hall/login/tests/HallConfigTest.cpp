@@ -1,0 +1,206 @@
+// The configuration threads against three web bases of the test portal (a
+// fast one, a slow one and a stalled one), SceneConfig.xml's provider, and
+// the online-count list and tree file downloads.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ComTestSupport.h"
+#include "hall/login/GameListDownload.h"
+#include "hall/login/HallConfigLoader.h"
+#include "hall/login/TreeFileStamp.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
+
+namespace {
+
+std::string WebBase(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+}
+
+std::string SceneConfig(const std::string& webUrls, int defaultIsp)
+{
+    return "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<SceneConfig><HOMEPAGE>http://home.example/</HOMEPAGE>"
+           "<weburls>" + webUrls + "</weburls><defaultisp>" + std::to_string(defaultIsp) +
+           "</defaultisp></SceneConfig>\r\n";
+}
+
+std::string WebUrl(int isp, const std::string& base)
+{
+    return "<weburl isp=\"" + std::to_string(isp) + "\" config=\"" + base + "\"/>";
+}
+
+class HallConfig : public ComTest
+{
+protected:
+    // A fresh folder of the test's own under the program folder.
+    std::string Folder(const std::string& name)
+    {
+        const std::string folder = GetAppFolder() + name + "\\";
+        ::CreateDirectoryW(WideFromLobby(folder).c_str(), nullptr);
+        for (const char* file : {"SceneConfig.xml", "config.xml", "region.xml", "config00.xml", "config01.xml",
+                                 "gamelist.xml", "gamelist_tmp.xml", "gametree.xml", "broken.xml"})
+            ::DeleteFileW(WideFromLobby(folder + file).c_str());
+        return folder;
+    }
+
+    // Waits until both threads have done their two downloads.
+    static void WaitForThreads(CHallConfigLoader& loader) { EXPECT_TRUE(loader.StopConfigThreads(20000)); }
+};
+
+} // namespace
+
+TEST_F(HallConfig, TwoWebBasesConfigFromTheFirstRegionFromTheLast)
+{
+    const std::string folder = Folder("two-bases");
+    WriteBytes(folder + "SceneConfig.xml",
+               SceneConfig(WebUrl(2, WebBase("LUMO_HALL_WEB_SLOW")) + WebUrl(1, WebBase("LUMO_HALL_WEB_FAST")), 0));
+    CHallConfigLoader loader(folder);
+    EXPECT_EQ(0, loader.GetDefaultIsp());
+    ASSERT_TRUE(loader.ReadSceneConfig());
+    for (int polls = 0; polls < 100 && !loader.IsConfigLoaded(); ++polls)
+        ::Sleep(100);
+    EXPECT_TRUE(loader.IsConfigLoaded());
+    // The slow base is told to stop only after it has delivered everything.
+    for (int polls = 0; polls < 100 && ReadBytes(folder + "region.xml").find("news2") == std::string::npos; ++polls)
+        ::Sleep(100);
+    WaitForThreads(loader);
+
+    const stHallConfigValues values = loader.GetValues();
+    ASSERT_EQ(1u, values.remote.loginServers.size());
+    EXPECT_EQ("127.0.0.1", values.remote.loginServers[0].ip) << "login servers from the first config.xml";
+    EXPECT_EQ(3001, values.remote.loginServers[0].port);
+    EXPECT_EQ("http://download1.example/", values.remote.downloadBase);
+    EXPECT_EQ(WebBase("LUMO_HALL_WEB_SLOW"), values.webBase) << "the web base of the last region.xml";
+    EXPECT_EQ(2, values.preferredIsp);
+    EXPECT_EQ("http://news2.example/地区", values.remote.startMessages[0].url);
+    EXPECT_EQ(2, loader.GetDefaultIsp()) << "SceneConfig.xml rewritten with the last provider";
+    EXPECT_NE(std::string::npos, ReadBytes(folder + "region.xml").find("news2"));
+    EXPECT_NE(std::string::npos, ReadBytes(folder + "config.xml").find("127.0.0.1"));
+    EXPECT_TRUE(FileExists(folder + "config00.xml")) << "the later thread's download stays in its file";
+    EXPECT_EQ("http://home.example/", values.pages.at("HOMEPAGE"));
+}
+
+TEST_F(HallConfig, SceneConfigRulesAndTheProvider)
+{
+    const std::string folder = Folder("scene");
+    CHallConfigLoader missing(folder);
+    EXPECT_FALSE(missing.ReadSceneConfig()) << "no SceneConfig.xml";
+    EXPECT_EQ(0, missing.GetDefaultIsp());
+    EXPECT_FALSE(missing.SetDefaultIsp(4));
+
+    WriteBytes(folder + "SceneConfig.xml", "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<Other/>\r\n");
+    EXPECT_FALSE(missing.ReadSceneConfig()) << "no SceneConfig root";
+
+    WriteBytes(folder + "SceneConfig.xml", "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n"
+                                           "<SceneConfig><RICH>财富</RICH><defaultisp>7</defaultisp></SceneConfig>\r\n");
+    ::SetFileAttributesW(WideFromLobby(folder + "SceneConfig.xml").c_str(), FILE_ATTRIBUTE_READONLY);
+    CHallConfigLoader loader(folder);
+    EXPECT_EQ(7, loader.GetDefaultIsp());
+    EXPECT_TRUE(loader.ReadSceneConfig()) << "without weburls nothing is fetched";
+    EXPECT_EQ("财富", loader.GetValues().pages.at("RICH"));
+    EXPECT_TRUE(loader.SetDefaultIsp(12)) << "a read-only file is written all the same";
+    EXPECT_EQ(12, loader.GetDefaultIsp());
+    EXPECT_TRUE(loader.StopConfigThreads(0)) << "no thread was started";
+    EXPECT_FALSE(loader.IsConfigLoaded());
+}
+
+TEST_F(HallConfig, ClosingWhileAThreadWaitsEndsPromptlyAndWritesNothing)
+{
+    const std::string folder = Folder("stalled");
+    WriteBytes(folder + "SceneConfig.xml", SceneConfig(WebUrl(3, WebBase("LUMO_HALL_WEB_STALLED")), 5));
+    {
+        CHallConfigLoader loader(folder);
+        ASSERT_TRUE(loader.ReadSceneConfig());
+        ::Sleep(300);
+        const DWORD start = ::GetTickCount();
+        EXPECT_FALSE(loader.StopConfigThreads(300)) << "the thread is still in its download";
+        EXPECT_LT(::GetTickCount() - start, 1500u);
+    }
+    // The download ends after the loader is gone; the thread writes nothing.
+    ::Sleep(5000);
+    EXPECT_FALSE(FileExists(folder + "config.xml"));
+    CHallConfigLoader reader(folder);
+    EXPECT_EQ(5, reader.GetDefaultIsp());
+}
+
+TEST_F(HallConfig, LocalFilesAreReadWhenNothingArrives)
+{
+    const std::string folder = Folder("local");
+    WriteBytes(folder + "config.xml", "<config><loginsrvlist><s isp=\"1\" ip=\"10.1.1.1\" port=\"5\"/></loginsrvlist>"
+                                      "</config>");
+    CHallConfigLoader loader(folder);
+    loader.ReadLocalConfigFiles();
+    ASSERT_EQ(1u, loader.GetValues().remote.loginServers.size());
+    EXPECT_EQ("10.1.1.1", loader.GetValues().remote.loginServers[0].ip);
+    EXPECT_EQ("", loader.GetValues().webBase);
+}
+
+TEST_F(HallConfig, OnlineCountsAndTheTreeFile)
+{
+    const std::string folder = Folder("gamelist");
+    const std::string base = WebBase("LUMO_HALL_WEB_FAST");
+    stOnlineCounts counts;
+    EXPECT_FALSE(DownloadGameList(folder, base, TRUE, counts)) << "no local list yet";
+    ASSERT_TRUE(DownloadGameList(folder, base, FALSE, counts));
+    EXPECT_EQ(3, counts.byId[1001].count);
+    EXPECT_EQ(20, counts.total);
+    EXPECT_TRUE(FileExists(folder + "gamelist.xml"));
+    EXPECT_FALSE(FileExists(folder + "gamelist_tmp.xml"));
+    stOnlineCounts local;
+    EXPECT_TRUE(DownloadGameList(folder, "http://127.0.0.1:1/", TRUE, local)) << "the kept copy";
+    EXPECT_EQ(20, local.total);
+    EXPECT_FALSE(DownloadGameList(folder, "http://127.0.0.1:1/", FALSE, local));
+
+    stGameListErrors errors;
+    ASSERT_TRUE(DownloadTreeFile(folder, base, "gametree.xml", "T42", errors));
+    std::string code;
+    EXPECT_TRUE(AccessTreeCode(folder + "gametree.xml", code, TRUE));
+    EXPECT_EQ("T42", code) << "the tree code is the stamp";
+    EXPECT_EQ(0, errors.sum);
+    ASSERT_TRUE(DownloadTreeFile(folder, base, "gametree.xml", "", errors));
+    EXPECT_TRUE(ReadTreeCode(folder + "gametree.xml", code));
+    EXPECT_EQ("", code) << "no code, no stamp";
+
+    EXPECT_FALSE(DownloadTreeFile(folder, base, "broken.xml", "T1", errors));
+    EXPECT_EQ(1000000, errors.sum) << "a tree file that is no XML";
+    EXPECT_FALSE(FileExists(folder + "broken.xml"));
+    EXPECT_FALSE(DownloadTreeFile(folder, base, "missing.xml", "T1", errors));
+    EXPECT_EQ(1000000, errors.sum) << "a failed fetch adds nothing";
+    // A folder where the tree file should go: the parsed file cannot be saved.
+    ::CreateDirectoryW(WideFromLobby(folder + "unsaved.xml").c_str(), nullptr);
+    EXPECT_FALSE(DownloadTreeFile(folder, base, "unsaved.xml", "T1", errors));
+    EXPECT_EQ(11000000, errors.sum);
+}
+
+TEST_F(HallConfig, AGameListLoadPostsItsResultToThePanel)
+{
+    const std::string folder = Folder("load");
+    HWND panel = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, panel);
+    const struct {
+        std::string base;
+        int result;
+        UINT message;
+        WPARAM sum;
+    } cases[] = {
+        {"http://127.0.0.1:1/", -1, WM_GAMELIST_FAILED, 1},
+        {WebBase("LUMO_HALL_WEB_FAST"), 0, WM_GAMELIST_LOADED, 0},
+    };
+    for (const auto& c : cases) {
+        stOnlineCounts counts;
+        stGameListErrors errors;
+        EXPECT_EQ(c.result, LoadOnlineCountsWithRetry(panel, folder, c.base, counts, errors, 1)) << c.base;
+        MSG msg = {};
+        ASSERT_TRUE(::PeekMessageA(&msg, panel, WM_USER, WM_USER + 2000, PM_REMOVE));
+        EXPECT_EQ(c.message, msg.message);
+        EXPECT_EQ(c.sum, msg.wParam);
+        EXPECT_EQ(0, msg.lParam);
+    }
+    EXPECT_EQ("对不起,加载游戏列表失败(错误码:9000010:0),\n请重新登录!", GameListFailureText({9000010, 0}));
+    ::DestroyWindow(panel);
+}
