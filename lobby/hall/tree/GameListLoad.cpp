@@ -1,0 +1,135 @@
+#include "hall/tree/GameListLoad.h"
+
+#include <cstdio>
+
+#include "hall/tree/MyGames.h"
+#include "hall/tree/TreeTexts.h"
+
+namespace {
+
+// The local games first, then the others by ascending id.
+int CompareRegionFirst(const stRoomInfo* a, const stRoomInfo* b, int32_t region)
+{
+    const int32_t left = a ? a->nId : 0;
+    const int32_t right = b ? b->nId : 0;
+    if (left == right)
+        return 0;
+    if (left == region)
+        return -1;
+    if (right == region)
+        return 1;
+    return left < right ? -1 : 1;
+}
+
+void FinishTree(CGameTree& tree, IGameListSource& source, const stTreeSettings& settings)
+{
+    IGameTreeView& view = tree.View();
+    TreeItem root = view.GetRootItem();
+    ExpandItems(tree, root);
+    source.HideWaitingHint();
+    int32_t count = 0;
+    ComputeCounts(tree, root, count);
+    source.AssignGameIcons();
+    RefreshTexts(tree);
+    if (tree.Category() == kCategoryRegion && settings.nRegionId >= 1) {
+        const int32_t region = settings.nRegionId;
+        view.SortChildren(root, [region](const stRoomInfo* a, const stRoomInfo* b) {
+            return CompareRegionFirst(a, b, region);
+        });
+    }
+    BuildMyGames(tree, source.MyGamesList(), tree.Category() == kCategoryMyGames);
+    view.InsertItem(nullptr, std::string(), nullptr);  // a blank last line
+    view.EnsureVisible(view.GetRootItem());
+    source.SyncScrollBars();
+}
+
+}  // namespace
+
+bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, stGameListErrors& errors)
+{
+    errors = stGameListErrors();
+    const bool counts = reload ? source.DownloadGameList(true)
+                               : source.DownloadGameList(false) || source.DownloadGameList(true);
+    if (!counts) {
+        errors.nSum += GAMELIST_NO_COUNTS;
+        return false;
+    }
+
+    if (!reload && source.TreeFileDue()) {
+        bool fetched = false;
+        for (int attempt = 0; attempt < kTreeFileFetches && !fetched; ++attempt)
+            fetched = source.DownloadTreeFile(errors);
+        if (!fetched)
+            errors.nSum += GAMELIST_TREE_FETCHES;
+        source.RegisterWebStartIfMissing();
+    }
+
+    if (!source.CreateTreeDocument()) {
+        errors.nSum += GAMELIST_NO_DOCUMENT;
+        return false;
+    }
+    if (!source.LoadTreeDocument() && !(source.DownloadTreeFile(errors) && source.LoadTreeDocument()))
+        return false;
+
+    const ITreeFileElement* root = source.TreeRoot();
+    if (!root) {
+        errors.nSum += GAMELIST_NO_ROOT;
+        return false;
+    }
+    const stTreeSettings settings = source.TreeSettings();
+    if (!ParseTreeFile(tree, settings, *root)) {
+        source.HideWaitingHint();
+        errors.nSum += GAMELIST_ROOT_FIELDS;
+        return false;
+    }
+
+    FinishTree(tree, source, settings);
+    if (!reload)
+        source.PrepareIconRecords();
+    return true;
+}
+
+bool SetCategory(CGameTree& tree, IGameListSource& source, int32_t category, bool loggedIn)
+{
+    if (category == tree.Category())
+        return false;
+    tree.SetCategoryValue(category);
+    tree.Clear();
+    if (!loggedIn)
+        return false;
+    stGameListErrors errors;
+    LoadGameList(tree, source, true, errors);
+    return true;
+}
+
+void RefreshOnlineCounts(CGameTree& tree, IGameListSource& source)
+{
+    source.DownloadGameList(false);
+    ApplyOnlineCounts(tree);
+}
+
+std::string TreeFileName(uint32_t hallType)
+{
+    return hallType == 1 ? "schooltree.xml" : "gametree.xml";
+}
+
+bool NeedTreeFile(bool fileExists, const std::string& fileCode, const std::string& loginCode, bool schoolMode)
+{
+    return !fileExists || fileCode != loginCode || schoolMode;
+}
+
+std::string FormatGameListFailure(const stGameListErrors& errors)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "对不起,加载游戏列表失败(错误码:%d:%d),\n请重新登录!", errors.nSum,
+                  errors.nSecond);
+    return text;
+}
+
+bool CCountRefreshTicker::Tick()
+{
+    if (++m_ticks < m_period)
+        return false;
+    m_ticks = 0;
+    return true;
+}

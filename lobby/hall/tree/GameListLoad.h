@@ -1,0 +1,109 @@
+// Loading the game tree after a login or a change of category: the online
+// counts, the tree file when it is due, its parse and the passes that follow
+// (expansion, counts, icons, texts, "我的游戏"). What needs the web, the
+// system's XML reader or the panel's window comes through IGameListSource,
+// so the order of the steps and their error terms hold wherever the tree
+// is built. No Win32 here, so it is also built natively.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hall/tree/GameTree.h"
+#include "hall/tree/TreeFileElement.h"
+#include "hall/tree/TreeFileParser.h"
+
+// The terms a failed load adds up; the failure message shows their sum.
+enum enGameListError : int32_t
+{
+    GAMELIST_NO_COUNTS = 1,            // no online-count list, fetched or local; the load ends
+    GAMELIST_TREE_FETCHES = 10,        // the tree file was due and eight fetches failed
+    GAMELIST_NO_DOCUMENT = 100,        // the XML reader could not be created; the load ends
+    GAMELIST_NO_ROOT = 10000,          // the tree file has no "gamelist" root; the load ends
+    GAMELIST_ROOT_FIELDS = 100000,     // the root lacks its "text" or "id"; the load ends
+    GAMELIST_TREE_NOT_XML = 1000000,   // a fetched tree file was not XML
+    GAMELIST_TREE_NOT_SAVED = 10000000,// a fetched tree file could not be saved
+};
+
+// Fetches of the tree file in a row before a load goes on without one.
+constexpr int kTreeFileFetches = 8;
+
+struct stGameListErrors
+{
+    int32_t nSum = 0;
+    int32_t nSecond = 0;
+};
+
+// What a load needs of the lobby around the tree.
+class IGameListSource
+{
+public:
+    virtual ~IGameListSource() = default;
+
+    // The online-count list into the tree (CGameTree::SetOnlineCountList):
+    // fetched from the web, or only the local copy.
+    virtual bool DownloadGameList(bool localOnly) = 0;
+    // TRUE when the local tree file is missing or out of date (NeedTreeFile).
+    virtual bool TreeFileDue() = 0;
+    // Fetches the tree file and stamps it; adds its own terms on failure.
+    virtual bool DownloadTreeFile(stGameListErrors& errors) = 0;
+    virtual void RegisterWebStartIfMissing() = 0;
+    // False when the XML reader cannot be created.
+    virtual bool CreateTreeDocument() = 0;
+    // Loads the local tree file; false when it does not load.
+    virtual bool LoadTreeDocument() = 0;
+    // The loaded document's "gamelist" root; null without one.
+    virtual const ITreeFileElement* TreeRoot() = 0;
+
+    virtual stTreeSettings TreeSettings() = 0;
+    // The settings' recent games oldest first, then the favourites.
+    virtual std::vector<std::string> MyGamesList() = 0;
+
+    virtual void HideWaitingHint() = 0;
+    // The game icons of the records, and their fetch.
+    virtual void AssignGameIcons() = 0;
+    virtual void PrepareIconRecords() = 0;
+    virtual void SyncScrollBars() = 0;
+};
+
+// One load into the emptied tree; reload rebuilds from the local files
+// only (after a change of category or of the favourites). False with the
+// error terms set when the tree could not be built.
+bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, stGameListErrors& errors);
+
+// The category tabs' choice: the same category again changes nothing
+// (false); another one empties the tree and, when the user is logged in,
+// rebuilds it from the local files (true).
+bool SetCategory(CGameTree& tree, IGameListSource& source, int32_t category, bool loggedIn);
+
+// The tree file's name: "schooltree.xml" when the lobby's registry value
+// TYPE is 1, else "gametree.xml".
+std::string TreeFileName(uint32_t hallType);
+
+// Whether the tree file must be fetched: it is missing, its stamp differs
+// from the tree code of the login reply, or the lobby runs in school mode.
+bool NeedTreeFile(bool fileExists, const std::string& fileCode, const std::string& loginCode, bool schoolMode);
+
+// The failure message after the last attempt.
+std::string FormatGameListFailure(const stGameListErrors& errors);
+
+// The half-hourly refresh: the online-count list fetched again (a failure
+// keeps the counts as they were), its counts put into the records and
+// summed up again. Texts other than the count pass's stay.
+void RefreshOnlineCounts(CGameTree& tree, IGameListSource& source);
+
+// Counts the panel's minute timer: every 30th tick refreshes the online
+// counts. The period is a constructor argument so tests can shorten it.
+class CCountRefreshTicker
+{
+public:
+    explicit CCountRefreshTicker(int ticksPerRefresh = 30) : m_period(ticksPerRefresh) {}
+
+    // True on every period-th call.
+    bool Tick();
+
+private:
+    int m_period;
+    int m_ticks = 0;
+};
