@@ -102,6 +102,19 @@ bool SetCategory(CGameTree& tree, IGameListSource& source, int32_t category, boo
     return true;
 }
 
+bool ChangeMyGames(CGameTree& tree, IGameListSource& source, const stRoomInfo* record,
+                   const std::function<bool(const std::string&)>& change)
+{
+    if (!record || (record->nNodeType != NODE_GAME && record->nNodeType != NODE_ROOM))
+        return false;
+    if (!change(record->szGameKey))
+        return false;
+    tree.Clear();
+    stGameListErrors errors;
+    LoadGameList(tree, source, true, errors);
+    return true;
+}
+
 void RefreshOnlineCounts(CGameTree& tree, IGameListSource& source)
 {
     source.DownloadGameList(false);

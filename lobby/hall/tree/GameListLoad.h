@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,13 @@ bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, stGameL
 // (false); another one empties the tree and, when the user is logged in,
 // rebuilds it from the local files (true).
 bool SetCategory(CGameTree& tree, IGameListSource& source, int32_t category, bool loggedIn);
+
+// "收藏到我的游戏" and "从我的收藏删除" on the item of a game or a room: the
+// change of the settings' game lists for the record's game key (adding a
+// favourite or removing the game) and, when the lists changed, a rebuild
+// from the local files (true). Other records change nothing.
+bool ChangeMyGames(CGameTree& tree, IGameListSource& source, const stRoomInfo* record,
+                   const std::function<bool(const std::string&)>& change);
 
 // The tree file's name: "schooltree.xml" when the lobby's registry value
 // TYPE is 1, else "gametree.xml".

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hall/tree/GameIcons.h"
 #include "hall/tree/MemoryTreeView.h"
 #include "hall/tree/MyGames.h"
 #include "hall/tree/TinyTreeFile.h"
@@ -38,6 +39,9 @@ void BuildAndWalk(const ITreeFileElement& root, const std::map<int32_t, int32_t>
         return;
     TreeItem top = view.GetRootItem();
     ExpandItems(tree, top);
+    CIconFetchList fetches;
+    AssignGameIcons(tree, settings.nRegionId + 1000,
+                    [](const std::string& name) { return static_cast<int32_t>(name.size() % 8); }, &fetches);
     int32_t count = 0;
     ComputeCounts(tree, top, count);
     RefreshTexts(tree);

@@ -2,6 +2,7 @@
 
 #include "TreeTestSupport.h"
 #include "hall/tree/GameListLoad.h"
+#include "store/GameLists.h"
 
 namespace {
 
@@ -251,6 +252,23 @@ TEST_F(LoadTest, ThirtiethTickRefreshesTheCounts)
     CCountRefreshTicker shortPeriod(2);
     EXPECT_FALSE(shortPeriod.Tick());
     EXPECT_TRUE(shortPeriod.Tick());
+}
+
+TEST_F(LoadTest, FavouriteOfARoomRebuildsWithItsGameInMyGames)
+{
+    CGameLists lists;
+    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    const auto addFavourite = [&](const std::string& game) {
+        const bool changed = lists.AddFavourite(game);
+        source.games = lists.All();
+        return changed;
+    };
+    EXPECT_FALSE(ChangeMyGames(tree, source, tree.FindRecord(10), addFavourite));  // a group
+    EXPECT_TRUE(ChangeMyGames(tree, source, tree.FindRecord(1101), addFavourite));
+    EXPECT_EQ(view.Lines()[1], "  我的游戏");
+    EXPECT_EQ(view.Lines()[2], "    连连看(2人)   ");
+    EXPECT_FALSE(ChangeMyGames(tree, source, tree.FindRecord(110), addFavourite));  // already one
+    EXPECT_EQ(source.countLoads, (std::vector<bool>{false, true}));
 }
 
 TEST(TreeFileNames, SchoolModeLoadsTheSchoolTree)
