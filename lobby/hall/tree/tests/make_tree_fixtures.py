@@ -8,15 +8,17 @@
   Pic/game.bmp            the tree's six 16 x 16 pictures on magenta: room
                           (green disc), group (yellow folder), area (blue
                           square), not installed (grey box), "我的游戏" (red
-                          heart-like blob) and category (orange bar);
+                          disc) and category (orange bar);
   Pic/gameicons/xiangqi.bmp, Pic/gameicons/3.bmp
                           two game icons: a red disc and a purple diamond.
 """
 import os
-import struct
 import sys
 
-MAGENTA = (255, 0, 255)
+# The toolkit's fixture script holds the BMP writer.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui", "tests"))
+from make_skin_fixtures import MAGENTA, bmp_bytes  # noqa: E402
+
 SIZE = 16
 
 TREE = """<?xml version="1.0" encoding="gb2312"?>
@@ -37,19 +39,6 @@ TREE = """<?xml version="1.0" encoding="gb2312"?>
  </grouptype>
 </gamelist>
 """
-
-
-def bmp_bytes(pixels):
-    height = len(pixels)
-    width = len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    rows = b""
-    for row in reversed(pixels):
-        line = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in row)
-        rows += line + b"\0" * (stride - len(line))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    return header + info + rows
 
 
 def write_bytes(folder, name, data):
