@@ -1,11 +1,16 @@
 #include "hall/tree/GameListLoad.h"
 
-#include <cstdio>
-
 #include "hall/tree/MyGames.h"
 #include "hall/tree/TreeTexts.h"
 
 namespace {
+
+// Terms of the error sum that a load adds itself.
+constexpr int32_t kNoCounts = 1;
+constexpr int32_t kTreeFetchesFailed = 10;
+constexpr int32_t kNoXmlReader = 100;
+constexpr int32_t kNoRoot = 10000;
+constexpr int32_t kRootFields = 100000;
 
 // The local games first, then the others by ascending id.
 int CompareRegionFirst(const stRoomInfo* a, const stRoomInfo* b, int32_t region)
@@ -45,41 +50,42 @@ void FinishTree(CGameTree& tree, IGameListSource& source, const stTreeSettings& 
 
 }  // namespace
 
-bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, stGameListErrors& errors)
+bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, int32_t& errorSum, int32_t& secondCode)
 {
-    errors = stGameListErrors();
+    errorSum = 0;
+    secondCode = 0;
     const bool counts = reload ? source.DownloadGameList(true)
                                : source.DownloadGameList(false) || source.DownloadGameList(true);
     if (!counts) {
-        errors.nSum += GAMELIST_NO_COUNTS;
+        errorSum += kNoCounts;
         return false;
     }
 
     if (!reload && source.TreeFileDue()) {
         bool fetched = false;
         for (int attempt = 0; attempt < kTreeFileFetches && !fetched; ++attempt)
-            fetched = source.DownloadTreeFile(errors);
+            fetched = source.DownloadTreeFile(errorSum, secondCode);
         if (!fetched)
-            errors.nSum += GAMELIST_TREE_FETCHES;
+            errorSum += kTreeFetchesFailed;
         source.RegisterWebStartIfMissing();
     }
 
     if (!source.CreateTreeDocument()) {
-        errors.nSum += GAMELIST_NO_DOCUMENT;
+        errorSum += kNoXmlReader;
         return false;
     }
-    if (!source.LoadTreeDocument() && !(source.DownloadTreeFile(errors) && source.LoadTreeDocument()))
+    if (!source.LoadTreeDocument() && !(source.DownloadTreeFile(errorSum, secondCode) && source.LoadTreeDocument()))
         return false;
 
     const ITreeFileElement* root = source.TreeRoot();
     if (!root) {
-        errors.nSum += GAMELIST_NO_ROOT;
+        errorSum += kNoRoot;
         return false;
     }
     const stTreeSettings settings = source.TreeSettings();
     if (!ParseTreeFile(tree, settings, *root)) {
         source.HideWaitingHint();
-        errors.nSum += GAMELIST_ROOT_FIELDS;
+        errorSum += kRootFields;
         return false;
     }
 
@@ -97,8 +103,9 @@ bool SetCategory(CGameTree& tree, IGameListSource& source, int32_t category, boo
     tree.Clear();
     if (!loggedIn)
         return false;
-    stGameListErrors errors;
-    LoadGameList(tree, source, true, errors);
+    int32_t errorSum = 0;
+    int32_t secondCode = 0;
+    LoadGameList(tree, source, true, errorSum, secondCode);
     return true;
 }
 
@@ -110,8 +117,9 @@ bool ChangeMyGames(CGameTree& tree, IGameListSource& source, const stRoomInfo* r
     if (!change(record->szGameKey))
         return false;
     tree.Clear();
-    stGameListErrors errors;
-    LoadGameList(tree, source, true, errors);
+    int32_t errorSum = 0;
+    int32_t secondCode = 0;
+    LoadGameList(tree, source, true, errorSum, secondCode);
     return true;
 }
 
@@ -129,14 +137,6 @@ std::string TreeFileName(uint32_t hallType)
 bool NeedTreeFile(bool fileExists, const std::string& fileCode, const std::string& loginCode, bool schoolMode)
 {
     return !fileExists || fileCode != loginCode || schoolMode;
-}
-
-std::string FormatGameListFailure(const stGameListErrors& errors)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, "对不起,加载游戏列表失败(错误码:%d:%d),\n请重新登录!", errors.nSum,
-                  errors.nSecond);
-    return text;
 }
 
 bool CCountRefreshTicker::Tick()

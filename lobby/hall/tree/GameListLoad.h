@@ -15,26 +15,8 @@
 #include "hall/tree/TreeFileElement.h"
 #include "hall/tree/TreeFileParser.h"
 
-// The terms a failed load adds up; the failure message shows their sum.
-enum enGameListError : int32_t
-{
-    GAMELIST_NO_COUNTS = 1,            // no online-count list, fetched or local; the load ends
-    GAMELIST_TREE_FETCHES = 10,        // the tree file was due and eight fetches failed
-    GAMELIST_NO_DOCUMENT = 100,        // the XML reader could not be created; the load ends
-    GAMELIST_NO_ROOT = 10000,          // the tree file has no "gamelist" root; the load ends
-    GAMELIST_ROOT_FIELDS = 100000,     // the root lacks its "text" or "id"; the load ends
-    GAMELIST_TREE_NOT_XML = 1000000,   // a fetched tree file was not XML
-    GAMELIST_TREE_NOT_SAVED = 10000000,// a fetched tree file could not be saved
-};
-
 // Fetches of the tree file in a row before a load goes on without one.
 constexpr int kTreeFileFetches = 8;
-
-struct stGameListErrors
-{
-    int32_t nSum = 0;
-    int32_t nSecond = 0;
-};
 
 // What a load needs of the lobby around the tree.
 class IGameListSource
@@ -47,8 +29,9 @@ public:
     virtual bool DownloadGameList(bool localOnly) = 0;
     // TRUE when the local tree file is missing or out of date (NeedTreeFile).
     virtual bool TreeFileDue() = 0;
-    // Fetches the tree file and stamps it; adds its own terms on failure.
-    virtual bool DownloadTreeFile(stGameListErrors& errors) = 0;
+    // Fetches the tree file and stamps it; adds its own terms to the error
+    // sum on failure (1 000 000 not XML, 10 000 000 not saved).
+    virtual bool DownloadTreeFile(int32_t& errorSum, int32_t& secondCode) = 0;
     virtual void RegisterWebStartIfMissing() = 0;
     // False when the XML reader cannot be created.
     virtual bool CreateTreeDocument() = 0;
@@ -69,9 +52,16 @@ public:
 };
 
 // One load into the emptied tree; reload rebuilds from the local files
-// only (after a change of category or of the favourites). False with the
-// error terms set when the tree could not be built.
-bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, stGameListErrors& errors);
+// only (after a change of category or of the favourites). Both error values
+// start at 0; a failure adds its term to the sum and returns false:
+//        1  no online-count list, fetched or local (the load ends)
+//       10  the tree file was due and eight fetches failed (the load goes on)
+//      100  the XML reader could not be created (the load ends)
+//   10 000  the tree file has no "gamelist" root (the load ends)
+//  100 000  the root lacks its "text" or "id" (the load ends)
+// A local tree file that does not load is fetched once more; when that or
+// the second load fails, the load ends with the fetch's terms only.
+bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, int32_t& errorSum, int32_t& secondCode);
 
 // The category tabs' choice: the same category again changes nothing
 // (false); another one empties the tree and, when the user is logged in,
@@ -92,9 +82,6 @@ std::string TreeFileName(uint32_t hallType);
 // Whether the tree file must be fetched: it is missing, its stamp differs
 // from the tree code of the login reply, or the lobby runs in school mode.
 bool NeedTreeFile(bool fileExists, const std::string& fileCode, const std::string& loginCode, bool schoolMode);
-
-// The failure message after the last attempt.
-std::string FormatGameListFailure(const stGameListErrors& errors);
 
 // The half-hourly refresh: the online-count list fetched again (a failure
 // keeps the counts as they were), its counts put into the records and

@@ -56,13 +56,13 @@ public:
         return true;
     }
     bool TreeFileDue() override { return due; }
-    bool DownloadTreeFile(stGameListErrors& errors) override
+    bool DownloadTreeFile(int32_t& errorSum, int32_t& secondCode) override
     {
         ++treeFetches;
         CTinyTreeFile check;
         if (!check.Parse(webTree)) {
-            errors.nSum += GAMELIST_TREE_NOT_XML;
-            errors.nSecond = 0;
+            errorSum += 1000000;  // not XML
+            secondCode = 0;
             return false;
         }
         localTree = webTree;
@@ -93,13 +93,16 @@ struct LoadTest : ::testing::Test
     CMemoryTreeView view;
     CGameTree tree{view};
     FakeSource source{tree};
-    stGameListErrors errors;
+    int32_t errorSum = -1;
+    int32_t secondCode = -1;
+
+    bool Load(bool reload) { return LoadGameList(tree, source, reload, errorSum, secondCode); }
 };
 
 TEST_F(LoadTest, LoginLoadShowsCountsAndMyGames)
 {
     source.games = {"llk"};
-    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    ASSERT_TRUE(Load(false));
     EXPECT_EQ(view.Lines(),
               (Lines{"大厅(20人) ", "  我的游戏", "    连连看(2人)   ", "      甲(2人)   ", "  棋牌(15人)   ",
                      "    象棋(15人)   ", "      一区(10人)   ", "      二区(5人)   ", "  休闲(2人)   ",
@@ -107,21 +110,22 @@ TEST_F(LoadTest, LoginLoadShowsCountsAndMyGames)
     EXPECT_EQ(source.countLoads, (std::vector<bool>{false}));
     EXPECT_EQ(source.treeFetches, 0);
     EXPECT_EQ(source.iconPreparations, 1);
-    EXPECT_EQ(errors.nSum, 0);
+    EXPECT_EQ(errorSum, 0);
+    EXPECT_EQ(secondCode, 0);
 }
 
 TEST_F(LoadTest, DueTreeIsFetchedAndTheWebStartChecked)
 {
     source.due = true;
     source.localTree.clear();
-    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    ASSERT_TRUE(Load(false));
     EXPECT_EQ(source.treeFetches, 1);
     EXPECT_EQ(source.registrations, 1);
 }
 
 TEST_F(LoadTest, UnchangedTreeFetchesNothing)
 {
-    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    ASSERT_TRUE(Load(false));
     EXPECT_EQ(source.treeFetches, 0);
     EXPECT_EQ(source.registrations, 0);
 
@@ -148,15 +152,14 @@ TEST_F(LoadTest, TreeThatIsNotXmlFailsEveryAttemptWithItsTerms)
     source.localTree.clear();
     source.webTree = "<gamelist id=";
     for (int attempt = 0; attempt < 5; ++attempt) {
-        EXPECT_FALSE(LoadGameList(tree, source, false, errors));
-        EXPECT_EQ(errors.nSum, 9000010);
-        EXPECT_EQ(errors.nSecond, 0);
+        EXPECT_FALSE(Load(false));
+        EXPECT_EQ(errorSum, 9000010);  // eight failed fetches, 10, one more failed fetch
+        EXPECT_EQ(secondCode, 0);
     }
     EXPECT_EQ(source.treeFetches, 5 * 9);
-    EXPECT_EQ(FormatGameListFailure(errors), "对不起,加载游戏列表失败(错误码:9000010:0),\n请重新登录!");
 }
 
-TEST_F(LoadTest, FailuresAddTheirTerms)
+TEST(GameListLoad, FailuresAddTheirTerms)
 {
     struct Case
     {
@@ -165,25 +168,26 @@ TEST_F(LoadTest, FailuresAddTheirTerms)
         int32_t sum;
         int hints;
     } cases[] = {
-        {"no counts", [](FakeSource& s) { s.webCounts = s.localCounts = false; }, GAMELIST_NO_COUNTS, 0},
-        {"no reader", [](FakeSource& s) { s.canCreate = false; }, GAMELIST_NO_DOCUMENT, 0},
-        {"other root", [](FakeSource& s) { s.localTree = "<tree id=\"1\" text=\"x\"/>"; }, GAMELIST_NO_ROOT, 0},
-        {"root without id", [](FakeSource& s) { s.localTree = "<gamelist text=\"x\"/>"; }, GAMELIST_ROOT_FIELDS, 1},
+        {"no counts", [](FakeSource& s) { s.webCounts = s.localCounts = false; }, 1, 0},
+        {"no reader", [](FakeSource& s) { s.canCreate = false; }, 100, 0},
+        {"other root", [](FakeSource& s) { s.localTree = "<tree id=\"1\" text=\"x\"/>"; }, 10000, 0},
+        {"root without id", [](FakeSource& s) { s.localTree = "<gamelist text=\"x\"/>"; }, 100000, 1},
         {"local file unreadable, fetched again",
          [](FakeSource& s) {
              s.localTree = "<gamelist";
              s.webTree = "<tree/>";
          },
-         GAMELIST_NO_ROOT, 0},
+         10000, 0},
     };
     for (const Case& c : cases) {
         CMemoryTreeView view;
         CGameTree tree(view);
         FakeSource source(tree);
         c.arrange(source);
-        stGameListErrors errors;
-        EXPECT_FALSE(LoadGameList(tree, source, false, errors)) << c.what;
-        EXPECT_EQ(errors.nSum, c.sum) << c.what;
+        int32_t errorSum = 0;
+        int32_t secondCode = 0;
+        EXPECT_FALSE(LoadGameList(tree, source, false, errorSum, secondCode)) << c.what;
+        EXPECT_EQ(errorSum, c.sum) << c.what;
         EXPECT_EQ(source.hintsHidden, c.hints) << c.what;
     }
 }
@@ -191,13 +195,13 @@ TEST_F(LoadTest, FailuresAddTheirTerms)
 TEST_F(LoadTest, LocalCountListServesWhenTheWebFails)
 {
     source.webCounts = false;
-    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    ASSERT_TRUE(Load(false));
     EXPECT_EQ(source.countLoads, (std::vector<bool>{false, true}));
 }
 
 TEST_F(LoadTest, CategoryRebuildsFromLocalFilesOnly)
 {
-    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    ASSERT_TRUE(Load(false));
     source.countLoads.clear();
     source.due = true;  // a reload never fetches the tree
 
@@ -218,7 +222,7 @@ TEST_F(LoadTest, CategoryRebuildsFromLocalFilesOnly)
 
 TEST_F(LoadTest, MyGamesCategoryWithoutAnyLeavesTheBlankLine)
 {
-    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    ASSERT_TRUE(Load(false));
     EXPECT_TRUE(SetCategory(tree, source, kCategoryMyGames, true));
     EXPECT_EQ(view.Lines(), (Lines{""}));
 
@@ -231,7 +235,7 @@ TEST_F(LoadTest, MyGamesCategoryWithoutAnyLeavesTheBlankLine)
 
 TEST_F(LoadTest, ThirtiethTickRefreshesTheCounts)
 {
-    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    ASSERT_TRUE(Load(false));
     source.countLoads.clear();
     source.counts = {{1001, 1}};
     CCountRefreshTicker ticker;
@@ -257,7 +261,7 @@ TEST_F(LoadTest, ThirtiethTickRefreshesTheCounts)
 TEST_F(LoadTest, FavouriteOfARoomRebuildsWithItsGameInMyGames)
 {
     CGameLists lists;
-    ASSERT_TRUE(LoadGameList(tree, source, false, errors));
+    ASSERT_TRUE(Load(false));
     const auto addFavourite = [&](const std::string& game) {
         const bool changed = lists.AddFavourite(game);
         source.games = lists.All();

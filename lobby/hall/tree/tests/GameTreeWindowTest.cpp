@@ -42,7 +42,7 @@ public:
         return true;
     }
     bool TreeFileDue() override { return false; }
-    bool DownloadTreeFile(stGameListErrors&) override { return false; }
+    bool DownloadTreeFile(int32_t&, int32_t&) override { return false; }
     void RegisterWebStartIfMissing() override {}
     bool CreateTreeDocument() override { return m_file.Create(); }
     bool LoadTreeDocument() override { return m_file.Load(GetAppFolder() + "gametree.xml"); }
@@ -133,8 +133,9 @@ TEST_F(GameTreeWindow, LoginLoadFillsTheTreeControl)
     EXPECT_EQ(tree.SendMessage(TVM_GETITEMHEIGHT), CGameTreeImages::kItemHeight);
 
     LocalSource source(gameTree, images);
-    stGameListErrors errors;
-    ASSERT_TRUE(LoadGameList(gameTree, source, false, errors));
+    int32_t errorSum = 0;
+    int32_t secondCode = 0;
+    ASSERT_TRUE(LoadGameList(gameTree, source, false, errorSum, secondCode));
     EXPECT_EQ(ImageOf(Find("围棋")), 0);  // its icon is missing: fetched later
     EXPECT_EQ(source.fetches.Names(), (std::vector<std::string>{"weiqi", "llk"}));
 
