@@ -62,9 +62,9 @@ bool IsHidden(const CGameTree& tree, const stTreeSettings& settings, const stTre
     return hidden;
 }
 
-TreeItem InsertShown(CGameTree& tree, TreeItem parent, const stRoomInfo& record, uint32_t colour)
+TreeItem InsertShown(CGameTree& tree, TreeItem parent, stRoomInfo& record, uint32_t colour)
 {
-    TreeItem item = tree.View().InsertItem(parent, record.szName, const_cast<stRoomInfo*>(&record));
+    TreeItem item = tree.View().InsertItem(parent, record.szName, &record);
     if (colour != 0)
         tree.View().SetColor(item, colour);
     return item;
@@ -97,11 +97,11 @@ void ParseRoom(CGameTree& tree, const stTreeSettings& settings, const ITreeFileE
     fresh->nBaseMoney = ReadNumber(room, "basemoney");
     fresh->nColumnFlags = ReadColumnFlags(room.Attribute("colcfg"));
     fresh->nKind = values.inherited.nKind;
-    const stRoomInfo* record = tree.InsertRecord(std::move(fresh));
+    stRoomInfo* record = tree.InsertRecord(std::move(fresh));
 
     if (tree.Category() == kCategoryRegion && inheritedRegion > 0)
         hidden = false;
-    if (settings.bNoShowFull && record->nMaxPlayers <= record->nOnline + 2)
+    if (settings.bNoShowFull && int64_t{record->nMaxPlayers} <= int64_t{record->nOnline} + 2)
         return;
     if (!hidden)
         InsertShown(tree, parentItem, *record, values.colour);

@@ -51,3 +51,11 @@ stRoomInfo* PickRoomToEnter(const CGameTree& tree, TreeItem gameItem, int32_t la
             return room;
     return FindFreeRoom(tree, gameItem);
 }
+
+std::string GameKeyToOpenAfterLoad(int32_t startMode, const std::string& gameKey)
+{
+    if (startMode != 1)
+        return std::string();
+    const size_t start = gameKey.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : gameKey.substr(start);
+}

@@ -25,3 +25,8 @@ stRoomInfo* FindGameByKey(const CGameTree& tree, const std::string& gameKey);
 // has it (full or not), else the first room below the game with a free
 // place; null for an item that is no game or a game without such a room.
 stRoomInfo* PickRoomToEnter(const CGameTree& tree, TreeItem gameItem, int32_t lastRoomId);
+
+// The game a start block asks to open once the tree is loaded: its game key
+// without leading blanks when the block's mode is 1 (enter a game); empty
+// otherwise.
+std::string GameKeyToOpenAfterLoad(int32_t startMode, const std::string& gameKey);

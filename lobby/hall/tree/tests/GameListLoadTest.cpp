@@ -37,6 +37,7 @@ public:
     std::string localTree = kTree; // empty: no local file
     bool canCreate = true;
     std::vector<std::string> games;
+    stTreeSettings settings;
 
     std::vector<bool> countLoads;  // localOnly of each call
     int treeFetches = 0;
@@ -76,7 +77,7 @@ public:
         m_root = m_document.Root();
         return m_root.get();
     }
-    stTreeSettings TreeSettings() override { return stTreeSettings(); }
+    stTreeSettings TreeSettings() override { return settings; }
     std::vector<std::string> MyGamesList() override { return games; }
     void HideWaitingHint() override { ++hintsHidden; }
     void AssignGameIcons() override {}
@@ -218,6 +219,20 @@ TEST_F(LoadTest, CategoryRebuildsFromLocalFilesOnly)
 
     EXPECT_FALSE(SetCategory(tree, source, 3, false));  // logged out: left empty
     EXPECT_TRUE(view.Lines().empty());
+}
+
+TEST_F(LoadTest, RegionCategoryPutsTheMachinesRegionFirst)
+{
+    source.settings.nRegionId = 30;
+    source.localTree = "<gamelist id=\"1\" text=\"R\">"
+                       "<gamearea id=\"1000\" text=\"地方\" catalog=\"5\">"
+                       " <gamearea id=\"40\" text=\"丁\"/><gamearea id=\"20\" text=\"乙\"/>"
+                       " <gamearea id=\"30\" text=\"丙\"/><gamearea id=\"10\" text=\"甲\"/>"
+                       "</gamearea></gamelist>";
+    ASSERT_TRUE(Load(false));
+    ASSERT_TRUE(SetCategory(tree, source, kCategoryRegion, true));
+    EXPECT_EQ(view.Lines(), (Lines{"R", "  丙", "  甲", "  乙", "  丁", ""}));
+    EXPECT_TRUE(CMemoryTreeView::NodeOf(view.Find("丙"))->expanded);  // the region's items open
 }
 
 TEST_F(LoadTest, MyGamesCategoryWithoutAnyLeavesTheBlankLine)

@@ -70,6 +70,24 @@ TEST(TreeLookups, EnterLastRoomElseTheFirstWithAFreePlace)
     EXPECT_EQ(PickRoomToEnter(t.tree, game, 0), nullptr);
 }
 
+TEST(TreeLookups, StartBlockOfModeOneOpensItsGameAfterTheLoad)
+{
+    struct Case
+    {
+        int32_t mode;
+        const char* key;
+        const char* open;
+    } cases[] = {{1, "  weiqi", "weiqi"}, {1, "   ", ""}, {0, "weiqi", ""}, {2, "weiqi", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GameKeyToOpenAfterLoad(c.mode, c.key), c.open) << c.mode << "[" << c.key << "]";
+
+    TestTree t;
+    ASSERT_TRUE(t.Build(kTree, {{1001, 100}, {1002, 40}, {1011, 3}}));
+    const stRoomInfo* room = FindGameByKey(t.tree, GameKeyToOpenAfterLoad(1, " weiqi"));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->nId, 1011);
+}
+
 TEST(TreeLookups, FreeRoomInTreeOrder)
 {
     TestTree t;
