@@ -12,6 +12,8 @@ request. What the lobby's web fetches meet here:
   connection closes. Broken servers are written this way.
 - The query "trickle=MS" sends the answer in small pieces with MS
   milliseconds between them, so that a reader sees it arrive in parts.
+- Requests to the account pages (/interface/PAGE.jsp?q=...) are recorded
+  with their fields decoded and their secrets masked (account_fields.py).
 - "/_requests" answers the requests recorded so far, each as its request
   line, its header lines and an empty line (CRLF line ends).
 
@@ -27,6 +29,8 @@ import time
 from dataclasses import dataclass, field
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, unquote, urlsplit
+
+from account_fields import masked_request_line
 
 CONNECTION_TIMEOUT = 5      # seconds a connection may stay silent
 MOST_BODY_BYTES = 1 << 20   # larger request bodies are refused
@@ -145,7 +149,9 @@ def _make_handler(base):
             if parts.path == "/_requests":
                 self._send_records()
                 return
-            base.record(Request(self.requestline, self.command, self.path,
+            # The account pages' secrets never reach the record.
+            masked = masked_request_line(self.command, self.path)
+            base.record(Request(masked or self.requestline, self.command, masked or self.path,
                                 list(self.headers.items()), body))
             pause = _trickle_pause(parts.query)
             path = base.file_for(parts.path)
