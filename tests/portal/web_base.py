@@ -23,6 +23,7 @@ closed, and a run from the command line ends after its lifetime.
 
 import argparse
 import os
+import ssl
 import sys
 import threading
 import time
@@ -51,15 +52,22 @@ class Request:
 
 
 class WebBase:
-    """A web base over `root`; use as a context manager or start()/stop()."""
+    """A web base over `root`; use as a context manager or start()/stop().
+    With `tls` (certificate file, key file) it speaks HTTPS."""
 
-    def __init__(self, root, host="127.0.0.1", port=0):
+    def __init__(self, root, host="127.0.0.1", port=0, tls=None):
         self.root = os.path.realpath(root)
         self._lock = threading.Lock()
         self._requests = []
         self._server = ThreadingHTTPServer((host, port), _make_handler(self))
         self._server.daemon_threads = True
         self._thread = None
+        self._scheme = "http"
+        if tls:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*tls)
+            self._server.socket = context.wrap_socket(self._server.socket, server_side=True)
+            self._scheme = "https"
 
     @property
     def port(self):
@@ -67,7 +75,7 @@ class WebBase:
 
     @property
     def url(self):
-        return "http://127.0.0.1:%d/" % self.port
+        return "%s://127.0.0.1:%d/" % (self._scheme, self.port)
 
     def start(self):
         self._thread = threading.Thread(target=self._server.serve_forever,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hall/web/AccountForm.h"
 #include "hall/web/AccountWebInterface.h"
 #include "net/http/HttpFetch.h"
 #include "net/util/FileUtil.h"
@@ -28,11 +29,18 @@ void ScriptReply(const std::string& page, const std::string& reply)
     file << reply;
 }
 
+// The portal's twin that speaks HTTPS, as an account base.
+std::string SecureWebBase()
+{
+    const char* port = std::getenv("LUMO_WEB_TLS_PORT");
+    return port ? std::string("https://127.0.0.1:") + port : std::string();
+}
+
 // What the portal recorded of its last account request.
-std::string LastAccountRequest()
+std::string LastAccountRequest(const std::string& base = "http://" + WebBase())
 {
     std::vector<char> buffer(1 << 16);
-    if (HttpRequestToBuffer("http://" + WebBase() + "/_requests", buffer.data(), buffer.size()) != 1)
+    if (HttpRequestToBuffer(base + "/_requests", buffer.data(), buffer.size()) != 1)
         return "no records";
     const std::string records(buffer.data());
     const std::size_t at = records.rfind("PUT /interface/");
@@ -156,4 +164,23 @@ TEST_F(AccountWebInterface, NothingIsSentForFieldsTooLongOrWithoutABase)
     g_CurrentUser.strTicket = "t";
     EXPECT_FALSE(SearchCoin("carol", prepaid, coins));
     EXPECT_EQ("PUT /interface/SearchCoin.jsp fields=bobby||*** plus=0", LastAccountRequest()) << "no base";
+}
+
+TEST_F(AccountWebInterface, AnHttpsBaseIsUsedAsGiven)
+{
+    // The portal's twin speaks TLS with a certificate made for this run,
+    // which nobody trusts (Wine's certificate chains trust only the host's
+    // roots): the request must go to it over TLS and be refused there, not
+    // fall back to plain http.
+    ASSERT_FALSE(SecureWebBase().empty()) << "run with the portal's TLS twin";
+    ScriptReply("SearchCoin", kCoins);
+    const std::string before = LastAccountRequest();
+    SetAccountServiceBase(SecureWebBase());
+    int prepaid = -1, coins = -1;
+    EXPECT_FALSE(SearchCoin("dave", prepaid, coins));
+    EXPECT_EQ(-1, prepaid);
+    char buffer[kAccountReplyBufferSize];
+    EXPECT_EQ(-1, HttpRequestToBuffer(SecureWebBase() + "/interface/SearchCoin.jsp?q=", buffer, sizeof buffer))
+        << "the certificate is checked";
+    EXPECT_EQ(before, LastAccountRequest()) << "nothing went to the plain base";
 }
