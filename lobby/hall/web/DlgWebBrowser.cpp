@@ -96,7 +96,9 @@ BOOL CDlgWebBrowser::PreTranslateMessage(MSG* msg)
     if (browser && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST &&
         (msg->hwnd == browser || ::IsChild(browser, msg->hwnd)) && m_pSite->TranslateAccelerator(msg))
         return TRUE;
-    return CDialog::PreTranslateMessage(msg);
+    // The page is a part of its owner's window: the owner's dialog handles
+    // the rest of the keyboard, as for any of its controls.
+    return FALSE;
 }
 
 void CDlgWebBrowser::Navigate(const std::string& url, BOOL force, const char* postData)
