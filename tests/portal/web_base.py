@@ -12,6 +12,8 @@ request. What the lobby's web fetches meet here:
   connection closes. Broken servers are written this way.
 - The query "trickle=MS" sends the answer in small pieces with MS
   milliseconds between them, so that a reader sees it arrive in parts.
+- Requests to the account pages (/interface/PAGE.jsp?q=...) are recorded
+  with their fields decoded and their secrets masked (account_fields.py).
 - "/_requests" answers the requests recorded so far, each as its request
   line, its header lines and an empty line (CRLF line ends).
 
@@ -21,12 +23,15 @@ closed, and a run from the command line ends after its lifetime.
 
 import argparse
 import os
+import ssl
 import sys
 import threading
 import time
 from dataclasses import dataclass, field
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, unquote, urlsplit
+
+from account_fields import masked_request_line
 
 CONNECTION_TIMEOUT = 5      # seconds a connection may stay silent
 MOST_BODY_BYTES = 1 << 20   # larger request bodies are refused
@@ -47,15 +52,22 @@ class Request:
 
 
 class WebBase:
-    """A web base over `root`; use as a context manager or start()/stop()."""
+    """A web base over `root`; use as a context manager or start()/stop().
+    With `tls` (certificate file, key file) it speaks HTTPS."""
 
-    def __init__(self, root, host="127.0.0.1", port=0):
+    def __init__(self, root, host="127.0.0.1", port=0, tls=None):
         self.root = os.path.realpath(root)
         self._lock = threading.Lock()
         self._requests = []
         self._server = ThreadingHTTPServer((host, port), _make_handler(self))
         self._server.daemon_threads = True
         self._thread = None
+        self._scheme = "http"
+        if tls:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*tls)
+            self._server.socket = context.wrap_socket(self._server.socket, server_side=True)
+            self._scheme = "https"
 
     @property
     def port(self):
@@ -63,7 +75,7 @@ class WebBase:
 
     @property
     def url(self):
-        return "http://127.0.0.1:%d/" % self.port
+        return "%s://127.0.0.1:%d/" % (self._scheme, self.port)
 
     def start(self):
         self._thread = threading.Thread(target=self._server.serve_forever,
@@ -145,7 +157,9 @@ def _make_handler(base):
             if parts.path == "/_requests":
                 self._send_records()
                 return
-            base.record(Request(self.requestline, self.command, self.path,
+            # The account pages' secrets never reach the record.
+            masked = masked_request_line(self.command, self.path)
+            base.record(Request(masked or self.requestline, self.command, masked or self.path,
                                 list(self.headers.items()), body))
             pause = _trickle_pause(parts.query)
             path = base.file_for(parts.path)

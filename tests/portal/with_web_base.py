@@ -4,24 +4,35 @@
     with_web_base.py --root DIR [--timeout S] -- COMMAND...
 
 The command finds the web base in the environment: LUMO_WEB_BASE holds its
-address ("http://127.0.0.1:PORT/"), LUMO_WEB_PORT its port. The exit status
-is the command's; a command that outlives the timeout is killed and fails.
+address ("http://127.0.0.1:PORT/"), LUMO_WEB_PORT its port. With --tls-der
+FILE a second base serves the same folder over HTTPS (LUMO_WEB_TLS_PORT),
+with a certificate made for the run whose DER form is written to FILE. The
+exit status is the command's; a command that outlives the timeout is killed
+and fails.
 """
 
 import argparse
+import contextlib
 import os
 import sys
 
 from command_runner import parse_runner_arguments, run_command
+from tls_certificate import portal_certificate
 from web_base import WebBase
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True, help="folder whose files are served")
+    parser.add_argument("--tls-der", help="serve over HTTPS too; the certificate's DER form goes here")
     args = parse_runner_arguments(parser)
-    with WebBase(args.root) as base:
+    with contextlib.ExitStack() as stack:
+        base = stack.enter_context(WebBase(args.root))
         environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_WEB_PORT=str(base.port))
+        if args.tls_der:
+            tls = stack.enter_context(portal_certificate(args.tls_der))
+            secure = stack.enter_context(WebBase(args.root, tls=tls))
+            environment["LUMO_WEB_TLS_PORT"] = str(secure.port)
         return run_command("with_web_base", args, environment)
 
 

@@ -19,6 +19,7 @@ struct HttpAddress
     std::string server;
     INTERNET_PORT port = 0;
     std::string object;  // path and query
+    bool secure = false;  // https
 };
 
 bool SplitHttpUrl(const std::string& url, HttpAddress& address)
@@ -33,8 +34,10 @@ bool SplitHttpUrl(const std::string& url, HttpAddress& address)
     parts.lpszExtraInfo = extra.data();
     parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
     if (!InternetCrackUrlA(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts) ||
-        parts.nScheme != INTERNET_SCHEME_HTTP || parts.dwHostNameLength == 0)
+        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
+        parts.dwHostNameLength == 0)
         return false;
+    address.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
     address.server.assign(parts.lpszHostName, parts.dwHostNameLength);
     address.port = parts.nPort;
     address.object.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
@@ -171,8 +174,10 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
     if (!connection)
         return 0;
     constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE;
+    // An https page is checked as usual: its certificate must be valid.
+    const DWORD flags = kFlags | (address.secure ? INTERNET_FLAG_SECURE : 0);
     CInternetHandle request(HttpOpenRequestA(connection.Get(), "PUT", address.object.c_str(), nullptr,
-                                             nullptr, nullptr, kFlags, 0));
+                                             nullptr, nullptr, flags, 0));
     if (!request)
         return 0;
     if (!HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))

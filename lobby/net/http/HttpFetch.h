@@ -11,7 +11,8 @@
 //   1  the answer is in the buffer;
 //   0  no connection or request could be made, the answer was cut short, or
 //      it does not fit (it has bufferSize bytes or more);
-//  -1  the address is no http address, or the request could not be sent.
+//  -1  the address is no http or https address, or the request could not
+//      be sent (also when an https server's certificate is not trusted).
 int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t bufferSize);
 
 // Downloads the address into the system's download cache and copies the

@@ -11,7 +11,7 @@
 #include "room/panels/RoomPanelOwner.h"
 #include "room/users/RoomUser.h"
 #include "ui/controls/SkinButton.h"
-#include "ui/dialogs/DlgWebBrowser.h"
+#include "ui/dialogs/WebPage.h"
 #include "ui/skin/SkinDialog.h"
 
 class CDlgUserTip : public CSkinDialog
@@ -25,7 +25,7 @@ public:
     ~CDlgUserTip() override;
 
     // The page that shows the user's figure; the tip owns it. Before Create.
-    void SetFigurePage(std::unique_ptr<CDlgWebBrowser> page) { m_pFigurePage = std::move(page); }
+    void SetFigurePage(std::unique_ptr<IWebPage> page) { m_pFigurePage = std::move(page); }
     // Fills and shows the tip beside the anchor (centred without one); the
     // cursor is in screen coordinates.
     BOOL ShowTip(const stRoomUser& user, HWND anchor, POINT cursor, IRoomPanelOwner* room);
@@ -48,11 +48,11 @@ private:
     CSkinButton m_closeButton;
     HWND m_hAnchor = nullptr;
     HICON m_hFace = nullptr;
-    std::unique_ptr<CDlgWebBrowser> m_pFigurePage;
+    std::unique_ptr<IWebPage> m_pFigurePage;
 };
 
 // Makes the figure page of the lobby's tip: the hall's browser dialog.
-using FigurePageMaker = std::unique_ptr<CDlgWebBrowser> (*)();
+using FigurePageMaker = std::unique_ptr<IWebPage> (*)();
 void SetFigurePageMaker(FigurePageMaker maker);
 
 // The lobby's one tip, created on first use with a page from the maker

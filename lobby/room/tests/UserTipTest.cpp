@@ -12,7 +12,7 @@
 namespace {
 
 // Records the figure page's navigation; the page is a plain child window.
-class RecordingFigurePage : public CDlgWebBrowser
+class RecordingFigurePage : public IWebPage
 {
 public:
     explicit RecordingFigurePage(std::vector<std::string>& log) : m_log(log) {}
@@ -141,7 +141,7 @@ std::vector<std::string> g_lobbyTipNavigations;
 
 TEST_F(UserTip, TheLobbyHasOneTip)
 {
-    SetFigurePageMaker([]() -> std::unique_ptr<CDlgWebBrowser> {
+    SetFigurePageMaker([]() -> std::unique_ptr<IWebPage> {
         return std::make_unique<RecordingFigurePage>(g_lobbyTipNavigations);
     });
     CDlgUserTip* first = GetLobbyUserTip();

@@ -15,7 +15,7 @@ bool IsZeroRect(const RECT& rect)
 
 }  // namespace
 
-CDlgWebPrompt::CDlgWebPrompt(HWND parent, std::unique_ptr<CDlgWebBrowser> browser)
+CDlgWebPrompt::CDlgWebPrompt(HWND parent, std::unique_ptr<IWebPage> browser)
     : CSkinDialog(IDD_WEB_PROMPT, parent), m_pBrowser(std::move(browser))
 {
 }

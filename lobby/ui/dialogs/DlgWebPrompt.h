@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/dialogs/DlgWebBrowser.h"
+#include "ui/dialogs/WebPage.h"
 #include "ui/controls/SkinButton.h"
 #include "ui/skin/SkinDialog.h"
 
@@ -24,7 +24,7 @@ public:
     static constexpr int kMinWidth = 350;
     static constexpr int kMinHeight = 200;
 
-    CDlgWebPrompt(HWND parent, std::unique_ptr<CDlgWebBrowser> browser);
+    CDlgWebPrompt(HWND parent, std::unique_ptr<IWebPage> browser);
 
     void SetPage(const stWebPromptPage& page);
 
@@ -48,7 +48,7 @@ private:
     CSkinButton m_btnMinimize;
     CSkinButton m_btnClose;
     CSkinButton m_btnOK;
-    std::unique_ptr<CDlgWebBrowser> m_pBrowser;
+    std::unique_ptr<IWebPage> m_pBrowser;
     std::string m_strUrl;
     WORD m_nPageWidth = 0;
     WORD m_nPageHeight = 0;

@@ -171,7 +171,7 @@ namespace {
 
 // The browser page as the hall gives it: here a plain child window that
 // records where it is sent.
-class FakeBrowser : public CDlgWebBrowser
+class FakeBrowser : public IWebPage
 {
 public:
     explicit FakeBrowser(std::vector<std::string>* calls) : m_calls(calls) {}

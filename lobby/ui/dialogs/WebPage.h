@@ -1,16 +1,17 @@
-// The embedded browser page as the web prompt sees it. The hall client's
-// browser dialog (a child dialog from template 129 that hosts the web
-// browser control) implements it.
+// An embedded web page as the toolkit's windows see it (the web prompt, the
+// user tip's figure): made as a child window, placed by its owner and sent
+// to addresses. The hall's browser dialog (hall/web/DlgWebBrowser.h)
+// implements it with the web browser control; tests use plain windows.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-class CDlgWebBrowser
+class IWebPage
 {
 public:
-    virtual ~CDlgWebBrowser() = default;
+    virtual ~IWebPage() = default;
 
     // Creates the page as a child dialog of the parent; FALSE on failure.
     virtual BOOL CreatePage(HWND parent) = 0;
