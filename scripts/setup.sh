@@ -18,6 +18,7 @@ packages=(
   dante-server tinyproxy python3-dbf libdbd-xbase-perl tcl8.6
   libnss-wrapper  # Dante's SOCKS5 password check reads the tests' own passwd and shadow files
   gcab cabextract osslsigncode openssl  # the upgrade agent's cabinets and signatures
+  imagemagick giflib-tools libgif-dev  # the engine's image fixtures and the GIF decoder's reference
   sox  # the sound tests' WAV files
   python3-olefile  # the upgrade benchmark's second anchor writes the packages' streams
 )

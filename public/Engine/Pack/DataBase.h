@@ -37,9 +37,12 @@ private:
     char m_szFileName[1024] = {};
 };
 
+// Exported under their plain names, as game clients look them up.
+extern "C" {
 // The database of the file, opening it on first use; true when it is open.
 ENGINE_API bool AfxInitDataBase(const char* fileName);
 // The open database of exactly this file name, or null.
 ENGINE_API CDataBase* AfxGetDataBase(const char* fileName);
 // Closes the database of the file name, or every database for null.
 ENGINE_API void AfxReleaseDataBase(const char* fileName);
+}

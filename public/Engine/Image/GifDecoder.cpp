@@ -1,0 +1,434 @@
+#include "Image/GifDecoder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "Image/ByteOrder.h"
+#include "Image/GifLzw.h"
+
+using namespace engine::image;
+
+// Where the decoder reads from: the file it is, or a caller's buffer.
+class GifInput
+{
+public:
+    virtual ~GifInput() = default;
+    // False when fewer than n bytes are left.
+    virtual bool Read(unsigned char* out, size_t n) = 0;
+    virtual bool Skip(size_t n) = 0;
+    virtual std::streamoff Tell() = 0;
+    virtual bool Seek(std::streamoff at) = 0;
+
+    bool Byte(unsigned char& value) { return Read(&value, 1); }
+};
+
+namespace {
+
+constexpr unsigned char kExtension = 0x21;
+constexpr unsigned char kImage = 0x2C;
+constexpr unsigned char kTrailer = 0x3B;
+constexpr unsigned char kControlLabel = 0xF9;
+
+class MemoryInput final : public GifInput
+{
+public:
+    MemoryInput(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
+
+    bool Read(unsigned char* out, size_t n) override
+    {
+        if (n > m_size - m_at)
+            return false;
+        std::memcpy(out, m_data + m_at, n);
+        m_at += n;
+        return true;
+    }
+    bool Skip(size_t n) override
+    {
+        if (n > m_size - m_at)
+            return false;
+        m_at += n;
+        return true;
+    }
+    std::streamoff Tell() override { return static_cast<std::streamoff>(m_at); }
+    bool Seek(std::streamoff at) override
+    {
+        if (at < 0 || static_cast<size_t>(at) > m_size)
+            return false;
+        m_at = static_cast<size_t>(at);
+        return true;
+    }
+
+private:
+    const unsigned char* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+class StreamInput final : public GifInput
+{
+public:
+    explicit StreamInput(std::istream& in) : m_in(in) {}
+
+    bool Read(unsigned char* out, size_t n) override
+    {
+        m_in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+        return static_cast<size_t>(m_in.gcount()) == n;
+    }
+    bool Skip(size_t n) override
+    {
+        m_in.ignore(static_cast<std::streamsize>(n));
+        return static_cast<size_t>(m_in.gcount()) == n;
+    }
+    std::streamoff Tell() override { return m_in.tellg(); }
+    bool Seek(std::streamoff at) override
+    {
+        m_in.clear();
+        return static_cast<bool>(m_in.seekg(at));
+    }
+
+private:
+    std::istream& m_in;
+};
+
+int TableEntries(unsigned char packed)
+{
+    return 1 << ((packed & 7) + 1);
+}
+
+// Passes data sub-blocks up to their terminator.
+bool SkipSubBlocks(GifInput& in)
+{
+    unsigned char size;
+    do
+    {
+        if (!in.Byte(size) || !in.Skip(size))
+            return false;
+    } while (size != 0);
+    return true;
+}
+
+bool IsSkippedLabel(unsigned char label)
+{
+    return label == 0x01 || label == 0xFE || label == 0xFF;
+}
+
+void FreeFrameData(stGifFrame& frame)
+{
+    delete[] frame.pLocalTable;
+    std::free(frame.pIndices);
+    frame.pLocalTable = nullptr;
+    frame.pIndices = nullptr;
+}
+
+}  // namespace
+
+QGifDecoder::QGifDecoder() = default;
+
+QGifDecoder::~QGifDecoder()
+{
+    Close();
+}
+
+bool QGifDecoder::Open(const char* file, bool decodeAll)
+{
+    if (m_bOpen || !file)
+        return false;
+    open(file, std::ios::in | std::ios::binary);
+    if (!is_open())
+        return false;
+    m_bDecodeAll = decodeAll ? 1 : 0;
+    StreamInput in(*this);
+    if (!OpenFrom(in))
+    {
+        close();
+        return false;
+    }
+    if (m_bDecodeAll)
+        close();
+    return true;
+}
+
+bool QGifDecoder::Open(const unsigned char* buffer, size_t length)
+{
+    if (m_bOpen || !buffer)
+        return false;
+    m_bDecodeAll = 1;
+    MemoryInput in(buffer, length);
+    return OpenFrom(in);
+}
+
+bool QGifDecoder::OpenFrom(GifInput& in)
+{
+    m_Control = {};
+    if (!ReadHeader(in))
+        return false;
+    m_nStartPos = in.Tell();
+    m_nFrameCount = CountFrames(in);
+    if (m_nFrameCount == 0)
+        return false;
+    m_nNextFrame = 0;
+    if (m_bDecodeAll && !DecodeAll(in))
+        return false;
+    m_bOpen = 1;
+    return true;
+}
+
+bool QGifDecoder::ReadHeader(GifInput& in)
+{
+    unsigned char header[13];
+    if (!in.Read(header, sizeof header) || std::memcmp(header, "GIF", 3) != 0 ||
+        std::memcmp(header + 3, "89a", 3) > 0)
+        return false;
+    std::memcpy(m_szVersion, header + 3, 3);
+    m_szVersion[3] = 0;
+    m_wScreenWidth = Le16(header + 6);
+    m_wScreenHeight = Le16(header + 8);
+    const unsigned char packed = header[10];
+    m_Screen = {};
+    m_Screen.bGlobalTable = packed >> 7;
+    m_Screen.nColorResolution = ((packed >> 4) & 7) + 1;
+    m_Screen.bSorted = (packed >> 3) & 1;
+    m_Screen.nGlobalTableSize = TableEntries(packed);
+    m_Screen.nBackground = header[11];
+    m_Screen.nAspect = header[12];
+    if (m_Screen.bGlobalTable)
+    {
+        if (!in.Read(m_GlobalTable, 3 * static_cast<size_t>(m_Screen.nGlobalTableSize)))
+            return false;
+        m_Screen.pGlobalTable = m_GlobalTable;
+    }
+    return true;
+}
+
+int QGifDecoder::CountFrames(GifInput& in)
+{
+    int count = 0;
+    unsigned char block;
+    while (in.Byte(block) && block != kTrailer)
+    {
+        unsigned char label;
+        unsigned char descriptor[9];
+        if (block == 0)
+            continue;
+        if (block == kExtension)
+        {
+            if (!in.Byte(label) || !(label == kControlLabel || IsSkippedLabel(label)))
+            {
+                count = 0;
+                break;
+            }
+            if (!SkipSubBlocks(in))
+                break;
+        }
+        else if (block == kImage)
+        {
+            if (count == std::numeric_limits<int>::max())
+                break;
+            ++count;
+            if (!in.Read(descriptor, sizeof descriptor))
+                break;
+            if ((descriptor[8] & 0x80) && !in.Skip(3 * static_cast<size_t>(TableEntries(descriptor[8]))))
+                break;
+            if (!in.Skip(1) || !SkipSubBlocks(in))
+                break;
+        }
+        else
+        {
+            count = 0;
+            break;
+        }
+    }
+    in.Seek(m_nStartPos);
+    return count;
+}
+
+bool QGifDecoder::DecodeAll(GifInput& in)
+{
+    m_pFrames = new (std::nothrow) stGifFrame[m_nFrameCount]();
+    if (!m_pFrames)
+        return false;
+    int decoded = 0;
+    stGifFrame scratch{};
+    while (true)
+    {
+        // Never more records than counted: an image past the count fails.
+        stGifFrame& frame = decoded < m_nFrameCount ? m_pFrames[decoded] : scratch;
+        const int result = ReadToImage(in, frame);
+        if (result == 1 && decoded < m_nFrameCount)
+        {
+            ++decoded;
+            continue;
+        }
+        FreeFrameData(scratch);
+        if (result == 0 && decoded == m_nFrameCount)
+        {
+            in.Seek(m_nStartPos);
+            return true;
+        }
+        FreeFrames();
+        return false;
+    }
+}
+
+int QGifDecoder::ReadToImage(GifInput& in, stGifFrame& frame)
+{
+    unsigned char block;
+    while (in.Byte(block))
+    {
+        if (block == 0)
+            continue;
+        if (block == kTrailer)
+            return 0;
+        if (block == kImage)
+            return ReadImage(in, frame) ? 1 : -1;
+        if (block != kExtension)
+            return -1;
+        unsigned char label;
+        if (!in.Byte(label))
+            return -1;
+        if (label == kControlLabel)
+        {
+            if (!ReadControl(in))
+                return -1;
+        }
+        else if (!IsSkippedLabel(label) || !SkipSubBlocks(in))
+            return -1;
+    }
+    return -1;
+}
+
+bool QGifDecoder::ReadControl(GifInput& in)
+{
+    unsigned char size;
+    unsigned char body[255];
+    while (in.Byte(size) && in.Read(body, size))
+    {
+        if (size == 0)
+            return true;
+        if (size == 4)
+        {
+            m_Control.bPresent = 1;
+            m_Control.nDisposal = (body[0] >> 2) & 7;
+            m_Control.bUserInput = (body[0] >> 1) & 1;
+            m_Control.bTransparent = body[0] & 1;
+            m_Control.nDelay = Le16(body + 1);
+            m_Control.nTransparentIndex = body[3];
+        }
+    }
+    return false;
+}
+
+bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
+{
+    unsigned char descriptor[9];
+    if (!in.Read(descriptor, sizeof descriptor))
+        return false;
+    frame.wLeft = Le16(descriptor);
+    frame.wTop = Le16(descriptor + 2);
+    frame.wWidth = Le16(descriptor + 4);
+    frame.wHeight = Le16(descriptor + 6);
+    const unsigned char packed = descriptor[8];
+    frame.bLocalTable = packed >> 7;
+    frame.bInterlaced = (packed >> 6) & 1;
+    frame.bSorted = (packed >> 5) & 1;
+    frame.nLocalTableSize = TableEntries(packed);
+    if (frame.bLocalTable)
+    {
+        const size_t bytes = 3 * static_cast<size_t>(frame.nLocalTableSize);
+        frame.pLocalTable = new (std::nothrow) unsigned char[bytes];
+        if (!frame.pLocalTable || !in.Read(frame.pLocalTable, bytes))
+            return false;
+    }
+
+    // The data sub-blocks, joined up to their terminator.
+    unsigned char minCodeSize;
+    if (!in.Byte(minCodeSize))
+        return false;
+    m_LzwData.clear();
+    unsigned char size;
+    do
+    {
+        if (!in.Byte(size))
+            return false;
+        const size_t at = m_LzwData.size();
+        m_LzwData.resize(at + size);
+        if (!in.Read(m_LzwData.data() + at, size))
+            return false;
+    } while (size != 0);
+    const size_t dataSize = m_LzwData.size();
+    m_LzwData.resize(dataSize + kLzwInputPadding);
+
+    // Both sizes are below 2^16, so the count fits 32 bits unsigned.
+    const size_t total = static_cast<size_t>(frame.wWidth) * frame.wHeight;
+    if (total > std::numeric_limits<size_t>::max() - kLzwOutputSlack)
+        return false;
+    frame.pIndices = static_cast<unsigned char*>(std::calloc(total + kLzwOutputSlack, 1));
+    if (!frame.pIndices)
+        return false;
+    if (!DecodeGifLzw(m_LzwData.data(), dataSize, minCodeSize, frame.pIndices, total))
+    {
+        std::free(frame.pIndices);
+        frame.pIndices = nullptr;
+        return false;
+    }
+    if (m_Control.bPresent)
+    {
+        frame.bHasControl = 1;
+        frame.nDisposal = m_Control.nDisposal;
+        frame.bUserInput = m_Control.bUserInput;
+        frame.bTransparent = m_Control.bTransparent;
+        frame.nDelay = m_Control.nDelay;
+        frame.nTransparentIndex = m_Control.nTransparentIndex;
+        m_Control = {};
+    }
+    return true;
+}
+
+stGifFrame* QGifDecoder::NextFrame()
+{
+    if (!m_bOpen)
+        return nullptr;
+    if (m_bDecodeAll)
+    {
+        stGifFrame* frame = &m_pFrames[m_nNextFrame];
+        m_nNextFrame = (m_nNextFrame + 1) % m_nFrameCount;
+        return frame;
+    }
+    FreeFrameData(m_CurrentFrame);
+    m_CurrentFrame = {};
+    StreamInput in(*this);
+    int result = ReadToImage(in, m_CurrentFrame);
+    if (result == 0)  // the trailer: again from the first image
+    {
+        in.Seek(m_nStartPos);
+        result = ReadToImage(in, m_CurrentFrame);
+    }
+    if (result != 1)
+    {
+        FreeFrameData(m_CurrentFrame);
+        return nullptr;
+    }
+    return &m_CurrentFrame;
+}
+
+void QGifDecoder::FreeFrames()
+{
+    if (!m_pFrames)
+        return;
+    for (int i = 0; i < m_nFrameCount; ++i)
+        FreeFrameData(m_pFrames[i]);
+    delete[] m_pFrames;
+    m_pFrames = nullptr;
+}
+
+void QGifDecoder::Close()
+{
+    FreeFrames();
+    FreeFrameData(m_CurrentFrame);
+    m_CurrentFrame = {};
+    if (is_open())
+        close();
+    m_bOpen = 0;
+}

@@ -1,0 +1,109 @@
+// GIF87a and GIF89a images for the animated GIF widget: for every image of
+// the stream its position, size, colour table, one colour index per pixel
+// (rows as stored, interlaced or not) and its graphic control values.
+// Composing frames and converting colours are the widget's work.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "Engine/EngineApi.h"
+
+struct stGifFrame
+{
+    uint16_t wLeft;
+    uint16_t wTop;
+    uint16_t wWidth;
+    uint16_t wHeight;
+    int bLocalTable;
+    int bInterlaced;       // rows are delivered as stored
+    int bSorted;
+    int nLocalTableSize;   // entries: 2^((packed & 7) + 1)
+    unsigned char* pLocalTable;  // nLocalTableSize x (red, green, blue), or null
+    unsigned char* pIndices;     // wWidth x wHeight, row by row; null when the image failed
+    int bHasControl;       // a graphic control extension preceded the image
+    int nDisposal;
+    int bUserInput;
+    int bTransparent;
+    int nDelay;            // hundredths of a second, as stored
+    int nTransparentIndex;
+};
+static_assert(sizeof(stGifFrame) == (sizeof(void*) == 4 ? 56 : 64), "stGifFrame keeps its field order and size");
+
+// The logical screen descriptor.
+struct stGifScreen
+{
+    int bGlobalTable;
+    int nColorResolution;  // ((packed >> 4) & 7) + 1
+    int bSorted;
+    int nGlobalTableSize;
+    int nBackground;
+    int nAspect;
+    unsigned char* pGlobalTable;  // the decoder's table, or null without one
+};
+
+// The last graphic control extension not yet given to an image.
+struct stGifControl
+{
+    int bPresent;
+    int nDisposal;
+    int bUserInput;
+    int bTransparent;
+    int nDelay;
+    int nTransparentIndex;
+};
+
+class GifInput;
+
+class ENGINE_API QGifDecoder : public std::ifstream
+{
+public:
+    QGifDecoder();
+    ~QGifDecoder() override;
+    QGifDecoder(const QGifDecoder&) = delete;
+    QGifDecoder& operator=(const QGifDecoder&) = delete;
+
+    // Opens a file; with decodeAll every frame is decoded now and the file
+    // closed, otherwise frames are read from the open file one by one.
+    // False when the decoder is open already or the file is not a GIF
+    // with at least one image.
+    bool Open(const char* file, bool decodeAll);
+    // Decodes every frame of a GIF in memory; the buffer is needed only
+    // during the call.
+    bool Open(const unsigned char* buffer, size_t length);
+    // Decode-all: the records in turn, the first again after the last.
+    // One by one: the next image of the file in one record that each call
+    // replaces, the first again after the trailer; null on a format error.
+    stGifFrame* NextFrame();
+    void Close();
+
+    char m_szVersion[4] = {};   // "87a" or "89a"
+    int m_bOpen = 0;
+    int m_bDecodeAll = 0;
+    unsigned char m_GlobalTable[256 * 3] = {};
+    std::streamoff m_nStartPos = 0;  // just after the global table: the first block
+    stGifFrame* m_pFrames = nullptr;
+    int m_nNextFrame = 0;
+    int m_nFrameCount = 0;
+    uint16_t m_wScreenWidth = 0;
+    uint16_t m_wScreenHeight = 0;
+    stGifScreen m_Screen = {};
+    stGifFrame m_CurrentFrame = {};
+    stGifControl m_Control = {};
+
+private:
+    bool OpenFrom(GifInput& in);
+    bool ReadHeader(GifInput& in);
+    int CountFrames(GifInput& in);
+    bool DecodeAll(GifInput& in);
+    // Reads blocks up to the next image, into frame: 1 for an image, 0 at
+    // the trailer, -1 on a format error.
+    int ReadToImage(GifInput& in, stGifFrame& frame);
+    bool ReadControl(GifInput& in);
+    bool ReadImage(GifInput& in, stGifFrame& frame);
+    void FreeFrames();
+
+    std::vector<unsigned char> m_LzwData;  // one image's data sub-blocks, joined
+};
