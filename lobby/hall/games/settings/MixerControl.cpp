@@ -68,18 +68,24 @@ void CMixerControl::Open(HWND owner, DWORD destinationKind, DWORD sourceKind, DW
     m_bHasControl = true;
 }
 
-int CMixerControl::GetValue(long& left, long& right)
+MIXERCONTROLDETAILS CMixerControl::DetailsOver(MIXERCONTROLDETAILS_UNSIGNED* values) const
 {
-    left = right = -1;
-    if (!m_hMixer)
-        return -1;
-    MIXERCONTROLDETAILS_UNSIGNED values[2] = {};
     MIXERCONTROLDETAILS details = {};
     details.cbStruct = sizeof(details);
     details.dwControlID = m_nControlId;
     details.cChannels = ChannelsUsed();
     details.cbDetails = sizeof(values[0]);
     details.paDetails = values;
+    return details;
+}
+
+int CMixerControl::GetValue(long& left, long& right)
+{
+    left = right = -1;
+    if (!m_hMixer)
+        return -1;
+    MIXERCONTROLDETAILS_UNSIGNED values[2] = {};
+    MIXERCONTROLDETAILS details = DetailsOver(values);
     if (GetMixerApi().GetDetails(m_hMixer, &details) != MMSYSERR_NOERROR)
         return -1;
     left = static_cast<long>(values[0].dwValue);
@@ -93,11 +99,6 @@ MMRESULT CMixerControl::SetValue(long left, long right)
     if (!m_hMixer)
         return MMSYSERR_INVALHANDLE;
     MIXERCONTROLDETAILS_UNSIGNED values[2] = {{static_cast<DWORD>(left)}, {static_cast<DWORD>(right)}};
-    MIXERCONTROLDETAILS details = {};
-    details.cbStruct = sizeof(details);
-    details.dwControlID = m_nControlId;
-    details.cChannels = ChannelsUsed();
-    details.cbDetails = sizeof(values[0]);
-    details.paDetails = values;
+    MIXERCONTROLDETAILS details = DetailsOver(values);
     return GetMixerApi().SetDetails(m_hMixer, &details);
 }

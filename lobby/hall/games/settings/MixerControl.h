@@ -31,6 +31,8 @@ private:
     // The values buffer holds two channels; a line with more is read and
     // written on its first two.
     DWORD ChannelsUsed() const { return m_nChannels > 2 ? 2 : (m_nChannels ? m_nChannels : 1); }
+    // The details record of the control over a two-value buffer.
+    MIXERCONTROLDETAILS DetailsOver(MIXERCONTROLDETAILS_UNSIGNED* values) const;
 
     HWND m_hOwner = nullptr;
     HMIXER m_hMixer = nullptr;

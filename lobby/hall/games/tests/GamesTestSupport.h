@@ -62,25 +62,17 @@ inline void DeleteRecord(const std::string& component)
     ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kLumoKey + component).c_str());
 }
 
-// A test beside the lobby's main window, whose dialog skin and scene skin
-// the dialogs under test take crosswise, as in the lobby.
-class HallGamesTest : public ComTest
+// A test beside the lobby's main window, whose scene skin also has the
+// second push-button unit the download's Cancel button takes.
+class HallGamesTest : public SkinnedMainWindowTest<IDD_TEST_MAIN>
 {
 protected:
     void SetUp() override
     {
-        ComTest::SetUp();
-        ASSERT_TRUE(dialogSkin.LoadSkinXml(SkinFixture("dlgbk.xml")));
+        SkinnedMainWindowTest::SetUp();
         ASSERT_TRUE(sceneSkin.LoadSkinXml(SkinFixture("SceneSkin.xml")));
-        main.m_pControlSkin = &dialogSkin;
-        main.m_pFrameSkin = &sceneSkin;
-        ASSERT_TRUE(main.Create());
-        app.m_pMainWnd = &main;
     }
 
-    CApplication app;
-    CSkinConfig dialogSkin, sceneSkin;
-    FakeHallMainWindow main{IDD_TEST_MAIN};
     RecordingMessages messages;
 };
 

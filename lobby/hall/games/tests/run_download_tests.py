@@ -23,7 +23,6 @@ LUMO_PUBLISHER_A (SHA-256 of A's certificate) in its environment.
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -31,6 +30,7 @@ root = os.path.join(here, "..", "..", "..", "..")
 sys.path.insert(0, os.path.join(root, "tests", "portal"))
 sys.path.insert(0, os.path.join(root, "upgrade", "tests"))
 
+from command_runner import parse_runner_arguments, run_command  # noqa: E402
 from web_base import WebBase  # noqa: E402
 from upgrade_fixtures import Signer  # noqa: E402
 
@@ -76,19 +76,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--installer", required=True)
-    parser.add_argument("--timeout", type=float, default=280)
-    parser.add_argument("command", nargs=argparse.REMAINDER)
-    args = parser.parse_args()
-    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    args = parse_runner_arguments(parser)
     shutil.rmtree(args.fixtures, ignore_errors=True)
     web, publisher = build(os.path.abspath(args.fixtures), args.installer)
     with WebBase(web) as base:
         environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_PUBLISHER_A=publisher)
-        try:
-            return subprocess.run(command, env=environment, timeout=args.timeout).returncode
-        except subprocess.TimeoutExpired:
-            print("run_download_tests: the command ran longer than %g s" % args.timeout, file=sys.stderr)
-            return 124
+        return run_command("run_download_tests", args, environment)
 
 
 if __name__ == "__main__":
