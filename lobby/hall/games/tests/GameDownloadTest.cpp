@@ -124,6 +124,18 @@ TEST_F(GameDownload, InstallerRunsOnlyWhenItsSignatureIsAccepted)
     DeleteRecord("dltest");
 }
 
+TEST_F(GameDownload, AddressWithoutSchemeIsFetchedOverHttp)
+{
+    CDlgGameDownload* dialog = StartDownload("signed", "dltest_bare");
+    const std::string web = WebBase();
+    dialog->m_strUrl = web.substr(web.find("://") + 3) + "download/signed/lumo_signed.exe";
+    dialog->Start();
+    ASSERT_TRUE(WaitUntilEnded("signed"));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"安装完毕,请双击图标启动游戏。"});
+    EXPECT_FALSE(ReadRecordText("dltest_bare", "EXEPATH").empty());
+    DeleteRecord("dltest_bare");
+}
+
 TEST_F(GameDownload, AskingTableViewSitsDownWithoutAMessage)
 {
     FakeTableView view;

@@ -222,6 +222,19 @@ TEST_F(GameSetting, HotKeysMayNotBeABareLetterOrDigit)
     }
 }
 
+TEST_F(GameSetting, TalkKeyTakenElsewhereIsRefused)
+{
+    const int f9 = 48;
+    ASSERT_TRUE(::RegisterHotKey(main.m_hWnd, 0x5A5A, MOD_CONTROL, VK_F9));
+    Open();
+    SelectKey(IDC_SETTING_TALK_KEY, f9, true);
+    EXPECT_FALSE(PressOK());
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"语音热键注册失败,请重新设置"});
+    ::UnregisterHotKey(main.m_hWnd, 0x5A5A);
+    EXPECT_TRUE(PressOK());
+    EXPECT_EQ(dialog->GetAudioKey(), 0x200 | VK_F9);
+}
+
 TEST_F(GameSetting, ProgramPathMustBeAnExistingProgram)
 {
     const std::string folder = GetAppFolder();
