@@ -1,68 +1,10 @@
 #include "CabinetTrust.h"
 
-#include <windows.h>
-#include <softpub.h>
-#include <wincrypt.h>
-#include <wintrust.h>
-
 #include <cctype>
 
+#include "net/util/Authenticode.h"
+
 namespace {
-
-enum class enSignature { None, Verified, Bad };
-
-std::string Hex(const BYTE* bytes, DWORD size)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (DWORD i = 0; i < size; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
-}
-
-std::string CertificateHash(PCCERT_CONTEXT certificate)
-{
-    BYTE hash[32];
-    DWORD size = sizeof(hash);
-    if (!CryptHashCertificate(0, CALG_SHA_256, 0, certificate->pbCertEncoded, certificate->cbCertEncoded, hash,
-                              &size))
-        return std::string();
-    return Hex(hash, size);
-}
-
-// Verifies the file's embedded signature; with signerHash, also hands back
-// the hash of the signer's certificate.
-enSignature VerifySignature(const std::wstring& path, std::string* signerHash)
-{
-    WINTRUST_FILE_INFO file = {};
-    file.cbStruct = sizeof(file);
-    file.pcwszFilePath = path.c_str();
-    WINTRUST_DATA data = {};
-    data.cbStruct = sizeof(data);
-    data.dwUIChoice = WTD_UI_NONE;
-    data.fdwRevocationChecks = WTD_REVOKE_NONE;
-    data.dwUnionChoice = WTD_CHOICE_FILE;
-    data.pFile = &file;
-    data.dwStateAction = WTD_STATEACTION_VERIFY;
-    GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-    const LONG status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-
-    enSignature result = status == ERROR_SUCCESS ? enSignature::Verified
-                         : status == TRUST_E_NOSIGNATURE || status == TRUST_E_SUBJECT_FORM_UNKNOWN
-                             ? enSignature::None
-                             : enSignature::Bad;
-    if (result == enSignature::Verified && signerHash) {
-        CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(data.hWVTStateData);
-        CRYPT_PROVIDER_SGNR* signer = provider ? WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
-        if (signer && signer->csCertChain > 0 && signer->pasCertChain[0].pCert)
-            *signerHash = CertificateHash(signer->pasCertChain[0].pCert);
-    }
-    data.dwStateAction = WTD_STATEACTION_CLOSE;
-    WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-    return result;
-}
 
 std::string Lower(std::string text)
 {
@@ -76,13 +18,15 @@ std::string Lower(std::string text)
 std::string CabinetSignerHash(const std::wstring& path)
 {
     std::string hash;
-    return VerifySignature(path, &hash) == enSignature::Verified ? hash : std::string();
+    return VerifyFileSignature(path, &hash) == ERROR_SUCCESS ? hash : std::string();
 }
 
 bool IsCabinetTrusted(const std::wstring& path, const std::string& publisherHash)
 {
-    if (publisherHash.empty())
-        return VerifySignature(path, nullptr) != enSignature::Bad;
+    if (publisherHash.empty()) {
+        const LONG status = VerifyFileSignature(path, nullptr);
+        return status == ERROR_SUCCESS || IsUnsignedStatus(status);
+    }
     const std::string signer = CabinetSignerHash(path);
     return !signer.empty() && signer == Lower(publisherHash);
 }

@@ -206,6 +206,13 @@ std::string CGameRegistry::GetExeArgument()
     return argument;
 }
 
+std::string CGameRegistry::GetPublisher() const
+{
+    std::string hash;
+    ReadText("PUBLISHER", hash);
+    return hash;
+}
+
 std::string CGameRegistry::GetIconPath() const
 {
     if (m_keyPath.empty())

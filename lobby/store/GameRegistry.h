@@ -54,6 +54,9 @@ public:
     std::string GetDefaultExePath();
     std::string GetExeArgument();
     std::string GetIconPath() const;
+    // SHA-256 (hex digits) of the certificate that must sign what is
+    // installed for this component; empty when none is configured.
+    std::string GetPublisher() const;
     bool SetExePath(const std::string& path, const std::string& argument);
 
     // Push-to-talk key of the game's voice chat: the virtual-key code in the
