@@ -75,7 +75,7 @@ private:
     std::vector<stLoginRecord> m_records;
     int m_nSelected = 0;
     std::string m_strTypedName;  // the name before the last keystroke
-    std::unique_ptr<CDlgWebBrowser> m_pNews;
+    std::unique_ptr<IWebPage> m_pNews;
     CSkinButton m_btnClose;
     CSkinButton m_buttons[8];
 };

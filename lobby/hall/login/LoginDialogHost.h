@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hall/login/ProxyTester.h"
-#include "ui/dialogs/DlgWebBrowser.h"
+#include "ui/dialogs/WebPage.h"
 
 // The portal hosts the login dialog reaches: the account host of the
 // forgotten-password page and the proxy test's targets.
@@ -37,7 +37,7 @@ public:
     // The region link of the name ("News", "MainUrl").
     virtual std::string GetRegionLink(const std::string& name) = 0;
     // A new embedded page for the news; null when none can be made.
-    virtual std::unique_ptr<CDlgWebBrowser> CreateNewsPage() = 0;
+    virtual std::unique_ptr<IWebPage> CreateNewsPage() = 0;
     // The lobby's registry value DefaultGameType.
     virtual int GetDefaultGameType() const = 0;
     // Runs the registration dialog; TRUE on OK with the new account.

@@ -1,6 +1,6 @@
 // A page of the hall shown without a web engine: a child dialog (template
 // 129) that keeps the address it was sent to and paints a plain sheet with
-// the page's address. It stands behind the toolkit's CDlgWebBrowser
+// the page's address. It stands behind the toolkit's IWebPage
 // interface, so the main window and its callers do not change when the
 // embedded browser takes its place.
 #pragma once
@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Dialog.h"
-#include "ui/dialogs/DlgWebBrowser.h"
+#include "ui/dialogs/WebPage.h"
 
-class CPlainWebPage : public CDialog, public CDlgWebBrowser
+class CPlainWebPage : public CDialog, public IWebPage
 {
 public:
     CPlainWebPage();

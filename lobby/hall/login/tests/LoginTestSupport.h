@@ -40,7 +40,7 @@ public:
 };
 
 // The news page: a plain child window that records where it is sent.
-class FakeNewsPage : public CDlgWebBrowser
+class FakeNewsPage : public IWebPage
 {
 public:
     explicit FakeNewsPage(std::vector<std::string>* calls) : m_calls(calls) {}
@@ -90,7 +90,7 @@ public:
     std::string GetRegionLink(const std::string& name) override { return links[name]; }
     bool withNews = false;
     std::vector<std::string> newsCalls;
-    std::unique_ptr<CDlgWebBrowser> CreateNewsPage() override
+    std::unique_ptr<IWebPage> CreateNewsPage() override
     {
         return withNews ? std::make_unique<FakeNewsPage>(&newsCalls) : nullptr;
     }
