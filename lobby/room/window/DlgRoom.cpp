@@ -22,6 +22,8 @@ constexpr UINT kCaptionMainTitle = 102;
 const char kRoomChatName[] = " 大厅聊天室";
 const char kConnectionLost[] = "    您与“%s”房间的连接\n已断开, 请重新进入房间.";
 constexpr COLORREF kSplitterColour = RGB(120, 167, 240);
+// Behind the body and under the chat panels where no control lies.
+constexpr COLORREF kFreeAreaColour = RGB(232, 240, 252);
 constexpr int kChatRoomVoiceHeight = 200;
 constexpr int kTabBarHeight = 22;
 constexpr int kInputBarHeight = 26;
@@ -243,6 +245,16 @@ LRESULT CDlgRoom::OnSplitterMoved(int distance, UINT splitterId)
         return 1;
     Relayout();
     return 0;
+}
+
+void CDlgRoom::OnPaint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    HBRUSH brush = ::CreateSolidBrush(kFreeAreaColour);
+    ::FillRect(dc, &paint.rcPaint, brush);
+    ::DeleteObject(brush);
+    ::EndPaint(m_hWnd, &paint);
 }
 
 void CDlgRoom::OnTimer(UINT_PTR id)

@@ -159,6 +159,7 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int width, int height) override;
+    void OnPaint() override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
 
