@@ -1,6 +1,7 @@
 #include "room/session/RoomSession.h"
 
 #include <memory>
+#include <vector>
 
 #include "net/util/UserMessage.h"
 #include "net/wire/CurrentUser.h"
@@ -184,25 +185,38 @@ void CRoomSession::OnUserList(CPackage& package, int32_t count, BOOL afterReply)
     const bool singleChange = count == 0;
     if (singleChange)
         count = 1;
+    // A list of several users is shown once, by the rebuild after its last
+    // record; a cut list shows the users read before the cut.
+    const BOOL showEachRow = count == 1;
+    std::vector<uint32_t> added;
     uint32_t lastId = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        auto user = std::make_unique<stRoomUser>();
-        stUserInfo info;
-        ReadRoomUserRecord(package, *user, info);
-        if (!m_pRoom)
-            continue;
-        lastId = user->dwUserId;
-        const int32_t state = user->nState;
-        const int16_t table = user->nTable, seat = user->nSeat;
-        m_pRoom->AddUser(std::move(user));
-        m_pRoom->OnUserStateChanged(lastId, state, table, seat, FALSE);
-        // The own record refreshes the lobby's only when the coins moved.
-        if (lastId == static_cast<uint32_t>(g_CurrentUser.nUserId) &&
-            info.dwGameCoin != g_CurrentUser.info.dwGameCoin) {
-            g_CurrentUser.info = info;
-            if (!m_pRoom->IsPracticeRoom() && m_pRoom->GetHub())
-                m_pRoom->GetHub()->RefreshUserInfoPanel();
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            auto user = std::make_unique<stRoomUser>();
+            stUserInfo info;
+            ReadRoomUserRecord(package, *user, info);
+            if (!m_pRoom)
+                continue;
+            lastId = user->dwUserId;
+            const int32_t state = user->nState;
+            const int16_t table = user->nTable, seat = user->nSeat;
+            m_pRoom->AddUser(std::move(user), showEachRow);
+            if (!showEachRow)
+                added.push_back(lastId);
+            m_pRoom->OnUserStateChanged(lastId, state, table, seat, FALSE);
+            // The own record refreshes the lobby's only when the coins moved.
+            if (lastId == static_cast<uint32_t>(g_CurrentUser.nUserId) &&
+                info.dwGameCoin != g_CurrentUser.info.dwGameCoin) {
+                g_CurrentUser.info = info;
+                if (!m_pRoom->IsPracticeRoom() && m_pRoom->GetHub())
+                    m_pRoom->GetHub()->RefreshUserInfoPanel();
+            }
         }
+    } catch (const char*) {
+        if (m_pRoom)
+            for (uint32_t id : added)
+                m_pRoom->RefreshUserRow(id);
+        throw;
     }
     if (!m_pRoom || count < 1)
         return;

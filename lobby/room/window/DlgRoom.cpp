@@ -361,13 +361,14 @@ std::string CDlgRoom::GetUserDisplayName(uint32_t userId) const
                 : std::string();
 }
 
-void CDlgRoom::AddUser(std::unique_ptr<stRoomUser> user)
+void CDlgRoom::AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow)
 {
     const uint32_t id = user->dwUserId;
     if (m_users.count(id))
         RemoveUser(id);
     m_users[id] = std::move(user);
-    RefreshUserRow(id);
+    if (showRow)
+        RefreshUserRow(id);
 }
 
 void CDlgRoom::RemoveUser(uint32_t userId)

@@ -77,7 +77,9 @@ public:
     stRoomUser* FindUserRecord(uint32_t userId);
     const stRoomUser* GetOwnUser() const;
     std::string GetUserDisplayName(uint32_t userId) const;
-    void AddUser(std::unique_ptr<stRoomUser> user);
+    // A user of the room (replacing the record of the same id); its row in
+    // the room's chat panel unless a list of users is being read.
+    void AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow = TRUE);
     void RemoveUser(uint32_t userId);
     void ClearRoomChatUsers();
     void RefreshUserRow(uint32_t userId);
