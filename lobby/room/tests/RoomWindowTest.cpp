@@ -11,6 +11,8 @@
 #include "room/core/RoomPackageType.h"
 #include "room/panels/DlgChatGroup.h"
 #include "room/session/RoomSession.h"
+#include "room/window/RoomWindowResource.h"
+#include "ui/controls/SplitterBar.h"
 #include "ui/dialogs/DlgHotKey.h"
 #include "ui/skin/SkinConfig.h"
 
@@ -501,4 +503,45 @@ TEST_F(RoomWindow, PictureOfARoomWithUsersChatAndASystemLine)
     Panel(room).ChatText().SetSel(0, 0);
     PumpMessages(300);
     WindowPicture(*hub).Save("room_window.bmp");
+}
+
+TEST_F(RoomWindow, TheRightPaneKeepsItsWidthAndChatRoomsTakeTheWhole)
+{
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{4241, "我", 1000}}));
+    CDlgRoom* room = Enter(4241, script);
+    ASSERT_TRUE(room);
+    auto panelRect = [&](CDlgRoom* r) {
+        RECT rect = Panel(r).GetWindowRect();
+        ::MapWindowPoints(nullptr, *r, reinterpret_cast<POINT*>(&rect), 2);
+        return std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom};
+    };
+    room->MoveWindow(0, 0, 1000, 600);
+    EXPECT_EQ((std::vector<LONG>{670, 0, 1000, 574}), panelRect(room)) << "one tab: no tab bar; the input bar's 26 below";
+    EXPECT_EQ(1, room->SendMessage(WM_SPLITTER_MOVED, 40, 9999)) << "not one of the room's splitters";
+    EXPECT_EQ(0, room->SendMessage(WM_SPLITTER_MOVED, 40, IDC_ROOM_SPLITTER_V));
+    EXPECT_EQ(710, panelRect(room)[0]) << "the pane narrowed by the distance";
+    room->MoveWindow(0, 0, 240, 600);
+    EXPECT_EQ(160, panelRect(room)[0]) << "narrower than the pane: a third of the width";
+
+    RoomScript chat;
+    chat.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{4242, "我", 1000}}));
+    CDlgRoom* chatRoom = Enter(4242, chat, ROOM_CHAT);
+    ASSERT_TRUE(chatRoom);
+    chatRoom->MoveWindow(0, 0, 1000, 600);
+    EXPECT_EQ((std::vector<LONG>{0, 200, 1000, 552}), panelRect(chatRoom)) << "below the voice list, above tab bar and input bar";
+    EXPECT_TRUE(ChatShows(chatRoom, "请双击上方的房间列表"));
+}
+
+TEST_F(RoomWindow, EscapeDoesNotCloseTheRoom)
+{
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{4251, "我", 1000}}));
+    CDlgRoom* room = Enter(4251, script);
+    ASSERT_TRUE(room);
+    MSG escape = {*room, WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(room->PreTranslateMessage(&escape));
+    PumpFor(50);
+    EXPECT_TRUE(::IsWindow(*room));
+    EXPECT_EQ(std::vector<int>{room->GetRoomId()}, hub->tabs);
 }

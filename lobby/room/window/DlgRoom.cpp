@@ -65,6 +65,7 @@ CDlgRoom::~CDlgRoom()
     for (auto& [id, panel] : m_chatRooms)
         delete panel;
     m_chatRooms.clear();
+    m_pRoomChat = nullptr;
     m_users.clear();
     DestroyWindow();
     if (m_hTabFont)
@@ -304,26 +305,18 @@ void CDlgRoom::LeaveRoom()
     }
     m_pServerSocket = nullptr;
     m_pGameSocket = nullptr;
-    FreeUsers();
     m_pGame = nullptr;
     m_pSkin = m_pSkin2 = nullptr;
+    // The panels' rows point at the user records: the panels go first.
     CloseChatRoom(static_cast<uint32_t>(-1), FALSE);
-}
-
-void CDlgRoom::FreeUsers()
-{
-    // Panels point at the records: they let go of their rows first.
-    for (auto& [chatId, panel] : m_chatRooms)
-        for (const auto& [userId, user] : m_users)
-            panel->RemoveMember(userId);
     m_users.clear();
 }
 
 void CDlgRoom::OnDestroy()
 {
     CDialog::OnDestroy();
-    FreeUsers();
     CloseChatRoom(static_cast<uint32_t>(-1), FALSE);
+    m_users.clear();
     if (::IsWindow(m_chatTabs))
         m_chatTabs.DestroyWindow();
 }
@@ -483,7 +476,9 @@ BOOL CDlgRoom::SelectChatRoom(uint32_t chatId)
     CDlgChatGroup* panel = FindChatPanel(chatId);
     if (!panel)
         return FALSE;
-    if (chatId == 0)
+    // In chat rooms the voice group list picks the row; the room's own chat
+    // takes the keys.
+    if (m_nRoomKind == ROOM_CHAT && chatId == 0)
         ::SetFocus(m_hWnd);
     for (int index = 0; index < m_chatTabs.GetItemCount(); ++index) {
         if (m_chatTabs.GetItem(index)->m_hPage == panel->m_hWnd) {

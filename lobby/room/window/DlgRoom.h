@@ -128,6 +128,9 @@ public:
     // outermost has returned; the hub's last step of closing a room.
     friend void ReleaseRoomWindow(CDlgRoom* room);
 
+    // Escape never closes the room.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
     // IRoomWindow
     HWND GetRoomWindowHandle() const override { return m_hWnd; }
     std::string GetRoomName() const override { return m_strRoomName; }
@@ -158,7 +161,6 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
-    BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int width, int height) override;
     void OnPaint() override;
@@ -184,7 +186,6 @@ private:
     void SetupSplitter();
     void Layout(int width, int height);
     LRESULT OnSplitterMoved(int distance, UINT splitterId);
-    void FreeUsers();
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
