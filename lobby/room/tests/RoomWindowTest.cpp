@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kHallVersion = 5;
+// A type of the game protocol, which the room server sends back.
+constexpr int kHiddenMarker = 1234;
 
 class RoomWindow : public PanelTest
 {
@@ -292,14 +294,17 @@ TEST_F(RoomWindow, HallNoticesPopUpOrBecomeSystemLines)
     auto match = std::make_unique<CPackage>(RPK_HALL_VERSION, 1024);
     match->WriteInt(103).WriteInt(101);
     script.Send(*match);
-    script.Wait(RPK_KEEP_ALIVE);  // the boss key hides the lobby meanwhile
+    // The boss key hides the lobby, then the lobby sends a package of the
+    // game protocol that the server waits for.
+    script.Wait(kHiddenMarker);
     script.Send(*HallNotice(101, newer + "，请升级"));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "完毕"));
-    hub->nKeepAliveMs = 300;
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
     ASSERT_TRUE(PumpUntil([&] { return Saw("OnMatchServerPackage 103"); }));
     g_bBossHidden = TRUE;
+    CPackage marker(kHiddenMarker, 1024);
+    ASSERT_TRUE(room->GetSession()->SendToServer(marker));
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "完毕"); }));
     g_bBossHidden = FALSE;
 
