@@ -29,8 +29,6 @@ BOOL IsOpen(const CZSocket* socket)
 
 }  // namespace
 
-CRoomSession::CRoomSession() : m_dwProbeTime(::GetTickCount()) {}
-
 CRoomSession::~CRoomSession() = default;
 
 CZSocket* CRoomSession::GetGameSocket() const
@@ -50,8 +48,9 @@ int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int)
         return 1;
     }
     if (!fromServer) {
-        // The game client's own types; its relayed prop packages go on to
-        // the server unread.
+        // A game client sends only its own types; anything a room server
+        // would send is dropped. Its prop packages go on to the server
+        // unread.
         if (!IsTakenFromGameClient(type))
             return 1;
         if (type == RPK_PROP_GAIN || type == RPK_PROP_USE_ON_USERS || type == RPK_PROP_USE_RESULT ||
@@ -103,7 +102,7 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package)
     case RPK_GAME_SHOW_LOBBY: OnGameShowLobby(); break;
     default:
         // Tables, chat rooms, props, invitations, game starts and balances
-        // have handlers of their own that the room does not have yet.
+        // are not handled by this lobby: dropped like unknown types.
         break;
     }
 }

@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <set>
 
 class CDlgRoom;
 class CPackage;
@@ -19,7 +18,7 @@ class CZSocket;
 class CRoomSession
 {
 public:
-    CRoomSession();
+    CRoomSession() = default;
     virtual ~CRoomSession();
 
     void SetRoomWindow(CDlgRoom* room) { m_pRoom = room; }
@@ -66,10 +65,5 @@ private:
 
     CDlgRoom* m_pRoom = nullptr;
     CZSocket* m_pServer = nullptr;
-    int32_t m_nNetSpeed = 0;          // ms, of the last measurement
-    uint32_t m_dwProbeTime;           // tick count of the last net-speed probe
-    std::set<int32_t> m_tableInviters;  // whose table invitations are being asked
-    std::set<int32_t> m_groupInviters;  // whose chat-room invitations are being asked
-    int32_t m_bPasswordSent = 0;      // the last table-password prompt sent one
-    int32_t m_nQueriedUser = 0;       // of the running profile query
+    int32_t m_bPasswordSent = 0;  // the last table-password prompt sent one
 };
