@@ -6,8 +6,20 @@ connection), records its fields in STATE/room-<user id>.txt as one JSON line
 and answers with a package of type 2 holding the user id and "room-ok".
 User id 666 is closed right after the record instead; user id 667 gets a
 header announcing a total length of 5, which no package can have, and the
-connection stays open until the lobby ends it. Packages of type 1000 and
-above are recorded the same way and sent back unchanged.
+connection stays open until the lobby ends it. Every later package is
+recorded the same way (type and bytes); packages of type 1000 and above are
+sent back unchanged, and chat lines (27 of the room, 28 of a chat room) come
+back as the server sends them, from the user who sent them.
+
+A test may script what follows type 1 for a user id: the lines of
+STATE/room-script-<user id>.txt replace the type-2 answer, in order:
+
+    send HEX     sends the bytes (whole packages, built by the test)
+    wait TYPE    takes the lobby's packages until one of the type arrived
+    sleep MS     pauses
+    close        ends the connection
+
+After the script the connection is served as usual until the lobby ends it.
 """
 
 import argparse
@@ -30,6 +42,43 @@ class RoomServer(PeerServer):
         with open(os.path.join(self.state_dir, "room-%d.txt" % user_id), "a") as log:
             log.write(json.dumps(entry, ensure_ascii=False) + "\n")
 
+    def script(self, user_id):
+        path = os.path.join(self.state_dir, "room-script-%d.txt" % user_id)
+        if not os.path.exists(path):
+            return None
+        with open(path) as script:
+            return [line.split() for line in script if line.strip()]
+
+    def answer(self, sock, user_id, data):
+        """Records a package of the lobby after its enter-room request and answers it."""
+        package = Reader(data)
+        self.record(user_id, {"type": package.kind, "length": len(data), "hex": data.hex()})
+        if package.kind >= 1000:
+            sock.sendall(data)
+        elif package.kind in (27, 28):
+            package.byte()
+            line = Writer(package.kind).int(user_id).byte(0).raw(data[package.pos:])
+            sock.sendall(line.package())
+
+    def run_script(self, sock, user_id, steps, deadline):
+        """False when the script ended the connection."""
+        for step in steps:
+            if step[0] == "send":
+                sock.sendall(bytes.fromhex(step[1]))
+            elif step[0] == "sleep":
+                time.sleep(int(step[1]) / 1000)
+            elif step[0] == "close":
+                return False
+            elif step[0] == "wait":
+                while True:
+                    data = receive_package(sock, deadline)
+                    if data is None:
+                        return False
+                    self.answer(sock, user_id, data)
+                    if Reader(data).kind == int(step[1]):
+                        break
+        return True
+
     def handle(self, sock, deadline):
         user_id = 0
         while True:
@@ -37,7 +86,7 @@ class RoomServer(PeerServer):
             if data is None:
                 return
             package = Reader(data)
-            if package.kind == 1:
+            if package.kind == 1 and user_id == 0:
                 user_id = package.int()
                 fields = {"type": 1, "user": user_id, "account": package.string(), "key": package.int(),
                           "version": package.int(), "address": package.string(), "site": package.int(),
@@ -49,10 +98,13 @@ class RoomServer(PeerServer):
                     sock.sendall(struct.pack("<Ii", 5, 2) + b"\0")
                     receive_package(sock, deadline)  # until the lobby closes
                     return
-                sock.sendall(Writer(2).int(user_id).string("room-ok").package())
-            elif package.kind >= 1000:
-                self.record(user_id, {"type": package.kind, "hex": data.hex()})
-                sock.sendall(data)
+                steps = self.script(user_id)
+                if steps is None:
+                    sock.sendall(Writer(2).int(user_id).string("room-ok").package())
+                elif not self.run_script(sock, user_id, steps, deadline):
+                    return
+            else:
+                self.answer(sock, user_id, data)
 
 
 def main():

@@ -158,35 +158,42 @@ int CDlgChatGroup::FindRow(uint32_t userId) const
     const auto member = m_members.find(userId);
     if (member == m_members.end())
         return -1;
-    const LPARAM record = reinterpret_cast<LPARAM>(member->second);
-    for (int row = 0; row < m_memberList.GetItemCount(); ++row) {
-        if (m_memberList.GetItemData(row) == record)
-            return row;
-    }
-    return -1;
+    LVFINDINFOA find = {};
+    find.flags = LVFI_PARAM;
+    find.lParam = reinterpret_cast<LPARAM>(member->second);
+    return ListView_FindItem(m_memberList, -1, &find);
+}
+
+void CDlgChatGroup::EnsureColumns()
+{
+    if (m_bColumnsBuilt)
+        return;
+    if (m_nColumnFlags == 0)
+        m_nColumnFlags = DefaultColumnFlags(ListKind());
+    BuildColumns();
+    m_bColumnsBuilt = TRUE;
 }
 
 BOOL CDlgChatGroup::AddMember(uint32_t userId)
 {
-    if (!m_bColumnsBuilt) {
-        if (m_nColumnFlags == 0)
-            m_nColumnFlags = DefaultColumnFlags(ListKind());
-        BuildColumns();
-        m_bColumnsBuilt = TRUE;
-    }
+    EnsureColumns();
     const stRoomUser* user = m_pRoom->FindUser(userId);
     if (!user)
         return FALSE;
-    int row = FindRow(userId);
-    m_members[userId] = user;
-    if (m_bVoice && userId != LoginUserId()) {
+    PutMember(*user, FindRow(userId));
+    return TRUE;
+}
+
+void CDlgChatGroup::PutMember(const stRoomUser& user, int row)
+{
+    m_members[user.dwUserId] = &user;
+    if (m_bVoice && user.dwUserId != LoginUserId()) {
         if (auto* link = dynamic_cast<CVoiceLink*>(GetChatGroupPanel()))
-            link->AddMember(userId);
+            link->AddMember(user.dwUserId);
     }
     if (row < 0)
         row = m_memberList.InsertItem(m_memberList.GetItemCount(), "");
-    FillRow(row, *user);
-    return TRUE;
+    FillRow(row, user);
 }
 
 void CDlgChatGroup::FillRow(int row, const stRoomUser& user)
@@ -222,8 +229,13 @@ BOOL CDlgChatGroup::RemoveMember(uint32_t userId)
 
 void CDlgChatGroup::RebuildMembers()
 {
+    EnsureColumns();
     m_members.clear();
     const std::vector<const stRoomUser*> users = m_pRoom->GetUsers();
+    // A list of thousands is filled and sorted unseen, with room for every
+    // row made at once.
+    m_memberList.SendMessage(WM_SETREDRAW, FALSE);
+    ListView_SetItemCount(m_memberList, static_cast<int>(users.size()));
     // Rows of users who have left point at records the room has freed: they
     // go before anything reads them.
     const std::set<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
@@ -232,13 +244,20 @@ void CDlgChatGroup::RebuildMembers()
         if (!current.count(m_memberList.GetItemData(row)))
             m_memberList.DeleteItem(row);
     }
+    // The rows left, found once: a search per member would cost a pass over
+    // the list each.
+    std::map<LPARAM, int> rows;
+    for (int row = 0; row < m_memberList.GetItemCount(); ++row)
+        rows[m_memberList.GetItemData(row)] = row;
     for (const stRoomUser* user : users) {
-        m_members[user->dwUserId] = user;
-        AddMember(user->dwUserId);
+        const auto found = rows.find(reinterpret_cast<LPARAM>(user));
+        PutMember(*user, found == rows.end() ? -1 : found->second);
     }
     if (m_members.size() >= 2)
         m_memberList.SortItems(2, TRUE);
+    m_memberList.SendMessage(WM_SETREDRAW, TRUE);
     m_memberList.SyncScrollBars(FALSE);
+    m_memberList.Invalidate();
 }
 
 void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFaces)

@@ -96,7 +96,10 @@ protected:
 private:
     stMemberListKind ListKind() const;
     void Layout(int width, int height);
+    void EnsureColumns();
     int FindRow(uint32_t userId) const;
+    // Makes the user a member and fills its row (a new one when row < 0).
+    void PutMember(const stRoomUser& user, int row);
     void FillRow(int row, const stRoomUser& user);
     uint32_t SelectedMember() const;
     // Writes one run at the end of the chat text; faces become pictures

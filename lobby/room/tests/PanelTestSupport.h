@@ -16,13 +16,40 @@
 #include "room/panels/DlgUserTip.h"
 #include "room/panels/RoomPanelOwner.h"
 
+// Four faces: red, green, blue and orange discs on white.
+inline HIMAGELIST MakeTestFaces(int size)
+{
+    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 4, 0);
+    const COLORREF colours[] = {RGB(220, 40, 40), RGB(40, 170, 60), RGB(40, 80, 220), RGB(240, 150, 20)};
+    HDC screen = ::GetDC(nullptr);
+    for (COLORREF colour : colours) {
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        const RECT all = {0, 0, size, size};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        HBRUSH brush = ::CreateSolidBrush(colour);
+        HGDIOBJ oldBrush = ::SelectObject(dc, brush);
+        ::SelectObject(dc, ::GetStockObject(NULL_PEN));
+        ::Ellipse(dc, 1, 1, size - 1, size - 1);
+        ::SelectObject(dc, oldBrush);
+        ::DeleteObject(brush);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        ImageList_AddMasked(list, bitmap, RGB(255, 255, 255));
+        ::DeleteObject(bitmap);
+    }
+    ::ReleaseDC(nullptr, screen);
+    return list;
+}
+
 class FakeRoom : public IRoomPanelOwner
 {
 public:
     FakeRoom()
     {
-        smallFaces = MakeFaces(16);
-        faces = MakeFaces(32);
+        smallFaces = MakeTestFaces(16);
+        faces = MakeTestFaces(32);
     }
     ~FakeRoom() override
     {
@@ -90,33 +117,6 @@ public:
     std::vector<std::string> calls;
 
 private:
-    // Four faces: red, green, blue and orange discs on white.
-    static HIMAGELIST MakeFaces(int size)
-    {
-        HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 4, 0);
-        const COLORREF colours[] = {RGB(220, 40, 40), RGB(40, 170, 60), RGB(40, 80, 220), RGB(240, 150, 20)};
-        HDC screen = ::GetDC(nullptr);
-        for (COLORREF colour : colours) {
-            HDC dc = ::CreateCompatibleDC(screen);
-            HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
-            HGDIOBJ old = ::SelectObject(dc, bitmap);
-            const RECT all = {0, 0, size, size};
-            ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-            HBRUSH brush = ::CreateSolidBrush(colour);
-            HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-            ::SelectObject(dc, ::GetStockObject(NULL_PEN));
-            ::Ellipse(dc, 1, 1, size - 1, size - 1);
-            ::SelectObject(dc, oldBrush);
-            ::DeleteObject(brush);
-            ::SelectObject(dc, old);
-            ::DeleteDC(dc);
-            ImageList_AddMasked(list, bitmap, RGB(255, 255, 255));
-            ::DeleteObject(bitmap);
-        }
-        ::ReleaseDC(nullptr, screen);
-        return list;
-    }
-
     HIMAGELIST smallFaces = nullptr;
     HIMAGELIST faces = nullptr;
 };

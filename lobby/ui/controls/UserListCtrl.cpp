@@ -1,6 +1,7 @@
 #include "ui/controls/UserListCtrl.h"
 
 #include <sstream>
+#include <unordered_map>
 
 #include "net/wire/CurrentUser.h"
 #include "ui/core/ListSortKeys.h"
@@ -27,6 +28,13 @@ std::vector<std::string> SplitNonEmpty(const std::string& text, char separator)
 int ReadLeadingInt(const std::string& text)
 {
     return std::atoi(text.c_str());
+}
+
+// The list's own sort, given each row's place by its item data.
+int CALLBACK CompareByPlace(LPARAM first, LPARAM second, LPARAM places)
+{
+    const auto& place = *reinterpret_cast<const std::unordered_map<LPARAM, int>*>(places);
+    return place.at(first) - place.at(second);
 }
 
 // Everything a row carries, taken before the rows are written back.
@@ -195,6 +203,8 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
         return CompareRankedRows(ranks[a], keys[a], ranks[b], keys[b], up);
     });
 
+    if (MoveRowsInOrder(order))
+        return;
     std::vector<stRowSnapshot> snapshots(count);
     for (int i = 0; i < count; ++i) {
         const int row = order[i];
@@ -217,6 +227,28 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
             SetItemText(row, c, shot.texts[c]);
         }
     }
+}
+
+BOOL CUserListCtrl::MoveRowsInOrder(const std::vector<int>& order)
+{
+    // Rows told apart by their item data are moved by the list itself, which
+    // costs far less than writing every cell back; the text colours follow,
+    // the back colours are cleared as the rewrite does.
+    const int count = static_cast<int>(order.size());
+    std::unordered_map<LPARAM, int> places;
+    places.reserve(order.size());
+    std::vector<COLORREF> colours(order.size());
+    for (int place = 0; place < count; ++place) {
+        if (!places.emplace(GetItemData(order[place]), place).second)
+            return FALSE;
+        COLORREF back = kColourNotSet;
+        GetRowColors(order[place], colours[place], back);
+    }
+    if (!ListView_SortItems(m_hWnd, CompareByPlace, reinterpret_cast<LPARAM>(&places)))
+        return FALSE;
+    for (int row = 0; row < count; ++row)
+        SetRowColors(row, colours[row], kColourNotSet);
+    return TRUE;
 }
 
 void CUserListCtrl::OnHeaderColumnClick(int column)

@@ -74,6 +74,10 @@ protected:
     LRESULT OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) override { return 0; }
 
 private:
+    // Puts row order[i] at place i by the list's own sort; FALSE, with
+    // nothing moved, when two rows share their item data.
+    BOOL MoveRowsInOrder(const std::vector<int>& order);
+
     enum enBarLayout
     {
         BARS_NONE,

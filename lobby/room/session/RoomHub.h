@@ -1,0 +1,83 @@
+// What a room window asks of the lobby's main window, the hub of the rooms:
+// besides routing its connections (IRoomConnectionOwner), selecting its
+// tab, opening and closing rooms, the hall's notices and upgrade question,
+// and the hall's pages. The main window implements it; tests use a stand-in.
+//
+// A room never closes itself inside one of its handlers: it posts a close
+// request to the hub window, which closes the room and then tells the user
+// (RunRoomCloseRequest). When the hub closes a room whose handler is still
+// on the stack (a message box opened inside it runs the hub's messages),
+// the room is only marked closed and deletes itself once that handler has
+// returned (ReleaseRoomWindow).
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "net/wire/RoomServices.h"
+#include "hall/web/DlgWebBrowser.h"
+
+class CDlgRoom;
+class CGameRegistry;
+class CSetting;
+struct stRoomInfo;
+
+// Posted to the hub window: lParam is a stRoomCloseRequest made with new,
+// which RunRoomCloseRequest deletes.
+constexpr UINT WM_ROOM_CLOSE_REQUEST = WM_USER + 1031;
+
+class IRoomHub : public IRoomConnectionOwner
+{
+public:
+    // The room's window object, or null.
+    virtual CDlgRoom* FindRoom(int roomId) = 0;
+    // Selects the room's tab; FALSE when no tab has the room.
+    virtual BOOL SelectRoomTab(int roomId) = 0;
+    // Restores the lobby and brings it to the front.
+    virtual void BringToFront() = 0;
+    virtual BOOL OpenRoom(stRoomInfo* room, CGameRegistry* game) = 0;
+    virtual void PromptHallUpgrade(int flag) = 0;
+    // One of the lobby's notice pop-ups.
+    virtual void ShowNotice(const std::string& text, int importance) = 0;
+    // A type-500 package of another class than the hall notice's.
+    virtual int OnMatchServerPackage(CPackage& package) = 0;
+    virtual void RefreshUserInfoPanel() = 0;
+    // The school edition asks nothing when a room connection is lost.
+    virtual BOOL IsSchoolEdition() const = 0;
+    // The hall's browser page for a room's web view; null when none.
+    virtual std::unique_ptr<CDlgWebBrowser> MakeWebPage() = 0;
+    // The lobby's user faces by figure number: 16 x 16 or 32 x 32.
+    virtual HIMAGELIST GetUserFaces(BOOL small) const = 0;
+    // The user's settings (the microphone mode); null before a login.
+    virtual const CSetting* GetSetting() const = 0;
+};
+
+// What the user is told once the hub has closed the room.
+enum enRoomCloseNotice
+{
+    CLOSE_SILENTLY,
+    CLOSE_WITH_MESSAGE,     // an OK box with the main window's title
+    CLOSE_AND_OFFER_REENTRY,  // "提示" Yes/No: Yes opens the room again
+    CLOSE_AND_ASK_UPGRADE,  // the hall upgrade question
+};
+
+struct stRoomCloseRequest
+{
+    int nRoomId = 0;
+    BOOL bForce = FALSE;
+    enRoomCloseNotice nNotice = CLOSE_SILENTLY;
+    std::string strMessage;
+    // For the re-entry: the game tree's records, which outlive the room.
+    stRoomInfo* pRoomInfo = nullptr;
+    CGameRegistry* pGame = nullptr;
+};
+
+// Posts the request to the hub window; without a window runs nothing and
+// returns FALSE.
+BOOL PostRoomCloseRequest(HWND hub, const stRoomCloseRequest& request);
+// The hub's handler of WM_ROOM_CLOSE_REQUEST: closes the room, then tells
+// the user. Takes the request's ownership.
+void RunRoomCloseRequest(IRoomHub& hub, LPARAM request);

@@ -1,0 +1,621 @@
+#include "room/window/DlgRoom.h"
+
+#include "net/util/FileUtil.h"
+#include "net/util/UserMessage.h"
+#include "net/wire/CurrentUser.h"
+#include "net/wire/Package.h"
+#include "net/wire/ZSocket.h"
+#include "room/panels/DlgChatGroup.h"
+#include "room/panels/DlgUserTip.h"
+#include "room/session/RoomInfo.h"
+#include "room/session/RoomSession.h"
+#include "room/window/RoomReaper.h"
+#include "room/window/RoomWindowResource.h"
+#include "store/GameRegistry.h"
+#include "store/Setting.h"
+#include "ui/core/TextCut.h"
+#include "ui/tabs/TabDrawer.h"
+
+namespace {
+
+constexpr UINT kCaptionMainTitle = 102;
+const char kRoomChatName[] = " 大厅聊天室";
+const char kConnectionLost[] = "    您与“%s”房间的连接\n已断开, 请重新进入房间.";
+constexpr COLORREF kSplitterColour = RGB(120, 167, 240);
+// Behind the body and under the chat panels where no control lies.
+constexpr COLORREF kFreeAreaColour = RGB(232, 240, 252);
+constexpr int kChatRoomVoiceHeight = 200;
+constexpr int kTabBarHeight = 22;
+constexpr int kInputBarHeight = 26;
+constexpr int kDefaultAudioKey = 122;  // F11
+constexpr int kDefaultSensitivity = 50;
+
+// Cleared by the first WM_SIZE of any room: that one keeps the right pane.
+bool g_bFirstRoomSize = true;
+// Chat rooms open in all rooms of the lobby (the rooms' own chats aside).
+int g_nOpenChatRooms = 0;
+
+}  // namespace
+
+CDlgRoom::CHandlerScope::~CHandlerScope()
+{
+    if (--m_room.m_nHandlerDepth == 0 && m_room.m_bDeletePending)
+        DeleteRoomLater(&m_room);
+}
+
+void ReleaseRoomWindow(CDlgRoom* room)
+{
+    if (!room)
+        return;
+    if (room->m_nHandlerDepth > 0) {
+        room->m_bClosed = TRUE;
+        room->m_bDeletePending = TRUE;
+        room->ShowWindow(SW_HIDE);
+        return;
+    }
+    delete room;
+}
+
+CDlgRoom::CDlgRoom(HWND parent) : CDialog(IDD_ROOM, parent) {}
+
+CDlgRoom::~CDlgRoom()
+{
+    m_pSession.reset();
+    m_pWebView.reset();
+    for (auto& [id, panel] : m_chatRooms)
+        delete panel;
+    m_chatRooms.clear();
+    m_pRoomChat = nullptr;
+    m_users.clear();
+    DestroyWindow();
+    if (m_hTabFont)
+        ::DeleteObject(m_hTabFont);
+}
+
+void CDlgRoom::SetRoomInfo(stRoomInfo* room)
+{
+    m_pRoomInfo = room;
+    if (room)
+        m_nRoomKind = room->nKind;
+}
+
+void CDlgRoom::LoadRoomTables(CGameRegistry* game)
+{
+    m_pGame = game;
+    if (m_nRoomKind != ROOM_TABLES || !game) {
+        const std::string config = GetAppFolder() + "config\\";
+        m_levels.Load(config + "rank.xml");
+        m_wealthLevels.Load(config + "coinrank.xml");
+        return;
+    }
+    m_strGameFolder = game->GetDefaultFolder();
+    m_strGameProgram = game->GetDefaultExePath();
+    m_levels.Load(m_strGameFolder + "\\vidudezo\\rank.xml");
+    m_wealthLevels.Load(m_strGameFolder + "\\vidudezo\\coinrank.xml");
+}
+
+void CDlgRoom::SetRoomName(const std::string& name)
+{
+    m_strRoomName = CutLobbyText(name, kMaxRoomNameBytes);
+}
+
+void CDlgRoom::SetServerSocket(CZSocket* socket)
+{
+    m_pServerSocket = socket;
+    if (m_pSession)
+        m_pSession->SetServerSocket(socket);
+}
+
+BOOL CDlgRoom::OnInitDialog()
+{
+    if (m_nRoomKind == ROOM_CHAT) {
+        m_nVoiceHeight = kChatRoomVoiceHeight;
+        m_splitterH.Attach(this, IDC_ROOM_SPLITTER_H);
+        m_splitterH.SetMinSizes(100, 200);
+        m_splitterH.ShowWindow(SW_SHOW);
+    }
+    SetupChatTabs();
+    m_bBodyCreated = CreateBody();
+    CreateSession();
+    SetupSplitter();
+    SetTimer(kKeepAliveTimer, m_nKeepAliveMs);
+    return TRUE;
+}
+
+void CDlgRoom::SetupChatTabs()
+{
+    m_chatTabs.SubclassDlgItem(IDC_ROOM_CHAT_TABS, m_hWnd);
+    const RECT client = GetClientRect();
+    m_chatTabs.MoveWindow(client.right, 0, 0, client.bottom - kInputBarHeight);
+    LOGFONTA font = {};
+    HDC screen = ::GetDC(nullptr);
+    font.lfHeight = -::MulDiv(9, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ::ReleaseDC(nullptr, screen);
+    font.lfCharSet = GB2312_CHARSET;
+    lstrcpyA(font.lfFaceName, "宋体");
+    m_hTabFont = ::CreateFontIndirectA(&font);
+    m_chatTabs.SetFont(m_hTabFont, FALSE);
+    if (CTabDrawer* drawer = m_chatTabs.GetDrawer()) {
+        drawer->SetStyle(7);
+        drawer->SetPainter(4);
+        drawer->SetOrientation(CTabDrawer::kBottom, nullptr);
+    }
+    m_pRoomChat = OpenChatRoom(0, kRoomChatName, FALSE, 0, -1);
+    m_nCurrentChatId = 0;
+    m_chatTabs.SelectItem(0);
+}
+
+BOOL CDlgRoom::CreateBody()
+{
+    if (m_nRoomKind != ROOM_CHAT && m_nRoomKind != ROOM_WEB)
+        return FALSE;  // a table room needs its table view
+    if (m_pHub)
+        m_pWebView = m_pHub->MakeWebPage();
+    if (m_pWebView && m_pWebView->CreatePage(m_hWnd) && m_nRoomKind == ROOM_WEB) {
+        m_pWebView->Navigate(m_pRoomInfo ? m_pRoomInfo->strPageUrl : std::string(), TRUE, nullptr);
+        ::ShowWindow(m_pWebView->GetPageWindow(), SW_SHOW);
+    }
+    return TRUE;
+}
+
+void CDlgRoom::CreateSession()
+{
+    m_pSession = std::make_unique<CRoomSession>();
+    m_pSession->SetRoomWindow(this);
+    m_pSession->SetServerSocket(m_pServerSocket);
+}
+
+void CDlgRoom::SetupSplitter()
+{
+    m_splitterV.Attach(this, IDC_ROOM_SPLITTER_V);
+    m_splitterV.SetMinSizes(250, 200);
+    m_splitterV.LayoutControls();
+    m_splitterV.SetColor(kSplitterColour);
+}
+
+BOOL CDlgRoom::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+        return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}
+
+LRESULT CDlgRoom::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_SPLITTER_MOVED:
+        return OnSplitterMoved(static_cast<int>(wParam), static_cast<UINT>(lParam));
+    case WM_CONTEXTMENU:
+        return 0;
+    default:
+        return CDialog::OnMessage(msg, wParam, lParam);
+    }
+}
+
+void CDlgRoom::OnSize(UINT, int width, int height)
+{
+    if (width == 0 && height == 0)
+        return;
+    if (g_bFirstRoomSize)
+        g_bFirstRoomSize = false;
+    else if (width < m_nRightWidth)
+        m_nRightWidth = width / 3;
+    Layout(width, height);
+}
+
+void CDlgRoom::Relayout()
+{
+    const RECT client = GetClientRect();
+    Layout(client.right, client.bottom);
+}
+
+void CDlgRoom::Layout(int cx, int cy)
+{
+    const int right = m_nRoomKind == ROOM_CHAT ? cx : m_nRightWidth;
+    const int left = cx - right;
+    auto place = [](HWND window, int x, int y, int width, int height) {
+        if (window) {
+            ::MoveWindow(window, x, y, width, height, TRUE);
+            ::InvalidateRect(window, nullptr, TRUE);
+        }
+    };
+    if (m_pWebView)
+        place(m_pWebView->GetPageWindow(), 0, 26, left - 3, cy - 26);
+    int top = 0;
+    if (m_nRoomKind == ROOM_CHAT) {
+        top = m_nVoiceHeight;
+        place(m_splitterH, left, m_nVoiceHeight + 23, right, 3);
+    }
+    const int tabBar = m_nRoomKind == ROOM_CHAT || m_chatTabs.GetItemCount() > 1 ? kTabBarHeight : 0;
+    place(m_chatTabs, left, cy - tabBar, right, tabBar);
+    for (auto& [id, panel] : m_chatRooms)
+        place(*panel, left, top, right, cy - tabBar - top - kInputBarHeight);
+    place(m_splitterV, left - 3, 0, 3, cy);
+    Invalidate();
+}
+
+LRESULT CDlgRoom::OnSplitterMoved(int distance, UINT splitterId)
+{
+    if (splitterId == IDC_ROOM_SPLITTER_V)
+        m_nRightWidth -= distance;
+    else if (splitterId == IDC_ROOM_SPLITTER_H)
+        m_nVoiceHeight += distance;
+    else
+        return 1;
+    Relayout();
+    return 0;
+}
+
+void CDlgRoom::OnPaint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    HBRUSH brush = ::CreateSolidBrush(kFreeAreaColour);
+    ::FillRect(dc, &paint.rcPaint, brush);
+    ::DeleteObject(brush);
+    ::EndPaint(m_hWnd, &paint);
+}
+
+void CDlgRoom::OnTimer(UINT_PTR id)
+{
+    CHandlerScope scope(*this);
+    if (id != kKeepAliveTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    if (m_bClosed || !m_pSession)
+        return;
+    if (!m_pSession->SendKeepAlive()) {
+        KillTimer(kKeepAliveTimer);
+        OnConnectionLost();
+    }
+}
+
+int CDlgRoom::OnPackage(CPackage& package, int length, BOOL fromServer, int roomId)
+{
+    if (m_bClosed || !m_pSession)
+        return 0;
+    CHandlerScope scope(*this);
+    return m_pSession->Dispatch(package, length, fromServer, roomId);
+}
+
+int CDlgRoom::CloseSocket(CZSocket* socket)
+{
+    if (!socket || (socket != m_pGameSocket && socket != m_pServerSocket))
+        return 0;
+    socket->Shutdown();
+    if (socket == m_pGameSocket)
+        m_pGameSocket = nullptr;
+    if (socket == m_pServerSocket) {
+        m_pServerSocket = nullptr;
+        if (m_pSession)
+            m_pSession->SetServerSocket(nullptr);
+    }
+    return 1;
+}
+
+void CDlgRoom::LeaveRoom()
+{
+    m_bClosed = TRUE;
+    if (m_pSession) {
+        m_pSession->SendLeaveRoom();
+        m_pSession->SetServerSocket(nullptr);
+    }
+    m_pServerSocket = nullptr;
+    m_pGameSocket = nullptr;
+    m_pGame = nullptr;
+    m_pSkin = m_pSkin2 = nullptr;
+    // The panels' rows point at the user records: the panels go first.
+    CloseChatRoom(static_cast<uint32_t>(-1), FALSE);
+    m_users.clear();
+}
+
+void CDlgRoom::OnDestroy()
+{
+    CDialog::OnDestroy();
+    CloseChatRoom(static_cast<uint32_t>(-1), FALSE);
+    m_users.clear();
+    if (::IsWindow(m_chatTabs))
+        m_chatTabs.DestroyWindow();
+}
+
+stRoomUser* CDlgRoom::FindUserRecord(uint32_t userId)
+{
+    const auto found = m_users.find(userId);
+    return found == m_users.end() ? nullptr : found->second.get();
+}
+
+const stRoomUser* CDlgRoom::FindUser(uint32_t userId) const
+{
+    const auto found = m_users.find(userId);
+    return found == m_users.end() ? nullptr : found->second.get();
+}
+
+std::vector<const stRoomUser*> CDlgRoom::GetUsers() const
+{
+    std::vector<const stRoomUser*> users;
+    users.reserve(m_users.size());
+    for (const auto& [id, user] : m_users)
+        users.push_back(user.get());
+    return users;
+}
+
+const stRoomUser* CDlgRoom::GetOwnUser() const
+{
+    return FindUser(static_cast<uint32_t>(g_CurrentUser.nUserId));
+}
+
+std::string CDlgRoom::GetUserDisplayName(uint32_t userId) const
+{
+    const stRoomUser* user = FindUser(userId);
+    return user ? UserDisplayName(*user, HidesIdentities(), static_cast<uint32_t>(g_CurrentUser.nUserId))
+                : std::string();
+}
+
+void CDlgRoom::AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow)
+{
+    const uint32_t id = user->dwUserId;
+    if (m_users.count(id))
+        RemoveUser(id);
+    m_users[id] = std::move(user);
+    if (showRow)
+        RefreshUserRow(id);
+}
+
+void CDlgRoom::RemoveUser(uint32_t userId)
+{
+    if (!m_users.count(userId))
+        return;
+    for (auto& [chatId, panel] : m_chatRooms)
+        panel->RemoveMember(userId);
+    m_users.erase(userId);
+}
+
+void CDlgRoom::ClearRoomChatUsers()
+{
+    if (m_pRoomChat)
+        m_pRoomChat->RebuildMembers();
+}
+
+void CDlgRoom::RefreshUserRow(uint32_t userId)
+{
+    if (m_pRoomChat)
+        m_pRoomChat->AddMember(userId);
+}
+
+void CDlgRoom::OnUserStateChanged(uint32_t userId, int32_t state, int16_t table, int16_t seat, BOOL listFlag)
+{
+    stRoomUser* user = FindUserRecord(userId);
+    if (!user)
+        return;
+    // The table view's seats and the game client's table are a table
+    // room's; this room keeps the user's own record.
+    user->nState = state;
+    if (state == USER_IDLE) {
+        user->nTable = user->nSeat = -1;
+    } else {
+        user->nTable = table;
+        user->nSeat = seat;
+    }
+    if (listFlag)
+        RefreshUserRow(userId);
+}
+
+void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
+{
+    stRoomUser* user = FindUserRecord(userId);
+    if (!user)
+        return;
+    user->nState = state;
+    if (state == USER_IDLE)
+        user->nTable = user->nSeat = -1;
+    RefreshUserRow(userId);
+}
+
+void CDlgRoom::SetTableValues(int16_t, uint8_t, int32_t)
+{
+    // Tables are shown by a table room's table view.
+}
+
+void CDlgRoom::OnReceiveChat(const stChatLine& line)
+{
+    CDlgChatGroup* panel = FindChatPanel(line.dwChatId);
+    if (!panel)
+        return;
+    panel->AppendChatLine(GetUserDisplayName(line.dwSender), GetUserDisplayName(line.dwTarget), line.strText,
+                          line.nHeight, line.nRed, line.nGreen, line.nBlue, line.dwTarget != 0);
+}
+
+void CDlgRoom::ShowSystemLine(uint32_t chatId, const std::string& text)
+{
+    if (CDlgChatGroup* panel = FindChatPanel(chatId))
+        panel->AppendText(text);
+}
+
+void CDlgRoom::ShowNoticeBox(const std::string& text)
+{
+    SkinMessageBoxId(text, kCaptionMainTitle, m_hWnd, MB_OK, 0);
+}
+
+void CDlgRoom::ShowNoticeLine(const std::string& text)
+{
+    if (m_pRoomChat)
+        m_pRoomChat->AppendText(text);
+}
+
+void CDlgRoom::ShowRoomSystemMessage(const std::string& text)
+{
+    if (m_pRoomChat)
+        m_pRoomChat->AppendSystemLine(text);
+}
+
+CDlgChatGroup* CDlgRoom::OpenChatRoom(uint32_t chatId, const std::string& name, BOOL addOwnUser, int mode,
+                                      int ownerId)
+{
+    auto* panel = new CDlgChatGroup(static_cast<int>(chatId), name, this, mode);
+    (void)ownerId;  // the owner of a chat room matters to its member menu
+    panel->Create(m_hWnd);
+    if (CTabItem* item = m_chatTabs.AddPage(-1, name, *panel, -1))
+        item->m_nId = static_cast<int>(chatId);
+    m_chatRooms[chatId] = panel;
+    panel->ShowWindow(SW_RESTORE);
+    if (addOwnUser)
+        panel->AddMember(static_cast<uint32_t>(g_CurrentUser.nUserId));
+    SelectChatRoom(chatId);
+    if (chatId != 0) {
+        ++g_nOpenChatRooms;
+        Relayout();
+    }
+    return panel;
+}
+
+BOOL CDlgRoom::SelectChatRoom(uint32_t chatId)
+{
+    CDlgChatGroup* panel = FindChatPanel(chatId);
+    if (!panel)
+        return FALSE;
+    // In chat rooms the voice group list picks the row; the room's own chat
+    // takes the keys.
+    if (m_nRoomKind == ROOM_CHAT && chatId == 0)
+        ::SetFocus(m_hWnd);
+    for (int index = 0; index < m_chatTabs.GetItemCount(); ++index) {
+        if (m_chatTabs.GetItem(index)->m_hPage == panel->m_hWnd) {
+            m_nCurrentChatId = chatId;
+            m_chatTabs.SelectItem(index);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CDlgRoom::CloseChatRoom(uint32_t chatId, BOOL)
+{
+    if (chatId != static_cast<uint32_t>(-1))
+        return FALSE;  // single chat rooms close through their tabs
+    for (auto& [id, panel] : m_chatRooms) {
+        if (id != 0)
+            --g_nOpenChatRooms;
+        delete panel;
+        // Every panel is left on the server, the room's own (0) too.
+        if (m_pSession && m_pSession->GetServerSocket())
+            m_pSession->SendGroupQuit(id);
+    }
+    m_chatRooms.clear();
+    m_pRoomChat = nullptr;
+    m_chatTabs.RemoveAllItems();
+    return TRUE;
+}
+
+CDlgChatGroup* CDlgRoom::FindChatPanel(uint32_t chatId) const
+{
+    const auto found = m_chatRooms.find(chatId);
+    return found == m_chatRooms.end() ? nullptr : found->second;
+}
+
+int CDlgRoom::GetOpenChatRoomCount()
+{
+    return g_nOpenChatRooms;
+}
+
+BOOL CDlgRoom::OnRoomOptions(CPackage& package)
+{
+    stRoomOptions options;
+    try {
+        options = ReadRoomOptions(package);
+    } catch (const char*) {
+        return FALSE;
+    }
+    m_options = options;
+    if (options.nCoinBase > 0 && m_pRoomInfo)
+        m_pRoomInfo->nBaseMoney = options.nCoinBase;
+    if (options.nPracticeMarker > 0)
+        SwitchToPracticeCoins();
+    return TRUE;
+}
+
+void CDlgRoom::SwitchToPracticeCoins()
+{
+    if (m_bPractice)
+        return;
+    m_bPractice = TRUE;
+    for (auto& [id, panel] : m_chatRooms)
+        panel->BuildColumns();
+}
+
+void CDlgRoom::ShowInLobby()
+{
+    if (!m_pHub)
+        return;
+    m_pHub->SelectRoomTab(m_nRoomId);
+    m_pHub->BringToFront();
+}
+
+void CDlgRoom::OnConnectionLost()
+{
+    char text[512];
+    snprintf(text, sizeof text, kConnectionLost, m_strRoomPath.c_str());
+    stRoomCloseRequest request;
+    request.bForce = TRUE;
+    request.nNotice = CLOSE_AND_OFFER_REENTRY;
+    request.strMessage = text;
+    request.pRoomInfo = m_pRoomInfo;
+    request.pGame = m_pGame;
+    RequestClose(request);
+}
+
+void CDlgRoom::RequestClose(const stRoomCloseRequest& request)
+{
+    stRoomCloseRequest own = request;
+    own.nRoomId = m_nRoomId;
+    PostRoomCloseRequest(m_pHub ? m_pHub->GetOwnerWindow() : nullptr, own);
+}
+
+BOOL CDlgRoom::CanLeave() const
+{
+    // The game client that would keep a player in the room is not started
+    // by this lobby yet.
+    return TRUE;
+}
+
+int32_t CDlgRoom::GetWealthBase() const
+{
+    return m_pRoomInfo ? m_pRoomInfo->nBaseMoney : 0;
+}
+
+int16_t CDlgRoom::GetColumnFlags() const
+{
+    return m_pRoomInfo ? m_pRoomInfo->nColumnFlags : 0;
+}
+
+CDlgUserTip* CDlgRoom::GetUserTip()
+{
+    return GetLobbyUserTip();
+}
+
+int CDlgRoom::GetAudioKey() const
+{
+    return m_pGame ? static_cast<int>(m_pGame->GetAudioKey()) : kDefaultAudioKey;
+}
+
+int CDlgRoom::GetVolumeSensitivity() const
+{
+    return m_pGame ? m_pGame->GetVolumeSensitivity() : kDefaultSensitivity;
+}
+
+int CDlgRoom::GetMicActiveType() const
+{
+    const CSetting* setting = m_pHub ? m_pHub->GetSetting() : nullptr;
+    return setting ? setting->MicActiveType : 0;
+}
+
+HIMAGELIST CDlgRoom::GetSmallFaceImages() const
+{
+    return m_pHub ? m_pHub->GetUserFaces(TRUE) : nullptr;
+}
+
+HIMAGELIST CDlgRoom::GetFaceImages() const
+{
+    return m_pHub ? m_pHub->GetUserFaces(FALSE) : nullptr;
+}

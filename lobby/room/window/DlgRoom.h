@@ -1,0 +1,231 @@
+// The window of one open room, a page of the lobby's room tabs: its body (a
+// web view in web and chat rooms), the chat panels in tabs at the right
+// with the room's own chat first, the room's users, and the room protocol
+// object that every package of the room reaches through OnPackage.
+//
+// The room closes only through its hub: it posts a close request, and the
+// hub releases the window with ReleaseRoomWindow, which waits for a
+// handler of the room still on the stack.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Dialog.h"
+#include "net/wire/RoomServices.h"
+#include "room/core/RoomPackages.h"
+#include "room/panels/RoomPanelOwner.h"
+#include "room/session/RoomHub.h"
+#include "store/LevelList.h"
+#include "ui/controls/SplitterBar.h"
+#include "ui/tabs/SkinTabCtrl.h"
+
+class CDlgChatGroup;
+class CGameRegistry;
+class CRoomSession;
+class CSkinConfig;
+class CZSocket;
+struct stRoomInfo;
+
+class CDlgRoom : public CDialog, public IRoomWindow, public IRoomPanelOwner
+{
+public:
+    static constexpr UINT_PTR kKeepAliveTimer = 1;
+    static constexpr UINT_PTR kStartGuardTimer = 2;
+    static constexpr UINT kKeepAliveMs = 30000;
+    static constexpr int kMaxRoomNameBytes = 255;
+    static constexpr int kRightPaneWidth = 330;
+
+    explicit CDlgRoom(HWND parent);
+    ~CDlgRoom() override;
+
+    // Set-up by the hub, in this order, before Create.
+    void SetHub(IRoomHub* hub) { m_pHub = hub; }
+    void SetRoomInfo(stRoomInfo* room);
+    void LoadRoomTables(CGameRegistry* game);
+    void SetSkinConfig(CSkinConfig* scene) { m_pSkin = scene; }
+    void SetSkinConfig2(CSkinConfig* dialogs) { m_pSkin2 = dialogs; }
+    void SetRoomName(const std::string& name);
+    void SetRoomPath(const std::string& path) { m_strRoomPath = path; }
+    void SetRoomId(int roomId) { m_nRoomId = roomId; }
+    // The keep-alive period; tests shorten it.
+    void SetKeepAlivePeriod(UINT milliseconds) { m_nKeepAliveMs = milliseconds; }
+    BOOL Create(HWND parent) { return CDialog::Create(parent); }
+    BOOL IsBodyCreated() const { return m_bBodyCreated; }
+    void SetServerSocket(CZSocket* socket);
+    void SetGameSocket(CZSocket* socket) { m_pGameSocket = socket; }
+
+    // The package entry of the hub; 0 once the room is closed.
+    int OnPackage(CPackage& package, int length, BOOL fromServer, int roomId);
+    // Shuts the socket down and forgets it when it is one of the room's: 1,
+    // else 0.
+    int CloseSocket(CZSocket* socket);
+    // Sends the leave request, lets the users and chat rooms go.
+    void LeaveRoom();
+
+    int GetRoomId() const { return m_nRoomId; }
+    IRoomHub* GetHub() const { return m_pHub; }
+    CRoomSession* GetSession() const { return m_pSession.get(); }
+    CZSocket* GetServerSocket() const { return m_pServerSocket; }
+    CZSocket* GetGameSocket() const { return m_pGameSocket; }
+    const std::string& GetRoomPath() const { return m_strRoomPath; }
+    const stRoomOptions& GetRoomOptions() const { return m_options; }
+
+    // Users.
+    stRoomUser* FindUserRecord(uint32_t userId);
+    const stRoomUser* GetOwnUser() const;
+    std::string GetUserDisplayName(uint32_t userId) const;
+    // A user of the room (replacing the record of the same id); its row in
+    // the room's chat panel unless a list of users is being read.
+    void AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow = TRUE);
+    void RemoveUser(uint32_t userId);
+    void ClearRoomChatUsers();
+    void RefreshUserRow(uint32_t userId);
+    void OnUserStateChanged(uint32_t userId, int32_t state, int16_t table, int16_t seat, BOOL listFlag);
+    void OnUserStateNotice(uint32_t userId, int32_t state);
+    void SetTableValues(int16_t table, uint8_t playing, int32_t stake);
+    size_t GetUserCount() const { return m_users.size(); }
+
+    // Chat and notices.
+    void OnReceiveChat(const stChatLine& line);
+    void ShowSystemLine(uint32_t chatId, const std::string& text);
+    void ShowNoticeBox(const std::string& text);
+    void ShowNoticeLine(const std::string& text);
+    void ShowRoomSystemMessage(const std::string& text);
+
+    // Chat rooms and tabs.
+    CDlgChatGroup* OpenChatRoom(uint32_t chatId, const std::string& name, BOOL addOwnUser, int mode, int ownerId);
+    BOOL SelectChatRoom(uint32_t chatId);
+    // -1 closes every panel, the room's own too.
+    BOOL CloseChatRoom(uint32_t chatId, BOOL kicked);
+    CDlgChatGroup* FindChatPanel(uint32_t chatId) const;
+    CDlgChatGroup* GetRoomChatPanel() const { return m_pRoomChat; }
+    uint32_t GetCurrentChatId() const { return m_nCurrentChatId; }
+    CSkinTabCtrl& ChatTabs() { return m_chatTabs; }
+    void Relayout();
+    // Chat rooms open in the whole lobby.
+    static int GetOpenChatRoomCount();
+
+    // Room options (type 105).
+    BOOL OnRoomOptions(CPackage& package);
+    void SwitchToPracticeCoins();
+
+    // The room and the lobby.
+    void ShowInLobby();
+    void OnConnectionLost();
+    // Posts the close request to the hub (the room keeps its id in it).
+    void RequestClose(const stRoomCloseRequest& request);
+    BOOL CanLeave() const;
+    void StopStartGuard() { KillTimer(kStartGuardTimer); }
+    // The room's web page hears of the own user's changes (not yet).
+    void NotifyRoomWebPage() {}
+
+    // Closed by the hub: packages are ignored from now on.
+    BOOL IsClosed() const { return m_bClosed; }
+    // Deletes the room now, or, while one of its handlers runs, once the
+    // outermost has returned; the hub's last step of closing a room.
+    friend void ReleaseRoomWindow(CDlgRoom* room);
+
+    // Escape never closes the room.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // IRoomWindow
+    HWND GetRoomWindowHandle() const override { return m_hWnd; }
+    std::string GetRoomName() const override { return m_strRoomName; }
+    BOOL IsWaitingForGameClient() const override { return FALSE; }
+    void OnGameConnected() override {}
+    void SendTableUsersToGame() override {}
+
+    // IRoomPanelOwner
+    HWND GetRoomWindow() const override { return m_hWnd; }
+    const stRoomUser* FindUser(uint32_t userId) const override;
+    std::vector<const stRoomUser*> GetUsers() const override;
+    enRoomKind GetRoomKind() const override { return static_cast<enRoomKind>(m_nRoomKind); }
+    bool IsPracticeRoom() const override { return m_bPractice != FALSE; }
+    bool HidesIdentities() const override { return m_options.bHideIds != 0; }
+    int32_t GetWealthBase() const override;
+    int16_t GetColumnFlags() const override;
+    std::string GetLevelTitle(int32_t score) const override { return m_levels.GetTitle(score); }
+    std::string GetWealthTitle(int32_t coins) const override { return m_wealthLevels.GetTitle(coins); }
+    void OnMemberRightClick(int, uint32_t) override {}
+    CDlgUserTip* GetUserTip() override;
+    void SendMicState(int, int) override {}
+    int GetAudioKey() const override;
+    int GetVolumeSensitivity() const override;
+    int GetMicActiveType() const override;
+    HIMAGELIST GetSmallFaceImages() const override;
+    HIMAGELIST GetFaceImages() const override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT type, int width, int height) override;
+    void OnPaint() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnDestroy() override;
+
+private:
+    // Counts the room's handlers on the stack; the last one out deletes a
+    // room the hub has released meanwhile.
+    class CHandlerScope
+    {
+    public:
+        explicit CHandlerScope(CDlgRoom& room) : m_room(room) { ++m_room.m_nHandlerDepth; }
+        ~CHandlerScope();
+
+    private:
+        CDlgRoom& m_room;
+    };
+
+    void SetupChatTabs();
+    BOOL CreateBody();
+    void CreateSession();
+    void SetupSplitter();
+    void Layout(int width, int height);
+    LRESULT OnSplitterMoved(int distance, UINT splitterId);
+
+    IRoomHub* m_pHub = nullptr;
+    stRoomInfo* m_pRoomInfo = nullptr;
+    int m_nRoomKind = ROOM_TABLES;
+    int m_nRoomId = -1;
+    std::string m_strRoomName;
+    std::string m_strRoomPath;
+    CGameRegistry* m_pGame = nullptr;
+    std::string m_strGameFolder;
+    std::string m_strGameProgram;
+    CSkinConfig* m_pSkin = nullptr;
+    CSkinConfig* m_pSkin2 = nullptr;
+    CLevelList m_levels;        // by score
+    CLevelList m_wealthLevels;  // by game coins
+
+    std::map<uint32_t, std::unique_ptr<stRoomUser>> m_users;
+    std::map<uint32_t, CDlgChatGroup*> m_chatRooms;  // owned; 0 is the room's own
+    CDlgChatGroup* m_pRoomChat = nullptr;
+    uint32_t m_nCurrentChatId = 0;
+
+    CSkinTabCtrl m_chatTabs;
+    HFONT m_hTabFont = nullptr;
+    CSplitterBarV m_splitterV;
+    CSplitterBarH m_splitterH;
+    std::unique_ptr<CDlgWebBrowser> m_pWebView;
+
+    std::unique_ptr<CRoomSession> m_pSession;
+    CZSocket* m_pServerSocket = nullptr;
+    CZSocket* m_pGameSocket = nullptr;
+
+    int m_nRightWidth = kRightPaneWidth;
+    int m_nVoiceHeight = 400;
+    stRoomOptions m_options;
+    BOOL m_bPractice = FALSE;
+    BOOL m_bBodyCreated = FALSE;
+    UINT m_nKeepAliveMs = kKeepAliveMs;
+
+    int m_nHandlerDepth = 0;
+    BOOL m_bClosed = FALSE;
+    BOOL m_bDeletePending = FALSE;
+};
+
+void ReleaseRoomWindow(CDlgRoom* room);
