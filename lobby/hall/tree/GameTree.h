@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "hall/tree/GameTreeView.h"
-#include "hall/tree/RoomInfo.h"
+#include "room/session/RoomInfo.h"
 
 // The category filter's values with a meaning of their own.
 constexpr int32_t kCategoryAll = 0;

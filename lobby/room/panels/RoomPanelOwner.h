@@ -11,17 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "room/session/RoomInfo.h"
 #include "room/users/RoomUser.h"
 
 class CDlgUserTip;
-
-// Room kinds of the game tree.
-enum enRoomKind
-{
-    ROOM_TABLES = 0,
-    ROOM_CHAT = 1,
-    ROOM_WEB = 2,
-};
 
 class IRoomPanelOwner
 {

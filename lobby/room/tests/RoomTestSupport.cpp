@@ -74,16 +74,16 @@ BOOL FakeHub::Create()
 
 CDlgRoom* FakeHub::Open(stRoomInfo& info)
 {
-    CZSocket* socket = manager.ConnectRoom(info.strHost.c_str(), info.nPort, static_cast<int>(info.dwId));
+    CZSocket* socket = manager.ConnectRoom(info.szHost, info.nPort, info.nId);
     if (!socket)
         return nullptr;
     auto* room = new CDlgRoom(m_hWnd);
     room->SetHub(this);
     room->SetRoomInfo(&info);
     room->LoadRoomTables(nullptr);
-    room->SetRoomName(info.strName);
-    room->SetRoomPath("游戏大厅 > " + info.strName);
-    room->SetRoomId(static_cast<int>(info.dwId));
+    room->SetRoomName(info.szName);
+    room->SetRoomPath(std::string("游戏大厅 > ") + info.szName);
+    room->SetRoomId(info.nId);
     room->SetKeepAlivePeriod(nKeepAliveMs);
     if (!room->Create(m_hWnd) || !room->IsBodyCreated()) {
         manager.CloseRoomSocket(socket);
@@ -95,8 +95,8 @@ CDlgRoom* FakeHub::Open(stRoomInfo& info)
     room->MoveWindow(0, 0, client.right, client.bottom);
     room->ShowWindow(SW_SHOW);
     room->SetServerSocket(socket);
-    m_rooms[static_cast<int>(info.dwId)] = room;
-    tabs.push_back(static_cast<int>(info.dwId));
+    m_rooms[info.nId] = room;
+    tabs.push_back(info.nId);
     return room;
 }
 
@@ -159,7 +159,7 @@ BOOL FakeHub::SelectRoomTab(int roomId)
 
 BOOL FakeHub::OpenRoom(stRoomInfo* room, CGameRegistry*)
 {
-    events.push_back("OpenRoom " + std::to_string(room ? room->dwId : 0));
+    events.push_back("OpenRoom " + std::to_string(room ? room->nId : 0));
     return room && Open(*room) != nullptr;
 }
 

@@ -55,7 +55,7 @@ int main()
     if (!host.CreateEx(0, nullptr, "bench", WS_OVERLAPPEDWINDOW, RECT{0, 0, 800, 600}, nullptr, 0))
         return 1;
     stRoomInfo info;
-    info.dwId = 7;
+    info.nId = 7;
     info.nKind = ROOM_WEB;
     CDlgRoom room(host);
     room.SetRoomInfo(&info);

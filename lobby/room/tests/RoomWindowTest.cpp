@@ -64,10 +64,10 @@ protected:
         g_CurrentUser.strAccount = "user" + std::to_string(userId);
         g_CurrentUser.info.strNickName = "我";
         g_CurrentUser.info.dwGameCoin = 1000;
-        info.dwId = static_cast<uint32_t>(userId % 1000 + 100);
-        info.strHost = "127.0.0.1";
+        info.nId = userId % 1000 + 100;
+        SetRoomText(info.szHost, "127.0.0.1");
         info.nPort = PeerPort("LUMO_ROOM_PORT");
-        info.strName = "测试房间";
+        SetRoomText(info.szName, "测试房间");
         info.nKind = kind;
         return hub->Open(info);
     }

@@ -152,7 +152,7 @@ BOOL CDlgRoom::CreateBody()
     if (m_pHub)
         m_pWebView = m_pHub->MakeWebPage();
     if (m_pWebView && m_pWebView->CreatePage(m_hWnd) && m_nRoomKind == ROOM_WEB) {
-        m_pWebView->Navigate(m_pRoomInfo ? m_pRoomInfo->strPageUrl : std::string(), TRUE, nullptr);
+        m_pWebView->Navigate(m_pRoomInfo ? std::string(m_pRoomInfo->szUrl) : std::string(), TRUE, nullptr);
         ::ShowWindow(m_pWebView->GetPageWindow(), SW_SHOW);
     }
     return TRUE;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "TreeTestSupport.h"
-#include "hall/tree/RoomInfo.h"
+#include "room/session/RoomInfo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hall/tree/RoomInfo.h"
+#include "room/session/RoomInfo.h"
 
 #include <cstring>
 
