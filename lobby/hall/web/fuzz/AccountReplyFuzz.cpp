@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ParseAccountReply(text.c_str(),
                           {"IsVip", "VipExpire", "GameCoin", "IsLoaned", "LoanGC", "LoanExpiredDT", "CurDate"}, reply)) {
         volatile int sink = 0;
-        for (const std::string& value : reply.values)
-            sink = AccountInteger(value) + AccountRoundedBalance(value);
+        for (const std::string& value : reply.values) {
+            sink = AccountInteger(value);
+            sink = AccountRoundedBalance(value);
+        }
         (void)sink;
     }
     return 0;
