@@ -87,6 +87,16 @@ protected:
     }
     static std::string ItemText(HWND dialog, int id) { return TextOf(::GetDlgItem(dialog, id)); }
     static void Click(HWND dialog, int id) { ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+    // Clicks Cancel a little later, when the dialog is still there: a test
+    // that expects OK to keep the dialog open then sees IDCANCEL, and IDOK
+    // when OK closed it.
+    static void CancelLater(HWND dialog)
+    {
+        RunLater(60, [dialog] {
+            if (::IsWindow(dialog))
+                Click(dialog, IDCANCEL);
+        });
+    }
     static bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
     // Paints the window and its children now, then saves its picture.
     static void Capture(HWND window, const char* name)

@@ -116,7 +116,7 @@ TEST_F(PhraseSetting, EachPhraseIsCheckedInTurn)
             Click(window, IDOK);
             focused = ::GetFocus();
             expected = ::GetDlgItem(window, IDC_PHRASE_FIRST - 1 + c.number);
-            Click(window, IDCANCEL);
+            CancelLater(window);
         });
         EXPECT_EQ(IDCANCEL, result) << c.message;
         ASSERT_EQ(1u, messages.shown.size()) << c.message;

@@ -114,18 +114,16 @@ TEST_F(TableSetting, LimitsOutOfRangeKeepTheDialogOpenEvenWhenSwitchedOff)
         messages.shown.clear();
         CDlgTableSetting dialog(FALSE, nullptr);
         std::string left;
-        bool stayedOpen = false, enabled = true;
+        bool enabled = true;
         const INT_PTR result = Run(dialog, [&](HWND window) {
             enabled = ::IsWindowEnabled(::GetDlgItem(window, static_cast<int>(c.edit)));
             ::SetDlgItemTextA(window, static_cast<int>(c.edit), c.value);
             Click(window, IDOK);
-            stayedOpen = ::IsWindow(window) && ::IsWindowVisible(window);
             left = ItemText(window, static_cast<int>(c.edit));
-            Click(window, IDCANCEL);
+            CancelLater(window);
         });
-        EXPECT_EQ(IDCANCEL, result) << c.value;
+        EXPECT_EQ(IDCANCEL, result) << c.value << ": the dialog stays open";
         EXPECT_FALSE(enabled) << "the limit is switched off";
-        EXPECT_TRUE(stayedOpen) << c.value;
         ASSERT_EQ(1u, messages.shown.size()) << c.value;
         EXPECT_EQ(c.message, messages.shown[0].strText);
         EXPECT_EQ(static_cast<UINT>(IDS_PRODUCT_TITLE), messages.shown[0].nCaptionId);
