@@ -4,18 +4,6 @@
 #include "room/dialogs/DialogsResource.h"
 #include "ui/skin/UiResource.h"
 
-namespace {
-
-std::string ItemText(HWND dialog, int id)
-{
-    HWND item = ::GetDlgItem(dialog, id);
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(item)) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowTextA(item, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
-}  // namespace
-
 CDlgCreateChatRoom::CDlgCreateChatRoom(HWND parent) : CRoomSkinDialog(IDD_CREATE_CHAT_ROOM, parent) {}
 
 BOOL CDlgCreateChatRoom::OnInitDialog()
@@ -35,8 +23,8 @@ BOOL CDlgCreateChatRoom::OnInitDialog()
 
 void CDlgCreateChatRoom::OnOK()
 {
-    m_strName = ItemText(m_hWnd, IDC_CHAT_ROOM_NAME);
-    m_strPassword = ItemText(m_hWnd, IDC_CHAT_ROOM_PASSWORD);
+    m_strName = ItemText(IDC_CHAT_ROOM_NAME);
+    m_strPassword = ItemText(IDC_CHAT_ROOM_PASSWORD);
     m_bVoice = ::IsDlgButtonChecked(m_hWnd, IDC_CHAT_ROOM_VOICE) == BST_CHECKED ? 1 : 0;
     if (m_strName.empty()) {
         ShowRefusal("聊天房间名称不能为空");

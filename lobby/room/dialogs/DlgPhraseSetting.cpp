@@ -27,14 +27,6 @@ std::string WithoutLeadingBlanks(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-std::string EditText(HWND dialog, UINT id)
-{
-    HWND edit = ::GetDlgItem(dialog, static_cast<int>(id));
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(edit)) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowTextA(edit, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
 std::string TooLongMessage(int number)
 {
     const std::string limits = "超过80个英文字符或40个汉字，请修改!";
@@ -85,7 +77,7 @@ void CDlgPhraseSetting::ShowPhrases()
 void CDlgPhraseSetting::ReadPhrases()
 {
     for (int i = 0; i < kPhraseCount; ++i)
-        m_arrPhrases[static_cast<size_t>(i)] = EditText(m_hWnd, IDC_PHRASE_FIRST + i);
+        m_arrPhrases[static_cast<size_t>(i)] = ItemText(IDC_PHRASE_FIRST + i);
 }
 
 BOOL CDlgPhraseSetting::OnCommand(UINT code, UINT id, HWND control)
@@ -106,7 +98,7 @@ BOOL CDlgPhraseSetting::OnCommand(UINT code, UINT id, HWND control)
 void CDlgPhraseSetting::WarnWhenTooLong(UINT editId)
 {
     // The text stays as typed: OK refuses it until it is shortened.
-    if (WithoutLeadingBlanks(EditText(m_hWnd, editId)).size() <= kMaxPhraseBytes)
+    if (WithoutLeadingBlanks(ItemText(static_cast<int>(editId))).size() <= kMaxPhraseBytes)
         return;
     ShowRefusal(TooLongMessage(0));
     ::SetFocus(GetDlgItem(editId));

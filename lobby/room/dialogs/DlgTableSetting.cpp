@@ -73,13 +73,6 @@ const stRangeCheck kRangeChecks[] = {
     {&CDlgTableSetting::m_nNetSpeed, 0, 30000, "网速只能介于0~30000之间，请重新设定", 0},
 };
 
-std::string TextOf(HWND window)
-{
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
 // An edit's text as an int: blanks around an optional sign and digits.
 bool ParseInt(const std::string& text, int& value)
 {
@@ -176,8 +169,8 @@ BOOL CDlgTableSetting::UpdateData(BOOL save)
     for (const stLimitRow& row : kLimitRows) {
         if (!row.pValue)
             continue;
-        HWND edit = GetDlgItem(row.nValue);
-        if (!ParseInt(TextOf(edit), this->*row.pValue)) {
+        if (!ParseInt(ItemText(static_cast<int>(row.nValue)), this->*row.pValue)) {
+            HWND edit = GetDlgItem(static_cast<int>(row.nValue));
             ShowRefusal("请输入一个整数。");
             ::SetFocus(edit);
             ::SendMessageA(edit, EM_SETSEL, 0, -1);
@@ -186,7 +179,7 @@ BOOL CDlgTableSetting::UpdateData(BOOL save)
     }
     m_nIpIndex = static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_TS_IP, CB_GETCURSEL, 0, 0));
     m_nBossKeyIndex = static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_TS_BOSS_KEY, CB_GETCURSEL, 0, 0));
-    m_strPassword = TextOf(GetDlgItem(IDC_TS_PASSWORD));
+    m_strPassword = ItemText(IDC_TS_PASSWORD);
     return TRUE;
 }
 

@@ -32,6 +32,14 @@ void CRoomSkinDialog::SetTitle(const std::string& title)
     SetWindowText(title);
 }
 
+std::string CRoomSkinDialog::ItemText(int id) const
+{
+    HWND item = GetDlgItem(id);
+    std::string text(static_cast<size_t>(::GetWindowTextLengthA(item)) + 1, '\0');
+    text.resize(static_cast<size_t>(::GetWindowTextA(item, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
 void CRoomSkinDialog::CentreOnOwner()
 {
     RECT over;

@@ -28,6 +28,8 @@ protected:
     // them the standard skin when there is one.
     void SkinButtons(std::initializer_list<stCaptionedButton> buttons);
     void SetTitle(const std::string& title);
+    // The text of a control in bytes.
+    std::string ItemText(int id) const;
     // Centres the dialog on its owner, or on the screen without one.
     void CentreOnOwner();
     // Shows a refusal as the room's dialogs do: OK only, the main window's
