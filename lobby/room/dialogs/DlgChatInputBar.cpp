@@ -97,6 +97,11 @@ void CDlgChatInputBar::SkinButtons()
         button->SetTransparentColor(RGB(255, 0, 255));
         const RECT& place = unit->second.rc;
         button->MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top);
+        if (unit->second.strHelp.empty())
+            continue;
+        if (!m_toolTips.m_hWnd)
+            m_toolTips.Create(m_hWnd);
+        m_toolTips.AddWindowTool(*button, unit->second.strHelp);
     }
 }
 

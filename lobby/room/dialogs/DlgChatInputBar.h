@@ -12,6 +12,7 @@
 #include "room/dialogs/ChatInputEdit.h"
 #include "room/dialogs/ChatInputOwner.h"
 #include "ui/controls/SkinButton.h"
+#include "ui/controls/ToolTipCtrlEx.h"
 
 class CDlgChatInputBar : public CDialog
 {
@@ -65,4 +66,6 @@ private:
     CBitmap m_bmpLeft;
     CBitmap m_bmpMiddle;
     CBitmap m_bmpRight;
+    // The skin's help texts over its buttons.
+    CToolTipCtrlEx m_toolTips;
 };

@@ -42,7 +42,7 @@ public:
             bar->ShowRecalledLine(*line);
     }
     void OpenFontChooser(const RECT& button) override { ChooseChatFont(*bar, button, *skin, *setting); }
-    void OpenFacePicker(const RECT&) override { calls.push_back("faces"); }
+    void OpenFacePicker(const RECT& button) override { PickChatFace(bar->Edit(), button, *skin); }
     void OpenPhraseMenu() override { ShowPhraseMenu(roomWindow, roomWindow, skin); }
     CSkinConfig* GetChatSkin() override { return skin; }
 
@@ -52,7 +52,6 @@ public:
     HWND roomWindow = nullptr;
     CSentLineHistory history;
     std::vector<std::string> sent;
-    std::vector<std::string> calls;
 };
 
 std::vector<std::string> g_opened;
@@ -250,6 +249,55 @@ TEST_F(ChatInputBar, LargeFontReachesTheChatTextAndSurvivesARestart)
     CSetting restarted;
     ASSERT_TRUE(restarted.LoadPersonalSetting(std::to_string(kUserId)));
     EXPECT_EQ(240, restarted.fontsize);
+}
+
+// Presses the key in the face picker once it is open (looked for every
+// 50 ms, for 5 s at most); Enter picks the second face.
+void PressInFacePicker(UINT key, int attempts = 100)
+{
+    RunLater(50, [key, attempts] {
+        HWND picker = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+                // The picker: a visible tool window that is no tool tip.
+                char className[64] = {};
+                ::GetClassNameA(window, className, sizeof className);
+                const LONG_PTR exStyle = ::GetWindowLongPtrA(window, GWL_EXSTYLE);
+                if (!::IsWindowVisible(window) || !(exStyle & WS_EX_TOOLWINDOW) ||
+                    lstrcmpiA(className, TOOLTIPS_CLASSA) == 0)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&picker));
+        if (!picker) {
+            if (attempts > 1)
+                PressInFacePicker(key, attempts - 1);
+            return;
+        }
+        if (key == VK_RETURN)
+            ::SendMessageA(picker, WM_KEYDOWN, VK_RIGHT, 0);
+        ::SendMessageA(picker, WM_KEYDOWN, key, 0);
+    });
+}
+
+TEST_F(ChatInputBar, PickedFaceReplacesTheSelection)
+{
+    ASSERT_TRUE(sceneSkin.m_faces.LoadFaces(GetAppFolder()));
+    Open();
+    bar->Edit().SetWindowText("你好朋友");
+    bar->Edit().SetSel(2, 4);
+    PressInFacePicker(VK_RETURN);
+    Click(*bar, IDC_CHAT_FACES);
+    EXPECT_EQ("你好/kk", Typed());
+    EXPECT_EQ(bar->Edit().m_hWnd, ::GetFocus());
+
+    bar->Edit().SetSel(0, 0);
+    PressInFacePicker(VK_ESCAPE);
+    Click(*bar, IDC_CHAT_FACES);
+    EXPECT_EQ("你好/kk", Typed());
+    EXPECT_EQ(bar->Edit().GetTextLength(), bar->Edit().GetSel().cpMin) << "the caret at the end";
 }
 
 TEST_F(ChatInputBar, PhraseMenuListsTheFileAndItsCommandsSendOrOpenTheDialog)
