@@ -212,3 +212,16 @@ TEST_F(TableSetting, GameCoinRoomShowsTheCoinLimitsInPlaceOfTheScoreLimits)
     ASSERT_TRUE(again.LoadPersonalSetting(std::to_string(kUserId)));
     EXPECT_EQ(0, again.caninvite);
 }
+
+TEST_F(TableSetting, UnlistedBossKeyShowsAndSavesTheFirstKey)
+{
+    setting.UserDefineBossKey = 0x200 | VK_NUMPAD5;  // Ctrl with a key the list does not offer
+    CDlgTableSetting dialog(FALSE, nullptr);
+    std::string key;
+    EXPECT_EQ(IDOK, Run(dialog, [&](HWND window) {
+                  key = ItemText(window, IDC_TS_BOSS_KEY);
+                  Click(window, IDOK);
+              }));
+    EXPECT_EQ("0", key);
+    EXPECT_EQ(0x230, setting.UserDefineBossKey) << "Ctrl+0";
+}
