@@ -41,4 +41,18 @@ TEST(HotKeyNames, IndexesAndBack)
     EXPECT_STREQ("DOWN", HotKeyEntry(kHotKeyListSize - 1).pszName);
 }
 
+TEST(HotKeyNames, EveryKeyWithEveryModifierConvertsBothWays)
+{
+    for (int index = 0; index < kHotKeyListSize; ++index) {
+        for (int modifiers = 0; modifiers < 8; ++modifiers) {
+            const bool ctrl = modifiers & 1, alt = modifiers & 2, shift = modifiers & 4;
+            const int hotKey = KeyIndexToHotKey(index, ctrl, alt, shift);
+            EXPECT_EQ(HotKeyEntry(index).nVirtualKey, hotKey & 0xFF);
+            int gotCtrl = -1, gotAlt = -1, gotShift = -1;
+            EXPECT_EQ(index, HotKeyToKeyIndex(hotKey, &gotCtrl, &gotAlt, &gotShift)) << index << " " << modifiers;
+            EXPECT_EQ(std::make_tuple(int{ctrl}, int{alt}, int{shift}), std::make_tuple(gotCtrl, gotAlt, gotShift));
+        }
+    }
+}
+
 }  // namespace

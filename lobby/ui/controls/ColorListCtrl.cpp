@@ -66,7 +66,7 @@ LRESULT CColorListCtrl::OnCustomDraw(NMLVCUSTOMDRAW* draw)
         const size_t row = draw->nmcd.dwItemSpec;
         COLORREF text = row < m_arrRowColors.size() ? m_arrRowColors[row].clrText : kColourNotSet;
         draw->clrText = text == kColourNotSet ? GetTextColor() : text;
-        draw->clrTextBk = row % 2 == 0 ? kEvenStripe : kOddStripe;
+        draw->clrTextBk = row % 2 == 0 ? m_clrEvenRow : m_clrOddRow;
     }
     return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW;
 }

@@ -1,6 +1,6 @@
 // A report list that keeps a colour record beside every row and paints the
 // rows through custom draw: each row in its own text colour (or the
-// list's) on a stripe of pale blue and white.
+// list's) on stripes of the owner's colours, pale blue and white unless set.
 #pragma once
 
 #include <string>
@@ -31,6 +31,10 @@ public:
     BOOL SetRowColors(int row, COLORREF textColour, COLORREF backColour);
     BOOL GetRowColors(int row, COLORREF& textColour, COLORREF& backColour) const;
     int GetColumnCount() const;
+
+    // The stripes behind the even and the odd rows.
+    COLORREF m_clrEvenRow = kEvenStripe;
+    COLORREF m_clrOddRow = kOddStripe;
 
 protected:
     LRESULT OnReflectNotify(NMHDR* header) override;
