@@ -1,5 +1,6 @@
 // The map tests' world: a game whose pack holds DLE equipment pictures and
-// packed frames, and the view manager over it.
+// packed frames, the view manager over it, a clock the test turns, and a
+// map view that only answers what objects ask of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 #include "Engine/ViewManagerSlot.h"
 #include "GUI/MAP/EquipPool.h"
+#include "GUI/MAP/MapClock.h"
+#include "GUI/MAP/MapScene.h"
 #include "Image/SurfaceManager.h"
 #include "ImagePack.h"
 
@@ -97,6 +100,43 @@ inline void AddEquipPictures(Resources& resources, long person, long group, long
             resources[EquipName(d, 2, group, person, part, kind, f)] = TintPicture();
         }
 }
+
+// The clock of map timers and animation, turned by the test.
+class TestClock
+{
+public:
+    TestClock() { m_previous = engine::SetMapClock(&Now); Time() = 1000; }
+    ~TestClock() { engine::SetMapClock(m_previous); }
+    static uint32_t& Time()
+    {
+        static uint32_t now = 0;
+        return now;
+    }
+    void Advance(uint32_t milliseconds) { Time() += milliseconds; }
+
+private:
+    static uint32_t Now() { return Time(); }
+    engine::MapClockSource m_previous;
+};
+
+// What objects ask of their map: unit size and scroll; records removals.
+class TestScene : public CMapScene
+{
+public:
+    int GetUnitSize() override { return unit; }
+    int GetNowLeft() override { return left; }
+    int GetNowTop() override { return top; }
+    bool DelObject(CMapObject* object) override
+    {
+        removed.push_back(object);
+        return true;
+    }
+
+    int unit = 20;
+    int left = 0;
+    int top = 0;
+    std::vector<CMapObject*> removed;
+};
 
 // A private folder with the game, its pack and the view manager over it;
 // the equipment pool is emptied afterwards.
