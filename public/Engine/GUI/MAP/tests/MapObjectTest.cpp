@@ -13,6 +13,7 @@
 #include "GUI/MAP/MapObject.h"
 #include "GUI/MAP/MapSprite.h"
 #include "MapFixtures.h"
+#include "Pack/DataBase.h"
 #include "Pack/WorldTables.h"
 
 using fixture::MapWorld;
@@ -126,6 +127,50 @@ TEST(MapObject, CellsAreaAndTruePointFollowTheMapScroll)
     // The goods animate in a loop.
     EXPECT_EQ(goods.GetSprite()->GetFrameCount(), 3u);
     EXPECT_TRUE(goods.GetSprite()->IsPlaying());
+}
+
+TEST(MapGoods, StandOnTheMapAsTheirGoodsTableRowSays)
+{
+    TestClock clock;
+    // A well (GB2312 name) on map 4: picture cell (1, 2), standing cell
+    // (2, 5), 2 x 3 cells, three frames drawn with the second alpha plane.
+    MapWorld world(Frames("ANIMFRAM", 3),
+                   "INSERT INTO GOODSTABLE (MAPID, NAME, EXPLAIN, WIDTH, HEIGHT, DRAWX, DRAWY, TRUEX, TRUEY, PICINFO,"
+                   " SHADOWINFO, PICNUM, TYPE, USEALPHA) VALUES (4, '\xbe\xae', '', 2, 3, 2, 5, 1, 2, 'ANIMFRAM00',"
+                   " '', 3, 0, 0);");
+    ASSERT_TRUE(AfxInitDataBase("game\\game.mdb"));
+    CGoodsDataBase table("game\\game.mdb");
+    ASSERT_EQ(table.GetGoodsNumInMap(4), 1);
+    stGoodsInfo info;
+    ASSERT_TRUE(table.GetGoodsInMap(4, &info));
+
+    TestScene scene;
+    CMapGoods well;
+    well.Init(info.ID, info.NAME, &scene, &info);
+    EXPECT_STREQ(well.GetName(), "\xbe\xae");
+    EXPECT_EQ(well.GetId(), 1u);
+    EXPECT_EQ(well.GetNowPoint().x, 2);
+    EXPECT_EQ(well.GetNowPoint().y, 5);
+    EXPECT_EQ(well.GetArea().left, 20);
+    EXPECT_EQ(well.GetArea().top, 40);
+    EXPECT_EQ(well.GetArea().right, 60);
+    EXPECT_EQ(well.GetArea().bottom, 100);
+    EXPECT_EQ(well.GetSprite()->GetFrameCount(), 3u);
+
+    // Drawn at its place on the render surface, one frame per 100 ms.
+    DIBSURFACE target(64, 128);
+    target.Initialize();
+    scene.left = 10;
+    well.Show(&target, false);
+    EXPECT_EQ(target.GetPixel(10, 40), 0x7C00);
+    EXPECT_EQ(target.GetPixel(11, 41), 0x7FFF);
+    EXPECT_EQ(well.GetSprite()->GetCurFrame(), 1u);  // the first change is due at once
+    clock.Advance(100);
+    well.Show(&target, false);
+    EXPECT_EQ(well.GetSprite()->GetCurFrame(), 1u);
+    clock.Advance(1);
+    well.Show(&target, false);
+    EXPECT_EQ(well.GetSprite()->GetCurFrame(), 2u);
 }
 
 TEST(MapObject, NamesOfAtMost32Characters)
