@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/AlphaSurface.h"
 #include "Engine/DibSurface.h"
 #include "GUI/MAP/MapGoods.h"
 #include "GUI/MAP/MapObject.h"
@@ -281,6 +282,33 @@ TEST(MapObject, KeyPixelsOfAPackedPictureAreNotHit)
     EXPECT_TRUE(goods.IsPointed(2, 1));
     EXPECT_TRUE(goods.IsPointed(1, 2));
     EXPECT_FALSE(goods.IsPointed(0, 1));  // left edge
+}
+
+TEST(MapObject, AlphaPicturesAreHitWhereNotFullyTransparent)
+{
+    // An object showing one frame that the test made, over a 10 x 10 area.
+    class Pictured : public CMapObject
+    {
+    public:
+        explicit Pictured(SURFACE* frame)
+        {
+            m_pSprite = new CMapSprite;
+            m_pSprite->InitSurface(&frame, 1);
+            m_rcArea = {0, 0, 10, 10};
+        }
+    };
+    for (ALPHASURFACE* frame : {new ALPHASURFACE(4, 4), static_cast<ALPHASURFACE*>(new DOUBLEALPHASURFACE(4, 4))})
+    {
+        frame->Initialize();
+        frame->ZeroFill();
+        frame->PutAlphaPixel(2, 2, 20);
+        frame->PutAlphaPixel(3, 1, 1);
+        Pictured object(frame);
+        EXPECT_FALSE(object.IsPointed(1, 1)) << frame->GetStyle();
+        EXPECT_TRUE(object.IsPointed(2, 2)) << frame->GetStyle();
+        EXPECT_TRUE(object.IsPointed(3, 1)) << frame->GetStyle();
+        EXPECT_FALSE(object.IsPointed(5, 5)) << frame->GetStyle();  // beyond the picture
+    }
 }
 
 TEST(MapObject, EventsAreOwnedAndAskTheFirstObject)
