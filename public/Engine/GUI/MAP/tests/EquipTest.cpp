@@ -7,9 +7,9 @@
 
 #include "Engine/DibSurface.h"
 #include "Engine/DleSurface.h"
-#include "GUI/MAP/EquipList.h"
-#include "GUI/MAP/EquipPool.h"
-#include "GUI/MAP/PlayerEquip.h"
+#include "GUI/MAP/Equipment/EquipList.h"
+#include "GUI/MAP/Equipment/EquipPool.h"
+#include "GUI/MAP/Equipment/PlayerEquip.h"
 #include "MapFixtures.h"
 
 using fixture::AddEquipPictures;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Engine/ViewManagerSlot.h"
-#include "GUI/MAP/EquipPool.h"
-#include "GUI/MAP/MapClock.h"
-#include "GUI/MAP/MapScene.h"
+#include "GUI/MAP/Equipment/EquipPool.h"
+#include "GUI/MAP/Objects/MapClock.h"
+#include "GUI/MAP/Objects/MapScene.h"
 #include "Image/SurfaceManager.h"
 #include "ImagePack.h"
 

@@ -10,9 +10,9 @@
 
 #include "Engine/AlphaSurface.h"
 #include "Engine/DibSurface.h"
-#include "GUI/MAP/MapGoods.h"
-#include "GUI/MAP/MapObject.h"
-#include "GUI/MAP/MapSprite.h"
+#include "GUI/MAP/Objects/MapGoods.h"
+#include "GUI/MAP/Objects/MapObject.h"
+#include "GUI/MAP/Objects/MapSprite.h"
 #include "MapFixtures.h"
 #include "Pack/DataBase.h"
 #include "Pack/WorldTables.h"

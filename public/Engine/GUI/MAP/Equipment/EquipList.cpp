@@ -1,8 +1,8 @@
-#include "GUI/MAP/EquipList.h"
+#include "GUI/MAP/Equipment/EquipList.h"
 
 #include <algorithm>
 
-#include "GUI/MAP/PlayerEquip.h"
+#include "GUI/MAP/Equipment/PlayerEquip.h"
 
 CEquipList::~CEquipList()
 {

@@ -1,4 +1,4 @@
-#include "GUI/MAP/MapClock.h"
+#include "GUI/MAP/Objects/MapClock.h"
 
 #if defined(_WIN32)
 #  include <windows.h>

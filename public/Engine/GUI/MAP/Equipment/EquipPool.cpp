@@ -1,4 +1,4 @@
-#include "GUI/MAP/EquipPool.h"
+#include "GUI/MAP/Equipment/EquipPool.h"
 
 #include <cstdio>
 

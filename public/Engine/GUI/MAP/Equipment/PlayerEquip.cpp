@@ -1,8 +1,8 @@
-#include "GUI/MAP/PlayerEquip.h"
+#include "GUI/MAP/Equipment/PlayerEquip.h"
 
 #include "Engine/AlphaSurface.h"
 #include "Engine/DleSurface.h"
-#include "GUI/MAP/EquipPool.h"
+#include "GUI/MAP/Equipment/EquipPool.h"
 
 namespace {
 

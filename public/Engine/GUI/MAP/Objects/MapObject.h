@@ -10,8 +10,8 @@
 #include "Engine/EngineApi.h"
 #include "Engine/Point.h"
 #include "Engine/Surface.h"
-#include "GUI/MAP/MapEvent.h"
-#include "GUI/MAP/MapTimer.h"
+#include "GUI/MAP/Objects/MapEvent.h"
+#include "GUI/MAP/Objects/MapTimer.h"
 
 class CMapScene;
 class CMapSprite;

@@ -1,12 +1,12 @@
-#include "GUI/MAP/MapObject.h"
+#include "GUI/MAP/Objects/MapObject.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "Engine/AlphaSurface.h"
 #include "Engine/ViewManage.h"
-#include "GUI/MAP/MapScene.h"
-#include "GUI/MAP/MapSprite.h"
+#include "GUI/MAP/Objects/MapScene.h"
+#include "GUI/MAP/Objects/MapSprite.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A map object built from a goods record of the game database.
 #pragma once
 
-#include "GUI/MAP/MapObject.h"
+#include "GUI/MAP/Objects/MapObject.h"
 
 struct stGoodsInfo;
 

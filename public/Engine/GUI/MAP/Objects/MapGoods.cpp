@@ -1,8 +1,8 @@
-#include "GUI/MAP/MapGoods.h"
+#include "GUI/MAP/Objects/MapGoods.h"
 
 #include <cstring>
 
-#include "GUI/MAP/MapSprite.h"
+#include "GUI/MAP/Objects/MapSprite.h"
 #include "Pack/WorldTables.h"
 
 CMapGoods::CMapGoods()

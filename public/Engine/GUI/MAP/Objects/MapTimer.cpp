@@ -1,6 +1,6 @@
-#include "GUI/MAP/MapTimer.h"
+#include "GUI/MAP/Objects/MapTimer.h"
 
-#include "GUI/MAP/MapClock.h"
+#include "GUI/MAP/Objects/MapClock.h"
 
 CMapTimer::~CMapTimer()
 {

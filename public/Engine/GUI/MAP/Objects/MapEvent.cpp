@@ -1,6 +1,6 @@
-#include "GUI/MAP/MapEvent.h"
+#include "GUI/MAP/Objects/MapEvent.h"
 
-#include "GUI/MAP/MapObject.h"
+#include "GUI/MAP/Objects/MapObject.h"
 
 bool CMapEvent::OnEvent(CMapObject* first, CMapObject* second)
 {

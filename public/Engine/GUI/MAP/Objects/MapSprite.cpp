@@ -1,9 +1,9 @@
-#include "GUI/MAP/MapSprite.h"
+#include "GUI/MAP/Objects/MapSprite.h"
 
 #include <cstring>
 
 #include "Engine/ViewManagerSlot.h"
-#include "GUI/MAP/MapClock.h"
+#include "GUI/MAP/Objects/MapClock.h"
 #include "Image/SurfaceManager.h"
 
 namespace {
