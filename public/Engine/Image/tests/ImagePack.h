@@ -46,7 +46,8 @@ inline std::vector<uint8_t> SmallDle()
 class ImagePack
 {
 public:
-    explicit ImagePack(std::map<std::string, std::vector<uint8_t>> resources)
+    // extraRows: further statements for the game database (table rows).
+    explicit ImagePack(std::map<std::string, std::vector<uint8_t>> resources, const std::string& extraRows = "")
     {
         engine::SetDatabaseDriver(engine::DbDriver::Sqlite);
         std::filesystem::create_directories("game");
@@ -62,7 +63,7 @@ public:
             at += static_cast<long>(bytes.size());
         }
         pack.close();
-        CreateGameDatabase("game\\game.mdb", rows);
+        CreateGameDatabase("game\\game.mdb", rows + extraRows);
         CreateGameDatabase("hall\\data\\Pack.mdb");
         m_pRes = std::make_unique<CRes>("game\\game.mdb", "hall\\");
     }
