@@ -468,6 +468,13 @@ TEST_F(RoomTables, TheFirstAtAStakedTableChoosesTheStakeOthersAccept)
     ASSERT_TRUE(room);
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "就绪"); }));
 
+    // The dialogs paint from the lobby's skins.
+    CSkinConfig dialogs, buttons;
+    ASSERT_TRUE(dialogs.LoadSkinXml(GetAppFolder() + "skin\\dlgbk.xml"));
+    ASSERT_TRUE(buttons.LoadSkinXml(GetAppFolder() + "skin\\dlgbk.xml"));
+    room->SetSkinConfig(&buttons);
+    room->SetSkinConfig2(&dialogs);
+
     // The empty table: the dialog offers 100, 200, 300; 200 is chosen.
     std::vector<std::string> choices;
     std::string title;
