@@ -79,6 +79,7 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package)
         OnUserList(package, count, FALSE);
         break;
     }
+    case RPK_TABLE_LIST: OnTableList(package); break;
     case RPK_SIT_DOWN: OnUserWatching(package); break;
     case RPK_USER_SEATED: OnUserSeated(package); break;
     case RPK_ROOM_CHAT: OnChat(package, FALSE); break;
@@ -88,6 +89,8 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package)
     case RPK_USER_STATE: OnUserState(package); break;
     case RPK_NOTICE_BOX: OnNoticeBox(package); break;
     case RPK_NOTICE_CHAT: OnNoticeLine(package); break;
+    case RPK_TABLE_PASSWORD: OnTablePassword(package); break;
+    case RPK_NET_SPEED: OnNetSpeed(package); break;
     case RPK_ROOM_OPTIONS: OnRoomOptions(package); break;
     case RPK_CLOSE_ROOM: OnCloseRoom(package); break;
     case RPK_IGNORED_116: OnIgnored116(package); break;
@@ -101,7 +104,7 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package)
         break;
     case RPK_GAME_SHOW_LOBBY: OnGameShowLobby(); break;
     default:
-        // Tables, chat rooms, props, invitations, game starts and balances
+        // Chat rooms, props, invitations, game starts and balances
         // are not handled by this lobby: dropped like unknown types.
         break;
     }

@@ -10,10 +10,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 class CDlgRoom;
 class CPackage;
 class CZSocket;
+struct stTableCondition;
 
 class CRoomSession
 {
@@ -38,6 +40,16 @@ public:
     void SendLeaveRoom();
     // Leaves a chat room as the room closes them all.
     BOOL SendGroupQuit(uint32_t chatId);
+    // The seat request: table and seat cut to 16 bits, the table password
+    // (empty for none), the stake.
+    BOOL SendSitDown(int table, int seat, const std::string& password, int32_t stake);
+    BOOL SendTableCondition(const stTableCondition& condition);
+
+    // The own net speed in milliseconds, measured by the probe that follows
+    // a full table list; 0 until then.
+    int32_t GetNetSpeed() const { return m_nNetSpeed; }
+    // For tests: the clock of the probe.
+    void SetTickSource(DWORD (*tickCount)()) { m_pTickCount = tickCount; }
 
 private:
     void DispatchType(int32_t type, CPackage& package);
@@ -62,8 +74,14 @@ private:
     void OnHallNotice(CPackage& package);
     void OnGameStarted();
     void OnGameShowLobby();
+    void OnTableList(CPackage& package);
+    void OnTablePassword(CPackage& package);
+    BOOL OnNetSpeed(CPackage& package);
 
     CDlgRoom* m_pRoom = nullptr;
     CZSocket* m_pServer = nullptr;
     int32_t m_bPasswordSent = 0;  // the last table-password prompt sent one
+    DWORD m_dwProbeTime = 0;      // tick count of the last net-speed probe
+    int32_t m_nNetSpeed = 0;
+    DWORD (*m_pTickCount)() = ::GetTickCount;
 };

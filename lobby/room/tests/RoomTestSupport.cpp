@@ -80,7 +80,7 @@ CDlgRoom* FakeHub::Open(stRoomInfo& info)
     auto* room = new CDlgRoom(m_hWnd);
     room->SetHub(this);
     room->SetRoomInfo(&info);
-    room->LoadRoomTables(nullptr);
+    room->LoadRoomTables(pGame);
     room->SetRoomName(info.szName);
     room->SetRoomPath(std::string("游戏大厅 > ") + info.szName);
     room->SetRoomId(info.nId);
@@ -303,4 +303,19 @@ std::vector<int> ReceivedLengths(int userId, int type)
         if (RecordNumber(line, "type") == type)
             lengths.push_back(RecordNumber(line, "length"));
     return lengths;
+}
+
+std::vector<std::vector<uint8_t>> ReceivedPackages(int userId, int type)
+{
+    std::vector<std::vector<uint8_t>> packages;
+    for (const std::string& line : PeerRecord("room-" + std::to_string(userId) + ".txt")) {
+        if (RecordNumber(line, "type") != type)
+            continue;
+        const size_t start = line.find("\"hex\": \"") + 8;
+        std::vector<uint8_t> bytes;
+        for (size_t i = start; i + 1 < line.size() && line[i] != '"'; i += 2)
+            bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+        packages.push_back(bytes);
+    }
+    return packages;
 }

@@ -66,6 +66,9 @@ public:
     // What the rooms asked of the hub, with the message boxes, in order.
     std::vector<std::string> events;
     UINT nKeepAliveMs = CDlgRoom::kKeepAliveMs;
+    // The game record table rooms are opened with, and the personal settings.
+    CGameRegistry* pGame = nullptr;
+    const CSetting* pSetting = nullptr;
     CZNetworkManager manager;
 
     // IRoomConnectionOwner
@@ -89,7 +92,7 @@ public:
     BOOL IsSchoolEdition() const override { return FALSE; }
     std::unique_ptr<CDlgWebBrowser> MakeWebPage() override { return nullptr; }
     HIMAGELIST GetUserFaces(BOOL small) const override { return small ? m_smallFaces : m_faces; }
-    const CSetting* GetSetting() const override { return nullptr; }
+    const CSetting* GetSetting() const override { return pSetting; }
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -137,3 +140,5 @@ std::unique_ptr<CPackage> TextPackage(int type, const std::string& text);
 std::vector<int> ReceivedTypes(int userId);
 // The lengths of the packages of the type the server got from the user.
 std::vector<int> ReceivedLengths(int userId, int type);
+// The packages of the type the server got from the user, whole, in order.
+std::vector<std::vector<uint8_t>> ReceivedPackages(int userId, int type);

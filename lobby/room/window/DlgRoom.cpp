@@ -9,6 +9,7 @@
 #include "room/panels/DlgUserTip.h"
 #include "room/session/RoomInfo.h"
 #include "room/session/RoomSession.h"
+#include "room/table/view/TableView.h"
 #include "room/window/RoomReaper.h"
 #include "room/window/RoomWindowResource.h"
 #include "store/GameRegistry.h"
@@ -62,6 +63,7 @@ CDlgRoom::~CDlgRoom()
 {
     m_pSession.reset();
     m_pWebView.reset();
+    m_pTableView.reset();
     for (auto& [id, panel] : m_chatRooms)
         delete panel;
     m_chatRooms.clear();
@@ -147,8 +149,10 @@ void CDlgRoom::SetupChatTabs()
 
 BOOL CDlgRoom::CreateBody()
 {
+    if (m_nRoomKind == ROOM_TABLES)
+        return CreateTableView();
     if (m_nRoomKind != ROOM_CHAT && m_nRoomKind != ROOM_WEB)
-        return FALSE;  // a table room needs its table view
+        return FALSE;
     if (m_pHub)
         m_pWebView = m_pHub->MakeWebPage();
     if (m_pWebView && m_pWebView->CreatePage(m_hWnd) && m_nRoomKind == ROOM_WEB) {
@@ -223,6 +227,8 @@ void CDlgRoom::Layout(int cx, int cy)
     };
     if (m_pWebView)
         place(m_pWebView->GetPageWindow(), 0, 26, left - 3, cy - 26);
+    if (m_pTableView)
+        place(*m_pTableView, 7, 29, left - 17, cy - 32);
     int top = 0;
     if (m_nRoomKind == ROOM_CHAT) {
         top = m_nVoiceHeight;
@@ -305,6 +311,8 @@ void CDlgRoom::LeaveRoom()
     }
     m_pServerSocket = nullptr;
     m_pGameSocket = nullptr;
+    // The table view asks the game record: it goes first.
+    m_pTableView.reset();
     m_pGame = nullptr;
     m_pSkin = m_pSkin2 = nullptr;
     // The panels' rows point at the user records: the panels go first.
@@ -366,8 +374,15 @@ void CDlgRoom::AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow)
 
 void CDlgRoom::RemoveUser(uint32_t userId)
 {
-    if (!m_users.count(userId))
+    const auto found = m_users.find(userId);
+    if (found == m_users.end())
         return;
+    const int16_t table = found->second->nTable;
+    ClearSeatMark(*found->second);
+    if (m_pTableView && table >= 0) {
+        found->second->nTable = -1;
+        SetTableStateOf(table);
+    }
     for (auto& [chatId, panel] : m_chatRooms)
         panel->RemoveMember(userId);
     m_users.erase(userId);
@@ -390,8 +405,8 @@ void CDlgRoom::OnUserStateChanged(uint32_t userId, int32_t state, int16_t table,
     stRoomUser* user = FindUserRecord(userId);
     if (!user)
         return;
-    // The table view's seats and the game client's table are a table
-    // room's; this room keeps the user's own record.
+    const int16_t oldTable = user->nTable;
+    ClearSeatMark(*user);
     user->nState = state;
     if (state == USER_IDLE) {
         user->nTable = user->nSeat = -1;
@@ -401,6 +416,11 @@ void CDlgRoom::OnUserStateChanged(uint32_t userId, int32_t state, int16_t table,
     }
     if (listFlag)
         RefreshUserRow(userId);
+    MarkSeat(*user);
+    // The table left behind may now be free.
+    if (oldTable >= 0 && oldTable != user->nTable)
+        SetTableStateOf(oldTable);
+    UpdateTableState(userId);
 }
 
 void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
@@ -408,15 +428,16 @@ void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
     stRoomUser* user = FindUserRecord(userId);
     if (!user)
         return;
+    const int16_t oldTable = user->nTable;
+    ClearSeatMark(*user);
     user->nState = state;
     if (state == USER_IDLE)
         user->nTable = user->nSeat = -1;
+    MarkSeat(*user);
+    if (oldTable >= 0 && oldTable != user->nTable)
+        SetTableStateOf(oldTable);
+    UpdateTableState(userId);
     RefreshUserRow(userId);
-}
-
-void CDlgRoom::SetTableValues(int16_t, uint8_t, int32_t)
-{
-    // Tables are shown by a table room's table view.
 }
 
 void CDlgRoom::OnReceiveChat(const stChatLine& line)

@@ -1,5 +1,5 @@
-// The window of one open room, a page of the lobby's room tabs: its body (a
-// web view in web and chat rooms), the chat panels in tabs at the right
+// The window of one open room, a page of the lobby's room tabs: its body (the
+// table view of a table room, a web view in web and chat rooms), the chat panels in tabs at the right
 // with the room's own chat first, the room's users, and the room protocol
 // object that every package of the room reaches through OnPackage.
 //
@@ -18,6 +18,7 @@
 #include "room/core/RoomPackages.h"
 #include "room/panels/RoomPanelOwner.h"
 #include "room/session/RoomHub.h"
+#include "room/table/view/TableViewOwner.h"
 #include "store/LevelList.h"
 #include "ui/controls/SplitterBar.h"
 #include "ui/tabs/SkinTabCtrl.h"
@@ -26,10 +27,11 @@ class CDlgChatGroup;
 class CGameRegistry;
 class CRoomSession;
 class CSkinConfig;
+class CTableView;
 class CZSocket;
 struct stRoomInfo;
 
-class CDlgRoom : public CDialog, public IRoomWindow, public IRoomPanelOwner
+class CDlgRoom : public CDialog, public IRoomWindow, public IRoomPanelOwner, public ITableViewOwner
 {
 public:
     static constexpr UINT_PTR kKeepAliveTimer = 1;
@@ -85,8 +87,22 @@ public:
     void RefreshUserRow(uint32_t userId);
     void OnUserStateChanged(uint32_t userId, int32_t state, int16_t table, int16_t seat, BOOL listFlag);
     void OnUserStateNotice(uint32_t userId, int32_t state);
-    void SetTableValues(int16_t table, uint8_t playing, int32_t stake);
     size_t GetUserCount() const { return m_users.size(); }
+
+    // Tables of a table room (nothing in other rooms).
+    CTableView* GetTableView() const { return m_pTableView.get(); }
+    void SetTableCount(int count);
+    // The table's lock flag and the stake it plays for.
+    void SetTableValues(int16_t table, uint8_t locked, int32_t stake);
+    // The table takes the highest state of the users seated at the user's
+    // table.
+    void UpdateTableState(uint32_t userId);
+    // The table password prompt of the server: OK sends the sit-down request
+    // with the typed password and returns TRUE; Cancel returns FALSE.
+    BOOL AskTablePassword(int table, int seat, const std::string& prompt);
+    // The user's table-join conditions of the room's game, with watching and
+    // invitations as the personal settings say, to the room server.
+    void SendTableConditions();
 
     // Chat and notices.
     void OnReceiveChat(const stChatLine& line);
@@ -158,6 +174,31 @@ public:
     HIMAGELIST GetSmallFaceImages() const override;
     HIMAGELIST GetFaceImages() const override;
 
+    // ITableViewOwner
+    const stRoomUser* FindRoomUser(uint32_t userId) override { return FindUser(userId); }
+    bool IsWealthRoom() override { return GetWealthBase() > 0; }
+    CGameRegistry& GetGameRecord() override { return *m_pGame; }
+    HIMAGELIST GetFaceImageList() override { return GetFaceImages(); }
+    // Settles the stake, then sends the sit-down request.
+    void RequestSitDown(int table, int seat, const std::string& password) override;
+    // The game client is not started by this lobby yet.
+    void StartOrActivateGame() override {}
+    void DownloadAndInstall(int table, int seat) override;
+    void SelectUser(uint32_t userId) override { m_nSelectedUser = userId; }
+    std::string GetUserDisplayName(uint32_t userId) override
+    {
+        return static_cast<const CDlgRoom*>(this)->GetUserDisplayName(userId);
+    }
+    std::string GetLevelTitle(int32_t score) override { return m_levels.GetTitle(score); }
+    std::string GetWealthTitle(int32_t coins) override { return m_wealthLevels.GetTitle(coins); }
+    uint32_t GetSelectedUser() const { return m_nSelectedUser; }
+
+    // The stake of a sit-down request at the table: the room's coin base, a
+    // multiple of it, what the player chose as the first at the table or the
+    // table's own stake once the player accepted it; FALSE when the player
+    // cancelled.
+    BOOL DecideStake(int table, int seat, int32_t& stake);
+
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
@@ -182,6 +223,13 @@ private:
 
     void SetupChatTabs();
     BOOL CreateBody();
+    BOOL CreateTableView();
+    // Puts the user's seat mark on the table view for the states that sit.
+    void MarkSeat(const stRoomUser& user);
+    void ClearSeatMark(const stRoomUser& user);
+    void SetTableStateOf(int table);
+    // Asks the player to choose the stake as the first at a table.
+    BOOL ChooseStake(int32_t& stake);
     void CreateSession();
     void SetupSplitter();
     void Layout(int width, int height);
@@ -211,6 +259,8 @@ private:
     CSplitterBarV m_splitterV;
     CSplitterBarH m_splitterH;
     std::unique_ptr<CDlgWebBrowser> m_pWebView;
+    std::unique_ptr<CTableView> m_pTableView;
+    uint32_t m_nSelectedUser = 0;
 
     std::unique_ptr<CRoomSession> m_pSession;
     CZSocket* m_pServerSocket = nullptr;

@@ -6,3 +6,9 @@
 #define IDC_ROOM_CHAT_TABS 1000
 #define IDC_ROOM_SPLITTER_V 1012
 #define IDC_ROOM_SPLITTER_H 1013
+
+// The stake settings dialog.
+#define IDD_CHIP_SET 199
+#define IDC_CHIP_HINT 1171
+#define IDC_CHIP_RADIO_FIRST 1060   // .. 1065, one group
+#define IDC_CHIP_CAPTION_FIRST 1175 // .. 1180, one beside each radio button

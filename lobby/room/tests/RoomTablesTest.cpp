@@ -1,0 +1,516 @@
+// Table rooms against the test portal's room server: the table view as the
+// room's body, the table list with the net-speed probe and the table-join
+// conditions, seats taken and left, the seat request with its stake and
+// the table password.
+#include "RoomWindowFixture.h"
+
+#include "WindowPicture.h"
+#include "net/util/LobbyText.h"
+#include "room/core/RoomPackageType.h"
+#include "room/session/RoomSession.h"
+#include "room/table/view/TableView.h"
+#include "room/window/DlgChipSet.h"
+#include "room/window/RoomWindowResource.h"
+#include "store/GameRegistry.h"
+#include "store/Setting.h"
+#include "ui/dialogs/SmallDialogResource.h"
+
+namespace {
+
+// The probe's clock: every reading is 40 ms after the one before.
+DWORD g_probeTicks = 0;
+DWORD ProbeTicks() { return g_probeTicks += 40; }
+
+struct stTable
+{
+    int16_t table;
+    uint8_t locked;
+    int32_t stake;
+};
+
+std::unique_ptr<CPackage> TableList(int32_t count, const std::vector<stTable>& tables)
+{
+    auto list = std::make_unique<CPackage>(RPK_TABLE_LIST, 1024);
+    list->WriteInt(count);
+    for (const stTable& t : tables)
+        list->WriteShort(t.table).WriteByte(t.locked).WriteInt(t.stake);
+    return list;
+}
+
+std::unique_ptr<CPackage> Seated(int32_t user, int16_t table, int16_t seat, uint8_t locked, int32_t stake)
+{
+    auto seated = std::make_unique<CPackage>(RPK_USER_SEATED, 1024);
+    seated->WriteInt(user).WriteShort(table).WriteShort(seat).WriteByte(locked).WriteInt(stake).WriteByte(0);
+    return seated;
+}
+
+std::unique_ptr<CPackage> StoodUp(int32_t user, int16_t table, int16_t seat)
+{
+    auto stood = std::make_unique<CPackage>(RPK_USER_STOOD_UP, 1024);
+    stood->WriteInt(user).WriteShort(table).WriteShort(seat).WriteByte(0).WriteInt(0);
+    return stood;
+}
+
+std::unique_ptr<CPackage> UserState(int32_t user, int32_t state)
+{
+    auto package = std::make_unique<CPackage>(RPK_USER_STATE, 1024);
+    package->WriteInt(user).WriteInt(state);
+    return package;
+}
+
+std::unique_ptr<CPackage> NetSpeed(int32_t user, int32_t value)
+{
+    auto package = std::make_unique<CPackage>(RPK_NET_SPEED, 1024);
+    package->WriteInt(user).WriteInt(value);
+    return package;
+}
+
+std::unique_ptr<CPackage> TablePassword(int16_t table, int16_t seat)
+{
+    auto package = std::make_unique<CPackage>(RPK_TABLE_PASSWORD, 1024);
+    package->WriteShort(table).WriteShort(seat);
+    return package;
+}
+
+std::unique_ptr<CPackage> CoinBase(int32_t unit, int32_t practice = 0)
+{
+    auto options = std::make_unique<CPackage>(RPK_ROOM_OPTIONS, 1024);
+    options->WriteByte(0).WriteInt(unit).WriteInt(0).WriteInt(practice).WriteInt(180);
+    return options;
+}
+
+// The body of a received package (after its 9-byte head) read as the
+// sit-down request's fields.
+struct stSitRequest
+{
+    int16_t table = 0, seat = 0;
+    std::string password;
+    int32_t stake = 0;
+    bool operator==(const stSitRequest& o) const
+    {
+        return table == o.table && seat == o.seat && password == o.password && stake == o.stake;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const stSitRequest& r)
+{
+    return out << "{" << r.table << ", " << r.seat << ", \"" << r.password << "\", " << r.stake << "}";
+}
+
+stSitRequest ReadSitRequest(std::vector<uint8_t> bytes)
+{
+    CPackage package(bytes.data());
+    stSitRequest request;
+    package.ReadShort(request.table).ReadShort(request.seat).ReadString(request.password).ReadInt(request.stake);
+    return request;
+}
+
+std::vector<int32_t> ReadInts(std::vector<uint8_t> bytes)
+{
+    std::vector<int32_t> values;
+    for (size_t at = 9; at + 4 <= bytes.size(); at += 4)
+        values.push_back(static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                              static_cast<uint32_t>(bytes[at + 3]) << 24));
+    return values;
+}
+
+// The first visible window of this thread with the title, or null.
+HWND FindShownWindow(const std::string& title)
+{
+    struct Search
+    {
+        std::string title;
+        HWND found = nullptr;
+    } search{title};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char text[128] = {};
+            ::GetWindowTextA(window, text, sizeof text);
+            if (::IsWindowVisible(window) && s->title == text) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Runs the action on the window titled so once it shows.
+void WhenShown(const std::string& title, std::function<void(HWND)> action)
+{
+    RunLater(30, [title, action] {
+        if (HWND window = FindShownWindow(title))
+            action(window);
+        else
+            WhenShown(title, action);
+    });
+}
+
+void Click(HWND dialog, int id) { ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+std::string TextOf(HWND window)
+{
+    char text[256] = {};
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+class RoomTables : public RoomWindow
+{
+protected:
+    void SetUp() override
+    {
+        RoomWindow::SetUp();
+        MapMachineKey();
+        const std::string games = GetAppFolder() + "games\\";
+        SetText("vidudezo", "EXEPATH", games + "lobby\\LumoGame.exe");
+        for (const char* game : {"table", "wealth", "dotdot", "drive", "nohall", "changed"}) {
+            const std::string exe = games + game + "\\" + game + ".exe";
+            ::CloseHandle(::CreateFileA(exe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            SetText(game, "EXEPATH", exe);
+            SetNumber(game, "VERSION", 1);
+        }
+        g_probeTicks = 0;
+    }
+    void TearDown() override
+    {
+        RoomWindow::TearDown();
+        RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        RegCloseKey(m_machine);
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_machinePath.c_str());
+    }
+
+    // A table room of the game's layout; a wealth room when the base is set.
+    CDlgRoom* EnterTables(int userId, RoomScript script, const char* game = "table", int32_t wealthBase = 0)
+    {
+        m_game = std::make_unique<CGameRegistry>(game, 0);
+        m_game->SetLatestVersion(1);
+        hub->pGame = m_game.get();
+        info.nBaseMoney = wealthBase;
+        SetRoomText(info.szGameKey, game);
+        CDlgRoom* room = Enter(userId, script, ROOM_TABLES);
+        if (room)
+            room->GetSession()->SetTickSource(ProbeTicks);
+        return room;
+    }
+    CTableView& View(CDlgRoom* room) { return *room->GetTableView(); }
+    // Clicks the middle of the seat (positions are numbers in this layout).
+    void ClickSeat(CDlgRoom* room, int table, int seat)
+    {
+        CTableView& view = View(room);
+        const stGridRect cell = view.GetGrid().CellRect(table);
+        const stSeatLayout& layout = view.GetLayout().seats[seat];
+        const LPARAM at = MAKELPARAM(cell.left + layout.PosX + 15, cell.top + layout.PosY + 15);
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        view.SendMessage(WM_LBUTTONUP, 0, at);
+    }
+    std::vector<stSitRequest> SitRequests(int userId)
+    {
+        std::vector<stSitRequest> requests;
+        for (const auto& bytes : ReceivedPackages(userId, RPK_SIT_DOWN))
+            requests.push_back(ReadSitRequest(bytes));
+        return requests;
+    }
+
+    std::unique_ptr<CGameRegistry> m_game;
+
+private:
+    void MapMachineKey()
+    {
+        m_machinePath = L"Software\\LumoTests\\RoomTables-" + std::to_wstring(GetCurrentProcessId());
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_machinePath.c_str());
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, m_machinePath.c_str(), 0, nullptr, 0,
+                                                 KEY_ALL_ACCESS, nullptr, &m_machine, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_machine));
+    }
+    static HKEY GameKey(const std::string& component)
+    {
+        HKEY key = nullptr;
+        const std::wstring path = WideFromLobby("SOFTWARE\\Corvantis\\LumoGame\\" + component);
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        return key;
+    }
+    static void SetText(const std::string& component, const char* name, const std::string& text)
+    {
+        HKEY key = GameKey(component);
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
+        RegCloseKey(key);
+    }
+    static void SetNumber(const std::string& component, const char* name, DWORD value)
+    {
+        HKEY key = GameKey(component);
+        RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
+
+    std::wstring m_machinePath;
+    HKEY m_machine = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RoomTables, TheTableListDrawsTablesProbesOnceThenSendsTheConditions)
+{
+    const int me = 4301;
+    CSetting setting;
+    setting.canwatch = 0;
+    setting.SyncTableCondition();
+    hub->pSetting = &setting;
+    std::vector<stTable> tables;
+    for (int16_t t = 0; t < 12; ++t)
+        tables.push_back({t, static_cast<uint8_t>(t == 3), t == 5 ? 300 : 0});
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
+    script.Send(*TableList(12, tables));
+    script.Wait(RPK_NET_SPEED);
+    script.Send(*NetSpeed(me, 0));
+    script.Wait(RPK_TABLE_CONDITION);
+    // One table changes; then a list cut inside its third table.
+    script.Send(*TableList(0, {{5, 0, 0}}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "单桌"));
+    CDlgRoom* room = EnterTables(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "单桌"); }));
+
+    EXPECT_EQ(12, View(room).GetTableCount());
+    EXPECT_EQ(1, View(room).FindTable(3)->bLocked);
+    EXPECT_EQ(0, View(room).FindTable(5)->nChipValue) << "the single change";
+    EXPECT_EQ(20, room->GetSession()->GetNetSpeed()) << "half of a 40 ms round trip";
+    const auto speeds = ReceivedPackages(me, RPK_NET_SPEED);
+    ASSERT_EQ(2u, speeds.size());
+    EXPECT_EQ(13u, speeds[0].size());
+    EXPECT_EQ(std::vector<int32_t>{-1}, ReadInts(speeds[0]));
+    EXPECT_EQ(std::vector<int32_t>{20}, ReadInts(speeds[1]));
+    const auto conditions = ReceivedPackages(me, RPK_TABLE_CONDITION);
+    ASSERT_EQ(1u, conditions.size());
+    CPackage condition(const_cast<uint8_t*>(conditions[0].data()));
+    int32_t limits[5];
+    std::string password;
+    int32_t watch = -2, invite = -2;
+    for (int32_t& limit : limits)
+        condition.ReadInt(limit);
+    condition.ReadString(password).ReadInt(watch).ReadInt(invite);
+    EXPECT_EQ(0, watch) << "the personal settings forbid watching";
+    EXPECT_EQ(1, invite);
+    const std::vector<int> types = ReceivedTypes(me);
+    EXPECT_EQ(1, std::count(types.begin(), types.end(), RPK_TABLE_CONDITION));
+}
+
+TEST_F(RoomTables, ACutTableListKeepsTheTablesReadAndSendsNoProbe)
+{
+    const int me = 4311;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
+    script.Send(*TableList(3, {{0, 1, 10}, {1, 1, 20}, {2, 1, 30}}), 3);
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "截断"));
+    CDlgRoom* room = EnterTables(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "截断"); }));
+    PumpFor(100);
+    EXPECT_EQ(3, View(room).GetTableCount());
+    EXPECT_EQ(20, View(room).FindTable(1)->nChipValue);
+    EXPECT_EQ(0, View(room).FindTable(2)->nChipValue);
+    EXPECT_TRUE(ReceivedPackages(me, RPK_NET_SPEED).empty());
+}
+
+TEST_F(RoomTables, TheTableViewTakesTheLeftOfTheRoom)
+{
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{4321, "我", 1000}}));
+    CDlgRoom* room = EnterTables(4321, script);
+    ASSERT_TRUE(room);
+    room->MoveWindow(0, 0, 1000, 600);
+    RECT view = View(room).GetWindowRect();
+    ::MapWindowPoints(nullptr, *room, reinterpret_cast<POINT*>(&view), 2);
+    EXPECT_EQ((std::vector<LONG>{7, 29, 7 + 653, 29 + 568}),
+              (std::vector<LONG>{view.left, view.top, view.right, view.bottom}));
+    RECT panel = Panel(room).GetWindowRect();
+    ::MapWindowPoints(nullptr, *room, reinterpret_cast<POINT*>(&panel), 2);
+    EXPECT_EQ(670, panel.left);
+}
+
+TEST_F(RoomTables, BadLayoutsOpenNoRoom)
+{
+    const struct {
+        const char* game;
+        int32_t wealth;
+        const char* message;
+    } cases[] = {
+        {"dotdot", 0, "初始化大厅配置文件失败"},
+        {"drive", 0, "初始化大厅配置文件失败"},
+        {"nohall", 0, "读取大厅配置文件失败"},
+        {"changed", 100, "读取大厅配置文件失败"},
+    };
+    int user = 4331;
+    for (const auto& c : cases) {
+        messages.boxes.clear();
+        RoomScript script;
+        script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{user, "我", 1000}}));
+        EXPECT_FALSE(EnterTables(user++, script, c.game, c.wealth)) << c.game;
+        EXPECT_EQ(std::vector<std::string>{c.message}, messages.Texts()) << c.game;
+        EXPECT_TRUE(hub->tabs.empty());
+    }
+}
+
+TEST_F(RoomTables, SeatsFollowTheUsersAndTheTableTheirStates)
+{
+    const int me = 4341;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {77, "小红", 500}, {78, "张三", 500}}));
+    script.Send(*CoinBase(100, 1));
+    script.Send(*TableList(6, {}));
+    script.Send(*Seated(77, 4, 1, 1, 100));
+    script.Send(*Seated(78, 2, 0, 0, 0));
+    script.Send(*UserState(78, USER_PLAYING));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "坐下"));
+    script.Wait(kHiddenMarker);
+    script.Send(*StoodUp(77, 4, 1));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "站起"));
+    CDlgRoom* room = EnterTables(me, script, "wealth", 100);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "坐下"); }));
+
+    CGameTable* four = View(room).FindTable(4);
+    ASSERT_TRUE(four);
+    EXPECT_EQ(77, four->GetSeatUser(1));
+    EXPECT_EQ("小红", four->seats[1].strName);
+    EXPECT_EQ(1, four->bLocked);
+    EXPECT_EQ(100, four->nChipValue);
+    EXPECT_EQ(TABLE_OCCUPIED, four->nState);
+    EXPECT_EQ(TABLE_PLAYING, View(room).FindTable(2)->nState) << "63 with state 5";
+    EXPECT_TRUE(room->IsPracticeRoom());
+    hub->ShowWindow(SW_SHOW);
+    PumpMessages(200);
+    WindowPicture(*hub).Save("room_tables.bmp");
+
+    CPackage marker(kHiddenMarker, 1024);
+    ASSERT_TRUE(room->GetSession()->SendToServer(marker));
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "站起"); }));
+    EXPECT_FALSE(four->seats[1].IsTaken()) << "47 clears the seat";
+    EXPECT_EQ(TABLE_FREE, four->nState);
+}
+
+TEST_F(RoomTables, AClickOnAFreeSeatAsksForItWithTheUnitAsStake)
+{
+    const int me = 4351;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
+    script.Send(*CoinBase(100));
+    script.Send(*TableList(6, {}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "就绪"));
+    script.Wait(RPK_SIT_DOWN);
+    CDlgRoom* room = EnterTables(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "就绪"); }));
+    ClickSeat(room, 3, 2);
+    ASSERT_TRUE(PumpUntil([&] { return !SitRequests(me).empty(); }));
+    EXPECT_EQ((std::vector<stSitRequest>{{3, 2, "", 100}}), SitRequests(me)) << "no stake of the table: the unit";
+    EXPECT_TRUE(Saw("tip 正在发送游戏请求,请稍候.... 30"));
+
+    // The connection breaks under the room: the request cannot go out.
+    ::closesocket(room->GetServerSocket()->GetHandle());
+    room->RequestSitDown(3, 3, "");
+    EXPECT_EQ("连接网络失败", messages.Texts().back());
+    EXPECT_EQ("tip closed", hub->events.back());
+}
+
+TEST_F(RoomTables, TheTablePasswordIsAskedAgainOnlyAfterAWrongOne)
+{
+    const int me = 4361;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
+    script.Send(*TableList(6, {}));
+    script.Send(*TablePassword(4, 1));
+    script.Wait(RPK_SIT_DOWN);
+    script.Send(*TablePassword(4, 1));
+    script.Wait(RPK_SIT_DOWN);
+    script.Send(*Seated(me + 1, 0, 0, 0, 0));
+    script.Send(*TablePassword(4, 1));
+    script.Sleep(300);
+    script.Send(*TablePassword(4, 1));
+    script.Wait(RPK_SIT_DOWN);
+    std::vector<std::string> prompts;
+    int shown = 0;
+    std::function<void(HWND)> answer = [&](HWND dialog) {
+        prompts.push_back(TextOf(::GetDlgItem(dialog, IDC_PASSWORD_PROMPT)));
+        ++shown;
+        if (shown == 3) {
+            Click(dialog, IDCANCEL);
+        } else {
+            ::SetDlgItemTextA(dialog, IDC_PASSWORD_EDIT, "ab12");
+            Click(dialog, IDOK);
+        }
+        if (shown < 4)
+            WhenShown("输入密码", answer);
+    };
+    WhenShown("输入密码", answer);
+    CDlgRoom* room = EnterTables(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return SitRequests(me).size() == 3; }, 15000));
+    EXPECT_EQ((std::vector<std::string>{"请输入密码：", "密码错误，请重新输入：", "请输入密码：", "请输入密码："}),
+              prompts) << "a user seated in between; Cancel sends nothing";
+    EXPECT_EQ((std::vector<stSitRequest>(3, {4, 1, "ab12", 0})), SitRequests(me));
+}
+
+TEST_F(RoomTables, TheFirstAtAStakedTableChoosesTheStakeOthersAccept)
+{
+    const int me = 4371;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {91, "李四", 500}}));
+    script.Send(*CoinBase(100));
+    script.Send(*TableList(6, {{0, 0, 300}, {1, 0, 300}}));
+    script.Send(*Seated(91, 1, 0, 0, 300));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "就绪"));
+    CDlgRoom* room = EnterTables(me, script, "wealth", 100);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "就绪"); }));
+
+    // The dialogs paint from the lobby's skins.
+    CSkinConfig dialogs, buttons;
+    ASSERT_TRUE(dialogs.LoadSkinXml(GetAppFolder() + "skin\\dlgbk.xml"));
+    ASSERT_TRUE(buttons.LoadSkinXml(GetAppFolder() + "skin\\dlgbk.xml"));
+    room->SetSkinConfig(&buttons);
+    room->SetSkinConfig2(&dialogs);
+
+    // The empty table: the dialog offers 100, 200, 300; 200 is chosen.
+    std::vector<std::string> choices;
+    std::string title;
+    WhenShown("注码设置", [&](HWND dialog) {
+        title = TextOf(dialog);
+        for (int i = 0; i < 3; ++i)
+            choices.push_back(TextOf(::GetDlgItem(dialog, IDC_CHIP_CAPTION_FIRST + i)));
+        ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        WindowPicture(dialog).Save("room_stake_dialog.bmp");
+        ::CheckRadioButton(dialog, IDC_CHIP_RADIO_FIRST, IDC_CHIP_RADIO_FIRST + 5, IDC_CHIP_RADIO_FIRST + 1);
+        Click(dialog, IDOK);
+    });
+    int32_t stake = 0;
+    EXPECT_TRUE(room->DecideStake(0, 2, stake));
+    EXPECT_EQ((std::vector<std::string>{"100", "200", "300"}), choices);
+    EXPECT_EQ(200, stake);
+
+    // Someone sits for 300: the question, OK takes the table's stake.
+    EXPECT_TRUE(room->DecideStake(1, 2, stake));
+    EXPECT_EQ(300, stake);
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ("本桌设置“筹码 为 300 游戏币”, 您确定要进入游戏么?", messages.boxes.back().strText);
+    EXPECT_EQ("进入游戏", messages.boxes.back().strCaption);
+
+    // Cancel at the question sends nothing and shows no tip.
+    messages.answer = [](const stShownBox&) -> INT_PTR { return IDCANCEL; };
+    hub->events.clear();
+    room->RequestSitDown(1, 2, "");
+    WhenShown("注码设置", [](HWND dialog) { Click(dialog, IDCANCEL); });
+    room->RequestSitDown(0, 2, "");
+    PumpFor(100);
+    EXPECT_FALSE(Saw("tip 正在发送游戏请求,请稍候.... 30"));
+    EXPECT_TRUE(SitRequests(me).empty());
+
+    // A game that settles its stakes itself skips both.
+    SetRoomText(info.szGameKey, "SNK2");
+    EXPECT_TRUE(room->DecideStake(1, 2, stake));
+    EXPECT_EQ(100, stake);
+}

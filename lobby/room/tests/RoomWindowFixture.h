@@ -1,0 +1,119 @@
+// The fixture of the room window's tests: a hub with its room-connection
+// window, the user's answers, the scene skin, and entering a room as a user
+// whose script the test portal's room server plays.
+#pragma once
+
+#include "RoomTestSupport.h"
+
+#include <richedit.h>
+
+#include "net/wire/CurrentUser.h"
+#include "room/panels/DlgChatGroup.h"
+#include "ui/dialogs/DlgHotKey.h"
+#include "ui/skin/SkinConfig.h"
+
+constexpr int kHallVersion = 5;
+// A type of the game protocol, which the room server sends back.
+constexpr int kHiddenMarker = 1234;
+
+class RoomWindow : public PanelTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        PanelTest::SetUpTestSuite();
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+    }
+
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        ASSERT_NE(0, PeerPort("LUMO_ROOM_PORT")) << "run under tests/portal/with_net_peers.py";
+        SetUserMessages(&messages);
+        messages.pEvents = &hub->events;
+        g_HallRecord.nVersion = kHallVersion;
+        g_HallRecord.nSite = 9;
+        g_bBossHidden = FALSE;
+        ASSERT_TRUE(scene.m_faces.LoadFaces(GetAppFolder()));
+        g_pSkinConfig = &scene;
+        ASSERT_TRUE(hub->Create());
+    }
+    void TearDown() override
+    {
+        hub.reset();
+        PumpFor(50);  // rooms released late go now
+        SetUserMessages(nullptr);
+        g_pSkinConfig = nullptr;
+        PanelTest::TearDown();
+    }
+
+    // Logs in as the user and opens a room of the kind; the script plays
+    // after the enter-room request.
+    CDlgRoom* Enter(int userId, const RoomScript& script, int kind = ROOM_WEB)
+    {
+        script.WriteFor(userId);
+        g_CurrentUser = stCurrentUser();
+        g_CurrentUser.nUserId = userId;
+        g_CurrentUser.strAccount = "user" + std::to_string(userId);
+        g_CurrentUser.info.strNickName = "我";
+        g_CurrentUser.info.dwGameCoin = 1000;
+        info.nId = userId % 1000 + 100;
+        SetRoomText(info.szHost, "127.0.0.1");
+        info.nPort = PeerPort("LUMO_ROOM_PORT");
+        SetRoomText(info.szName, "测试房间");
+        info.nKind = kind;
+        return hub->Open(info);
+    }
+
+    CDlgChatGroup& Panel(CDlgRoom* room) { return *room->GetRoomChatPanel(); }
+    std::string ChatText(CDlgRoom* room)
+    {
+        CRichEditCtrlEx& text = Panel(room).ChatText();
+        return text.GetTextRange(0, text.GetTextLength());
+    }
+    // The character format at the first character of the part.
+    CHARFORMAT2A FormatOf(CDlgRoom* room, const std::string& part)
+    {
+        const std::string text = ChatText(room);
+        long position = 0;
+        for (size_t i = 0; i < text.find(part) && i < text.size(); ++i, ++position)
+            if (static_cast<unsigned char>(text[i]) >= 0x81)
+                ++i;
+        CRichEditCtrlEx& view = Panel(room).ChatText();
+        view.SetSel(position, position + 1);
+        CHARFORMAT2A format = {};
+        format.cbSize = sizeof format;
+        view.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        return format;
+    }
+    bool ChatShows(CDlgRoom* room, const std::string& part)
+    {
+        return ChatText(room).find(part) != std::string::npos;
+    }
+    std::vector<std::string> Rows(CDlgRoom* room)
+    {
+        CUserListCtrl& list = Panel(room).MemberList();
+        std::vector<std::string> rows;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            rows.push_back(list.GetItemText(row, 0));
+        return rows;
+    }
+    bool Saw(const std::string& event) const
+    {
+        return std::find(hub->events.begin(), hub->events.end(), event) != hub->events.end();
+    }
+    // The events from the first that starts with the prefix.
+    std::vector<std::string> EventsFrom(const std::string& prefix) const
+    {
+        auto first = std::find_if(hub->events.begin(), hub->events.end(),
+                                  [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        return std::vector<std::string>(first, hub->events.end());
+    }
+
+    std::unique_ptr<FakeHub> hub = std::make_unique<FakeHub>();
+    RoomMessages messages;
+    CSkinConfig scene{TRUE};
+    stRoomInfo info;
+};
+
