@@ -18,6 +18,7 @@
 #include "hall/start/ViduDezoApp.h"
 #include "net/util/WindowUtil.h"
 #include "net/wire/ZNetworkManager.h"
+#include "room/session/RoomInfo.h"
 #include "room/window/DlgRoom.h"
 #include "ui/controls/SkinMenu.h"
 #include "ui/tabs/TabCore.h"
@@ -149,6 +150,7 @@ BOOL CViduDezoDlg::OnInitDialog()
 
     SetTimer(HasStartUserName(TheLobbyApp().m_startBlock) ? kTimerAutoLogin : kTimerLoginDialog, 10);
     SetTimer(kTimerSpeaking, 5000);
+    SetTimer(kTimerRunRoom, 500);
 
     m_nAtom = TheLobbyApp().m_nInstanceAtom;
     MarkLobbyMainWindow(m_hWnd, m_nAtom);
@@ -454,6 +456,10 @@ void CViduDezoDlg::OnTimer(UINT_PTR id)
         break;
     case kTimerAntiAddiction:
         OnAntiAddictionTick();
+        break;
+    case kTimerRunRoom:
+        KillTimer(id);
+        OpenRunRoom();
         break;
     default:
         break;

@@ -132,6 +132,7 @@ public:
     static constexpr UINT_PTR kTimerAutoLogin = 4;
     static constexpr UINT_PTR kTimerRepaint = 5;
     static constexpr UINT_PTR kTimerAntiAddiction = 6;
+    static constexpr UINT_PTR kTimerRunRoom = 7;
 
 protected:
     BOOL OnInitDialog() override;
@@ -188,6 +189,8 @@ private:
     BOOL RefuseWhileGameRuns();
     // Every open room, closed with force.
     void CloseAllRooms();
+    // The run command's room of the test portal (window/RunRoom.cpp).
+    void OpenRunRoom();
 
     // Messages of the window.
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
@@ -214,6 +217,7 @@ private:
     std::unique_ptr<CZNetworkManager> m_pRoomConnections;
     std::map<uint32_t, CDlgRoom*> m_rooms;  // owned; released by CloseRoom
     int m_nMenuRoomId = 0;                  // the room of the tab menu
+    std::unique_ptr<stRoomInfo> m_pRunRoom;  // the run command's room record
     mutable std::unique_ptr<COutshowImages> m_pFigures;  // loaded on first use
     std::map<UINT, CSkinButton> m_buttons;
     CSkinTabCtrl m_roomTabs;
