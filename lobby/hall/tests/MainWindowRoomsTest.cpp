@@ -153,6 +153,31 @@ TEST_F(MainWindowRooms, EnteringOpensATabAndListsTheUsersOwnFirst)
     EXPECT_FALSE(::IsWindowVisible(*room));
 }
 
+TEST_F(MainWindowRooms, ClickingATabShowsItsPageAndThePaneFollows)
+{
+    const int me = 5181;
+    LogIn(me, OwnUserOnly(me));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(381), nullptr));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(382), nullptr));
+    HWND splitter = ::GetDlgItem(*m_main, IDC_SPLITTER);
+    auto click = [&](int index) {
+        const RECT tab = m_main->RoomTabs().GetItem(index)->m_rect;
+        const LPARAM point = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        m_main->RoomTabs().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+        m_main->RoomTabs().PostMessage(WM_LBUTTONUP, 0, point);
+        PumpFor(200);
+    };
+    click(0);
+    EXPECT_EQ(0, CurrentTab());
+    EXPECT_TRUE(::IsWindowVisible(splitter));
+    EXPECT_FALSE(::IsWindowVisible(*m_main->FindRoom(382)));
+    click(1);
+    EXPECT_EQ(381, CurrentTab());
+    EXPECT_FALSE(::IsWindowVisible(splitter));
+    EXPECT_TRUE(::IsWindowVisible(*m_main->FindRoom(381)));
+    EXPECT_FALSE(::IsWindowVisible(*m_main->FindRoom(382)));
+}
+
 TEST_F(MainWindowRooms, SevenRoomsAtMostAndAnOpenRoomOnlyGetsItsTabSelected)
 {
     const int me = 5111;
