@@ -2,10 +2,11 @@
 # Installs what is missing, builds the lobby for Windows and starts it under
 # Wine against the local test portal (tests/portal, on 127.0.0.1).
 #
-# With $DISPLAY set the lobby shows there until it is closed. Without one it
-# runs on a virtual display: pictures of the main window (maximised, and
-# restored at 1024 x 768) are written into the build folder, their paths
-# printed, and the lobby is closed again.
+# The lobby opens the portal's web room in a tab. With $DISPLAY set it shows
+# there until it is closed. Without one it runs on a virtual display:
+# pictures of the main window (maximised, and restored at 1024 x 768) are
+# written into the build folder, their paths printed, and the lobby is
+# closed again.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,9 @@ probe=$top/build/win/lobby/hall/tests/LumoWindowProbe.exe
 if [ "${1:-}" = "--session" ]; then
   gb() { printf '%s' "$1" | iconv -f utf-8 -t gb2312; }
   title=$(gb "Lumo游戏大厅")
+  # The lobby opens the portal's web room (tests/portal/portal_rooms.py)
+  # once its window is up.
+  export LUMO_WEB_ROOM="2001|2|127.0.0.1|$LUMO_ROOM_PORT|$(gb "网页房间")|${LUMO_WEB_BASE}rooms/webroom.htm"
   cd "$lobby"
   if [ -n "${LUMO_USER_DISPLAY:-}" ]; then
     wine LumoGame.exe

@@ -1,7 +1,8 @@
 """The local test portal as an installed lobby meets it.
 
-Starts a web base, the two login servers and a room server on 127.0.0.1,
-and points an installed-lobby folder at them: SceneConfig.xml (the web
+Starts a web base, the two login servers and a room server on 127.0.0.1
+(with a web room and a chat room in the game tree, portal_rooms.py), and
+points an installed-lobby folder at them: SceneConfig.xml (the web
 base), PortalHosts.ini (the hosts of the lobby's built-in pages and notices)
 and, in the current Wine prefix, the hall's registry record.
 """
@@ -12,6 +13,7 @@ import subprocess
 import tempfile
 
 from login_server import LoginServer
+from portal_rooms import write_room_files, write_welcome_script
 from room_server import RoomServer
 from web_base import WebBase
 
@@ -77,6 +79,10 @@ class LobbyPortal:
         self.started.append(self.login)
         self.room = RoomServer(self.state).start()
         self.started.append(self.room)
+        write_room_files(self.web_root, self.room.port, self.web.url)
+        # Whoever enters, logged in or not yet (user id -1), meets the portal's users.
+        for user_id in (-1, second.user_id):
+            write_welcome_script(self.state, user_id)
         write_lobby_files(self.lobby, self.web.url, host)
         if self.registry:
             write_hall_record(self.lobby)

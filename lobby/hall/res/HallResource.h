@@ -5,6 +5,8 @@
 #define IDR_MAINFRAME 128          // window icon, maximised start
 #define IDI_RESTORED_START 129     // window icon when the lobby starts restored
 #define IDC_LINK_HAND 159          // cursor of links
+#define IDR_ROOM_TAB_MENU 141      // the menu of a room tab
+#define ID_CLOSE_ROOM_TAB 32771
 
 #define IDD_ABOUTBOX 100
 #define IDD_VIDUDEZO_DIALOG 102

@@ -117,11 +117,14 @@ void CViduDezoDlg::HandleStartBlock()
 
 void CViduDezoDlg::AskClose()
 {
+    if (RefuseWhileGameRuns())
+        return;
     CDlgMsgBox box(nullptr, "请问您想要：", "Lumo游戏大厅", m_hWnd, MB_YESNOCANCEL, 0);
     box.SetYesNoLabels("关闭大厅", "换名登录");
     switch (box.DoModal()) {
     case IDYES:
         ShowWindow(SW_HIDE);
+        CloseAllRooms();
         TearDown();
         EndDialog(IDCLOSE);
         break;
@@ -141,6 +144,7 @@ void CViduDezoDlg::ChangeUser()
         ::Sleep(g_HallTimings.renameWaitStepMs);
     g_CurrentUser.nUserId = -1;
     TheLobbyApp().m_startBlock.nValue = -1;
+    CloseAllRooms();
     Invalidate();
     if (m_bPaneHidden)
         TogglePane();

@@ -6,6 +6,7 @@
 #include "net/wire/CurrentUser.h"
 #include "hall/dialogs/DlgAbout.h"
 #include "hall/dialogs/DlgHallOption.h"
+#include "hall/login/OutshowImages.h"
 #include "ui/chat/FaceStore.h"
 #include "net/util/FileUtil.h"
 #include "store/GameRegistry.h"
@@ -17,6 +18,10 @@
 #include "hall/start/ViduDezoApp.h"
 #include "net/util/WindowUtil.h"
 #include "net/wire/ZNetworkManager.h"
+#include "room/session/RoomInfo.h"
+#include "room/window/DlgRoom.h"
+#include "ui/controls/SkinMenu.h"
+#include "ui/tabs/TabCore.h"
 
 stHallTimings g_HallTimings;
 
@@ -104,6 +109,8 @@ BOOL CViduDezoDlg::OnInitDialog()
     m_pRoomConnections = std::make_unique<CZNetworkManager>();
     if (m_pRoomConnections->Create(m_hWnd)) {
         m_pRoomConnections->SetOwner(this);
+        m_pRoomConnections->StartListen();
+        m_pRoomConnections->SetEnterRoomWait(g_HallTimings.enterRoomWaitSeconds);
     } else {
         m_pRoomConnections.reset();
         SkinMessageBoxId("创建网络连接失败", IDS_PRODUCT_TITLE, m_hWnd, MB_OK, 0);
@@ -143,6 +150,7 @@ BOOL CViduDezoDlg::OnInitDialog()
 
     SetTimer(HasStartUserName(TheLobbyApp().m_startBlock) ? kTimerAutoLogin : kTimerLoginDialog, 10);
     SetTimer(kTimerSpeaking, 5000);
+    SetTimer(kTimerRunRoom, 500);
 
     m_nAtom = TheLobbyApp().m_nInstanceAtom;
     MarkLobbyMainWindow(m_hWnd, m_nAtom);
@@ -305,7 +313,25 @@ LRESULT CViduDezoDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_COPYDATA:
         return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_QUERYENDSESSION:
-        return Default();  // no game runs without rooms
+        return Default() && NoGameRunning();
+    case WM_ENDSESSION:
+        RefuseWhileGameRuns();
+        return Default();
+    case WM_ROOM_CLOSE_REQUEST:
+        RunRoomCloseRequest(*this, lParam);
+        return 0;
+    case WM_TAB_SELECTED:
+        if (reinterpret_cast<HWND>(lParam) != m_roomTabs.m_hWnd)
+            break;  // the category tabs are the game tree's
+        return OnRoomTabMessage(msg, wParam, lParam);
+    case WM_TAB_RBUTTONUP:
+    case WM_TAB_DBLCLK:
+        return OnRoomTabMessage(msg, wParam, lParam);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        if (CSkinMenu::HandleMenuMessage(msg, lParam))
+            return TRUE;
+        break;
     case WM_DISPLAYCHANGE: {
         const LRESULT result = Default();
         ShowWindow(SW_HIDE);
@@ -329,6 +355,12 @@ BOOL CViduDezoDlg::OnCommand(UINT code, UINT id, HWND control)
     switch (id) {
     case IDC_CLOSE:
         AskClose();
+        return TRUE;
+    case ID_CLOSE_ROOM_TAB:
+        CloseRoom(m_nMenuRoomId, FALSE);
+        return TRUE;
+    case WM_ENTER_ROOM_TIMEOUT:
+        OnEnterRoomTimeout(static_cast<int>(reinterpret_cast<LPARAM>(control)));
         return TRUE;
     case IDC_PANE_TOGGLE:
         TogglePane();
@@ -425,6 +457,10 @@ void CViduDezoDlg::OnTimer(UINT_PTR id)
     case kTimerAntiAddiction:
         OnAntiAddictionTick();
         break;
+    case kTimerRunRoom:
+        KillTimer(id);
+        OpenRunRoom();
+        break;
     default:
         break;
     }
@@ -504,6 +540,12 @@ void CViduDezoDlg::TearDown()
         m_pHintPopup->DestroyWindow();
         m_pHintPopup.reset();
     }
+    // The rooms leave before their connections go.
+    for (auto& [id, room] : m_rooms) {
+        room->LeaveRoom();
+        ReleaseRoomWindow(room);
+    }
+    m_rooms.clear();
     if (m_pRoomConnections) {
         m_pRoomConnections->CloseAll();
         m_pRoomConnections.reset();

@@ -1,10 +1,11 @@
 // The lobby's main window: a skinned, captionless dialog (template 102)
 // that runs modally for the program's whole life. The game-tree pane on the
 // left (category tabs, user information, game tree, search bar), the tab
-// area on the right (the hall page, later one tab per room), the row of web
-// buttons and the window buttons at the top. It owns every long-lived object
-// of the hall: the settings, the saved logins, the two skins, the room
-// connections, the hot-key window, the hint and notice pop-ups.
+// area on the right (the hall page and one tab per open room), the row of
+// web buttons and the window buttons at the top. It owns every long-lived
+// object of the hall: the settings, the saved logins, the two skins, the
+// room connections and the open rooms, the hot-key window, the hint and
+// notice pop-ups.
 //
 // The scene skin (skin\SceneSkin.xml) paints the window and places each
 // control by its Unit entry; the dialog skin (skin\dlgbk.xml) paints the
@@ -31,7 +32,7 @@
 #include "store/LoginLog.h"
 #include "hall/window/MainWindowRules.h"
 #include "hall/pages/PlainWebPage.h"
-#include "net/wire/RoomServices.h"
+#include "room/session/RoomHub.h"
 #include "store/Setting.h"
 #include "ui/controls/SkinButton.h"
 #include "ui/skin/SkinConfig.h"
@@ -40,6 +41,8 @@
 #include "ui/controls/SplitterBar.h"
 #include "ui/controls/ToolTipCtrlEx.h"
 
+class CDlgRoom;
+class COutshowImages;
 class CZNetworkManager;
 
 // Periods the tests shorten; the lobby's own values by default.
@@ -48,10 +51,12 @@ struct stHallTimings
     UINT antiAddictionMs = 3600000;  // timer 6: one hour of play
     int renameWaitSteps = 11;        // "换名登录" waits for a game-list load ...
     DWORD renameWaitStepMs = 1000;   // ... this often, at most this many times
+    int enterRoomWaitSeconds = 30;   // an entered room's user list, then command 1025
+    UINT roomKeepAliveMs = 30000;    // each room's keep-alive period
 };
 extern stHallTimings g_HallTimings;
 
-class CViduDezoDlg : public CSkinDialog, public IHallMainWindow, public IRoomConnectionOwner
+class CViduDezoDlg : public CSkinDialog, public IHallMainWindow, public IRoomHub
 {
 public:
     CViduDezoDlg();
@@ -61,7 +66,7 @@ public:
     WORD GetBossKey() const override;
     void SetBossKey(WORD value) override;
     WORD GetShowTopKey() const override;
-    void SendBossKeyToRooms() override {}
+    void SendBossKeyToRooms() override {}  // the rooms' game clients come later
     void BringToFront() override;
     void ShowHintPopup(const std::string& text, int seconds, HWND target, UINT command, WPARAM value) override;
     void HideHintPopup() override;
@@ -69,14 +74,37 @@ public:
     void FinishLogin(int flag) override;
     void ShowHallPage(const std::string& url, BOOL force, const std::string& postData) override;
 
-    // IRoomConnectionOwner: no room opens yet.
+    // IRoomConnectionOwner (window/RoomHub.cpp): the rooms' connections.
     HWND GetOwnerWindow() const override { return m_hWnd; }
-    int OnRoomPackage(CPackage&, uint32_t, int, BOOL) override { return 0; }
-    void DropRoomSocket(CZSocket*) override {}
-    void AttachGameSocket(CZSocket*) override {}
-    IRoomWindow* FindRoomWindow(int) override { return nullptr; }
-    int CloseRoom(int, int) override { return 0; }
-    void OnRoomConnectionClosed(int, CZSocket*) override {}
+    int OnRoomPackage(CPackage& package, uint32_t length, int roomId, BOOL fromServer) override;
+    void DropRoomSocket(CZSocket* socket) override;
+    void AttachGameSocket(CZSocket* socket) override;
+    IRoomWindow* FindRoomWindow(int roomId) override;
+    // FALSE when a game runs in the room and force is not set.
+    int CloseRoom(int roomId, int force) override;
+    void OnRoomConnectionClosed(int roomId, CZSocket* socket) override;
+
+    // IRoomHub: rooms in tabs after the hall page, at most seven.
+    CDlgRoom* FindRoom(int roomId) override;
+    BOOL SelectRoomTab(int roomId) override;
+    BOOL OpenRoom(stRoomInfo* room, CGameRegistry* game) override;
+    void PromptHallUpgrade(int flag) override;
+    // The notice in the first free of the five pop-ups (slot 4 when all show).
+    void ShowNotice(const std::string& text, int value) override;
+    int OnMatchServerPackage(CPackage& package) override;
+    void RefreshUserInfoPanel() override;
+    BOOL IsSchoolEdition() const override { return FALSE; }
+    std::unique_ptr<CDlgWebBrowser> MakeWebPage() override;
+    HIMAGELIST GetUserFaces(BOOL small) const override;
+    const CSetting* GetSetting() const override { return m_bLoggedIn ? &m_setting : nullptr; }
+
+    // TRUE when no room's game client runs (also without rooms).
+    BOOL NoGameRunning() const;
+    // What the current tab's room sends to its server; 0 on the hall tab.
+    int SendToCurrentRoom(CPackage& package);
+    int SendNoticeToCurrentRoom(int32_t noticeClass, int32_t a, int32_t b, int32_t c, const char* text);
+    size_t GetOpenRoomCount() const { return m_rooms.size(); }
+    CZNetworkManager* RoomConnections() const { return m_pRoomConnections.get(); }
 
     // Forgets a saved login (the login dialog's clear-user button).
     void RemoveSavedLogin(const std::string& userName);
@@ -84,8 +112,6 @@ public:
     // The game tree's login comes with the hall login; until then 0.
     int BeginHallLogin();
     void OnHallLoginDone(BOOL loggedIn);
-    // The notice in the first free of the five pop-ups (slot 4 when all show).
-    void ShowNotice(const std::string& text, int value);
     // The address of a link key of the region file, or its built-in page.
     std::string GetRegionLink(const std::string& key) const;
     // The tear-down, then the dialog ends with IDCANCEL.
@@ -106,6 +132,7 @@ public:
     static constexpr UINT_PTR kTimerAutoLogin = 4;
     static constexpr UINT_PTR kTimerRepaint = 5;
     static constexpr UINT_PTR kTimerAntiAddiction = 6;
+    static constexpr UINT_PTR kTimerRunRoom = 7;
 
 protected:
     BOOL OnInitDialog() override;
@@ -144,6 +171,27 @@ private:
     void ChangeUser();
     void TearDown();
 
+    // Rooms (window/RoomHub.cpp).
+    // TRUE when the room is not to be opened: open already, or seven open.
+    BOOL CanOpenRoom(const stRoomInfo& room);
+    BOOL CreateRoomWindow(stRoomInfo* room, CGameRegistry* game, const std::string& caption,
+                          const std::string& path);
+    // The tab caption (the room's game) and the room's path in the tree.
+    std::string DescribeRoom(const stRoomInfo& room, std::string& path) const;
+    void DiscardRoomWindow(CDlgRoom* room, CZSocket* socket);
+    int FindRoomTab(int roomId) const;
+    // After the current room tab changed: the pane and the rooms' dialogs.
+    void OnRoomTabShown(int roomId);
+    LRESULT OnRoomTabMessage(UINT msg, WPARAM roomId, LPARAM control);
+    void ShowRoomTabMenu(int roomId);
+    void OnEnterRoomTimeout(int roomId);
+    // Tells the user and gives TRUE when a room's game client runs.
+    BOOL RefuseWhileGameRuns();
+    // Every open room, closed with force.
+    void CloseAllRooms();
+    // The run command's room of the test portal (window/RunRoom.cpp).
+    void OpenRunRoom();
+
     // Messages of the window.
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
     void HandleStartBlock();
@@ -167,6 +215,10 @@ private:
     std::unique_ptr<CDlgTimedHint> m_pHintPopup;
     std::unique_ptr<CDlgNoticePopup> m_notices[kNoticeSlots];
     std::unique_ptr<CZNetworkManager> m_pRoomConnections;
+    std::map<uint32_t, CDlgRoom*> m_rooms;  // owned; released by CloseRoom
+    int m_nMenuRoomId = 0;                  // the room of the tab menu
+    std::unique_ptr<stRoomInfo> m_pRunRoom;  // the run command's room record
+    mutable std::unique_ptr<COutshowImages> m_pFigures;  // loaded on first use
     std::map<UINT, CSkinButton> m_buttons;
     CSkinTabCtrl m_roomTabs;
     CSkinTabCtrl m_categoryTabs;

@@ -9,6 +9,7 @@
 #include "hall/res/HallResource.h"
 #include "hall/start/ViduDezoApp.h"
 #include "hall/window/ViduDezoDlg.h"
+#include "room/window/DlgRoom.h"
 
 namespace {
 
@@ -145,8 +146,10 @@ void CViduDezoDlg::PlaceRoomPages()
     if (!m_roomTabs.m_hWnd || !m_hallPage.m_hWnd)
         return;
     const RECT tabs = m_roomTabs.GetClientRect();
-    Place(m_hallPage.m_hWnd, RECT{tabs.left + kPageLeft, tabs.top + kPageTop, tabs.right - kPageRight,
-                                  tabs.bottom - kPageBottom});
+    const RECT page = {tabs.left + kPageLeft, tabs.top + kPageTop, tabs.right - kPageRight, tabs.bottom - kPageBottom};
+    Place(m_hallPage.m_hWnd, page);
+    for (const auto& [id, room] : m_rooms)
+        Place(room->m_hWnd, page);
 }
 
 void CViduDezoDlg::TogglePane()

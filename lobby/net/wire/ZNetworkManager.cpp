@@ -97,7 +97,7 @@ void CZNetworkManager::CloseRoomSocket(CZSocket* socket)
 
 BOOL CZNetworkManager::SendEnterRoomRequest(CZSocket* socket)
 {
-    ShowStatusTip("正在获取房间信息,请稍候...", 30, m_pOwner ? m_pOwner->GetOwnerWindow() : nullptr,
+    ShowStatusTip("正在获取房间信息,请稍候...", m_nEnterRoomWaitSeconds, m_pOwner ? m_pOwner->GetOwnerWindow() : nullptr,
                   WM_ENTER_ROOM_TIMEOUT, socket->GetRoomId());
     stEnterRoom request;
     request.nUserId = g_CurrentUser.nUserId;

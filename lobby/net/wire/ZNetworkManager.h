@@ -41,6 +41,8 @@ public:
     // Tells the owner, then destroys the socket and its entry.
     void CloseRoomSocket(CZSocket* socket);
     BOOL SendEnterRoomRequest(CZSocket* socket);
+    // How long the enter-room request waits for its user list; tests shorten it.
+    void SetEnterRoomWait(int seconds) { m_nEnterRoomWaitSeconds = seconds; }
     // Destroys every socket: the lobby is closing.
     void CloseAll();
 
@@ -67,4 +69,5 @@ private:
     IRoomConnectionOwner* m_pOwner = nullptr;
     CZSocket* m_pListenSocket = nullptr;
     std::vector<Entry> m_connections;
+    int m_nEnterRoomWaitSeconds = 30;
 };

@@ -1,0 +1,40 @@
+// The README's run command shows a room of the local test portal before the
+// game tree opens rooms itself: LUMO_WEB_ROOM names the room as
+// "id|kind|host|port|name|page address", and the lobby opens it once its
+// window is up.
+#include "hall/window/ViduDezoDlg.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "room/session/RoomInfo.h"
+
+namespace {
+
+constexpr char kRunRoomVariable[] = "LUMO_WEB_ROOM";
+
+}  // namespace
+
+void CViduDezoDlg::OpenRunRoom()
+{
+    const char* value = std::getenv(kRunRoomVariable);
+    if (!value || !*value)
+        return;
+    std::vector<std::string> fields;
+    std::istringstream text(value);
+    for (std::string field; std::getline(text, field, '|');)
+        fields.push_back(field);
+    if (fields.size() != 6)
+        return;
+    m_pRunRoom = std::make_unique<stRoomInfo>();
+    stRoomInfo& room = *m_pRunRoom;
+    room.nId = std::atoi(fields[0].c_str());
+    room.nNodeType = NODE_ROOM;
+    room.nKind = std::atoi(fields[1].c_str());
+    SetRoomText(room.szHost, fields[2]);
+    room.nPort = std::atoi(fields[3].c_str());
+    SetRoomText(room.szName, fields[4]);
+    SetRoomText(room.szUrl, fields[5]);
+    OpenRoom(&room, nullptr);
+}

@@ -1,0 +1,88 @@
+"""The rooms of the local test portal: a web room and a chat room in the
+game tree file (lumogameconfig/gamelist.xml), the web room's page, and what
+the room server plays to a lobby that enters them (a room-server script).
+"""
+
+import os
+
+from lumo_wire import Writer
+
+WEB_ROOM_ID = 2001
+CHAT_ROOM_ID = 2002
+WEB_ROOM_NAME = "网页房间"
+CHAT_ROOM_NAME = "聊天房间"
+
+# Who the lobby meets in a portal room: id, nickname, game coins, level, experience.
+PORTAL_USERS = ((3001, "张三", 500, 1, 900), (3002, "李四", 800, 3, 20), (3003, "王五", 120, 0, 5))
+
+
+def write_gb2312(path, text):
+    with open(path, "wb") as f:
+        f.write(text.encode("gb2312"))
+
+
+def tree_file(room_port, web_base):
+    return ('<?xml version="1.0" encoding="gb2312"?>\r\n'
+            '<gamelist id="1" text="Lumo游戏" mycode="7">\r\n'
+            ' <grouptype id="10" text="休闲游戏" catalog="3">\r\n'
+            '  <gametype id="200" text="网页游戏" name="webgame" type="2" max_players="100">\r\n'
+            '   <game id="%d" text="%s" ip="127.0.0.1" port="%d" url="%srooms/webroom.htm"/>\r\n'
+            '  </gametype>\r\n'
+            '  <gametype id="201" text="语音聊天" name="voicechat" type="1" max_players="100">\r\n'
+            '   <game id="%d" text="%s" ip="127.0.0.1" port="%d"/>\r\n'
+            '  </gametype>\r\n'
+            ' </grouptype>\r\n'
+            '</gamelist>\r\n' % (WEB_ROOM_ID, WEB_ROOM_NAME, room_port, web_base,
+                                 CHAT_ROOM_ID, CHAT_ROOM_NAME, room_port))
+
+
+WEB_ROOM_PAGE = ('<html><head><meta http-equiv="Content-Type" content="text/html; charset=gb2312">'
+                 '<title>网页房间</title></head>\r\n'
+                 '<body style="font-family: 宋体; background: #eef4fc">\r\n'
+                 '<h2>欢迎来到网页房间</h2>\r\n<p>这是本地测试门户的网页房间。</p>\r\n</body></html>\r\n')
+
+
+def write_room_files(web_root, room_port, web_base):
+    """The tree file with the two rooms and the web room's page, under the web base's folder."""
+    folder = os.path.join(web_root, "lumogameconfig")
+    os.makedirs(folder, exist_ok=True)
+    write_gb2312(os.path.join(folder, "gamelist.xml"), tree_file(room_port, web_base))
+    os.makedirs(os.path.join(web_root, "rooms"), exist_ok=True)
+    write_gb2312(os.path.join(web_root, "rooms", "webroom.htm"), WEB_ROOM_PAGE)
+
+
+def user_record(writer, user_id, nickname, coins, level, score, state=1):
+    """One user of the room's user lists."""
+    writer.int(user_id).int(coins).int(0).short(0)
+    writer.string(nickname).string("user%d" % user_id)
+    writer.int(0).int(level).int(-1).int(0).int(0)
+    writer.int(score).int(3).int(2).int(1).int(0)
+    writer.int(20).int(state).int(0).short(-1).short(-1).string("").string("")
+    return writer
+
+
+def chat_line(sender, text, colour=(0, 0, 160)):
+    writer = Writer(27).int(sender).byte(0).int(0).string(text).int(180)
+    for part in colour:
+        writer.byte(part)
+    return writer
+
+
+def welcome_script(user_id):
+    """What a lobby that enters a portal room meets: the users with itself
+    first in the reply, the list that ends its waiting tip, a chat line and a
+    notice line."""
+    reply = Writer(2).int(len(PORTAL_USERS) + 1)
+    user_record(reply, user_id, "我", 1000, 0, 0)
+    for user in PORTAL_USERS:
+        user_record(reply, *user)
+    last = PORTAL_USERS[-1]
+    packages = [reply, user_record(Writer(6).int(0), *last),
+                chat_line(PORTAL_USERS[0][0], "大家好，欢迎来到本房间"),
+                Writer(70).string("本房间今晚八点举行比赛")]
+    return ["send " + package.package().hex() for package in packages]
+
+
+def write_welcome_script(state_dir, user_id):
+    with open(os.path.join(state_dir, "room-script-%d.txt" % user_id), "w") as script:
+        script.write("\n".join(welcome_script(user_id)) + "\n")
