@@ -10,10 +10,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CDlgRoom;
 class CPackage;
 class CZSocket;
+struct stRoomUser;
+struct stUserUpdate;
 
 class CRoomSession
 {
@@ -39,8 +43,22 @@ public:
     // Leaves a chat room as the room closes them all.
     BOOL SendGroupQuit(uint32_t chatId);
 
+    // The game client: the room's data when it connects (1001, or 1025
+    // with the again flag; 1026), the users of the own table (1501, 913),
+    // a user joining or leaving it (905 and 913, 904), bring forward (908)
+    // and hide (911). Nothing goes without a game-client connection.
+    BOOL SendRoomDataToGame(int again);
+    BOOL SendTableUsersToGame();
+    void SendUserJoinedTableToGame(uint32_t userId);
+    void SendUserLeftTableToGame(uint32_t userId);
+    BOOL SendBringToFront();
+    BOOL SendHideGame();
+    // Appends the user's id and avatar figure; FALSE, nothing written, for
+    // a figure number the catalogue lacks.
+    BOOL WriteUserFigure(CPackage& package, const stRoomUser* user);
+
 private:
-    void DispatchType(int32_t type, CPackage& package);
+    void DispatchType(int32_t type, CPackage& package, int roomId);
     BOOL Send(CZSocket* socket, CPackage& package);
 
     void OnEnterRoomAck(CPackage& package);
@@ -62,6 +80,14 @@ private:
     void OnHallNotice(CPackage& package);
     void OnGameStarted();
     void OnGameShowLobby();
+    void OnStartGame(CPackage& package);
+    void OnCoinBalances(CPackage& package);
+    void OnTableUpdate(int32_t type, CPackage& package, int roomId);
+    // A game client's chat line (1013): FALSE when it may not go on.
+    BOOL PassesChatFilter(CPackage& package);
+    void ApplyUserUpdate(const stUserUpdate& update);
+    // The figure records of the users (913), counted.
+    std::unique_ptr<CPackage> BuildFigures(const std::vector<const stRoomUser*>& users);
 
     CDlgRoom* m_pRoom = nullptr;
     CZSocket* m_pServer = nullptr;

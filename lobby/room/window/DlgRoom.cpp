@@ -67,6 +67,7 @@ CDlgRoom::~CDlgRoom()
     m_chatRooms.clear();
     m_pRoomChat = nullptr;
     m_users.clear();
+    CloseGameHandles();
     DestroyWindow();
     if (m_hTabFont)
         ::DeleteObject(m_hTabFont);
@@ -92,6 +93,7 @@ void CDlgRoom::LoadRoomTables(CGameRegistry* game)
     m_strGameProgram = game->GetDefaultExePath();
     m_levels.Load(m_strGameFolder + "\\vidudezo\\rank.xml");
     m_wealthLevels.Load(m_strGameFolder + "\\vidudezo\\coinrank.xml");
+    LoadPropCatalogues();
 }
 
 void CDlgRoom::SetRoomName(const std::string& name)
@@ -119,6 +121,7 @@ BOOL CDlgRoom::OnInitDialog()
     CreateSession();
     SetupSplitter();
     SetTimer(kKeepAliveTimer, m_nKeepAliveMs);
+    SetTimer(kExitWatchTimer, m_nExitWatchMs);
     return TRUE;
 }
 
@@ -261,6 +264,10 @@ void CDlgRoom::OnPaint()
 void CDlgRoom::OnTimer(UINT_PTR id)
 {
     CHandlerScope scope(*this);
+    if (id == kExitWatchTimer || id == kStartGuardTimer) {
+        OnGameTimer(id);
+        return;
+    }
     if (id != kKeepAliveTimer) {
         CDialog::OnTimer(id);
         return;
@@ -307,6 +314,7 @@ void CDlgRoom::LeaveRoom()
     m_pGameSocket = nullptr;
     m_pGame = nullptr;
     m_pSkin = m_pSkin2 = nullptr;
+    TerminateGame();
     // The panels' rows point at the user records: the panels go first.
     CloseChatRoom(static_cast<uint32_t>(-1), FALSE);
     m_users.clear();
@@ -401,6 +409,7 @@ void CDlgRoom::OnUserStateChanged(uint32_t userId, int32_t state, int16_t table,
     }
     if (listFlag)
         RefreshUserRow(userId);
+    OnGameStateChange(userId, state);
 }
 
 void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
@@ -414,9 +423,11 @@ void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
     RefreshUserRow(userId);
 }
 
-void CDlgRoom::SetTableValues(int16_t, uint8_t, int32_t)
+void CDlgRoom::SetTableValues(int16_t table, uint8_t, int32_t stake)
 {
-    // Tables are shown by a table room's table view.
+    // Tables are shown by a table room's table view; the game client is
+    // told the own table's stake.
+    m_tableStakes[table] = stake;
 }
 
 void CDlgRoom::OnReceiveChat(const stChatLine& line)
@@ -574,9 +585,9 @@ void CDlgRoom::RequestClose(const stRoomCloseRequest& request)
 
 BOOL CDlgRoom::CanLeave() const
 {
-    // The game client that would keep a player in the room is not started
-    // by this lobby yet.
-    return TRUE;
+    // A player at a table whose game client still runs stays.
+    const stRoomUser* own = GetOwnUser();
+    return !(own && own->nState != USER_IDLE && m_pServerSocket && IsGameRunning());
 }
 
 int32_t CDlgRoom::GetWealthBase() const
