@@ -66,6 +66,8 @@ public:
     // What the rooms asked of the hub, with the message boxes, in order.
     std::vector<std::string> events;
     UINT nKeepAliveMs = CDlgRoom::kKeepAliveMs;
+    // Runs on each room right after it was created.
+    std::function<void(CDlgRoom&)> afterCreate;
     CZNetworkManager manager;
 
     // IRoomConnectionOwner
