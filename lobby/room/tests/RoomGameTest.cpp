@@ -249,8 +249,9 @@ TEST_F(RoomGame, ASeatStartsTheGameClientWhichGetsTheRoomAndTalksThroughTheRoom)
 {
     const int me = 4601;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3,
-                                 {{me, "我", 1000, 0}, {4602, "张三", 500, 1}, {4603, "李四", 800, 7}}));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 4,
+                                 {{me, "我", 1000, 0}, {4602, "张三", 500, 1}, {4603, "李四", 800, 7},
+                                  {4604, "王五", 600, 1}}));
     script.Send(*Seated(4602, 3, 1, 50)).Send(*Seated(4603, 3, 2, 50)).Send(*Seated(me, 3, 0, 50));
     // The game client has connected: the server hears the short room data.
     script.Wait(RPK_GAME_ROOM_DATA);
@@ -270,6 +271,10 @@ TEST_F(RoomGame, ASeatStartsTheGameClientWhichGetsTheRoomAndTalksThroughTheRoom)
         notice->WriteInt(101).WriteInt(102).WriteInt(0).WriteInt(2).WriteString("维护通知");
         script.Send(*notice);
     }
+    // A user joins the own table; the order to start while the client is
+    // connected only tells it again.
+    script.Send(*Seated(4604, 3, 3, 50));
+    script.Send(*Pair(RPK_START_GAME, me, 3));
     const std::string forbidden = ScriptPackage(RPK_GAME_CHAT, [](CPackage& p) {
         p.WriteByte(0).WriteInt(0).WriteString("谁有外挂");
     });
@@ -279,7 +284,7 @@ TEST_F(RoomGame, ASeatStartsTheGameClientWhichGetsTheRoomAndTalksThroughTheRoom)
     const std::string game = ScriptPackage(1200, [](CPackage& p) { p.WriteInt(42).WriteString("出牌"); }, 0x5a);
     CDlgRoom* room = Enter(me, script,
                            {"wait 913", ScriptPackage(RPK_GAME_STARTED, nullptr), forbidden, cutChat, game,
-                            "wait 1200", "wait 500", ScriptPackage(RPK_GAME_SHOW_LOBBY, nullptr), "hold 1000",
+                            "wait 1200", "wait 500", "wait 908", ScriptPackage(RPK_GAME_SHOW_LOBBY, nullptr), "hold 1000",
                             "exit 0"});
     ASSERT_TRUE(room);
     ASSERT_TRUE(PumpUntil([&] { return RecordHas("exit 0"); }, 20000));
@@ -307,7 +312,7 @@ TEST_F(RoomGame, ASeatStartsTheGameClientWhichGetsTheRoomAndTalksThroughTheRoom)
     EXPECT_EQ(3, data.Short(15 + name.size()));
     EXPECT_EQ(0, data.Short(17 + name.size()));
     EXPECT_EQ(3, data.Int(19 + name.size())) << "waiting at the table";
-    EXPECT_EQ(3, First(RPK_GAME_TABLE_USERS)->Short(9));
+    EXPECT_EQ(3, First(RPK_GAME_TABLE_USERS)->Short(9)) << "王五 is not at the table yet";
     EXPECT_EQ(2, First(RPK_GAME_USER)->Int(9)) << "figure 7 is not in the catalogue";
     // The server's short room data: id, name, table, seat, state.
     const std::vector<std::string> shortData = ServerHex(me, RPK_GAME_ROOM_DATA);
@@ -347,6 +352,21 @@ TEST_F(RoomGame, ASeatStartsTheGameClientWhichGetsTheRoomAndTalksThroughTheRoom)
     EXPECT_EQ(10000, notice->Int(13));
     EXPECT_TRUE(Saw("ShowNotice 维护通知 2"));
     EXPECT_TRUE(Saw("SelectRoomTab " + std::to_string(room->GetRoomId())));
+
+    // The joining user: its record, then its figure. The start order: the
+    // room data again, the table's users and bring forward; no second start.
+    const std::vector<int> all = GotTypes();
+    const auto joined = std::find(all.begin(), all.end(), RPK_GAME_USER_JOINED);
+    ASSERT_NE(all.end(), joined) << ::testing::PrintToString(all);
+    ASSERT_NE(all.end(), joined + 1);
+    EXPECT_EQ(RPK_GAME_USER, joined[1]);
+    const auto again = std::find(all.begin(), all.end(), RPK_GAME_ROOM_DATA_AGAIN);
+    ASSERT_NE(all.end(), again);
+    EXPECT_EQ((std::vector<int>{RPK_GAME_ROOM_DATA_AGAIN, RPK_GAME_CATALOGUES, RPK_GAME_TABLE_USERS, RPK_GAME_USER,
+                                RPK_GAME_BRING_FORWARD}),
+              std::vector<int>(again, std::min(all.end(), again + 5)));
+    EXPECT_EQ(1u, ServerHex(me, RPK_GAME_ROOM_DATA_AGAIN).size());
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("cmd", 0) == 0; }));
 
     // Exit code 0: the room server hears the game client's exit, once.
     PumpFor(600);
@@ -412,4 +432,20 @@ TEST_F(RoomGame, ARunningGameKeepsThePlayerUntilTheServerClosesTheRoom)
     EXPECT_TRUE(Saw("box 房间关闭"));
     ASSERT_TRUE(PumpUntil([] { return !StandInRuns(); }, 5000)) << "the room's close ends its game client";
     EXPECT_FALSE(RecordHas("exit 0"));
+}
+
+TEST_F(RoomGame, ACrashWithoutReentryIsAnEndWithoutAQuestion)
+{
+    const int me = 4661;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
+    auto options = std::make_unique<CPackage>(RPK_ROOM_OPTIONS, 1024);
+    options->WriteByte(0).WriteInt(0).WriteInt(0).WriteInt(0).WriteInt(0);  // re-entry 0
+    script.Send(*options);
+    script.Send(*Pair(RPK_USER_STATE, me, USER_PLAYING));
+    script.Send(*Pair(RPK_START_GAME, me, USER_PLAYING));
+    CDlgRoom* room = Enter(me, script, {"sleep 1000", "exit 3"});
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return !ServerHex(me, RPK_GAME_EXIT).empty(); }, 10000));
+    EXPECT_TRUE(messages.boxes.empty());
 }
