@@ -105,6 +105,7 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package, int roomId)
             m_pRoom->StopStartGuard();
         break;
     case RPK_GAME_SHOW_LOBBY: OnGameShowLobby(); break;
+    case RPK_USER_WEB_INFO: OnUserWebInfoRequest(package, roomId); break;
     default:
         // Tables, chat rooms, props and invitations are not handled by this
         // lobby: dropped like unknown types.

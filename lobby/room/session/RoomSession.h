@@ -18,6 +18,7 @@ class CPackage;
 class CZSocket;
 struct stRoomUser;
 struct stUserUpdate;
+struct stProfileAnswer;
 
 class CRoomSession
 {
@@ -56,6 +57,8 @@ public:
     // Appends the user's id and avatar figure; FALSE, nothing written, for
     // a figure number the catalogue lacks.
     BOOL WriteUserFigure(CPackage& package, const stRoomUser* user);
+    // The web profile a game client asked for (915), once it came.
+    BOOL SendUserWebInfo(const stProfileAnswer& answer);
 
 private:
     void DispatchType(int32_t type, CPackage& package, int roomId);
@@ -85,6 +88,7 @@ private:
     void OnTableUpdate(int32_t type, CPackage& package, int roomId);
     // A game client's chat line (1013): FALSE when it may not go on.
     BOOL PassesChatFilter(CPackage& package);
+    void OnUserWebInfoRequest(CPackage& package, int roomId);
     void ApplyUserUpdate(const stUserUpdate& update);
     // The figure records of the users (913), counted.
     std::unique_ptr<CPackage> BuildFigures(const std::vector<const stRoomUser*>& users);
@@ -92,4 +96,5 @@ private:
     CDlgRoom* m_pRoom = nullptr;
     CZSocket* m_pServer = nullptr;
     int32_t m_bPasswordSent = 0;  // the last table-password prompt sent one
+    int32_t m_nQueriedUser = 0;   // of the last profile question
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hall/web/AccountWebInterface.h"
 #include "net/util/ForbiddenWords.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/Package.h"
@@ -15,6 +16,7 @@
 #include "room/core/GameUpdates.h"
 #include "room/core/RoomPackageType.h"
 #include "room/core/RoomPackages.h"
+#include "room/session/ProfileQuery.h"
 #include "room/window/DlgRoom.h"
 #include "store/FigureList.h"
 
@@ -204,4 +206,31 @@ BOOL CRoomSession::PassesChatFilter(CPackage& package)
     refused.WriteString(kChatRefused);
     SendToGame(refused);
     return FALSE;
+}
+
+void CRoomSession::OnUserWebInfoRequest(CPackage& package, int roomId)
+{
+    int32_t userId = 0;
+    package.ReadInt(userId);
+    if (!m_pRoom)
+        return;
+    m_nQueriedUser = userId;
+    StartProfileQuery(m_pRoom->GetRoomWindowHandle(), roomId, userId, GetAccountServiceBase(), g_CurrentUser.strTicket);
+}
+
+BOOL CRoomSession::SendUserWebInfo(const stProfileAnswer& answer)
+{
+    CPackage info(RPK_USER_WEB_INFO, kCapacity);
+    CFigureList& figures = GetFigureList();
+    const stFigureInfo* figure = answer.bFound ? figures.GetFigure(answer.nHeadId) : nullptr;
+    if (answer.bFound && !figure)
+        figure = figures.GetFigure(0);
+    if (!figure) {
+        info.WriteByte(1);
+    } else {
+        info.WriteByte(0).WriteInt(answer.nUserId).WriteString(answer.strNickName);
+        info.WriteInt(answer.nGender).WriteInt(answer.nVip);
+        WriteFigureInfo(info, *figure);
+    }
+    return SendToGame(info);
 }

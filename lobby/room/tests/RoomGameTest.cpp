@@ -11,7 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
+#include "hall/web/AccountWebInterface.h"
+#include "net/http/HttpFetch.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "room/core/RoomPackageType.h"
@@ -228,6 +232,33 @@ protected:
     CGameRegistry game{kGameKey, 0};
     std::string folder;
 };
+
+// The profile page's reply to the next request; none: not found.
+void ScriptProfileReply(const char* reply)
+{
+    const std::string page = GetAppFolder() + "profile-pages\\interface\\Numeric.jsp";
+    if (!reply) {
+        ::DeleteFileA(page.c_str());
+        return;
+    }
+    std::ofstream(page, std::ios::binary | std::ios::trunc) << reply;
+}
+
+// The profile requests the portal recorded (fields decoded, secrets masked).
+std::vector<std::string> ProfileRequests()
+{
+    const char* port = std::getenv("LUMO_WEB_PORT");
+    std::vector<char> buffer(1 << 16);
+    std::vector<std::string> found;
+    if (!port || HttpRequestToBuffer(std::string("http://127.0.0.1:") + port + "/_requests", buffer.data(),
+                                     buffer.size()) != 1)
+        return found;
+    std::istringstream records(buffer.data());
+    for (std::string line; std::getline(records, line);)
+        if (line.find("/interface/Numeric.jsp") != std::string::npos)
+            found.push_back(line.substr(0, line.find('\r')));
+    return found;
+}
 
 std::unique_ptr<CPackage> Seated(int32_t user, int16_t table, int16_t seat, int32_t stake)
 {
@@ -448,4 +479,62 @@ TEST_F(RoomGame, ACrashWithoutReentryIsAnEndWithoutAQuestion)
     ASSERT_TRUE(room);
     ASSERT_TRUE(PumpUntil([&] { return !ServerHex(me, RPK_GAME_EXIT).empty(); }, 10000));
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(RoomGame, AProfileQuestionIsAnsweredFromThePortalOffTheWindowsThread)
+{
+    const int me = 4681;
+    const char* port = std::getenv("LUMO_WEB_PORT");
+    ASSERT_TRUE(port) << "run under tests/portal/with_web_base.py";
+    SetAccountServiceBase(std::string("127.0.0.1:") + port);
+    ScriptProfileReply("<r><Ret Value=\"1\"/><Nick Value=\"小明\"/><Gender Value=\"M\"/><Headid Value=\"1\"/>"
+                       "<IsVip Value=\"2\"/></r>");
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
+    script.Send(*Seated(me, 2, 0, 0));
+    const auto ask = [](int32_t user) { return ScriptPackage(RPK_USER_WEB_INFO, [user](CPackage& p) { p.WriteInt(user); }); };
+    // Two quick questions, then one for each scripted failure.
+    CDlgRoom* room = Enter(me, script, {"wait 913", ask(7), ask(8), "wait 915", "wait 915", "sleep 300", ask(9),
+                                        "wait 915", "sleep 300", ask(10), "wait 915", "sleep 300", ask(11),
+                                        "wait 915", "exit 0"});
+    g_CurrentUser.strTicket = "t|票据>>>";  // base64 of "7||t|..." holds a "+"
+    ASSERT_TRUE(room);
+    const std::vector<const char*> failures = {"<r><Ret Value=\"0\"/></r>",
+                                               "<r><Ret Value=\"1\"/><Nick Value=\"甲\"/><Gender Value=\"M\"/>"
+                                               "<Headid Value=\"1\"/></r>",
+                                               nullptr};
+    size_t scripted = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        std::vector<stGot> answers;
+        for (const stGot& one : Got())
+            if (one.type == RPK_USER_WEB_INFO)
+                answers.push_back(one);
+        if (answers.size() >= 2 + scripted && scripted < failures.size())
+            ScriptProfileReply(failures[scripted++]);
+        return answers.size() == 5;
+    }, 20000));
+    std::vector<stGot> answers;
+    for (const stGot& one : Got())
+        if (one.type == RPK_USER_WEB_INFO)
+            answers.push_back(one);
+    ASSERT_EQ(5u, answers.size());
+    std::set<int32_t> ids;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_GT(answers[i].bytes.size(), 14u);
+        EXPECT_EQ(0, answers[i].bytes[9]);
+        ids.insert(answers[i].Int(10));
+        const std::string nick(answers[i].bytes.begin() + 16, answers[i].bytes.begin() + 16 + answers[i].Short(14));
+        EXPECT_EQ("小明", nick);
+        EXPECT_EQ(1, answers[i].Int(16 + nick.size())) << "gender M";
+        EXPECT_EQ(2, answers[i].Int(20 + nick.size())) << "VIP";
+    }
+    EXPECT_EQ((std::set<int32_t>{7, 8}), ids) << "each answer with its own user";
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ((std::vector<uint8_t>{1}), std::vector<uint8_t>(answers[i].bytes.begin() + 9, answers[i].bytes.end()))
+            << "failure " << i - 2;
+    const std::vector<std::string> requests = ProfileRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(std::string::npos, requests[0].find("fields=7||***") + requests[0].find("fields=8||***") + 1);
+    for (const std::string& request : requests)
+        EXPECT_EQ(std::string::npos, request.find("票据")) << "the web query text is not recorded";
 }

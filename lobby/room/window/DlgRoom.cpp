@@ -7,6 +7,7 @@
 #include "net/wire/ZSocket.h"
 #include "room/panels/DlgChatGroup.h"
 #include "room/panels/DlgUserTip.h"
+#include "room/session/ProfileQuery.h"
 #include "room/session/RoomInfo.h"
 #include "room/session/RoomSession.h"
 #include "room/window/RoomReaper.h"
@@ -192,6 +193,9 @@ LRESULT CDlgRoom::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return OnSplitterMoved(static_cast<int>(wParam), static_cast<UINT>(lParam));
     case WM_CONTEXTMENU:
         return 0;
+    case WM_ROOM_PROFILE_ANSWER:
+        OnProfileAnswer(lParam);
+        return 0;
     default:
         return CDialog::OnMessage(msg, wParam, lParam);
     }
@@ -322,6 +326,7 @@ void CDlgRoom::LeaveRoom()
 
 void CDlgRoom::OnDestroy()
 {
+    DropPendingProfileAnswers(m_hWnd);
     CDialog::OnDestroy();
     CloseChatRoom(static_cast<uint32_t>(-1), FALSE);
     m_users.clear();

@@ -224,6 +224,8 @@ private:
     void WriteParamFile() const;
     BOOL CreateGameProcess(const std::string& program, const std::string& commandLine, const std::string& folder);
     void CloseGameHandles();
+    // A profile answer of the worker (lParam, owned from here on).
+    void OnProfileAnswer(LPARAM answer);
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;

@@ -7,6 +7,7 @@
 #include "room/window/DlgRoom.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "net/util/FileUtil.h"
 #include "net/util/UserMessage.h"
@@ -15,6 +16,7 @@
 #include "net/wire/ZNetworkManager.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
+#include "room/session/ProfileQuery.h"
 #include "room/session/RoomSession.h"
 #include "store/GameRegistry.h"
 #include "ui/dialogs/DlgHotKey.h"
@@ -273,4 +275,12 @@ void CDlgRoom::ReportGameExit()
         CPackage exit(RPK_GAME_EXIT, 1024);
         m_pSession->RelayToServer(exit);
     }
+}
+
+void CDlgRoom::OnProfileAnswer(LPARAM lParam)
+{
+    std::unique_ptr<stProfileAnswer> answer(reinterpret_cast<stProfileAnswer*>(lParam));
+    // Only the room that asked, while it and its game client are there.
+    if (!m_bClosed && m_pSession && m_pGameSocket && answer->nRoomId == m_nRoomId)
+        m_pSession->SendUserWebInfo(*answer);
 }
