@@ -49,7 +49,9 @@ void ConvertResultRecord(CPackage& in, CPackage& out, const UserUpdateSink& appl
     out.WriteInt(value1).WriteInt(update.nScore).WriteInt(value2).WriteInt(update.nGameCoin);
 }
 
-void ConvertCoinRecord(CPackage& in, CPackage& out, const UserUpdateSink& apply)
+// A coin record (user id, game coins, coin value); the score update's
+// tail gives the game client the coin value before the game coins.
+void ConvertCoinRecord(CPackage& in, CPackage& out, const UserUpdateSink& apply, bool valueFirst)
 {
     stUserUpdate update;
     update.bCoins = true;
@@ -57,19 +59,11 @@ void ConvertCoinRecord(CPackage& in, CPackage& out, const UserUpdateSink& apply)
     update.nGameCoin = ReadInt(in);
     const int32_t value = ReadInt(in);
     apply(update);
-    out.WriteInt(static_cast<int32_t>(update.dwUserId)).WriteInt(update.nGameCoin).WriteInt(value);
-}
-
-// The optional tail of 73: coin records, reordered for the game client.
-void ConvertScoreCoins(CPackage& in, CPackage& out, const UserUpdateSink& apply)
-{
-    stUserUpdate update;
-    update.bCoins = true;
-    update.dwUserId = static_cast<uint32_t>(ReadInt(in));
-    update.nGameCoin = ReadInt(in);
-    const int32_t value = ReadInt(in);
-    apply(update);
-    out.WriteInt(static_cast<int32_t>(update.dwUserId)).WriteInt(value).WriteInt(update.nGameCoin);
+    out.WriteInt(static_cast<int32_t>(update.dwUserId));
+    if (valueFirst)
+        out.WriteInt(value).WriteInt(update.nGameCoin);
+    else
+        out.WriteInt(update.nGameCoin).WriteInt(value);
 }
 
 bool HasMore(const CPackage& in)
@@ -90,7 +84,7 @@ int32_t ConvertTableUpdate(int32_t type, CPackage& in, CPackage& out, int32_t sa
         else if (type == RPK_RESULT_UPDATE)
             ConvertResultRecord(in, out, apply);
         else
-            ConvertCoinRecord(in, out, apply);
+            ConvertCoinRecord(in, out, apply, false);
     }
     if (type == RPK_COIN_UPDATE || !HasMore(in))
         return table;
@@ -98,7 +92,7 @@ int32_t ConvertTableUpdate(int32_t type, CPackage& in, CPackage& out, int32_t sa
     out.WriteInt(extra);
     for (int32_t i = 0; i < extra; ++i) {
         if (type == RPK_SCORE_UPDATE) {
-            ConvertScoreCoins(in, out, apply);
+            ConvertCoinRecord(in, out, apply, true);
         } else {
             const int32_t first = ReadInt(in);
             const int32_t second = ReadInt(in);
