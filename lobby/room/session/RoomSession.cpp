@@ -106,9 +106,23 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package, int roomId)
         break;
     case RPK_GAME_SHOW_LOBBY: OnGameShowLobby(); break;
     case RPK_USER_WEB_INFO: OnUserWebInfoRequest(package, roomId); break;
+    case RPK_PROP_RECORDS:
+    case RPK_PROP_GAIN:
+    case RPK_PROP_ADD:
+    case RPK_PROP_USE_ON_USERS:
+    case RPK_PROP_ADD_FOR_GAME:
+    case RPK_PROP_REMOVE:
+    case RPK_PROP_REMOVE_FOR_GAME:
+    case RPK_PROP_USE_RESULT:
+    case RPK_PROP_SPEND_RESULT:
+    case RPK_PROP_LIST:
+    case RPK_PROP_GAIN_RESULT:
+        if (m_pRoom)
+            m_pRoom->OnPropPackage(type, package);
+        break;
     default:
-        // Tables, chat rooms, props and invitations are not handled by this
-        // lobby: dropped like unknown types.
+        // Tables, chat rooms and invitations are not handled by this lobby:
+        // dropped like unknown types.
         break;
     }
 }

@@ -67,6 +67,8 @@ BOOL CRoomSession::SendRoomDataToGame(int again)
         WriteRoomDataHead(data, *m_pRoom, *own);
         RelayToServer(data);
     }
+    if (!again)
+        m_pRoom->SendPropsToGame();
     return TRUE;
 }
 

@@ -19,6 +19,7 @@
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "room/core/RoomPackageType.h"
+#include "room/core/RoomProps.h"
 #include "store/GameRegistry.h"
 #include "ui/dialogs/DlgHotKey.h"
 #include "ui/skin/SkinConfig.h"
@@ -331,11 +332,13 @@ TEST_F(RoomGame, ASeatStartsTheGameClientWhichGetsTheRoomAndTalksThroughTheRoom)
     EXPECT_TRUE(Saw("tip " + std::string(kStarting) + " 0"));
     EXPECT_TRUE(Saw("tip closed"));
 
-    // Room data, catalogues, then the table's users and their figures.
+    // Room data, catalogues, the props, then the table's users and their
+    // figures.
     const std::vector<int> types = GotTypes();
-    ASSERT_GE(types.size(), 4u);
-    EXPECT_EQ((std::vector<int>{RPK_GAME_ROOM_DATA, RPK_GAME_CATALOGUES, RPK_GAME_TABLE_USERS, RPK_GAME_USER}),
-              std::vector<int>(types.begin(), types.begin() + 4));
+    ASSERT_GE(types.size(), 6u);
+    EXPECT_EQ((std::vector<int>{RPK_GAME_ROOM_DATA, RPK_GAME_CATALOGUES, RPK_PROP_RECORDS, RPK_PROP_LIST,
+                                RPK_GAME_TABLE_USERS, RPK_GAME_USER}),
+              std::vector<int>(types.begin(), types.begin() + 6));
     const stGot data = *First(RPK_GAME_ROOM_DATA);
     EXPECT_EQ(me, data.Int(9));
     const std::string name = "游戏房间";
@@ -537,4 +540,99 @@ TEST_F(RoomGame, AProfileQuestionIsAnsweredFromThePortalOffTheWindowsThread)
     EXPECT_NE(std::string::npos, requests[0].find("fields=7||***") + requests[0].find("fields=8||***") + 1);
     for (const std::string& request : requests)
         EXPECT_EQ(std::string::npos, request.find("票据")) << "the web query text is not recorded";
+}
+
+namespace {
+
+stOwnedProp Prop(const char* code, char kind, int32_t count, int32_t value)
+{
+    stOwnedProp prop;
+    prop.strName = "道具";
+    prop.strCode = code;
+    prop.cKind = kind;
+    prop.nCount = count;
+    prop.nValue = value;
+    return prop;
+}
+
+std::unique_ptr<CPackage> PropsPackage(int type, const std::vector<stOwnedProp>& props)
+{
+    auto package = std::make_unique<CPackage>(type, 1024);
+    package->WriteInt(static_cast<int32_t>(props.size()));
+    for (const stOwnedProp& prop : props)
+        WriteOwnedProp(*package, prop);
+    return package;
+}
+
+int32_t HeldCount(const CDlgRoom* room, const std::string& code)
+{
+    for (const stOwnedProp& prop : room->GetRoomProps().Owned())
+        if (prop.strCode == code)
+            return prop.nCount;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(RoomGame, PropsChangeTheOwnListAndReachTheGameClientInItsForms)
+{
+    const int me = 4701;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
+    auto records = std::make_unique<CPackage>(RPK_PROP_RECORDS, 1024);
+    records->WriteInt(1);
+    stPropRecord record;
+    record.strText1 = "记录";
+    WritePropRecord(*records, record);
+    script.Send(*records);
+    script.Send(*PropsPackage(RPK_PROP_LIST, {Prop("hallffql", 'T', 5, 0)}));
+    script.Send(*Seated(me, 2, 0, 0));
+    script.Wait(RPK_GAME_ROOM_DATA);
+    script.Send(*PropsPackage(RPK_PROP_ADD, {Prop("M1", 'M', 5, 30)}));
+    auto use = std::make_unique<CPackage>(RPK_PROP_USE_ON_USERS, 1024);
+    use->WriteByte(0).WriteString("hallffql").WriteInt(1).WriteInt(2).WriteInt(me).WriteInt(1).WriteInt(4702);
+    script.Send(*use);
+    script.Send(*PropsPackage(RPK_PROP_ADD_FOR_GAME, {Prop("G1", 'T', 1, 0)}));
+    auto removeForGame = std::make_unique<CPackage>(RPK_PROP_REMOVE_FOR_GAME, 1024);
+    removeForGame->WriteInt(1).WriteString("M1").WriteInt(4);
+    script.Send(*removeForGame);
+    auto useResult = std::make_unique<CPackage>(RPK_PROP_USE_RESULT, 1024);
+    useResult->WriteByte(0).WriteInt(0).WriteInt(1);
+    WriteOwnedProp(*useResult, Prop("hallffql", 'T', 9, 0));  // more than held
+    script.Send(*useResult);
+    auto gain = std::make_unique<CPackage>(RPK_PROP_GAIN, 1024);
+    gain->WriteByte(2);
+    script.Send(*gain);
+    script.Send(*PropsPackage(RPK_PROP_ADD, {Prop("A", 'T', 1, 0), Prop("B", 'T', 1, 0)}), 3);  // cut
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "完毕"));
+    CDlgRoom* room = Enter(me, script, {"wait 602", "exit 0"});
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return RecordHas("exit 0"); }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return HeldCount(room, "A") == 1; }));
+
+    const stGot* sentRecords = First(RPK_PROP_RECORDS);
+    ASSERT_TRUE(sentRecords);
+    EXPECT_EQ(1, sentRecords->Int(9));
+    const stGot* sentList = First(RPK_PROP_LIST);
+    ASSERT_TRUE(sentList);
+    EXPECT_EQ(1, sentList->Int(9));
+    EXPECT_EQ(30, HeldCount(room, "M1")) << "kind M counts its value; 607 changed nothing here";
+    EXPECT_EQ(2, HeldCount(room, "hallffql")) << "3 taken by the own use; 608 for 9 refused";
+    EXPECT_EQ(-1, HeldCount(room, "G1")) << "605 is only for the game client";
+    EXPECT_EQ(-1, HeldCount(room, "B")) << "cut inside its record";
+    const stGot* used = First(RPK_PROP_USE_ON_USERS);
+    ASSERT_TRUE(used);
+    EXPECT_EQ(3, used->Int(9 + 1 + 2 + 8)) << "the two amounts as one";
+    EXPECT_TRUE(First(RPK_PROP_ADD)) << "605 arrives as 603";
+    EXPECT_TRUE(First(RPK_PROP_REMOVE)) << "607 arrives as 606";
+    const stGot* passed = First(RPK_PROP_USE_RESULT);
+    ASSERT_TRUE(passed);
+    // Its body as it came (the room server set the checksum byte).
+    EXPECT_EQ(Hex(*useResult).substr(18), [&] {
+        CPackage copy(const_cast<uint8_t*>(passed->bytes.data()));
+        return Hex(copy).substr(18);
+    }()) << "passed on as it came";
+    const stGot* refusedGain = First(RPK_PROP_GAIN);
+    ASSERT_TRUE(refusedGain);
+    EXPECT_EQ((std::vector<uint8_t>{2}), std::vector<uint8_t>(refusedGain->bytes.begin() + 9, refusedGain->bytes.end()));
 }

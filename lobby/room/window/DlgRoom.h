@@ -16,6 +16,7 @@
 #include "Dialog.h"
 #include "net/wire/RoomServices.h"
 #include "room/core/RoomPackages.h"
+#include "room/core/RoomProps.h"
 #include "room/panels/RoomPanelOwner.h"
 #include "room/session/RoomHub.h"
 #include "store/LevelList.h"
@@ -147,6 +148,14 @@ public:
     const CPropList& GetPropList() const { return m_props; }
     const CPropPackageList& GetPropPackages() const { return m_propPackages; }
     const CStorePropList& GetStoreProps() const { return m_storeProps; }
+
+    // Props (DlgRoomProps.cpp): the server's prop packages (601 to 610,
+    // 612); both lists to a game client that connects for the first time;
+    // the balances a prop gain brought.
+    BOOL OnPropPackage(int32_t type, CPackage& package);
+    BOOL SendPropsToGame();
+    void UpdateOwnBalances(int32_t gameCoins, int32_t secondBalance);
+    const CRoomProps& GetRoomProps() const { return m_roomProps; }
     // The room's web page hears of the own user's changes (not yet).
     void NotifyRoomWebPage() {}
 
@@ -243,6 +252,7 @@ private:
     CPropList m_props;
     CPropPackageList m_propPackages;
     CStorePropList m_storeProps;
+    CRoomProps m_roomProps;
 
     std::map<uint32_t, std::unique_ptr<stRoomUser>> m_users;
     std::map<uint32_t, CDlgChatGroup*> m_chatRooms;  // owned; 0 is the room's own
