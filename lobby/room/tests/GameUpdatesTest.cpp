@@ -6,29 +6,14 @@
 #include <cstring>
 #include <vector>
 
+#include "ArrivedPackage.h"
 #include "net/wire/Package.h"
 #include "room/core/GameUpdates.h"
 #include "room/core/RoomPackageType.h"
 
 namespace {
 
-// The bytes of a built package as they arrive, optionally cut short.
-class Arrived
-{
-public:
-    explicit Arrived(const CPackage& built, uint32_t cutBytes = 0)
-        : m_bytes(built.GetBuffer(), built.GetBuffer() + built.GetLength() - cutBytes)
-    {
-        const auto length = static_cast<uint32_t>(m_bytes.size());
-        std::memcpy(m_bytes.data(), &length, sizeof length);
-        m_package = std::make_unique<CPackage>(m_bytes.data());
-    }
-    CPackage& operator*() { return *m_package; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-    std::unique_ptr<CPackage> m_package;
-};
+using Arrived = ArrivedPackage;
 
 // The fields after the header, read back as int32 (strings as their
 // length word and bytes are not used here).

@@ -5,29 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "ArrivedPackage.h"
 #include "net/wire/Package.h"
 #include "room/core/RoomPackageType.h"
 #include "room/core/RoomProps.h"
 
 namespace {
 
-// A built package as it arrives, optionally cut short.
-class Arrived
-{
-public:
-    explicit Arrived(const CPackage& built, uint32_t cutBytes = 0)
-        : m_bytes(built.GetBuffer(), built.GetBuffer() + built.GetLength() - cutBytes)
-    {
-        const auto length = static_cast<uint32_t>(m_bytes.size());
-        std::memcpy(m_bytes.data(), &length, sizeof length);
-        m_package = std::make_unique<CPackage>(m_bytes.data());
-    }
-    CPackage& operator*() { return *m_package; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-    std::unique_ptr<CPackage> m_package;
-};
+using Arrived = ArrivedPackage;
 
 stOwnedProp Prop(const char* code, char kind, int32_t count, int32_t value = 0)
 {
