@@ -537,7 +537,12 @@ TEST_F(RoomGame, AProfileQuestionIsAnsweredFromThePortalOffTheWindowsThread)
             << "failure " << i - 2;
     const std::vector<std::string> requests = ProfileRequests();
     ASSERT_FALSE(requests.empty());
-    EXPECT_NE(std::string::npos, requests[0].find("fields=7||***") + requests[0].find("fields=8||***") + 1);
+    const auto asked = [&](const std::string& fields) {
+        return std::any_of(requests.begin(), requests.end(),
+                           [&](const std::string& r) { return r.find(fields) != std::string::npos; });
+    };
+    EXPECT_TRUE(asked("fields=7||*** plus=1")) << "the id, two bars and the query text; every \"+\" as %2B";
+    EXPECT_TRUE(asked("fields=8||*** plus=1")) << ::testing::PrintToString(requests);
     for (const std::string& request : requests)
         EXPECT_EQ(std::string::npos, request.find("票据")) << "the web query text is not recorded";
 }
