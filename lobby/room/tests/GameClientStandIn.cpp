@@ -8,6 +8,10 @@
 // Script lines: "send HEX" (a whole package), "wait TYPE" (until such a
 // package came; 10 s at most), "sleep MS", "hold MS" (receive until the
 // lobby closes or MS pass), "exit CODE". Without a script it holds 10 s.
+// For the relay's benchmark: "direct PORT USER" talks to a room server
+// itself from then on (entering as the user); "rtt N" records the mean
+// round trip of N game packages one after another, "rate N" the packages
+// per second of N sent at once and echoed (recorded, not the packages).
 #include <winsock2.h>
 #include <windows.h>
 
@@ -24,6 +28,7 @@ namespace {
 FILE* g_record = nullptr;
 SOCKET g_socket = INVALID_SOCKET;
 bool g_closed = false;
+bool g_quiet = false;  // benchmarks record no packages
 
 void Record(const std::string& line)
 {
@@ -88,7 +93,8 @@ int ReceiveOne(DWORD milliseconds)
         Record("closed");
         return -1;
     }
-    Record("recv " + std::to_string(type) + " " + Hex(bytes));
+    if (!g_quiet)
+        Record("recv " + std::to_string(type) + " " + Hex(bytes));
     return type;
 }
 
@@ -122,6 +128,79 @@ std::string ParamFile()
         if (c == '\r' || c == '\n')
             c = '|';
     return value;
+}
+
+std::vector<unsigned char> Package(int32_t type, const std::vector<unsigned char>& body)
+{
+    std::vector<unsigned char> bytes(9, 0);
+    const uint32_t length = static_cast<uint32_t>(9 + body.size());
+    memcpy(bytes.data(), &length, 4);
+    memcpy(bytes.data() + 4, &type, 4);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+double Seconds()
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+constexpr int32_t kBenchType = 1200;
+
+void RoundTrips(int count)
+{
+    const std::vector<unsigned char> game = Package(kBenchType, std::vector<unsigned char>(16, 7));
+    g_quiet = true;
+    const double start = Seconds();
+    for (int i = 0; i < count; ++i) {
+        Send(game);
+        if (!WaitFor(kBenchType, 10000))
+            break;
+    }
+    const double spent = Seconds() - start;
+    g_quiet = false;
+    Record("rtt " + std::to_string(static_cast<long>(spent / count * 1e6)));
+}
+
+void Rate(int count)
+{
+    const std::vector<unsigned char> game = Package(kBenchType, std::vector<unsigned char>(16, 7));
+    std::vector<unsigned char> batch;
+    for (int i = 0; i < count; ++i)
+        batch.insert(batch.end(), game.begin(), game.end());
+    g_quiet = true;
+    const double start = Seconds();
+    Send(batch);
+    int echoed = 0;
+    while (echoed < count && WaitFor(kBenchType, 10000))
+        ++echoed;
+    const double spent = Seconds() - start;
+    g_quiet = false;
+    Record("rate " + std::to_string(static_cast<long>(echoed / spent)));
+}
+
+// Leaves the lobby's connection for one of the room server's own.
+void Direct(int port, int32_t user)
+{
+    SOCKET direct = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in server = {};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<u_short>(port));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(direct, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        Record("direct failed");
+        return;
+    }
+    g_socket = direct;
+    // Enter: user, account, key, version, address, site.
+    std::vector<unsigned char> enter(4 + 2 + 4 + 4 + 2 + 4, 0);
+    memcpy(enter.data(), &user, 4);
+    Send(Package(1, enter));
+    if (!WaitFor(2, 10000))
+        Record("direct refused");
 }
 
 }  // namespace
@@ -185,6 +264,14 @@ int main()
             Sleep(static_cast<DWORD>(atoi(value.c_str())));
         } else if (verb == "hold") {
             WaitFor(-2, static_cast<DWORD>(atoi(value.c_str())));
+        } else if (verb == "rtt") {
+            RoundTrips(atoi(value.c_str()));
+        } else if (verb == "rate") {
+            Rate(atoi(value.c_str()));
+        } else if (verb == "direct") {
+            std::string user;
+            words >> user;
+            Direct(atoi(value.c_str()), atoi(user.c_str()));
         } else if (verb == "exit") {
             exitCode = atoi(value.c_str());
             break;

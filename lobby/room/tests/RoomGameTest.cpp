@@ -641,3 +641,44 @@ TEST_F(RoomGame, PropsChangeTheOwnListAndReachTheGameClientInItsForms)
     ASSERT_TRUE(refusedGain);
     EXPECT_EQ((std::vector<uint8_t>{2}), std::vector<uint8_t>(refusedGain->bytes.begin() + 9, refusedGain->bytes.end()));
 }
+
+// The relay's benchmark, run by hand (see the room README): the stand-in's
+// round trip and throughput through the lobby to the room server's echo,
+// against the same stand-in talking to the same echo directly.
+TEST_F(RoomGame, DISABLED_RelayBenchmark)
+{
+    const int me = 4801;
+    const int rounds = 2000, batch = 512;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
+    script.Send(*Seated(me, 1, 0, 0));
+    const std::string port = std::to_string(PeerPort("LUMO_ROOM_PORT"));
+    CDlgRoom* room = Enter(me, script,
+                           {"wait 913", "rtt " + std::to_string(rounds), "rate " + std::to_string(batch),
+                            "direct " + port + " 4802", "rtt " + std::to_string(rounds),
+                            "rate " + std::to_string(batch), "exit 0"});
+    ASSERT_TRUE(room);
+    // The record is read only now and then: the lobby's thread is measured.
+    DWORD lastLook = ::GetTickCount();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (::GetTickCount() - lastLook < 250)
+            return false;
+        lastLook = ::GetTickCount();
+        return RecordHas("exit 0");
+    }, 120000));
+    std::vector<long> rtt, rate;
+    for (const std::string& line : RecordLines()) {
+        if (line.rfind("rtt ", 0) == 0)
+            rtt.push_back(std::stol(line.substr(4)));
+        if (line.rfind("rate ", 0) == 0)
+            rate.push_back(std::stol(line.substr(5)));
+    }
+    ASSERT_EQ(2u, rtt.size());
+    ASSERT_EQ(2u, rate.size());
+    printf("round trip game client -> lobby -> room server -> lobby -> game client: %ld us\n", rtt[0]);
+    printf("round trip game client -> room server directly (anchor): %ld us\n", rtt[1]);
+    printf("ratio through the lobby / direct: %.2f (goal: at most 2.5)\n", double(rtt[0]) / double(rtt[1]));
+    printf("packages per second both ways, batches of %d: %ld through the lobby, %ld directly (anchor)\n", batch,
+           rate[0], rate[1]);
+    printf("ratio through the lobby / direct: %.2f (goal: at least 0.5)\n", double(rate[0]) / double(rate[1]));
+}
