@@ -3,28 +3,22 @@
 #include <string>
 
 #include "net/wire/Package.h"
+#include "room/core/PackageFields.h"
 #include "room/core/RoomPackageType.h"
 
 namespace {
-
-int32_t ReadInt(CPackage& in)
-{
-    int32_t value = 0;
-    in.ReadInt(value);
-    return value;
-}
 
 void ConvertScoreRecord(CPackage& in, CPackage& out, const UserUpdateSink& apply)
 {
     stUserUpdate update;
     update.bStats = true;
-    update.dwUserId = static_cast<uint32_t>(ReadInt(in));
-    update.nScore = ReadInt(in);
-    const int32_t result = ReadInt(in);
-    update.nWin = ReadInt(in);
-    update.nDraw = ReadInt(in);
-    update.nLose = ReadInt(in);
-    update.nBreak = ReadInt(in);
+    update.dwUserId = static_cast<uint32_t>(TakeInt(in));
+    update.nScore = TakeInt(in);
+    const int32_t result = TakeInt(in);
+    update.nWin = TakeInt(in);
+    update.nDraw = TakeInt(in);
+    update.nLose = TakeInt(in);
+    update.nBreak = TakeInt(in);
     apply(update);
     out.WriteInt(static_cast<int32_t>(update.dwUserId)).WriteInt(result);
 }
@@ -33,17 +27,17 @@ void ConvertResultRecord(CPackage& in, CPackage& out, const UserUpdateSink& appl
 {
     stUserUpdate update;
     update.bStats = update.bCoins = true;
-    update.dwUserId = static_cast<uint32_t>(ReadInt(in));
+    update.dwUserId = static_cast<uint32_t>(TakeInt(in));
     std::string first, second;
     in.ReadString(first).ReadString(second);
-    const int32_t value1 = ReadInt(in);
-    const int32_t value2 = ReadInt(in);
-    update.nScore = ReadInt(in);
-    update.nGameCoin = ReadInt(in);
-    update.nWin = ReadInt(in);
-    update.nDraw = ReadInt(in);
-    update.nLose = ReadInt(in);
-    update.nBreak = ReadInt(in);
+    const int32_t value1 = TakeInt(in);
+    const int32_t value2 = TakeInt(in);
+    update.nScore = TakeInt(in);
+    update.nGameCoin = TakeInt(in);
+    update.nWin = TakeInt(in);
+    update.nDraw = TakeInt(in);
+    update.nLose = TakeInt(in);
+    update.nBreak = TakeInt(in);
     apply(update);
     out.WriteInt(static_cast<int32_t>(update.dwUserId)).WriteString(first).WriteString(second);
     out.WriteInt(value1).WriteInt(update.nScore).WriteInt(value2).WriteInt(update.nGameCoin);
@@ -55,9 +49,9 @@ void ConvertCoinRecord(CPackage& in, CPackage& out, const UserUpdateSink& apply,
 {
     stUserUpdate update;
     update.bCoins = true;
-    update.dwUserId = static_cast<uint32_t>(ReadInt(in));
-    update.nGameCoin = ReadInt(in);
-    const int32_t value = ReadInt(in);
+    update.dwUserId = static_cast<uint32_t>(TakeInt(in));
+    update.nGameCoin = TakeInt(in);
+    const int32_t value = TakeInt(in);
     apply(update);
     out.WriteInt(static_cast<int32_t>(update.dwUserId));
     if (valueFirst)
@@ -75,8 +69,8 @@ bool HasMore(const CPackage& in)
 
 int32_t ConvertTableUpdate(int32_t type, CPackage& in, CPackage& out, int32_t sameRoom, const UserUpdateSink& apply)
 {
-    const int32_t table = ReadInt(in);
-    const int32_t count = ReadInt(in);
+    const int32_t table = TakeInt(in);
+    const int32_t count = TakeInt(in);
     out.WriteInt(sameRoom).WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
         if (type == RPK_SCORE_UPDATE)
@@ -88,14 +82,14 @@ int32_t ConvertTableUpdate(int32_t type, CPackage& in, CPackage& out, int32_t sa
     }
     if (type == RPK_COIN_UPDATE || !HasMore(in))
         return table;
-    const int32_t extra = ReadInt(in);
+    const int32_t extra = TakeInt(in);
     out.WriteInt(extra);
     for (int32_t i = 0; i < extra; ++i) {
         if (type == RPK_SCORE_UPDATE) {
             ConvertCoinRecord(in, out, apply, true);
         } else {
-            const int32_t first = ReadInt(in);
-            const int32_t second = ReadInt(in);
+            const int32_t first = TakeInt(in);
+            const int32_t second = TakeInt(in);
             out.WriteInt(first).WriteInt(second);
         }
     }
@@ -104,13 +98,13 @@ int32_t ConvertTableUpdate(int32_t type, CPackage& in, CPackage& out, int32_t sa
 
 void ConvertCoinBalances(CPackage& in, CPackage& out, const UserUpdateSink& apply)
 {
-    const int32_t count = ReadInt(in);
+    const int32_t count = TakeInt(in);
     out.WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
         stUserUpdate update;
         update.bCoins = true;
-        update.dwUserId = static_cast<uint32_t>(ReadInt(in));
-        update.nGameCoin = ReadInt(in);
+        update.dwUserId = static_cast<uint32_t>(TakeInt(in));
+        update.nGameCoin = TakeInt(in);
         out.WriteInt(static_cast<int32_t>(update.dwUserId)).WriteInt(update.nGameCoin);
         apply(update);
     }

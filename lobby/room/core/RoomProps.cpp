@@ -3,29 +3,16 @@
 #include <algorithm>
 
 #include "net/wire/Package.h"
+#include "room/core/PackageFields.h"
 #include "room/core/RoomPackageType.h"
 
 namespace {
 
 constexpr int32_t kCapacity = 1024;
 
-int32_t ReadInt(CPackage& package)
-{
-    int32_t value = 0;
-    package.ReadInt(value);
-    return value;
-}
-
-uint8_t ReadByte(CPackage& package)
-{
-    uint8_t value = 0;
-    package.ReadByte(value);
-    return value;
-}
-
 char ReadKind(CPackage& package)
 {
-    return static_cast<char>(ReadByte(package));
+    return static_cast<char>(TakeByte(package));
 }
 
 // A prop gain: an owned prop with one more byte before its flag.
@@ -39,10 +26,10 @@ void ReadPropGain(CPackage& package, stPropGain& gain)
 {
     package.ReadString(gain.prop.strName).ReadString(gain.prop.strCode);
     gain.prop.cKind = ReadKind(package);
-    gain.prop.nCount = ReadInt(package);
-    gain.prop.nValue = ReadInt(package);
-    gain.nExtra = ReadByte(package);
-    gain.prop.nFlag = ReadByte(package);
+    gain.prop.nCount = TakeInt(package);
+    gain.prop.nValue = TakeInt(package);
+    gain.nExtra = TakeByte(package);
+    gain.prop.nFlag = TakeByte(package);
 }
 
 void WritePropGain(CPackage& package, const stPropGain& gain)
@@ -72,9 +59,9 @@ void ReadOwnedProp(CPackage& package, stOwnedProp& prop)
 {
     package.ReadString(prop.strName).ReadString(prop.strCode);
     prop.cKind = ReadKind(package);
-    prop.nCount = ReadInt(package);
-    prop.nValue = ReadInt(package);
-    prop.nFlag = ReadByte(package);
+    prop.nCount = TakeInt(package);
+    prop.nValue = TakeInt(package);
+    prop.nFlag = TakeByte(package);
 }
 
 void WriteOwnedProp(CPackage& package, const stOwnedProp& prop)
@@ -87,18 +74,18 @@ void WriteOwnedProp(CPackage& package, const stOwnedProp& prop)
 void ReadPropRecord(CPackage& package, stPropRecord& r)
 {
     package.ReadString(r.strText1).ReadString(r.strText2).ReadString(r.strText3);
-    r.nByte1 = ReadByte(package);
-    r.nNumber1 = ReadInt(package);
-    r.nNumber2 = ReadInt(package);
-    r.nNumber3 = ReadInt(package);
-    r.nNumber4 = ReadInt(package);
+    r.nByte1 = TakeByte(package);
+    r.nNumber1 = TakeInt(package);
+    r.nNumber2 = TakeInt(package);
+    r.nNumber3 = TakeInt(package);
+    r.nNumber4 = TakeInt(package);
     r.cKind = ReadKind(package);
-    r.nNumber5 = ReadInt(package);
-    r.nNumber6 = ReadInt(package);
-    r.nByte2 = ReadByte(package);
-    r.nByte3 = ReadByte(package);
-    r.nByte4 = ReadByte(package);
-    r.nByte5 = ReadByte(package);
+    r.nNumber5 = TakeInt(package);
+    r.nNumber6 = TakeInt(package);
+    r.nByte2 = TakeByte(package);
+    r.nByte3 = TakeByte(package);
+    r.nByte4 = TakeByte(package);
+    r.nByte5 = TakeByte(package);
     package.ReadString(r.strText4);
 }
 
@@ -157,7 +144,7 @@ void CRoomProps::TakeAmount(const std::string& code, int32_t amount)
 
 void CRoomProps::OnPropRecords(CPackage& package)
 {
-    const int32_t count = ReadInt(package);
+    const int32_t count = TakeInt(package);
     for (int32_t i = 0; i < count; ++i) {
         stPropRecord record;
         ReadPropRecord(package, record);
@@ -169,14 +156,14 @@ std::unique_ptr<CPackage> CRoomProps::OnPropGain(CPackage& package, const int32_
                                                  stPropBalances* balances)
 {
     auto toGame = std::make_unique<CPackage>(RPK_PROP_GAIN, kCapacity);
-    const uint8_t result = ReadByte(package);
+    const uint8_t result = TakeByte(package);
     toGame->WriteByte(result);
     if (result != 0 && result != 1)
         return toGame;
     stPropBalances received;
-    received.nGameCoin = ReadInt(package);
-    received.nSecondBalance = ReadInt(package);
-    const int32_t count = ReadInt(package);
+    received.nGameCoin = TakeInt(package);
+    received.nSecondBalance = TakeInt(package);
+    const int32_t count = TakeInt(package);
     toGame->WriteInt(practiceCoins ? *practiceCoins : received.nGameCoin).WriteInt(received.nSecondBalance);
     toGame->WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -193,7 +180,7 @@ std::unique_ptr<CPackage> CRoomProps::OnPropGain(CPackage& package, const int32_
 std::unique_ptr<CPackage> CRoomProps::OnPropAdd(CPackage& package, bool forGame)
 {
     auto toGame = forGame ? std::make_unique<CPackage>(RPK_PROP_ADD, kCapacity) : nullptr;
-    const int32_t count = ReadInt(package);
+    const int32_t count = TakeInt(package);
     if (toGame)
         toGame->WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -210,20 +197,20 @@ std::unique_ptr<CPackage> CRoomProps::OnPropAdd(CPackage& package, bool forGame)
 std::unique_ptr<CPackage> CRoomProps::OnPropUseOnUsers(CPackage& package, uint32_t ownUserId)
 {
     auto toGame = std::make_unique<CPackage>(RPK_PROP_USE_ON_USERS, kCapacity);
-    const uint8_t result = ReadByte(package);
+    const uint8_t result = TakeByte(package);
     toGame->WriteByte(result);
     if (result != 0)
         return toGame;
     std::string code;
     package.ReadString(code);
-    const int32_t first = ReadInt(package);
-    const int32_t second = ReadInt(package);
-    const int32_t userId = ReadInt(package);
-    const int32_t count = ReadInt(package);
+    const int32_t first = TakeInt(package);
+    const int32_t second = TakeInt(package);
+    const int32_t userId = TakeInt(package);
+    const int32_t count = TakeInt(package);
     const int32_t used = Sum(first, second);
     toGame->WriteString(code).WriteInt(used).WriteInt(userId).WriteInt(count);
     for (int32_t i = 0; i < count; ++i)
-        toGame->WriteInt(ReadInt(package));
+        toGame->WriteInt(TakeInt(package));
     if (static_cast<uint32_t>(userId) == ownUserId)
         UseOwnedProp(PropOfCode(code, used));
     return toGame;
@@ -232,13 +219,13 @@ std::unique_ptr<CPackage> CRoomProps::OnPropUseOnUsers(CPackage& package, uint32
 std::unique_ptr<CPackage> CRoomProps::OnPropRemove(CPackage& package, bool forGame)
 {
     auto toGame = forGame ? std::make_unique<CPackage>(RPK_PROP_REMOVE, kCapacity) : nullptr;
-    const int32_t count = ReadInt(package);
+    const int32_t count = TakeInt(package);
     if (toGame)
         toGame->WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
         std::string code;
         package.ReadString(code);
-        const int32_t amount = ReadInt(package);
+        const int32_t amount = TakeInt(package);
         if (toGame)
             toGame->WriteString(code).WriteInt(amount);
         else
@@ -249,10 +236,10 @@ std::unique_ptr<CPackage> CRoomProps::OnPropRemove(CPackage& package, bool forGa
 
 void CRoomProps::OnPropUseResult(CPackage& package)
 {
-    if (ReadByte(package) != 0)
+    if (TakeByte(package) != 0)
         return;
-    ReadInt(package);  // the server's and the game client's
-    const int32_t count = ReadInt(package);
+    TakeInt(package);  // the server's and the game client's
+    const int32_t count = TakeInt(package);
     for (int32_t i = 0; i < count; ++i) {
         stOwnedProp prop;
         ReadOwnedProp(package, prop);
@@ -262,22 +249,22 @@ void CRoomProps::OnPropUseResult(CPackage& package)
 
 void CRoomProps::OnPropSpendResult(CPackage& package)
 {
-    if (ReadByte(package) != 0)
+    if (TakeByte(package) != 0)
         return;
-    const int32_t count = ReadInt(package);
+    const int32_t count = TakeInt(package);
     for (int32_t i = 0; i < count; ++i) {
         std::string code;
         package.ReadString(code);
-        UseOwnedProp(PropOfCode(code, ReadInt(package)));
+        UseOwnedProp(PropOfCode(code, TakeInt(package)));
     }
 }
 
 void CRoomProps::OnPropGainResult(CPackage& package)
 {
-    const uint8_t result = ReadByte(package);
+    const uint8_t result = TakeByte(package);
     if (result != 0 && result != 1)
         return;
-    const int32_t count = ReadInt(package);
+    const int32_t count = TakeInt(package);
     for (int32_t i = 0; i < count; ++i) {
         stPropGain gain;
         ReadPropGain(package, gain);
@@ -288,7 +275,7 @@ void CRoomProps::OnPropGainResult(CPackage& package)
 void CRoomProps::OnPropList(CPackage& package)
 {
     m_owned.clear();
-    const int32_t count = ReadInt(package);
+    const int32_t count = TakeInt(package);
     for (int32_t i = 0; i < count; ++i) {
         stOwnedProp prop;
         ReadOwnedProp(package, prop);
