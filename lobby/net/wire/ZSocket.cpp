@@ -1,11 +1,16 @@
 #include "net/wire/ZSocket.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr long kConnectEvents = FD_READ | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
 constexpr long kTunnelEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
 constexpr long kListenEvents = FD_READ | FD_WRITE | FD_ACCEPT | FD_CLOSE;
 constexpr long kAcceptedEvents = FD_READ | FD_CLOSE;
+// One receive takes at most this much; the rest stays for the next FD_READ.
+constexpr int kReadAheadBytes = 64 * 1024;
 
 // The systems whose Winsock posts FD_CONNECT for a socket that was
 // connected while blocking: 95, 98 and Me.
@@ -163,31 +168,54 @@ const char* CZSocket::GetLocalAddressText() const
 
 void CZSocket::OnReceive()
 {
-    const CPackageFramer::Result result = m_framer.Receive([this](uint8_t* buffer, int size) {
-        return ::recv(m_hSocket, reinterpret_cast<char*>(buffer), size, 0);
-    });
-    switch (result) {
-    case CPackageFramer::INCOMPLETE:
-        return;
-    case CPackageFramer::RECEIVE_ERROR: {
-        const int error = ::WSAGetLastError();
-        if (error != WSAEWOULDBLOCK)
-            ShutdownAndPostClose(error);
-        return;
-    }
-    case CPackageFramer::BAD_LENGTH:
-        ShutdownAndPostClose(WSAECONNABORTED);
-        return;
-    case CPackageFramer::COMPLETE:
-        break;
-    }
-    uint32_t length = 0;
-    uint8_t* package = m_framer.TakePackage(length);
-    auto* notify = new stPackageNotify{length, m_nRoomId, this, m_bFromServer};
-    if (!::PostMessageA(m_hWindow, WM_NET_PACKAGE, reinterpret_cast<WPARAM>(notify),
-                        reinterpret_cast<LPARAM>(package))) {
-        delete notify;
-        delete[] package;
+    // The framer is served from one receive of what the socket holds; it
+    // asks for no second one in the same event.
+    bool received = false;
+    const auto fromReadAhead = [this, &received](uint8_t* buffer, int size) -> int {
+        if (m_nReadAheadAt == m_readAhead.size()) {
+            if (received) {
+                ::WSASetLastError(WSAEWOULDBLOCK);
+                return -1;
+            }
+            received = true;
+            m_readAhead.resize(kReadAheadBytes);
+            const int got = ::recv(m_hSocket, reinterpret_cast<char*>(m_readAhead.data()), kReadAheadBytes, 0);
+            m_readAhead.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            m_nReadAheadAt = 0;
+            if (got <= 0)
+                return got;
+        }
+        const int count = std::min(size, static_cast<int>(m_readAhead.size() - m_nReadAheadAt));
+        std::memcpy(buffer, m_readAhead.data() + m_nReadAheadAt, static_cast<size_t>(count));
+        m_nReadAheadAt += static_cast<size_t>(count);
+        return count;
+    };
+    for (;;) {
+        switch (m_framer.Receive(fromReadAhead)) {
+        case CPackageFramer::INCOMPLETE:
+            return;
+        case CPackageFramer::RECEIVE_ERROR: {
+            const int error = ::WSAGetLastError();
+            if (error != WSAEWOULDBLOCK)
+                ShutdownAndPostClose(error);
+            return;
+        }
+        case CPackageFramer::BAD_LENGTH:
+            ShutdownAndPostClose(WSAECONNABORTED);
+            return;
+        case CPackageFramer::COMPLETE:
+            break;
+        }
+        uint32_t length = 0;
+        uint8_t* package = m_framer.TakePackage(length);
+        auto* notify = new stPackageNotify{length, m_nRoomId, this, m_bFromServer};
+        if (!::PostMessageA(m_hWindow, WM_NET_PACKAGE, reinterpret_cast<WPARAM>(notify),
+                            reinterpret_cast<LPARAM>(package))) {
+            delete notify;
+            delete[] package;
+        }
+        if (m_nReadAheadAt == m_readAhead.size())
+            return;  // the next FD_READ brings more
     }
 }
 

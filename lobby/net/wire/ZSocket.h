@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "net/wire/PackageFramer.h"
 #include "net/wire/ProxyHandshake.h"
@@ -61,9 +62,11 @@ public:
     // For accepted sockets: FD_READ and FD_CLOSE to the window.
     BOOL AsyncSelect(HWND window);
 
-    // One framing step per FD_READ. A stream that cannot be framed, or a
-    // failed receive, shuts the socket down and posts FD_CLOSE to the window
-    // once, with the error (WSAECONNABORTED for a refused header).
+    // One receive per FD_READ, of every byte the socket holds (up to a
+    // read-ahead block); each complete package in it is posted on its own,
+    // in order. A stream that cannot be framed, or a failed receive, shuts
+    // the socket down and posts FD_CLOSE to the window once, with the error
+    // (WSAECONNABORTED for a refused header).
     void OnReceive();
     // True when every byte was handed to the system.
     BOOL SendData(const void* data, int length);
@@ -89,6 +92,8 @@ private:
     HWND m_hWindow = nullptr;
     int m_nRoomId = 0;
     CPackageFramer m_framer;
+    std::vector<uint8_t> m_readAhead;  // received, not yet framed
+    size_t m_nReadAheadAt = 0;
     BOOL m_bFromServer = TRUE;
     int m_nProxyError = 0;
     bool m_bClosing = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/wire/Package.h"
+#include "room/fuzz/ReceivedBody.h"
 #include "room/core/RoomPackages.h"
 
 namespace {
@@ -41,10 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 1 << 20)
         return 0;
-    std::vector<uint8_t> bytes(CPackage::HEADER_SIZE + size - 1);
+    std::vector<uint8_t> bytes = ReceivedBody(data, size);
     const auto length = static_cast<uint32_t>(bytes.size());
-    std::memcpy(bytes.data(), &length, sizeof length);
-    std::memcpy(bytes.data() + CPackage::HEADER_SIZE, data + 1, size - 1);
     CPackage package(bytes.data());
     try {
         switch (data[0] % 5) {

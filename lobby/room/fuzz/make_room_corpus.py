@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seeds of the room packages' fuzz target into corpus/room_packages:
-one well-formed body per reader (the first byte picks it) and a few cut ones."""
+"""Writes the seeds of the room packages' fuzz targets: into corpus/room_packages
+one well-formed body per reader (the first byte picks it) and a few cut ones;
+into corpus/game_updates the score, result, coin and balance updates; into
+corpus/room_props the prop packages."""
 
 import os
 import struct
@@ -38,9 +40,68 @@ def main():
         "notice-older-halls": b"\4" + body(Writer(500).int(101).int(0).int(2).string("您的大厅版本低于6")),
         "negative-string": b"\4" + struct.pack("<iiih", 103, 0, 1, -5),
     }
+    write(folder, seeds)
+    write(os.path.join(os.path.dirname(folder), "game_updates"), game_update_seeds())
+    write(os.path.join(os.path.dirname(folder), "room_props"), prop_seeds())
+
+
+def write(folder, seeds):
+    os.makedirs(folder, exist_ok=True)
     for name, data in seeds.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+
+
+def game_update_seeds():
+    """The first byte picks the update: 0 score (73), 1 result (74), 2 coins
+    (83), 3 balances (121)."""
+    score = Writer(73).int(3).int(1).int(7).int(150).int(2).int(9).int(8).int(7).int(6)
+    score_coins = Writer(73).int(3).int(1).int(7).int(150).int(2).int(9).int(8).int(7).int(6).int(1).int(7).int(900).int(5)
+    result = Writer(74).int(3).int(1).int(7).string("胜").string("好").int(1).int(2).int(150).int(900).int(9).int(8)
+    result.int(7).int(6).int(1).int(4).int(5)
+    coins = Writer(83).int(2).int(2).int(7).int(900).int(5).int(8).int(100).int(-5)
+    balances = Writer(121).int(2).int(7).int(900).int(9999).int(12)
+    return {
+        "score": b"\0" + body(score),
+        "score-coins": b"\0" + body(score_coins),
+        "result": b"\1" + body(result),
+        "coins": b"\2" + body(coins),
+        "coins-cut": b"\2" + body(coins)[:-3],
+        "balances": b"\3" + body(balances),
+    }
+
+
+def owned(writer, code, kind, count, value):
+    return writer.string("卡").string(code).byte(ord(kind)).int(count).int(value).byte(0)
+
+
+def prop_seeds():
+    """The first byte picks the package: 0 records (601), 1 gain (602), 2 add
+    (603), 3 use on users (604), 4 remove (606), 5 use result (608), 6 spend
+    result (609), 7 gain result (612), 8 list (610)."""
+    record = Writer(601).int(1).string("a").string("b").string("c").byte(1).int(1).int(2).int(3).int(4)
+    record.byte(ord("T")).int(5).int(6).byte(1).byte(2).byte(3).byte(4).string("d")
+    gain = Writer(602).byte(0).int(500).int(70).int(1).string("卡").string("g").byte(ord("T")).int(2).int(0)
+    gain.byte(9).byte(4)
+    add = owned(owned(Writer(603).int(2), "m", "M", 5, 30), "hallffql", "T", 5, 0)
+    use = Writer(604).byte(0).string("hallffql").int(1).int(2).int(7).int(1).int(99)
+    remove = Writer(606).int(2).string("m").int(40).string("hallffql").int(1)
+    use_result = owned(Writer(608).byte(0).int(0).int(1), "hallffql", "T", 9, 0)
+    spend = Writer(609).byte(0).int(1).string("m").int(3)
+    gain_result = Writer(612).byte(1).int(1).string("卡").string("g").byte(ord("M")).int(2).int(8).byte(0).byte(1)
+    listed = owned(owned(Writer(610).int(2), "b", "T", 4, 0), "b", "T", 6, 0)
+    return {
+        "records": b"\0" + body(record),
+        "gain": b"\1" + body(gain),
+        "add": b"\2" + body(add),
+        "use": b"\3" + body(use),
+        "remove": b"\4" + body(remove),
+        "use-result": b"\5" + body(use_result),
+        "spend-result": b"\6" + body(spend),
+        "gain-result": b"\7" + body(gain_result),
+        "list": b"\x08" + body(listed),
+        "add-cut": b"\2" + body(add)[:-3],
+    }
 
 
 if __name__ == "__main__":

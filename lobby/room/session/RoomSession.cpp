@@ -36,7 +36,7 @@ CZSocket* CRoomSession::GetGameSocket() const
     return m_pRoom ? m_pRoom->GetGameSocket() : nullptr;
 }
 
-int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int)
+int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int roomId)
 {
     // The package arrives with its cursor on the first field.
     const int32_t type = package.GetType();
@@ -60,14 +60,14 @@ int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int)
         }
     }
     try {
-        DispatchType(type, package);
+        DispatchType(type, package, roomId);
     } catch (const char*) {
         // Too short for its fields: dropped where the reader stopped.
     }
     return 1;
 }
 
-void CRoomSession::DispatchType(int32_t type, CPackage& package)
+void CRoomSession::DispatchType(int32_t type, CPackage& package, int roomId)
 {
     switch (type) {
     case RPK_ENTER_ROOM: OnEnterRoomAck(package); break;
@@ -81,6 +81,11 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package)
     }
     case RPK_TABLE_LIST: OnTableList(package); break;
     case RPK_SIT_DOWN: OnUserWatching(package); break;
+    case RPK_START_GAME: OnStartGame(package); break;
+    case RPK_COIN_BALANCES: OnCoinBalances(package); break;
+    case RPK_SCORE_UPDATE:
+    case RPK_RESULT_UPDATE:
+    case RPK_COIN_UPDATE: OnTableUpdate(type, package, roomId); break;
     case RPK_USER_SEATED: OnUserSeated(package); break;
     case RPK_ROOM_CHAT: OnChat(package, FALSE); break;
     case RPK_GROUP_CHAT: OnChat(package, TRUE); break;
@@ -103,9 +108,24 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package)
             m_pRoom->StopStartGuard();
         break;
     case RPK_GAME_SHOW_LOBBY: OnGameShowLobby(); break;
+    case RPK_USER_WEB_INFO: OnUserWebInfoRequest(package, roomId); break;
+    case RPK_PROP_RECORDS:
+    case RPK_PROP_GAIN:
+    case RPK_PROP_ADD:
+    case RPK_PROP_USE_ON_USERS:
+    case RPK_PROP_ADD_FOR_GAME:
+    case RPK_PROP_REMOVE:
+    case RPK_PROP_REMOVE_FOR_GAME:
+    case RPK_PROP_USE_RESULT:
+    case RPK_PROP_SPEND_RESULT:
+    case RPK_PROP_LIST:
+    case RPK_PROP_GAIN_RESULT:
+        if (m_pRoom)
+            m_pRoom->OnPropPackage(type, package);
+        break;
     default:
-        // Chat rooms, props, invitations, game starts and balances
-        // are not handled by this lobby: dropped like unknown types.
+        // Chat rooms and invitations are not handled by this lobby:
+        // dropped like unknown types.
         break;
     }
 }
@@ -127,7 +147,9 @@ BOOL CRoomSession::SendToGame(CPackage& package)
 
 BOOL CRoomSession::RelayToServer(CPackage& package)
 {
-    if (!m_pRoom)
+    if (!m_pRoom || !IsOpen(m_pServer))
+        return FALSE;
+    if (package.GetType() == RPK_GAME_CHAT && !PassesChatFilter(package))
         return FALSE;
     return Send(m_pServer, package);
 }

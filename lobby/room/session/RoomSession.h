@@ -10,12 +10,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CDlgRoom;
 class CPackage;
 class CZSocket;
 struct stTableCondition;
+struct stRoomUser;
+struct stUserUpdate;
+struct stProfileAnswer;
 
 class CRoomSession
 {
@@ -51,8 +56,24 @@ public:
     // For tests: the clock of the probe.
     void SetTickSource(DWORD (*tickCount)()) { m_pTickCount = tickCount; }
 
+    // The game client: the room's data when it connects (1001, or 1025
+    // with the again flag; 1026), the users of the own table (1501, 913),
+    // a user joining or leaving it (905 and 913, 904), bring forward (908)
+    // and hide (911). Nothing goes without a game-client connection.
+    BOOL SendRoomDataToGame(int again);
+    BOOL SendTableUsersToGame();
+    void SendUserJoinedTableToGame(uint32_t userId);
+    void SendUserLeftTableToGame(uint32_t userId);
+    BOOL SendBringToFront();
+    BOOL SendHideGame();
+    // Appends the user's id and avatar figure; FALSE, nothing written, for
+    // a figure number the catalogue lacks.
+    BOOL WriteUserFigure(CPackage& package, const stRoomUser* user);
+    // The web profile a game client asked for (915), once it came.
+    BOOL SendUserWebInfo(const stProfileAnswer& answer);
+
 private:
-    void DispatchType(int32_t type, CPackage& package);
+    void DispatchType(int32_t type, CPackage& package, int roomId);
     BOOL Send(CZSocket* socket, CPackage& package);
 
     void OnEnterRoomAck(CPackage& package);
@@ -77,6 +98,15 @@ private:
     void OnTableList(CPackage& package);
     void OnTablePassword(CPackage& package);
     BOOL OnNetSpeed(CPackage& package);
+    void OnStartGame(CPackage& package);
+    void OnCoinBalances(CPackage& package);
+    void OnTableUpdate(int32_t type, CPackage& package, int roomId);
+    // A game client's chat line (1013): FALSE when it may not go on.
+    BOOL PassesChatFilter(CPackage& package);
+    void OnUserWebInfoRequest(CPackage& package, int roomId);
+    void ApplyUserUpdate(const stUserUpdate& update);
+    // The figure records of the users (913), counted.
+    std::unique_ptr<CPackage> BuildFigures(const std::vector<const stRoomUser*>& users);
 
     CDlgRoom* m_pRoom = nullptr;
     CZSocket* m_pServer = nullptr;
@@ -84,4 +114,5 @@ private:
     DWORD m_dwProbeTime = 0;      // tick count of the last net-speed probe
     int32_t m_nNetSpeed = 0;
     DWORD (*m_pTickCount)() = ::GetTickCount;
+    int32_t m_nQueriedUser = 0;   // of the last profile question
 };

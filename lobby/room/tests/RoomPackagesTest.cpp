@@ -6,30 +6,14 @@
 #include <cstring>
 #include <vector>
 
+#include "ArrivedPackage.h"
 #include "net/wire/Package.h"
 #include "room/core/RoomPackageType.h"
 #include "room/core/RoomPackages.h"
 
 namespace {
 
-// A package as it arrives: the bytes of a built one, optionally cut short
-// (the header then announces the shorter length).
-class Received
-{
-public:
-    explicit Received(const CPackage& built, uint32_t cutBytes = 0)
-        : m_bytes(built.GetBuffer(), built.GetBuffer() + built.GetLength() - cutBytes)
-    {
-        const auto length = static_cast<uint32_t>(m_bytes.size());
-        std::memcpy(m_bytes.data(), &length, sizeof length);
-        m_package = std::make_unique<CPackage>(m_bytes.data());
-    }
-    CPackage& operator*() { return *m_package; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-    std::unique_ptr<CPackage> m_package;
-};
+using Received = ArrivedPackage;
 
 void WriteUserRecord(CPackage& package, int32_t id, const std::string& nickname, uint32_t coins)
 {

@@ -94,6 +94,8 @@ CDlgRoom* FakeHub::Open(stRoomInfo& info)
     const RECT client = GetClientRect();
     room->MoveWindow(0, 0, client.right, client.bottom);
     room->ShowWindow(SW_SHOW);
+    if (afterCreate)
+        afterCreate(*room);
     room->SetServerSocket(socket);
     m_rooms[info.nId] = room;
     tabs.push_back(info.nId);

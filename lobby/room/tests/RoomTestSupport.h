@@ -69,6 +69,8 @@ public:
     // The game record table rooms are opened with, and the personal settings.
     CGameRegistry* pGame = nullptr;
     const CSetting* pSetting = nullptr;
+    // Runs on each room right after it was created.
+    std::function<void(CDlgRoom&)> afterCreate;
     CZNetworkManager manager;
 
     // IRoomConnectionOwner

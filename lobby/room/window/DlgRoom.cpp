@@ -7,6 +7,7 @@
 #include "net/wire/ZSocket.h"
 #include "room/panels/DlgChatGroup.h"
 #include "room/panels/DlgUserTip.h"
+#include "room/session/ProfileQuery.h"
 #include "room/session/RoomInfo.h"
 #include "room/session/RoomSession.h"
 #include "room/table/view/TableView.h"
@@ -69,6 +70,7 @@ CDlgRoom::~CDlgRoom()
     m_chatRooms.clear();
     m_pRoomChat = nullptr;
     m_users.clear();
+    CloseGameHandles();
     DestroyWindow();
     if (m_hTabFont)
         ::DeleteObject(m_hTabFont);
@@ -94,6 +96,7 @@ void CDlgRoom::LoadRoomTables(CGameRegistry* game)
     m_strGameProgram = game->GetDefaultExePath();
     m_levels.Load(m_strGameFolder + "\\vidudezo\\rank.xml");
     m_wealthLevels.Load(m_strGameFolder + "\\vidudezo\\coinrank.xml");
+    LoadPropCatalogues();
 }
 
 void CDlgRoom::SetRoomName(const std::string& name)
@@ -121,6 +124,7 @@ BOOL CDlgRoom::OnInitDialog()
     CreateSession();
     SetupSplitter();
     SetTimer(kKeepAliveTimer, m_nKeepAliveMs);
+    SetTimer(kExitWatchTimer, m_nExitWatchMs);
     return TRUE;
 }
 
@@ -192,6 +196,9 @@ LRESULT CDlgRoom::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SPLITTER_MOVED:
         return OnSplitterMoved(static_cast<int>(wParam), static_cast<UINT>(lParam));
     case WM_CONTEXTMENU:
+        return 0;
+    case WM_ROOM_PROFILE_ANSWER:
+        OnProfileAnswer(lParam);
         return 0;
     default:
         return CDialog::OnMessage(msg, wParam, lParam);
@@ -267,6 +274,10 @@ void CDlgRoom::OnPaint()
 void CDlgRoom::OnTimer(UINT_PTR id)
 {
     CHandlerScope scope(*this);
+    if (id == kExitWatchTimer || id == kStartGuardTimer) {
+        OnGameTimer(id);
+        return;
+    }
     if (id != kKeepAliveTimer) {
         CDialog::OnTimer(id);
         return;
@@ -315,6 +326,7 @@ void CDlgRoom::LeaveRoom()
     m_pTableView.reset();
     m_pGame = nullptr;
     m_pSkin = m_pSkin2 = nullptr;
+    TerminateGame();
     // The panels' rows point at the user records: the panels go first.
     CloseChatRoom(static_cast<uint32_t>(-1), FALSE);
     m_users.clear();
@@ -322,6 +334,7 @@ void CDlgRoom::LeaveRoom()
 
 void CDlgRoom::OnDestroy()
 {
+    DropPendingProfileAnswers(m_hWnd);
     CDialog::OnDestroy();
     CloseChatRoom(static_cast<uint32_t>(-1), FALSE);
     m_users.clear();
@@ -421,6 +434,7 @@ void CDlgRoom::OnUserStateChanged(uint32_t userId, int32_t state, int16_t table,
     if (oldTable >= 0 && oldTable != user->nTable)
         SetTableStateOf(oldTable);
     UpdateTableState(userId);
+    OnGameStateChange(userId, state);
 }
 
 void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
@@ -595,9 +609,9 @@ void CDlgRoom::RequestClose(const stRoomCloseRequest& request)
 
 BOOL CDlgRoom::CanLeave() const
 {
-    // The game client that would keep a player in the room is not started
-    // by this lobby yet.
-    return TRUE;
+    // A player at a table whose game client still runs stays.
+    const stRoomUser* own = GetOwnUser();
+    return !(own && own->nState != USER_IDLE && m_pServerSocket && IsGameRunning());
 }
 
 int32_t CDlgRoom::GetWealthBase() const

@@ -16,10 +16,12 @@
 #include "Dialog.h"
 #include "net/wire/RoomServices.h"
 #include "room/core/RoomPackages.h"
+#include "room/core/RoomProps.h"
 #include "room/panels/RoomPanelOwner.h"
 #include "room/session/RoomHub.h"
 #include "room/table/view/TableViewOwner.h"
 #include "store/LevelList.h"
+#include "store/PropCatalogues.h"
 #include "ui/controls/SplitterBar.h"
 #include "ui/tabs/SkinTabCtrl.h"
 
@@ -135,6 +137,41 @@ public:
     void RequestClose(const stRoomCloseRequest& request);
     BOOL CanLeave() const;
     void StopStartGuard() { KillTimer(kStartGuardTimer); }
+
+    // The game client (DlgRoomGame.cpp): started as a child program that
+    // connects back to the lobby's listening port and registers for this
+    // room; watched until it ends.
+    static constexpr UINT_PTR kExitWatchTimer = 0;
+    static constexpr UINT kExitWatchMs = 500;
+    static constexpr UINT kStartGuardMs = 10000;
+    static constexpr int kRestartSeconds = 15;
+    // The exit watch, the start guard and the restart question's countdown;
+    // tests shorten them. Before Create.
+    void SetGameTimers(UINT exitWatchMs, UINT startGuardMs, int restartSeconds);
+    // The server's start order (64): starts, restarts or tells the client.
+    void StartGame(int userId, int state);
+    void StartGameWithTip(BOOL showTip);
+    void LaunchGameClient();
+    BOOL StartOrActivateGame() override;
+    BOOL IsGameRunning() const;
+    void TerminateGame();
+    BOOL HideGame();
+    BOOL IsGameStarted() const { return m_bGameStarted; }
+    // What the room data for the game client carries.
+    int32_t GetTableStake(int16_t table) const;
+    const CLevelList& GetLevels() const { return m_levels; }
+    const CLevelList& GetWealthLevels() const { return m_wealthLevels; }
+    const CPropList& GetPropList() const { return m_props; }
+    const CPropPackageList& GetPropPackages() const { return m_propPackages; }
+    const CStorePropList& GetStoreProps() const { return m_storeProps; }
+
+    // Props (DlgRoomProps.cpp): the server's prop packages (601 to 610,
+    // 612); both lists to a game client that connects for the first time;
+    // the balances a prop gain brought.
+    BOOL OnPropPackage(int32_t type, CPackage& package);
+    BOOL SendPropsToGame();
+    void UpdateOwnBalances(int32_t gameCoins, int32_t secondBalance);
+    const CRoomProps& GetRoomProps() const { return m_roomProps; }
     // The room's web page hears of the own user's changes (not yet).
     void NotifyRoomWebPage() {}
 
@@ -150,9 +187,9 @@ public:
     // IRoomWindow
     HWND GetRoomWindowHandle() const override { return m_hWnd; }
     std::string GetRoomName() const override { return m_strRoomName; }
-    BOOL IsWaitingForGameClient() const override { return FALSE; }
-    void OnGameConnected() override {}
-    void SendTableUsersToGame() override {}
+    BOOL IsWaitingForGameClient() const override;
+    void OnGameConnected() override;
+    void SendTableUsersToGame() override;
 
     // IRoomPanelOwner
     HWND GetRoomWindow() const override { return m_hWnd; }
@@ -181,8 +218,6 @@ public:
     HIMAGELIST GetFaceImageList() override { return GetFaceImages(); }
     // Settles the stake, then sends the sit-down request.
     void RequestSitDown(int table, int seat, const std::string& password) override;
-    // The game client is not started by this lobby yet.
-    void StartOrActivateGame() override {}
     void DownloadAndInstall(int table, int seat) override;
     void SelectUser(uint32_t userId) override { m_nSelectedUser = userId; }
     std::string GetUserDisplayName(uint32_t userId) override
@@ -234,6 +269,18 @@ private:
     void SetupSplitter();
     void Layout(int width, int height);
     LRESULT OnSplitterMoved(int distance, UINT splitterId);
+    // The game client's side of state changes, timers and the room's end.
+    void LoadPropCatalogues();
+    void OnGameStateChange(uint32_t userId, int32_t state);
+    void OnGameTimer(UINT_PTR id);
+    void OnGameStopped();
+    void ReportGameExit();
+    std::string GameParameters() const;
+    void WriteParamFile() const;
+    BOOL CreateGameProcess(const std::string& program, const std::string& commandLine, const std::string& folder);
+    void CloseGameHandles();
+    // A profile answer of the worker (lParam, owned from here on).
+    void OnProfileAnswer(LPARAM answer);
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
@@ -248,6 +295,10 @@ private:
     CSkinConfig* m_pSkin2 = nullptr;
     CLevelList m_levels;        // by score
     CLevelList m_wealthLevels;  // by game coins
+    CPropList m_props;
+    CPropPackageList m_propPackages;
+    CStorePropList m_storeProps;
+    CRoomProps m_roomProps;
 
     std::map<uint32_t, std::unique_ptr<stRoomUser>> m_users;
     std::map<uint32_t, CDlgChatGroup*> m_chatRooms;  // owned; 0 is the room's own
@@ -272,6 +323,14 @@ private:
     BOOL m_bPractice = FALSE;
     BOOL m_bBodyCreated = FALSE;
     UINT m_nKeepAliveMs = kKeepAliveMs;
+
+    PROCESS_INFORMATION m_gameProcess = {};  // the last start's
+    BOOL m_bGameSeenRunning = FALSE;         // the exit watch's last look
+    BOOL m_bGameStarted = FALSE;             // a start order came
+    UINT m_nExitWatchMs = kExitWatchMs;
+    UINT m_nStartGuardMs = kStartGuardMs;
+    int m_nRestartSeconds = kRestartSeconds;
+    std::map<int16_t, int32_t> m_tableStakes;
 
     int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;

@@ -64,6 +64,8 @@ void CDlgRoom::SetTableCount(int count)
 
 void CDlgRoom::SetTableValues(int16_t table, uint8_t locked, int32_t stake)
 {
+    // The game client is told the own table's stake.
+    m_tableStakes[table] = stake;
     CGameTable* found = m_pTableView ? m_pTableView->FindTable(table) : nullptr;
     if (!found)
         return;

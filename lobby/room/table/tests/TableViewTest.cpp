@@ -98,7 +98,11 @@ public:
     {
         sits.push_back({table, seat, password});
     }
-    void StartOrActivateGame() override { ++activations; }
+    BOOL StartOrActivateGame() override
+    {
+        ++activations;
+        return TRUE;
+    }
     void DownloadAndInstall(int table, int seat) override { downloads.emplace_back(table, seat); }
     void SelectUser(uint32_t id) override { selected = id; }
     std::string GetUserDisplayName(uint32_t id) override { return "用户" + std::to_string(id); }

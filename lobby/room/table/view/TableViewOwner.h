@@ -30,7 +30,7 @@ public:
     // The room's sit-down request (it may first settle the stake).
     virtual void RequestSitDown(int table, int seat, const std::string& password) = 0;
     // Starts the room's game client or brings it forward.
-    virtual void StartOrActivateGame() = 0;
+    virtual BOOL StartOrActivateGame() = 0;
     // Downloads and installs the game; the lobby keeps the view's download
     // event set meanwhile and calls SitAfterDownload when it has finished.
     virtual void DownloadAndInstall(int table, int seat) = 0;

@@ -1,0 +1,286 @@
+// Stands in for a game client the room starts. Beside itself it reads
+// <its name>.script and appends to <its name>.record: first its command line,
+// its working folder and the text of c:\param.txt ("-" when there is
+// none); then, having connected to the port of its command line (its two
+// bytes swapped back) and registered for the room with type 901, it plays
+// the script and records every package it gets as "recv TYPE HEX".
+//
+// Script lines: "send HEX" (a whole package), "wait TYPE" (until such a
+// package came; 10 s at most), "sleep MS", "hold MS" (receive until the
+// lobby closes or MS pass), "exit CODE". Without a script it holds 10 s.
+// For the relay's benchmark: "direct PORT USER" talks to a room server
+// itself from then on (entering as the user); "rtt N" records the mean
+// round trip of N game packages one after another, "rate N" the packages
+// per second of N sent at once and echoed (recorded, not the packages).
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+FILE* g_record = nullptr;
+SOCKET g_socket = INVALID_SOCKET;
+bool g_closed = false;
+bool g_quiet = false;  // benchmarks record no packages
+
+void Record(const std::string& line)
+{
+    fprintf(g_record, "%s\n", line.c_str());
+    fflush(g_record);
+}
+
+std::string Hex(const std::vector<unsigned char>& bytes)
+{
+    std::string text;
+    char pair[3];
+    for (unsigned char byte : bytes) {
+        snprintf(pair, sizeof pair, "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+std::vector<unsigned char> Bytes(const std::string& hex)
+{
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+    return bytes;
+}
+
+bool ReceiveAll(unsigned char* into, int count)
+{
+    while (count > 0) {
+        const int got = recv(g_socket, reinterpret_cast<char*>(into), count, 0);
+        if (got <= 0)
+            return false;
+        into += got;
+        count -= got;
+    }
+    return true;
+}
+
+// One package within the time; its type, 0 on timeout, -1 when closed.
+int ReceiveOne(DWORD milliseconds)
+{
+    if (g_closed)
+        return -1;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(g_socket, &readable);
+    timeval wait = {static_cast<long>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000};
+    if (select(0, &readable, nullptr, nullptr, &wait) <= 0)
+        return 0;
+    std::vector<unsigned char> bytes(9);
+    if (!ReceiveAll(bytes.data(), 9)) {
+        g_closed = true;
+        Record("closed");
+        return -1;
+    }
+    uint32_t length = 0;
+    int32_t type = 0;
+    memcpy(&length, bytes.data(), 4);
+    memcpy(&type, bytes.data() + 4, 4);
+    if (length < 9 || length > (1u << 20) || (bytes.resize(length), !ReceiveAll(bytes.data() + 9, length - 9))) {
+        g_closed = true;
+        Record("closed");
+        return -1;
+    }
+    if (!g_quiet)
+        Record("recv " + std::to_string(type) + " " + Hex(bytes));
+    return type;
+}
+
+bool WaitFor(int type, DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    for (DWORD now = GetTickCount(); static_cast<int32_t>(end - now) > 0; now = GetTickCount()) {
+        const int got = ReceiveOne(end - now);
+        if (got == type)
+            return true;
+        if (got < 0)
+            return false;
+    }
+    return false;
+}
+
+void Send(const std::vector<unsigned char>& bytes)
+{
+    send(g_socket, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
+}
+
+std::string ParamFile()
+{
+    std::ifstream file("c:\\param.txt", std::ios::binary);
+    if (!file)
+        return "-";
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string value = text.str();
+    for (char& c : value)
+        if (c == '\r' || c == '\n')
+            c = '|';
+    return value;
+}
+
+std::vector<unsigned char> Package(int32_t type, const std::vector<unsigned char>& body)
+{
+    std::vector<unsigned char> bytes(9, 0);
+    const uint32_t length = static_cast<uint32_t>(9 + body.size());
+    memcpy(bytes.data(), &length, 4);
+    memcpy(bytes.data() + 4, &type, 4);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+double Seconds()
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+constexpr int32_t kBenchType = 1200;
+
+void RoundTrips(int count)
+{
+    const std::vector<unsigned char> game = Package(kBenchType, std::vector<unsigned char>(16, 7));
+    g_quiet = true;
+    const double start = Seconds();
+    for (int i = 0; i < count; ++i) {
+        Send(game);
+        if (!WaitFor(kBenchType, 10000))
+            break;
+    }
+    const double spent = Seconds() - start;
+    g_quiet = false;
+    Record("rtt " + std::to_string(static_cast<long>(spent / count * 1e6)));
+}
+
+void Rate(int count)
+{
+    const std::vector<unsigned char> game = Package(kBenchType, std::vector<unsigned char>(16, 7));
+    std::vector<unsigned char> batch;
+    for (int i = 0; i < count; ++i)
+        batch.insert(batch.end(), game.begin(), game.end());
+    g_quiet = true;
+    const double start = Seconds();
+    Send(batch);
+    int echoed = 0;
+    while (echoed < count && WaitFor(kBenchType, 10000))
+        ++echoed;
+    const double spent = Seconds() - start;
+    g_quiet = false;
+    Record("rate " + std::to_string(static_cast<long>(echoed / spent)));
+}
+
+// Leaves the lobby's connection for one of the room server's own.
+void Direct(int port, int32_t user)
+{
+    SOCKET direct = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in server = {};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<u_short>(port));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(direct, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        Record("direct failed");
+        return;
+    }
+    g_socket = direct;
+    // Enter: user, account, key, version, address, site.
+    std::vector<unsigned char> enter(4 + 2 + 4 + 4 + 2 + 4, 0);
+    memcpy(enter.data(), &user, 4);
+    Send(Package(1, enter));
+    if (!WaitFor(2, 10000))
+        Record("direct refused");
+}
+
+}  // namespace
+
+int main()
+{
+    char self[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string base(self, length);
+    base.resize(base.rfind('.'));
+    g_record = fopen((base + ".record").c_str(), "a");
+    if (!g_record)
+        return 98;
+    const char* line = GetCommandLineA();
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    Record(std::string("cmd ") + line);
+    Record(std::string("cwd ") + folder);
+    Record("param " + ParamFile());
+
+    // "ROOM;PORT" after the quoted program path.
+    const char* parameters = strrchr(line, ' ');
+    int room = 0, port = 0;
+    if (!parameters || sscanf(parameters + 1, "%d;%d", &room, &port) != 2)
+        return 97;
+    port = ((port & 0xFF) << 8) | ((port >> 8) & 0xFF);
+
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    g_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in lobby = {};
+    lobby.sin_family = AF_INET;
+    lobby.sin_port = htons(static_cast<u_short>(port));
+    lobby.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(g_socket, reinterpret_cast<sockaddr*>(&lobby), sizeof lobby) != 0)
+        return 96;
+    std::vector<unsigned char> login(13, 0);
+    const uint32_t loginLength = 13;
+    const int32_t loginType = 901;
+    memcpy(login.data(), &loginLength, 4);
+    memcpy(login.data() + 4, &loginType, 4);
+    memcpy(login.data() + 9, &room, 4);
+    Send(login);
+    Record("connected");
+
+    std::ifstream script(base + ".script");
+    std::string step;
+    int exitCode = 0;
+    bool any = false;
+    while (std::getline(script, step)) {
+        std::istringstream words(step);
+        std::string verb, value;
+        words >> verb >> value;
+        any = true;
+        if (verb == "send") {
+            Send(Bytes(value));
+        } else if (verb == "wait") {
+            if (!WaitFor(atoi(value.c_str()), 10000))
+                Record("missed " + value);
+        } else if (verb == "sleep") {
+            Sleep(static_cast<DWORD>(atoi(value.c_str())));
+        } else if (verb == "hold") {
+            WaitFor(-2, static_cast<DWORD>(atoi(value.c_str())));
+        } else if (verb == "rtt") {
+            RoundTrips(atoi(value.c_str()));
+        } else if (verb == "rate") {
+            Rate(atoi(value.c_str()));
+        } else if (verb == "direct") {
+            std::string user;
+            words >> user;
+            Direct(atoi(value.c_str()), atoi(user.c_str()));
+        } else if (verb == "exit") {
+            exitCode = atoi(value.c_str());
+            break;
+        }
+    }
+    if (!any)
+        WaitFor(-2, 10000);
+    Record("exit " + std::to_string(exitCode));
+    closesocket(g_socket);
+    fclose(g_record);
+    return exitCode;
+}
