@@ -6,6 +6,9 @@
 #include "net/wire/CurrentUser.h"
 #include "hall/dialogs/DlgAbout.h"
 #include "hall/dialogs/DlgHallOption.h"
+#include "hall/login/DlgLogin.h"
+#include "hall/login/LoginResource.h"
+#include "ui/dialogs/DlgWebPrompt.h"
 #include "ui/chat/FaceStore.h"
 #include "net/util/FileUtil.h"
 #include "store/GameRegistry.h"
@@ -119,6 +122,12 @@ BOOL CViduDezoDlg::OnInitDialog()
     m_splitter.LayoutControls();
 
     CreatePanes();
+    if (!m_gameTree.IsConfigured()) {
+        // Without SceneConfig.xml the lobby cannot run: it ends at once
+        // rather than asking how to close.
+        Shutdown();
+        return FALSE;
+    }
     SetUpPages();
     m_userInfoPanel.Create(m_hWnd);
     m_userInfoPanel.ShowWindow(SW_SHOW);
@@ -219,6 +228,7 @@ void CViduDezoDlg::AddSkinToolTips()
 void CViduDezoDlg::CreatePanes()
 {
     m_categoryTabs.SubclassDlgItem(IDC_CATEGORY_TAB, m_hWnd);
+    m_gameTree.SetOwner(this);
     m_gameTree.Create(m_categoryTabs.m_hWnd);
 }
 
@@ -364,6 +374,8 @@ BOOL CViduDezoDlg::OnCommand(UINT code, UINT id, HWND control)
         return TRUE;
     case kLoginWaitRanOut:
         SkinMessageBoxId("无法验证登录信息！", 133, m_hWnd, MB_OK, 0);
+        RecordLoginWatch(4, 0, 0);
+        ShowLoginDialog();
         Invalidate();
         return TRUE;
     default:
@@ -406,7 +418,7 @@ void CViduDezoDlg::OnTimer(UINT_PTR id)
     case kTimerLoginDialog:
         KillTimer(id);
         CloseStatusTip();
-        // The login dialog comes with the hall login.
+        ShowLoginDialog();
         break;
     case kTimerSpeaking:
         TheLobbyApp().m_bSpeaking = TRUE;
@@ -416,7 +428,11 @@ void CViduDezoDlg::OnTimer(UINT_PTR id)
         break;
     case kTimerAutoLogin:
         KillTimer(id);
-        BeginHallLogin();
+        if (!BeginHallLogin()) {
+            ShowLoginDialog();
+            if (m_pLoginDlg)
+                ::SetFocus(m_pLoginDlg->GetDlgItem(IDC_LOGIN_PASSWORD));
+        }
         break;
     case kTimerRepaint:
         KillTimer(id);
@@ -493,6 +509,13 @@ void CViduDezoDlg::TearDown()
     if (m_bTornDown)
         return;
     m_bTornDown = TRUE;
+    // The configuration threads stop before anything they reach goes.
+    m_gameTree.Release();
+    if (m_pLoginDlg) {
+        m_pLoginDlg->DestroyWindow();
+        m_pLoginDlg.reset();
+    }
+    m_pStartMessage.reset();
     for (auto& [id, button] : m_buttons) {
         if (button.m_hWnd)
             button.SetBitmaps(nullptr, nullptr, nullptr);

@@ -19,7 +19,9 @@
 #include <memory>
 #include <string>
 
+#include "hall/login/LoginDialogHost.h"
 #include "hall/panels/DlgGameTree.h"
+#include "net/wire/LoginServices.h"
 #include "ui/dialogs/DlgHotKey.h"
 #include "ui/dialogs/DlgNoticePopup.h"
 #include "ui/dialogs/DlgSearchBar.h"
@@ -40,6 +42,8 @@
 #include "ui/controls/SplitterBar.h"
 #include "ui/controls/ToolTipCtrlEx.h"
 
+class CDlgLogin;
+class CDlgWebPrompt;
 class CZNetworkManager;
 
 // Periods the tests shorten; the lobby's own values by default.
@@ -51,7 +55,12 @@ struct stHallTimings
 };
 extern stHallTimings g_HallTimings;
 
-class CViduDezoDlg : public CSkinDialog, public IHallMainWindow, public IRoomConnectionOwner
+class CViduDezoDlg : public CSkinDialog,
+                     public IHallMainWindow,
+                     public IRoomConnectionOwner,
+                     public ILoginDialogHost,
+                     public IHallLoginSteps,
+                     public IGameTreeOwner
 {
 public:
     CViduDezoDlg();
@@ -78,18 +87,36 @@ public:
     int CloseRoom(int, int) override { return 0; }
     void OnRoomConnectionClosed(int, CZSocket*) override {}
 
-    // Forgets a saved login (the login dialog's clear-user button).
-    void RemoveSavedLogin(const std::string& userName);
-    // Starts the hall login: the waiting tip for 60 s (then command 2025).
-    // The game tree's login comes with the hall login; until then 0.
-    int BeginHallLogin();
-    void OnHallLoginDone(BOOL loggedIn);
+    // ILoginDialogHost: the login dialog's hand-over, the start of the hall
+    // login (the waiting tip for 60 s, then command 2025), cancel, the
+    // clear-user button, its pages and hosts.
+    void HandOverLogin(const std::string& userName, const std::string& password, BOOL autoLogin) override;
+    int BeginHallLogin() override;
+    void RemoveSavedLogin(const std::string& userName) override;
+    std::unique_ptr<IWebPage> CreateNewsPage() override;
+    int GetDefaultGameType() const override;
+    BOOL RunRegistrationDialog(HWND owner, std::string& userName, std::string& password) override;
+    stLoginPortalHosts GetLoginPortalHosts() const override;
+
+    // IHallLoginSteps: what the login reply asks of the main window.
+    void PromptHallUpgrade(int checkOnly) override { AskHallUpgrade(checkOnly); }
+    void OnHallLoginDone(int loggedIn) override;
+    void RefreshUserInfoPanel() override {}
+    void RecordLoginWatch(int, int, int) override {}
+
+    // IGameTreeOwner
+    void ShowLoginDialog() override;
+
+    // FALSE when the lobby is as new as the server's hall version. Else TRUE
+    // when only checking; otherwise asks whether to upgrade, starts the
+    // upgrade agent on Yes and ends the program after Yes as after No.
+    BOOL AskHallUpgrade(BOOL checkOnly);
     // The notice in the first free of the five pop-ups (slot 4 when all show).
     void ShowNotice(const std::string& text, int value);
     // The address of a link key of the region file, or its built-in page.
-    std::string GetRegionLink(const std::string& key) const;
+    std::string GetRegionLink(const std::string& key) const override;
     // The tear-down, then the dialog ends with IDCANCEL.
-    void Shutdown();
+    void Shutdown() override;
 
     BOOL IsLoggedIn() const { return m_bLoggedIn; }
     CPlainWebPage& HallPage() { return m_hallPage; }
@@ -98,6 +125,8 @@ public:
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
     CSkinTabCtrl& RoomTabs() { return m_roomTabs; }
     CSetting& Settings() { return m_setting; }
+    CDlgGameTree& GameTree() { return m_gameTree; }
+    CDlgLogin* LoginDialog() const { return m_pLoginDlg.get(); }
 
     // Timer ids of the window.
     static constexpr UINT_PTR kTimerLoginDialog = 1;
@@ -142,6 +171,8 @@ private:
     // The close choice: "关闭大厅" or "换名登录".
     void AskClose();
     void ChangeUser();
+    void ShowLoanReminder();
+    void ShowStartMessage();
     void TearDown();
 
     // Messages of the window.
@@ -176,6 +207,8 @@ private:
     CPlainWebPage m_hallPage;
     CPlainWebPage m_adPage;
     CDlgGameTree m_gameTree;
+    std::unique_ptr<CDlgLogin> m_pLoginDlg;
+    std::unique_ptr<CDlgWebPrompt> m_pStartMessage;
     CDlgUserInfoPanel m_userInfoPanel;
     std::unique_ptr<CDlgSearchBar> m_pSearchBar;
     CFont m_tabFont;
