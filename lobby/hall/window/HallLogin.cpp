@@ -33,6 +33,8 @@ void CopyField(char* field, size_t size, const std::string& text)
 
 void CViduDezoDlg::ShowLoginDialog()
 {
+    if (m_pLoginDlg && !m_pLoginDlg->m_hWnd)
+        m_pLoginDlg.reset();
     if (!m_pLoginDlg) {
         m_pLoginDlg = std::make_unique<CDlgLogin>(*this, m_hWnd);
         m_pLoginDlg->m_pSetting = &m_setting;
