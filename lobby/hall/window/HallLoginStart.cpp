@@ -15,7 +15,6 @@
 namespace {
 
 constexpr UINT kLoginWaitRanOut = 2025;
-constexpr int kLoginWaitSeconds = 60;
 constexpr UINT kStartBlockDelayMs = 100;
 constexpr int kSameUserHintSeconds = 5;
 
@@ -23,7 +22,7 @@ constexpr int kSameUserHintSeconds = 5;
 
 int CViduDezoDlg::BeginHallLogin()
 {
-    ShowStatusTip("正在验证登录信息,请稍候...", kLoginWaitSeconds, m_hWnd, kLoginWaitRanOut, 0);
+    ShowStatusTip("正在验证登录信息,请稍候...", g_HallTimings.loginWaitSeconds, m_hWnd, kLoginWaitRanOut, 0);
     return m_gameTree.ConnectHallServer();
 }
 

@@ -50,6 +50,7 @@ class CZNetworkManager;
 struct stHallTimings
 {
     UINT antiAddictionMs = 3600000;  // timer 6: one hour of play
+    int loginWaitSeconds = 60;       // the hall login's waiting tip, then command 2025
     int renameWaitSteps = 11;        // "换名登录" waits for a game-list load ...
     DWORD renameWaitStepMs = 1000;   // ... this often, at most this many times
 };
