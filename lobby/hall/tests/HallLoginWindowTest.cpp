@@ -223,7 +223,8 @@ TEST(WebStartControl, RegistersFromAFolderWithABlankWithTheSystemsRegsvr32)
     ::GetSystemDirectoryA(system, MAX_PATH);
     const std::string command = "\"" + std::string(system) + "\\regsvr32.exe\" /u /s \"" + folder +
                                 "Lumogameadaptor.dll\"";
-    STARTUPINFOA startup = {sizeof startup};
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::string line = command;
     if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
