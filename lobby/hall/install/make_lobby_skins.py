@@ -3,7 +3,7 @@
 
   skin/SceneSkin.xml   the main window's frame (DlgBKUnit), the places and
                        faces of its controls (Unit 0-23) and the buttons of
-                       every other dialog (ControlUnit 3, 4, 35);
+                       every other dialog (ControlUnit 2, 3, 4, 35);
   skin/dlgbk.xml       the frame of the other dialogs, also the upgrade
                        agent's (it paints from dlgbk.xml, buttons from
                        SceneSkin.xml);
@@ -247,7 +247,7 @@ def scene_skin(skin):
         unit(23, (250, 58, 322, 88), web, 0, "L秀"),
         unit(6, (0, 0, 0, 0), []), unit(8, (0, 0, 0, 0), []), unit(14, (0, 0, 0, 0), []),
     ])
-    dialog_buttons = (control_unit(3, close, "关闭")
+    dialog_buttons = (control_unit(2, minimize, "最小化") + control_unit(3, close, "关闭")
                       + control_unit(4, states(skin, "btn", 60, 24, [(70, 130, 210), (95, 160, 235), (40, 95, 170)],
                                                EDGE), "按钮")
                       + control_unit(35, states(skin, "btn35", 60, 24, [(90, 170, 90), (120, 200, 120),

@@ -5,9 +5,12 @@
 
 #include <winsock2.h>
 
+#include <cstring>
 #include <fstream>
 
+#include "hall/login/HallConfigLoader.h"
 #include "hall/panels/WebStartControl.h"
+#include "ui/dialogs/DlgWebPrompt.h"
 #include "net/util/UserMessage.h"
 #include "ui/dialogs/SkinnedUserMessages.h"
 #include "ui/skin/UiResource.h"
@@ -98,13 +101,20 @@ protected:
         g_CurrentUser = stCurrentUser();
     }
 
-    // SceneConfig.xml without web bases, and local copies naming the server.
-    static void UseLocalLoginServer(int port)
+    // SceneConfig.xml without web bases, and local copies naming the server
+    // (and, when given, the page shown after a login).
+    static void UseLocalLoginServer(int port, const std::string& startMessage = {})
     {
         const std::string folder = GetAppFolder();
         WriteFile(folder + "SceneConfig.xml", "<?xml version=\"1.0\"?>\r\n<SceneConfig></SceneConfig>\r\n");
+        std::string messages;
+        if (!startMessage.empty())
+            messages = "<upgradesrvcfg><upgradesrv isp=\"0\" ip=\"http://d.example/\"/></upgradesrvcfg>"
+                       "<accountsrv hg=\"http://hg.example/\" account=\"http://a.example/\"/>"
+                       "<msgurlconfig><loginmsg url=\"" + startMessage + "\" cx=\"400\" cy=\"300\"/></msgurlconfig>";
         WriteFile(folder + "config.xml", "<config><loginsrvlist><srv isp=\"0\" ip=\"127.0.0.1\" port=\"" +
-                                             std::to_string(port) + "\"/></loginsrvlist></config>\r\n");
+                                             std::to_string(port) + "\"/></loginsrvlist>" + messages +
+                                             "</config>\r\n");
         WriteFile(folder + "region.xml", "<regions/>\r\n");
     }
 
@@ -136,6 +146,45 @@ TEST_F(HallLoginWindowTest, AServerThatNeverAnswersLetsTheTipRunOutAndShowsTheDi
     ASSERT_TRUE(m_main->LoginDialog());
     EXPECT_TRUE(::IsWindowVisible(*m_main->LoginDialog()));
     EXPECT_FALSE(m_main->IsLoggedIn());
+}
+
+TEST_F(HallLoginWindowTest, NoLoginServersAnywhereSaysSo)
+{
+    const std::string folder = GetAppFolder();
+    WriteFile(folder + "SceneConfig.xml", "<?xml version=\"1.0\"?>\r\n<SceneConfig></SceneConfig>\r\n");
+    ::DeleteFileA((folder + "config.xml").c_str());
+    ::DeleteFileA((folder + "region.xml").c_str());
+    g_GameTreeTimings.configPollMs = 10;
+    g_GameTreeTimings.pollsWithoutCopies = 3;
+    OpenMainWindow();
+    bool shown = false;
+    RunLater(300, [&] {
+        if (HWND box = FindBox("没有读取到登录服务器配置")) {
+            shown = true;
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    EXPECT_FALSE(m_main->BeginHallLogin());
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(HallLoginWindowTest, TheStartMessageShowsAfterALoginButNotInWatchMode)
+{
+    UseLocalLoginServer(1, "http://news.example/start.htm");
+    OpenMainWindow();
+    m_main->GameTree().Config()->ReadLocalConfigFiles();
+    m_app->m_startBlock.nMode = 10;
+    std::strcpy(m_app->m_startBlock.szWatchParam, "30-5");
+    m_main->OnHallLoginDone(1);
+    EXPECT_EQ(nullptr, m_main->StartMessage());
+
+    m_app->m_startBlock = stStartBlock();
+    m_main->OnHallLoginDone(1);
+    ASSERT_TRUE(m_main->StartMessage());
+    EXPECT_TRUE(::IsWindowVisible(*m_main->StartMessage()));
+    EXPECT_EQ("http://news.example/start.htm", m_main->StartMessage()->GetUrl());
+    PumpMessages(300);
+    WindowPicture(*m_main->StartMessage()).Save("lobby-start-message.bmp");
 }
 
 TEST_F(HallLoginWindowTest, LoanReminderCountsWholeDaysLeft)

@@ -128,6 +128,7 @@ public:
     CSetting& Settings() { return m_setting; }
     CDlgGameTree& GameTree() { return m_gameTree; }
     CDlgLogin* LoginDialog() const { return m_pLoginDlg.get(); }
+    CDlgWebPrompt* StartMessage() const { return m_pStartMessage.get(); }
 
     // Timer ids of the window.
     static constexpr UINT_PTR kTimerLoginDialog = 1;
