@@ -13,7 +13,7 @@
 namespace {
 
 const char kLoginTitle[] = "用户登录";
-constexpr int kUserField = 1029, kPasswordField = 1019;
+constexpr int kUserField = 1029, kPasswordField = 1019, kNickNameField = 1057;
 
 // Types the account into the visible login dialog and presses OK.
 void TypeLogin(HWND dialog, const char* user, const char* password)
@@ -159,6 +159,25 @@ TEST_F(LobbyLoginTest, ARedirectIsFollowedToTheSecondServer)
         ::Sleep(100);
     EXPECT_EQ(2, LineCount(LoginRequests("redirect_carl")));
     EXPECT_EQ(std::vector<std::string>{"redirect_carl"}, SavedUsers("redirect_carl"));
+}
+
+TEST_F(LobbyLoginTest, AFirstLoginAsksForTheUsersFigureAndLogsInWithIt)
+{
+    Lobby lobby(" 0;0;first_hal;pw;");
+    ASSERT_TRUE(lobby.MainWindow());
+    HWND dialog = WaitForWindow(lobby.Id(), "设置用户信息");
+    ASSERT_TRUE(dialog);
+    RECT placed;
+    ::GetWindowRect(dialog, &placed);
+    EXPECT_EQ(0, placed.left);
+    EXPECT_EQ(0, placed.top);
+    ::SendMessageA(::GetDlgItem(dialog, kNickNameField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("新人"));
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    // The second request carries the first-login fields and is accepted.
+    for (int waited = 0; waited < 10000 && LineCount(LoginRequests("first_hal")) < 2; waited += 100)
+        ::Sleep(100);
+    EXPECT_EQ(2, LineCount(LoginRequests("first_hal")));
+    EXPECT_EQ(std::vector<std::string>{"first_hal"}, SavedUsers("first_hal"));
 }
 
 TEST_F(LobbyLoginTest, ANewerHallVersionAsksAndEndsTheLobbyEitherWay)
