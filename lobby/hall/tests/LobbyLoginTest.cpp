@@ -138,6 +138,17 @@ TEST_F(LobbyLoginTest, TheDialogLogsInKeepsTheLoginAndChangeUserBringsItBack)
     EXPECT_FALSE(lobby.Ends(300));
 }
 
+TEST_F(LobbyLoginTest, CancelInTheLoginDialogEndsTheLobby)
+{
+    Lobby lobby("");
+    ASSERT_TRUE(lobby.MainWindow());
+    HWND dialog = WaitForWindow(lobby.Id(), kLoginTitle);
+    ASSERT_TRUE(dialog);
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(lobby.Ends());
+    EXPECT_EQ(0u, lobby.ExitCode());
+}
+
 TEST_F(LobbyLoginTest, ARefusalShowsTheServersTextAndTheDialogAgain)
 {
     Lobby lobby("");

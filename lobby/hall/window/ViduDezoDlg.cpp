@@ -511,10 +511,10 @@ void CViduDezoDlg::TearDown()
     m_bTornDown = TRUE;
     // The configuration threads stop before anything they reach goes.
     m_gameTree.Release();
-    if (m_pLoginDlg) {
-        m_pLoginDlg->DestroyWindow();
-        m_pLoginDlg.reset();
-    }
+    // The login dialog's cancel may be what tears down: it only hides here
+    // and goes with the window.
+    if (m_pLoginDlg && m_pLoginDlg->m_hWnd)
+        m_pLoginDlg->ShowWindow(SW_HIDE);
     m_pStartMessage.reset();
     for (auto& [id, button] : m_buttons) {
         if (button.m_hWnd)
