@@ -2,11 +2,13 @@
 # Installs what is missing, builds the lobby for Windows and starts it under
 # Wine against the local test portal (tests/portal, on 127.0.0.1).
 #
-# The lobby opens the portal's web room in a tab. With $DISPLAY set it shows
-# there until it is closed. Without one it runs on a virtual display:
-# pictures of the main window (maximised, and restored at 1024 x 768) are
-# written into the build folder, their paths printed, and the lobby is
-# closed again.
+# With $DISPLAY set the lobby shows there with its login dialog until it is
+# closed: any name and password log in to the portal's login server (names
+# beginning with "refuse" are refused). Without one it runs on a virtual
+# display and logs in as "player" from its command line: pictures of the
+# logged-in main window (maximised, and restored at 1024 x 768) are written
+# into the build folder, their paths printed, and the lobby is closed again.
+# Either way the lobby opens the portal's web room in a tab.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,9 +28,9 @@ if [ "${1:-}" = "--session" ]; then
     wine LumoGame.exe
     exit 0
   fi
-  wine LumoGame.exe </dev/null >/dev/null 2>&1 &
+  wine LumoGame.exe "0;0;player;secret;" </dev/null >/dev/null 2>&1 &
   wine "$probe" wait "$title" "" 30000
-  sleep 2
+  sleep 3
   folder="Z:${lobby//\//\\}"
   wine "$probe" picture "$title" "$folder" lobby-maximised.bmp
   wine "$probe" show "$title" restore

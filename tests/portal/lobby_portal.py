@@ -26,13 +26,22 @@ def write_gb2312(path, text):
         f.write(text.encode("gb2312"))
 
 
-def write_web_files(root, host):
-    """What the web base serves: the portal configuration with its upgrade server."""
+def config_xml(host, login_ports):
+    """The portal configuration: login servers (provider 0) and the upgrade server."""
+    servers = "".join('<srv isp="0" ip="127.0.0.1" port="%d"/>' % port for port in login_ports)
+    return ('<?xml version="1.0" encoding="gb2312"?>\r\n<config>\r\n'
+            '<loginsrvlist>%s</loginsrvlist>\r\n'
+            '<upgradesrvcfg><upgradesrv ip="%s/"/></upgradesrvcfg>\r\n</config>\r\n' % (servers, host))
+
+
+def write_web_files(root, host, login_port):
+    """What the web base serves: the portal configuration and the online counts."""
     folder = os.path.join(root, "lumogameconfig")
     os.makedirs(folder, exist_ok=True)
-    write_gb2312(os.path.join(folder, "config.xml"),
-                 '<?xml version="1.0" encoding="gb2312"?>\r\n<config>\r\n'
-                 '<upgradesrvcfg><upgradesrv ip="%s/"/></upgradesrvcfg>\r\n</config>\r\n' % host)
+    write_gb2312(os.path.join(folder, "config.xml"), config_xml(host, [login_port]))
+    write_gb2312(os.path.join(folder, "gamelist.xml"),
+                 '<?xml version="1.0" encoding="gb2312"?>\r\n<gamelist><g i="21" c="150"/><g i="22" c="7"/>'
+                 '</gamelist>\r\n')
 
 
 def write_lobby_files(lobby, web_base, host):
@@ -72,11 +81,12 @@ class LobbyPortal:
         self.web = WebBase(self.web_root).start()
         self.started.append(self.web)
         host = "127.0.0.1:%d" % self.web.port
-        write_web_files(self.web_root, host)
-        second = LoginServer(self.state, user_id=2002).start()
+        # Plain accounts carry neither a loan nor anti-addiction here.
+        second = LoginServer(self.state, user_id=2002, flags=False).start()
         self.started.append(second)
-        self.login = LoginServer(self.state, redirect_to=second).start()
+        self.login = LoginServer(self.state, redirect_to=second, flags=False).start()
         self.started.append(self.login)
+        write_web_files(self.web_root, host, self.login.port)
         self.room = RoomServer(self.state).start()
         self.started.append(self.room)
         write_room_files(self.web_root, self.room.port, self.web.url)

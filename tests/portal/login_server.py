@@ -10,10 +10,15 @@ carries, so that each test picks the server's behaviour:
     cut...         success reply that ends inside the user block
     short...       success reply that ends after the prepaid balance
     newer...       success naming a lobby version newer than any installed
+    silent...      no answer at all; the connection stays open
+    loan...        success with a loan due 36 hours after the server time
+    overdue...     success with a loan due 36 hours before the server time
     redirect...    type 100 to the second login server, which then accepts
     broken...      full success reply and online counts, then a header
                    announcing a total length of 5; the connection stays open
-    anything else  full success reply, then the online counts (type 106)
+    anything else  full success reply, then the online counts (type 106);
+                   with the loan and anti-addiction flags set unless the
+                   server was started with flags=False
 
 Every request is recorded, as hex, in STATE/login-<account>.txt (one line
 per request) before the answer goes out.
@@ -45,14 +50,24 @@ def user_block(account):
             .int(11).int(2).int(1700000000).body)
 
 
-def success_reply(account, version=SERVER_VERSION, user_id=1001, cut=False, short=False):
+SERVER_TIME = 1800000000
+
+
+def success_reply(account, version=SERVER_VERSION, user_id=1001, cut=False, short=False, flags=True):
     reply = Writer(1001).byte(0).int(version).string("welcome").int(user_id).int(4242).string("T-" + account)
     block = user_block(account)
     if cut:
         return reply.raw(block[:12]).package()
     reply.raw(block).int(88)
     if not short:
-        reply.int(1800000000).int(1).int(500).int(1800086400).int(1)
+        if account.startswith("loan"):
+            reply.int(SERVER_TIME).int(1).int(500).int(SERVER_TIME + 36 * 3600).int(0)
+        elif account.startswith("overdue"):
+            reply.int(SERVER_TIME).int(1).int(500).int(SERVER_TIME - 36 * 3600).int(0)
+        elif flags:
+            reply.int(SERVER_TIME).int(1).int(500).int(SERVER_TIME + 86400).int(1)
+        else:
+            reply.int(SERVER_TIME).int(0).int(0).int(0).int(0)
     return reply.package()
 
 
@@ -61,8 +76,9 @@ def online_counts():
 
 
 class LoginServer(PeerServer):
-    def __init__(self, state_dir, redirect_to=None, user_id=1001):
+    def __init__(self, state_dir, redirect_to=None, user_id=1001, flags=True):
         super().__init__()
+        self.flags = flags
         self.state_dir = state_dir
         self.redirect_to = redirect_to  # a LoginServer, or None
         self.user_id = user_id
@@ -80,6 +96,8 @@ class LoginServer(PeerServer):
         account, _password = decode_login(reader.string())
         first_login = reader.byte()
         self.record(account, request)
+        if account.startswith("silent"):
+            return []
         if account.startswith("refuse"):
             return [Writer(1001).byte(1).string("密码错误").package()]
         if account.startswith("notext"):
@@ -91,10 +109,10 @@ class LoginServer(PeerServer):
         if account.startswith("short"):
             return [success_reply(account, short=True)]
         if account.startswith("newer"):
-            return [success_reply(account, version=SERVER_VERSION + 1)]
+            return [success_reply(account, version=SERVER_VERSION + 1, flags=self.flags)]
         if account.startswith("redirect") and self.redirect_to:
             return [Writer(100).string("127.0.0.1").int(self.redirect_to.port).package()]
-        replies = [success_reply(account, user_id=self.user_id), online_counts()]
+        replies = [success_reply(account, user_id=self.user_id, flags=self.flags), online_counts()]
         if account.startswith("broken"):
             replies.append(struct.pack("<Ii", 5, 106) + b"\0")
         return replies

@@ -3,8 +3,10 @@
 
     with_lobby_portal.py --lobby DIR [--no-registry] [--timeout S] -- COMMAND...
 
-Before the command: a web base (serving lumogameconfig/config.xml with its
-upgrade server), two login servers and a room server on 127.0.0.1; DIR gets
+Before the command: a web base (serving lumogameconfig/config.xml with the
+first login server and the upgrade server, and gamelist.xml), two login
+servers (see login_server.py; plain accounts log in without loan or
+anti-addiction flags) and a room server on 127.0.0.1; DIR gets
 SceneConfig.xml and PortalHosts.ini pointing at them, and the current Wine
 prefix the hall's registry record (VERSION 113, REGION 0, SITE 0,
 DefaultGameType 0, EXEPATH). The command finds the peers in the environment:

@@ -3,7 +3,7 @@
 
   skin/SceneSkin.xml   the main window's frame (DlgBKUnit), the places and
                        faces of its controls (Unit 0-23) and the buttons of
-                       every other dialog (ControlUnit 3, 4, 35);
+                       every other dialog (ControlUnit 2, 3, 4, 35);
   skin/dlgbk.xml       the frame of the other dialogs, also the upgrade
                        agent's (it paints from dlgbk.xml, buttons from
                        SceneSkin.xml);
@@ -11,7 +11,10 @@
                        the search bar's pieces; Pic/face.*, Pic/game.bmp;
   config/phrase.xml    the quick-chat phrases;
   region/0, region/1   the region files of region 0 (built-in pages) and of
-                       a sample region.
+                       a sample region;
+  outshow/<n>/         the user figures (those of the login dialogs' tests);
+  SceneConfig.xml      the remote configuration's start without web bases:
+                       a test portal writes its own.
 
 Texts are GB2312. Pictures are 24-bit BMP drawn here, magenta (255, 0, 255)
 where a window or button is cut away.
@@ -22,7 +25,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
+sys.path.insert(0, os.path.join(HERE, "..", "login", "tests"))
+
 import make_list_fixtures  # noqa: E402  scroll bars, faces
+import make_login_fixtures  # noqa: E402  user figures
 import make_tab_fixtures  # noqa: E402  tab strips, search bar
 from make_skin_fixtures import MAGENTA, bmp_bytes  # noqa: E402
 
@@ -241,7 +247,7 @@ def scene_skin(skin):
         unit(23, (250, 58, 322, 88), web, 0, "L秀"),
         unit(6, (0, 0, 0, 0), []), unit(8, (0, 0, 0, 0), []), unit(14, (0, 0, 0, 0), []),
     ])
-    dialog_buttons = (control_unit(3, close, "关闭")
+    dialog_buttons = (control_unit(2, minimize, "最小化") + control_unit(3, close, "关闭")
                       + control_unit(4, states(skin, "btn", 60, 24, [(70, 130, 210), (95, 160, 235), (40, 95, 170)],
                                                EDGE), "按钮")
                       + control_unit(35, states(skin, "btn35", 60, 24, [(90, 170, 90), (120, 200, 120),
@@ -279,6 +285,10 @@ def region_file():
             "region1/list.jsp</Store></LinkConfig>\r\n<Region><Name>华东一区</Name></Region>\r\n</RegionCfg>\r\n")
 
 
+def scene_config():
+    return '<?xml version="1.0" encoding="gb2312"?>\r\n<SceneConfig>\r\n<defaultisp>0</defaultisp>\r\n</SceneConfig>\r\n'
+
+
 def run_writer(module, folder):
     saved = sys.argv
     sys.argv = [module.__file__, folder]
@@ -300,6 +310,8 @@ def main():
     write_text(folder, "config/phrase.xml", phrases())
     write_text(folder, "region/0/Region.xml", plain_region_file())
     write_text(folder, "region/1/Region.xml", region_file())
+    run_writer(make_login_fixtures, folder)
+    write_text(folder, "SceneConfig.xml", scene_config())
 
 
 if __name__ == "__main__":

@@ -35,7 +35,7 @@ public:
     // The saved-login store forgets the name and saves.
     virtual void RemoveSavedLogin(const std::string& userName) = 0;
     // The region link of the name ("News", "MainUrl").
-    virtual std::string GetRegionLink(const std::string& name) = 0;
+    virtual std::string GetRegionLink(const std::string& name) const = 0;
     // A new embedded page for the news; null when none can be made.
     virtual std::unique_ptr<IWebPage> CreateNewsPage() = 0;
     // The lobby's registry value DefaultGameType.

@@ -23,6 +23,8 @@ stPortalHosts LoadPortalHosts()
     ReadHost(file, "AvatarShow", hosts.avatarShow);
     ReadHost(file, "Account", hosts.account);
     ReadHost(file, "CrashReport", hosts.crashReport);
+    ReadHost(file, "ProxyTest", hosts.proxyTest);
+    ReadHost(file, "ProxyTunnel", hosts.proxyTunnel);
     return hosts;
 }
 

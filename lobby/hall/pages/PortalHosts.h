@@ -14,6 +14,8 @@ struct stPortalHosts
     std::string avatarShow = "show.lumogame.com";
     std::string account = "my.lumogame.com";       // profile and anti-addiction pages
     std::string crashReport = "bugs.lumogame.com"; // handed to the crash reporter
+    std::string proxyTest = "proxytest.lumogame.com";  // the proxy test's SOCKS target (port 3501)
+    std::string proxyTunnel = "www.lumogame.com";      // its HTTP tunnel's target (port 443)
 };
 
 // The built-in page of a link key of the region file; empty for a key

@@ -1,9 +1,94 @@
 #include "hall/panels/DlgGameTree.h"
 
 #include "GdiObject.h"
+#include "hall/login/HallConfigLoader.h"
 #include "hall/res/HallResource.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
+#include "net/util/UserMessage.h"
+#include "net/wire/ZHallNetworkManager.h"
+#include "store/ComponentRules.h"
+#include "store/RegValue.h"
+
+stGameTreeTimings g_GameTreeTimings;
+
+namespace {
+
+constexpr UINT kCaptionMainTitle = 102;
+constexpr UINT WM_DELETE_CONNECTIONS = WM_USER + 1020;
+
+} // namespace
 
 CDlgGameTree::CDlgGameTree() : CDialog(IDD_GAME_TREE) {}
+
+CDlgGameTree::~CDlgGameTree()
+{
+    Release();
+}
+
+BOOL CDlgGameTree::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // School installations read their own tree file.
+    CRegValue type(std::string("SOFTWARE\\Corvantis\\LumoGame\\") + kLobbyComponent + "\\TYPE");
+    DWORD kind = 0, value = 0, size = sizeof value;
+    const bool school = type.Open(false) && type.QueryRaw(&kind, &size, reinterpret_cast<BYTE*>(&value)) &&
+                        kind == REG_DWORD && value == 1;
+    m_strTreeFile = school ? "schooltree.xml" : "gametree.xml";
+
+    m_pConfig = std::make_unique<CHallConfigLoader>(GetAppFolder());
+    m_pConfig->SetPreferredIsp(m_pConfig->GetDefaultIsp());
+    if (!ReadSceneConfig()) {
+        SkinMessageBoxId("获取配置信息失败", kCaptionMainTitle, nullptr, MB_OK, 0);
+        return FALSE;
+    }
+    m_bConfigured = TRUE;
+    return TRUE;
+}
+
+BOOL CDlgGameTree::ReadSceneConfig()
+{
+    if (::GetFileAttributesW(WideFromLobby(m_pConfig->SceneConfigPath()).c_str()) == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    LoadOutshowImages();
+    return m_pConfig->ReadSceneConfig();
+}
+
+void CDlgGameTree::LoadOutshowImages()
+{
+    m_figures.Load(GetAppFolder());
+}
+
+void CDlgGameTree::Release()
+{
+    // The threads hold their own state, but nothing they could still write
+    // may outlive the panel unseen: they are told to stop and waited for.
+    if (m_pConfig)
+        m_pConfig->StopConfigThreads();
+    if (m_pConnection) {
+        m_pConnection->CloseConnection();
+        m_pConnection->SetOwner(nullptr);
+        m_pConnection.reset();
+    }
+    m_retired.clear();
+}
+
+LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_GAMELIST_FAILED:
+        OnGameListFailed(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    case WM_GAMELIST_LOADED:
+        OnGameListLoaded();
+        return 0;
+    case WM_DELETE_CONNECTIONS:
+        m_retired.clear();
+        return 0;
+    default:
+        return CDialog::OnMessage(msg, wParam, lParam);
+    }
+}
 
 BOOL CDlgGameTree::OnEraseBkgnd(HDC dc)
 {
@@ -12,4 +97,15 @@ BOOL CDlgGameTree::OnEraseBkgnd(HDC dc)
     sheet.CreateSolidBrush(RGB(255, 255, 255));
     ::FillRect(dc, &client, sheet);
     return TRUE;
+}
+
+void CDlgGameTree::DeleteConnection()
+{
+    if (!m_pConnection)
+        return;
+    m_pConnection->CloseConnection();
+    m_pConnection->SetOwner(nullptr);
+    m_pConnection->ShowWindow(SW_HIDE);
+    m_retired.push_back(std::move(m_pConnection));
+    PostMessage(WM_DELETE_CONNECTIONS);
 }

@@ -13,7 +13,9 @@
 
 #include "net/wire/CurrentUser.h"
 #include "ui/chat/RichEditCtrlEx.h"
+#include "hall/login/DlgLogin.h"
 #include "hall/start/ViduDezoApp.h"
+#include "net/util/FileUtil.h"
 #include "hall/window/ViduDezoDlg.h"
 #include "WindowPicture.h"
 
@@ -57,14 +59,21 @@ private:
 class MainWindowTest : public HallRegistryTest
 {
 protected:
-    void OpenMainWindow()
+    // The main window as a lobby without saved logins opens it; the login
+    // dialog it shows at once is closed unless asked for.
+    void OpenMainWindow(bool keepLoginDialog = false)
     {
         ASSERT_TRUE(LoadRichEditLibrary());  // as the application does before
+        ::DeleteFileA((GetAppFolder() + "logInfo.xml").c_str());
         m_app = std::make_unique<CViduDezoApp>();
         m_main = std::make_unique<CViduDezoDlg>();
         m_app->m_pMainWnd = m_main.get();
         ASSERT_TRUE(m_main->Create());
         PumpMessages(200);
+        if (!keepLoginDialog && m_main->LoginDialog()) {
+            m_main->LoginDialog()->DestroyWindow();
+            ::SetActiveWindow(*m_main);
+        }
     }
     void TearDown() override
     {

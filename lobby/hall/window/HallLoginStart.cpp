@@ -5,6 +5,7 @@
 
 #include "net/wire/CurrentUser.h"
 #include "ui/dialogs/DlgMsgBox.h"
+#include "hall/login/DlgLogin.h"
 #include "hall/res/HallResource.h"
 #include "hall/pages/PortalHostFile.h"
 #include "net/util/UserMessage.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr UINT kLoginWaitRanOut = 2025;
-constexpr int kLoginWaitSeconds = 60;
 constexpr UINT kStartBlockDelayMs = 100;
 constexpr int kSameUserHintSeconds = 5;
 
@@ -22,16 +22,8 @@ constexpr int kSameUserHintSeconds = 5;
 
 int CViduDezoDlg::BeginHallLogin()
 {
-    ShowStatusTip("正在验证登录信息,请稍候...", kLoginWaitSeconds, m_hWnd, kLoginWaitRanOut, 0);
-    // The game tree's login-server connection comes with the hall login.
-    return 0;
-}
-
-void CViduDezoDlg::OnHallLoginDone(BOOL loggedIn)
-{
-    m_bLoggedIn = loggedIn;
-    m_nHours = 0;
-    SetTimer(kTimerAntiAddiction, g_HallTimings.antiAddictionMs);
+    ShowStatusTip("正在验证登录信息,请稍候...", g_HallTimings.loginWaitSeconds, m_hWnd, kLoginWaitRanOut, 0);
+    return m_gameTree.ConnectHallServer();
 }
 
 void CViduDezoDlg::ShowHintPopup(const std::string& text, int seconds, HWND target, UINT command, WPARAM value)
@@ -103,7 +95,10 @@ void CViduDezoDlg::HandleStartBlock()
         return;
     }
     if (!m_bLoggedIn) {
-        BeginHallLogin();
+        if (m_pLoginDlg && m_pLoginDlg->m_hWnd)
+            m_pLoginDlg->ShowWindow(SW_HIDE);
+        if (!BeginHallLogin())
+            ShowLoginDialog();
         return;
     }
     std::string name(block.szUserName, strnlen(block.szUserName, sizeof block.szUserName));
@@ -150,5 +145,6 @@ void CViduDezoDlg::ChangeUser()
         TogglePane();
     m_bLoggedIn = FALSE;
     Button(IDC_HALL_OPTIONS).ShowWindow(SW_HIDE);  // the pane's return showed it
+    ShowLoginDialog();
     OnWebCommand(IDC_HALL_HOME);
 }

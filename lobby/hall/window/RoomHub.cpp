@@ -285,20 +285,6 @@ void CViduDezoDlg::RefreshUserInfoPanel()
         m_userInfoPanel.Invalidate();
 }
 
-void CViduDezoDlg::PromptHallUpgrade(int flag)
-{
-    CGameRegistry record(kLobbyComponent, 1);
-    record.CheckUpgrade(true);
-    if (!record.NeedUpgrade() || flag != 0)
-        return;
-    if (SkinMessageBoxId("游戏大厅已有新的版本,是否升级当前版本?", IDS_PRODUCT_TITLE, nullptr, MB_YESNO, 0) == IDYES) {
-        if (!record.StartUpgrade())
-            SkinMessageBoxId("没有找到自动升级程序,请检查是否已经安装", IDS_PRODUCT_TITLE, nullptr, MB_OK, 0);
-    }
-    // A lobby older than the server's does not run on.
-    ::ExitProcess(0);
-}
-
 std::unique_ptr<CDlgWebBrowser> CViduDezoDlg::MakeWebPage()
 {
     return std::make_unique<CDlgWebBrowser>(nullptr, FALSE);

@@ -7,6 +7,9 @@
 #include "hall/dialogs/DlgAbout.h"
 #include "hall/dialogs/DlgHallOption.h"
 #include "hall/login/OutshowImages.h"
+#include "hall/login/DlgLogin.h"
+#include "hall/login/LoginResource.h"
+#include "ui/dialogs/DlgWebPrompt.h"
 #include "ui/chat/FaceStore.h"
 #include "net/util/FileUtil.h"
 #include "store/GameRegistry.h"
@@ -126,6 +129,12 @@ BOOL CViduDezoDlg::OnInitDialog()
     m_splitter.LayoutControls();
 
     CreatePanes();
+    if (!m_gameTree.IsConfigured()) {
+        // Without SceneConfig.xml the lobby cannot run: it ends at once
+        // rather than asking how to close.
+        Shutdown();
+        return FALSE;
+    }
     SetUpPages();
     m_userInfoPanel.Create(m_hWnd);
     m_userInfoPanel.ShowWindow(SW_SHOW);
@@ -227,6 +236,7 @@ void CViduDezoDlg::AddSkinToolTips()
 void CViduDezoDlg::CreatePanes()
 {
     m_categoryTabs.SubclassDlgItem(IDC_CATEGORY_TAB, m_hWnd);
+    m_gameTree.SetOwner(this);
     m_gameTree.Create(m_categoryTabs.m_hWnd);
 }
 
@@ -396,6 +406,8 @@ BOOL CViduDezoDlg::OnCommand(UINT code, UINT id, HWND control)
         return TRUE;
     case kLoginWaitRanOut:
         SkinMessageBoxId("无法验证登录信息！", 133, m_hWnd, MB_OK, 0);
+        RecordLoginWatch(4, 0, 0);
+        ShowLoginDialog();
         Invalidate();
         return TRUE;
     default:
@@ -438,7 +450,7 @@ void CViduDezoDlg::OnTimer(UINT_PTR id)
     case kTimerLoginDialog:
         KillTimer(id);
         CloseStatusTip();
-        // The login dialog comes with the hall login.
+        ShowLoginDialog();
         break;
     case kTimerSpeaking:
         TheLobbyApp().m_bSpeaking = TRUE;
@@ -448,7 +460,11 @@ void CViduDezoDlg::OnTimer(UINT_PTR id)
         break;
     case kTimerAutoLogin:
         KillTimer(id);
-        BeginHallLogin();
+        if (!BeginHallLogin()) {
+            ShowLoginDialog();
+            if (m_pLoginDlg)
+                ::SetFocus(m_pLoginDlg->GetDlgItem(IDC_LOGIN_PASSWORD));
+        }
         break;
     case kTimerRepaint:
         KillTimer(id);
@@ -529,6 +545,13 @@ void CViduDezoDlg::TearDown()
     if (m_bTornDown)
         return;
     m_bTornDown = TRUE;
+    // The configuration threads stop before anything they reach goes.
+    m_gameTree.Release();
+    // The login dialog's cancel may be what tears down: it only hides here
+    // and goes with the window.
+    if (m_pLoginDlg && m_pLoginDlg->m_hWnd)
+        m_pLoginDlg->ShowWindow(SW_HIDE);
+    m_pStartMessage.reset();
     for (auto& [id, button] : m_buttons) {
         if (button.m_hWnd)
             button.SetBitmaps(nullptr, nullptr, nullptr);

@@ -20,7 +20,9 @@
 #include <memory>
 #include <string>
 
+#include "hall/login/LoginDialogHost.h"
 #include "hall/panels/DlgGameTree.h"
+#include "net/wire/LoginServices.h"
 #include "ui/dialogs/DlgHotKey.h"
 #include "ui/dialogs/DlgNoticePopup.h"
 #include "ui/dialogs/DlgSearchBar.h"
@@ -43,12 +45,15 @@
 
 class CDlgRoom;
 class COutshowImages;
+class CDlgLogin;
+class CDlgWebPrompt;
 class CZNetworkManager;
 
 // Periods the tests shorten; the lobby's own values by default.
 struct stHallTimings
 {
     UINT antiAddictionMs = 3600000;  // timer 6: one hour of play
+    int loginWaitSeconds = 60;       // the hall login's waiting tip, then command 2025
     int renameWaitSteps = 11;        // "换名登录" waits for a game-list load ...
     DWORD renameWaitStepMs = 1000;   // ... this often, at most this many times
     int enterRoomWaitSeconds = 30;   // an entered room's user list, then command 1025
@@ -56,7 +61,12 @@ struct stHallTimings
 };
 extern stHallTimings g_HallTimings;
 
-class CViduDezoDlg : public CSkinDialog, public IHallMainWindow, public IRoomHub
+class CViduDezoDlg : public CSkinDialog,
+                     public IHallMainWindow,
+                     public IRoomHub,
+                     public ILoginDialogHost,
+                     public IHallLoginSteps,
+                     public IGameTreeOwner
 {
 public:
     CViduDezoDlg();
@@ -88,7 +98,7 @@ public:
     CDlgRoom* FindRoom(int roomId) override;
     BOOL SelectRoomTab(int roomId) override;
     BOOL OpenRoom(stRoomInfo* room, CGameRegistry* game) override;
-    void PromptHallUpgrade(int flag) override;
+    void PromptHallUpgrade(int flag) override { AskHallUpgrade(flag); }
     // The notice in the first free of the five pop-ups (slot 4 when all show).
     void ShowNotice(const std::string& text, int value) override;
     int OnMatchServerPackage(CPackage& package) override;
@@ -106,16 +116,32 @@ public:
     size_t GetOpenRoomCount() const { return m_rooms.size(); }
     CZNetworkManager* RoomConnections() const { return m_pRoomConnections.get(); }
 
-    // Forgets a saved login (the login dialog's clear-user button).
-    void RemoveSavedLogin(const std::string& userName);
-    // Starts the hall login: the waiting tip for 60 s (then command 2025).
-    // The game tree's login comes with the hall login; until then 0.
-    int BeginHallLogin();
-    void OnHallLoginDone(BOOL loggedIn);
+    // ILoginDialogHost: the login dialog's hand-over, the start of the hall
+    // login (the waiting tip for 60 s, then command 2025), cancel, the
+    // clear-user button, its pages and hosts.
+    void HandOverLogin(const std::string& userName, const std::string& password, BOOL autoLogin) override;
+    int BeginHallLogin() override;
+    void RemoveSavedLogin(const std::string& userName) override;
+    std::unique_ptr<IWebPage> CreateNewsPage() override;
+    int GetDefaultGameType() const override;
+    BOOL RunRegistrationDialog(HWND owner, std::string& userName, std::string& password) override;
+    stLoginPortalHosts GetLoginPortalHosts() const override;
+
+    // IHallLoginSteps: what the login reply asks of the main window.
+    void OnHallLoginDone(int loggedIn) override;
+    void RecordLoginWatch(int, int, int) override {}
+
+    // IGameTreeOwner
+    void ShowLoginDialog() override;
+
+    // FALSE when the lobby is as new as the server's hall version. Else TRUE
+    // when only checking; otherwise asks whether to upgrade, starts the
+    // upgrade agent on Yes and ends the program after Yes as after No.
+    BOOL AskHallUpgrade(BOOL checkOnly);
     // The address of a link key of the region file, or its built-in page.
-    std::string GetRegionLink(const std::string& key) const;
+    std::string GetRegionLink(const std::string& key) const override;
     // The tear-down, then the dialog ends with IDCANCEL.
-    void Shutdown();
+    void Shutdown() override;
 
     BOOL IsLoggedIn() const { return m_bLoggedIn; }
     CPlainWebPage& HallPage() { return m_hallPage; }
@@ -124,6 +150,9 @@ public:
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
     CSkinTabCtrl& RoomTabs() { return m_roomTabs; }
     CSetting& Settings() { return m_setting; }
+    CDlgGameTree& GameTree() { return m_gameTree; }
+    CDlgLogin* LoginDialog() const { return m_pLoginDlg.get(); }
+    CDlgWebPrompt* StartMessage() const { return m_pStartMessage.get(); }
 
     // Timer ids of the window.
     static constexpr UINT_PTR kTimerLoginDialog = 1;
@@ -169,6 +198,8 @@ private:
     // The close choice: "关闭大厅" or "换名登录".
     void AskClose();
     void ChangeUser();
+    void ShowLoanReminder();
+    void ShowStartMessage();
     void TearDown();
 
     // Rooms (window/RoomHub.cpp).
@@ -228,6 +259,8 @@ private:
     CPlainWebPage m_hallPage;
     CPlainWebPage m_adPage;
     CDlgGameTree m_gameTree;
+    std::unique_ptr<CDlgLogin> m_pLoginDlg;
+    std::unique_ptr<CDlgWebPrompt> m_pStartMessage;
     CDlgUserInfoPanel m_userInfoPanel;
     std::unique_ptr<CDlgSearchBar> m_pSearchBar;
     CFont m_tabFont;

@@ -15,6 +15,7 @@ struct stCurrentUser
     int32_t nUserId = 0;
     int32_t nLoginKey = 0;     // checked by the room servers in the enter-room request
     std::string strTicket;     // the account web services are called with it
+    std::string strTreeCode;   // the game tree file's version, as the login reply names it
     stUserInfo info;
     int32_t nPrepaid = 0;      // L币 balance
     int32_t nServerTime = 0;   // server clock in seconds, for loan and membership day counts

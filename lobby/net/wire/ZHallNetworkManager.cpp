@@ -187,10 +187,10 @@ BOOL CZHallNetworkManager::OnLoginReply(CPackage& package)
         if (serverVersion > g_HallRecord.nVersion && steps)
             steps->PromptHallUpgrade(0);
 
-        std::string unused, ticket;
+        std::string ticket;
         stUserInfo info;
         int32_t prepaid = 0;
-        package.ReadString(unused).ReadInt(g_CurrentUser.nUserId).ReadInt(g_CurrentUser.nLoginKey);
+        package.ReadString(g_CurrentUser.strTreeCode).ReadInt(g_CurrentUser.nUserId).ReadInt(g_CurrentUser.nLoginKey);
         ReadUserInfo(package.ReadString(ticket), info).ReadInt(prepaid);
         g_CurrentUser.strTicket = ticket;
         g_CurrentUser.info = info;

@@ -104,6 +104,8 @@ BOOL CDlgMsgBox::OnInitDialog()
 
     ::SetForegroundWindow(m_hWnd);
     SetWindowText(m_strTitle);
+    // The box paints its text; a hidden label holds it for tools that read it.
+    ::SetDlgItemTextA(m_hWnd, IDC_MSGBOX_TEXT, m_strText.c_str());
     // Centred over the owner, or the screen's work area without one.
     RECT over;
     if (HWND owner = ::GetWindow(m_hWnd, GW_OWNER))

@@ -9,3 +9,4 @@
 #define IDD_HOTKEY 151
 
 #define IDC_SKIN_CLOSE 1010
+#define IDC_MSGBOX_TEXT 1013  // the message box's text, hidden, for tools that read it

@@ -87,7 +87,11 @@ public:
     }
     void Shutdown() override { calls.push_back("Shutdown"); }
     void RemoveSavedLogin(const std::string& userName) override { calls.push_back("RemoveSavedLogin " + userName); }
-    std::string GetRegionLink(const std::string& name) override { return links[name]; }
+    std::string GetRegionLink(const std::string& name) const override
+    {
+        const auto found = links.find(name);
+        return found == links.end() ? std::string() : found->second;
+    }
     bool withNews = false;
     std::vector<std::string> newsCalls;
     std::unique_ptr<IWebPage> CreateNewsPage() override

@@ -1,0 +1,200 @@
+// The game tree panel's part of the hall login: the wait for the remote
+// configuration, the choice of a login server, the ring of the others, the
+// refusal, and what follows an accepted login.
+#include <cstdlib>
+#include <ctime>
+
+#include "hall/login/DlgFirstLogin.h"
+#include "hall/login/HallConfigLoader.h"
+#include "hall/panels/DlgGameTree.h"
+#include "hall/panels/WebStartControl.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
+#include "net/util/UserMessage.h"
+#include "net/wire/CurrentUser.h"
+#include "net/wire/ZHallNetworkManager.h"
+
+namespace {
+
+constexpr UINT kCaptionMainTitle = 102;
+constexpr UINT kCaptionAppTitle = 133;
+constexpr int kTreeFileFetches = 8;
+
+void RecordLoginWatch(int code)
+{
+    if (IHallLoginSteps* steps = GetHallLoginSteps())
+        steps->RecordLoginWatch(code, 0, 0);
+}
+
+} // namespace
+
+BOOL CDlgGameTree::ConnectHallServer()
+{
+    if (!m_pConfig)
+        return FALSE;
+    const std::string folder = GetAppFolder();
+    const bool localCopies = FileExists(folder + "config.xml") && FileExists(folder + "region.xml");
+    // The user-interface thread waits for a config.xml, less long when an
+    // earlier run left copies to fall back on.
+    if (!m_pConfig->IsConfigLoaded()) {
+        const int limit = localCopies ? g_GameTreeTimings.pollsWithLocalCopies : g_GameTreeTimings.pollsWithoutCopies;
+        for (int polls = 0;;) {
+            ::Sleep(g_GameTreeTimings.configPollMs);
+            if (polls++ > limit || m_pConfig->IsConfigLoaded())
+                break;
+        }
+    }
+    // Whatever arrived, or the copies of an earlier run.
+    m_pConfig->ReadLocalConfigFiles();
+    m_servers = m_pConfig->GetValues().remote.loginServers;
+    if (m_servers.empty()) {
+        SkinMessageBoxId("没有读取到登录服务器配置", kCaptionAppTitle, nullptr, MB_OK, 0);
+        RecordLoginWatch(0);
+        return FALSE;
+    }
+
+    DeleteConnection();
+    auto connection = std::make_unique<CZHallNetworkManager>();
+    connection->SetOwner(this);
+    if (!connection->Create(m_hWnd)) {
+        SkinMessageBoxId("创建网络连接失败", kCaptionMainTitle, nullptr, MB_OK, 0);
+        RecordLoginWatch(1);
+        return FALSE;
+    }
+    m_pConnection = std::move(connection);
+    SelectLoginServer();
+    return TRUE;
+}
+
+BOOL CDlgGameTree::SelectLoginServer()
+{
+    if (!m_pConnection || m_servers.empty())
+        return FALSE;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    int index = std::rand() % static_cast<int>(m_servers.size());
+    // The last server of the preferred provider wins over the draw.
+    const int preferred = m_pConfig->GetValues().preferredIsp;
+    for (size_t i = 0; i < m_servers.size(); ++i) {
+        if (m_servers[i].isp == preferred)
+            index = static_cast<int>(i);
+    }
+    m_nFirstTried = index;
+    ConnectToServer(index);
+    return TRUE;
+}
+
+BOOL CDlgGameTree::ConnectNextLoginServer()
+{
+    if (!m_pConnection || m_servers.empty())
+        return FALSE;
+    const int next = (m_nCurrent + 1) % static_cast<int>(m_servers.size());
+    if (next == m_nFirstTried)
+        return FALSE;  // every server has been tried once
+    ConnectToServer(next);
+    return TRUE;
+}
+
+void CDlgGameTree::ConnectToServer(int index)
+{
+    m_nCurrent = index;
+    const stLoginServer& server = m_servers[static_cast<size_t>(index)];
+    m_pConnection->ConnectAddress(server.ip.c_str(), server.port);
+}
+
+BOOL CDlgGameTree::ConnectHallServerByName()
+{
+    if (!m_pConnection)
+        return FALSE;
+    // The current server again, its address resolved as a host name.
+    if (m_nCurrent >= 0 && m_nCurrent < static_cast<int>(m_servers.size())) {
+        const stLoginServer& server = m_servers[static_cast<size_t>(m_nCurrent)];
+        if (m_pConnection->ConnectHost(server.ip.c_str(), server.port))
+            return TRUE;
+    }
+    SkinMessageBoxId("登陆网络失败", kCaptionMainTitle, nullptr, MB_OK, 0);
+    DeleteConnection();
+    return FALSE;
+}
+
+void CDlgGameTree::OnHallLoginFailed(const std::string& text)
+{
+    DeleteConnection();
+    if (m_pOwner)
+        m_pOwner->HideHintPopup();
+    SkinMessageBoxId(text, kCaptionAppTitle, nullptr, MB_OK, 0);
+    RecordLoginWatch(5);
+    if (m_pOwner)
+        m_pOwner->ShowLoginDialog();
+}
+
+void CDlgGameTree::SetOnlineCount(int itemId, int count)
+{
+    // The tree's records take them; until then the counts are kept by id.
+    auto found = m_counts.byId.find(itemId);
+    if (found != m_counts.byId.end())
+        found->second.count = count;
+}
+
+void CDlgGameTree::LoadGameListThreadStart()
+{
+    if (LoadGameListWithRetry() == 0)
+        RefreshTreeFile();
+    // The administrator bar is a client convenience only: room servers
+    // check administrator packages themselves.
+    if (QualifiesForAdministratorBar(GetAppFolder(), g_CurrentUser.nUserId)) {
+        // The bar comes with its own dialog.
+    }
+}
+
+void CDlgGameTree::RefreshTreeFile()
+{
+    const std::string folder = GetAppFolder(), path = folder + m_strTreeFile;
+    std::string stamp;
+    const bool exists = FileExists(path) && AccessTreeCode(path, stamp, TRUE);
+    const bool due = !exists || stamp != g_CurrentUser.strTreeCode || m_strTreeFile == "schooltree.xml";
+    if (!due)
+        return;
+    const std::string webBase = m_pConfig ? m_pConfig->GetValues().webBase : std::string();
+    stGameListErrors errors;
+    for (int fetch = 0; fetch < kTreeFileFetches; ++fetch) {
+        if (DownloadTreeFile(folder, webBase, m_strTreeFile, g_CurrentUser.strTreeCode, errors))
+            break;
+    }
+    RegisterWebStartIfMissing(m_hWnd, folder);
+}
+
+int CDlgGameTree::LoadGameListWithRetry()
+{
+    m_bLoadingGameList = TRUE;
+    const std::string webBase = m_pConfig ? m_pConfig->GetValues().webBase : std::string();
+    return LoadOnlineCountsWithRetry(m_hWnd, GetAppFolder(), webBase, m_counts, m_errors,
+                                     g_GameTreeTimings.gameListPauseMs);
+}
+
+void CDlgGameTree::OnGameListFailed(int sum, int second)
+{
+    m_bLoadingGameList = FALSE;
+    stGameListErrors errors;
+    errors.sum = sum;
+    errors.second = second;
+    ShowGameListFailure(errors);
+}
+
+void CDlgGameTree::OnGameListLoaded()
+{
+    m_bLoadingGameList = FALSE;
+    CloseStatusTip();
+    // Opening the start block's game comes with the tree.
+}
+
+BOOL CDlgGameTree::RunFirstLoginDialog(std::string& nickName, int& gender, int& avatar)
+{
+    CDlgFirstLogin dialog(m_figures.m_large, CApplication::GetMainWindow() ? CApplication::GetMainWindow()->m_hWnd
+                                                                            : m_hWnd);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    nickName = dialog.m_strNickName;
+    gender = dialog.m_nGender;
+    avatar = dialog.m_nAvatar;
+    return TRUE;
+}

@@ -1,0 +1,290 @@
+// The hall login in the main window of the test's own process: the waiting
+// tip running out on a server that never answers, the loan reminder, and
+// the two file checks after a login (administrator bar, web-start control).
+#include "HallWindowSupport.h"
+
+#include <winsock2.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "hall/login/HallConfigLoader.h"
+#include "hall/panels/WebStartControl.h"
+#include "ui/dialogs/DlgWebPrompt.h"
+#include "net/util/UserMessage.h"
+#include "ui/dialogs/SkinnedUserMessages.h"
+#include "ui/skin/UiResource.h"
+
+namespace {
+
+// The program's messages and waiting tip, as the application installs them.
+const bool g_skinnedMessages = (InstallSkinnedUserMessages(), true);
+
+std::string ItemText(HWND window, int id)
+{
+    char text[512] = {};
+    ::GetDlgItemTextA(window, id, text, sizeof text);
+    return text;
+}
+
+// A message box of this thread that shows the text, or null.
+HWND FindBox(const std::string& text)
+{
+    std::pair<std::string, HWND> search{text, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM state) -> BOOL {
+            auto* s = reinterpret_cast<std::pair<std::string, HWND>*>(state);
+            if (!::IsWindowVisible(window) || ItemText(window, IDC_MSGBOX_TEXT) != s->first)
+                return TRUE;
+            s->second = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A login server that takes the connection and never answers.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        WSADATA winsock;
+        ::WSAStartup(MAKEWORD(2, 2), &winsock);
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int size = sizeof address;
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(m_socket, 4);
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        ::closesocket(m_socket);
+        ::WSACleanup();
+    }
+    int Port() const { return m_port; }
+
+private:
+    SOCKET m_socket = INVALID_SOCKET;
+    int m_port = 0;
+};
+
+class HallLoginWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        const std::string folder = GetAppFolder();
+        std::ifstream scene(folder + "SceneConfig.xml", std::ios::binary);
+        m_scene.assign(std::istreambuf_iterator<char>(scene), std::istreambuf_iterator<char>());
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        const std::string folder = GetAppFolder();
+        WriteFile(folder + "SceneConfig.xml", m_scene);
+        ::DeleteFileA((folder + "config.xml").c_str());
+        ::DeleteFileA((folder + "region.xml").c_str());
+        g_HallTimings = stHallTimings();
+        g_GameTreeTimings = stGameTreeTimings();
+        g_CurrentUser = stCurrentUser();
+    }
+
+    // SceneConfig.xml without web bases, and local copies naming the server
+    // (and, when given, the page shown after a login).
+    static void UseLocalLoginServer(int port, const std::string& startMessage = {})
+    {
+        const std::string folder = GetAppFolder();
+        WriteFile(folder + "SceneConfig.xml", "<?xml version=\"1.0\"?>\r\n<SceneConfig></SceneConfig>\r\n");
+        std::string messages;
+        if (!startMessage.empty())
+            messages = "<upgradesrvcfg><upgradesrv isp=\"0\" ip=\"http://d.example/\"/></upgradesrvcfg>"
+                       "<accountsrv hg=\"http://hg.example/\" account=\"http://a.example/\"/>"
+                       "<msgurlconfig><loginmsg url=\"" + startMessage + "\" cx=\"400\" cy=\"300\"/></msgurlconfig>";
+        WriteFile(folder + "config.xml", "<config><loginsrvlist><srv isp=\"0\" ip=\"127.0.0.1\" port=\"" +
+                                             std::to_string(port) + "\"/></loginsrvlist>" + messages +
+                                             "</config>\r\n");
+        WriteFile(folder + "region.xml", "<regions/>\r\n");
+    }
+
+    std::string m_scene;
+};
+
+TEST_F(HallLoginWindowTest, AServerThatNeverAnswersLetsTheTipRunOutAndShowsTheDialogAgain)
+{
+    SilentServer server;
+    UseLocalLoginServer(server.Port());
+    g_GameTreeTimings.configPollMs = 10;
+    g_GameTreeTimings.pollsWithLocalCopies = 2;
+    g_HallTimings.loginWaitSeconds = 2;
+    OpenMainWindow();
+    g_CurrentUser.strAccount = "silent_gus";
+    g_CurrentUser.strPassword = "pw";
+
+    std::string seen;
+    RunLater(3500, [&] {
+        if (HWND box = FindBox("无法验证登录信息！")) {
+            seen = ::IsWindowVisible(*m_main->HintPopup()) ? "tip still shown" : "box";
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    EXPECT_TRUE(m_main->BeginHallLogin());
+    for (int waited = 0; waited < 8000 && seen.empty(); waited += 100)
+        PumpMessages(100);
+    EXPECT_EQ("box", seen);
+    ASSERT_TRUE(m_main->LoginDialog());
+    EXPECT_TRUE(::IsWindowVisible(*m_main->LoginDialog()));
+    EXPECT_FALSE(m_main->IsLoggedIn());
+}
+
+TEST_F(HallLoginWindowTest, NoLoginServersAnywhereSaysSo)
+{
+    const std::string folder = GetAppFolder();
+    WriteFile(folder + "SceneConfig.xml", "<?xml version=\"1.0\"?>\r\n<SceneConfig></SceneConfig>\r\n");
+    ::DeleteFileA((folder + "config.xml").c_str());
+    ::DeleteFileA((folder + "region.xml").c_str());
+    g_GameTreeTimings.configPollMs = 10;
+    g_GameTreeTimings.pollsWithoutCopies = 3;
+    OpenMainWindow();
+    bool shown = false;
+    RunLater(300, [&] {
+        if (HWND box = FindBox("没有读取到登录服务器配置")) {
+            shown = true;
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    EXPECT_FALSE(m_main->BeginHallLogin());
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(HallLoginWindowTest, TheStartMessageShowsAfterALoginButNotInWatchMode)
+{
+    UseLocalLoginServer(1, "http://news.example/start.htm");
+    OpenMainWindow();
+    m_main->GameTree().Config()->ReadLocalConfigFiles();
+    m_app->m_startBlock.nMode = 10;
+    std::strcpy(m_app->m_startBlock.szWatchParam, "30-5");
+    m_main->OnHallLoginDone(1);
+    EXPECT_EQ(nullptr, m_main->StartMessage());
+
+    m_app->m_startBlock = stStartBlock();
+    m_main->OnHallLoginDone(1);
+    ASSERT_TRUE(m_main->StartMessage());
+    EXPECT_TRUE(::IsWindowVisible(*m_main->StartMessage()));
+    EXPECT_EQ("http://news.example/start.htm", m_main->StartMessage()->GetUrl());
+    PumpMessages(300);
+    WindowPicture(*m_main->StartMessage()).Save("lobby-start-message.bmp");
+}
+
+TEST_F(HallLoginWindowTest, LoanReminderCountsWholeDaysLeft)
+{
+    OpenMainWindow();
+    const struct
+    {
+        int dueAfterSeconds;
+        const char* text;
+    } cases[] = {
+        {36 * 3600, "目前您贷款500游戏币, 剩余还款天数: 1天"},
+        {-36 * 3600, "目前您贷款500游戏币, 剩余还款天数: -1天"},
+    };
+    for (const auto& c : cases) {
+        g_CurrentUser.nLoanFlag = 1;
+        g_CurrentUser.nLoanAmount = 500;
+        g_CurrentUser.nServerTime = 1800000000;
+        g_CurrentUser.nLoanDueTime = 1800000000 + c.dueAfterSeconds;
+        std::string yes, no;
+        bool shown = false;
+        RunLater(300, [&] {
+            if (HWND box = FindBox(c.text)) {
+                shown = true;
+                yes = ItemText(box, IDYES);
+                no = ItemText(box, IDNO);
+                ::SendMessageA(box, WM_COMMAND, IDNO, 0);
+            }
+        });
+        m_main->OnHallLoginDone(1);
+        EXPECT_TRUE(shown) << c.text;
+        EXPECT_EQ("还款", yes);
+        EXPECT_EQ("确定", no);
+    }
+    EXPECT_TRUE(m_main->IsLoggedIn());
+}
+
+TEST(AdministratorBar, OnlyIdsOneToAThousandWithTheFileAndTheLibraryNeverLoads)
+{
+    const std::string folder = GetAppFolder() + "test-admindll\\";
+    const std::string marker = folder + "admindll.loaded";
+    ::DeleteFileA(marker.c_str());
+    const struct
+    {
+        int32_t id;
+        bool qualifies;
+    } cases[] = {{1000, true}, {1, true}, {1001, false}, {0, false}, {-1, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.qualifies, QualifiesForAdministratorBar(folder, c.id)) << c.id;
+    EXPECT_FALSE(QualifiesForAdministratorBar(GetAppFolder() + "pictures\\", 1000)) << "no file";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(marker.c_str())) << "DllMain ran";
+}
+
+TEST(WebStartControl, RegistersFromAFolderWithABlankWithTheSystemsRegsvr32)
+{
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const std::string installed = GetAppFolder();
+    const std::string folder = installed + "web start\\";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileA((installed + "LumogameAdaptor.dll").c_str(), (folder + "Lumogameadaptor.dll").c_str(),
+                            FALSE));
+    // A regsvr32.exe of the program folder, first on the Path, is not the one run.
+    ASSERT_TRUE(::CopyFileA((installed + "test-regsvr32\\regsvr32.exe").c_str(), (folder + "regsvr32.exe").c_str(),
+                            FALSE));
+    char path[32768] = {};
+    ::GetEnvironmentVariableA("Path", path, sizeof path);
+    const std::string keptPath = path;
+    ::SetEnvironmentVariableA("Path", (folder + ";" + keptPath).c_str());
+    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "LumogameAdaptor.WebStart");
+
+    CLSID clsid;
+    ASSERT_FALSE(SUCCEEDED(::CLSIDFromProgID(kWebStartProgId, &clsid)));
+    EXPECT_TRUE(RegisterWebStartIfMissing(nullptr, folder));
+    bool registered = false;
+    for (int waited = 0; waited < 20000 && !registered; waited += 100) {
+        ::Sleep(100);
+        registered = SUCCEEDED(::CLSIDFromProgID(kWebStartProgId, &clsid));
+    }
+    EXPECT_TRUE(registered);
+    EXPECT_FALSE(RegisterWebStartIfMissing(nullptr, folder)) << "registered already";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((folder + "regsvr32.record").c_str()));
+
+    // The prefix as it was: the control unregistered, the folder gone.
+    ::SetEnvironmentVariableA("Path", keptPath.c_str());
+    char system[MAX_PATH] = {};
+    ::GetSystemDirectoryA(system, MAX_PATH);
+    const std::string command = "\"" + std::string(system) + "\\regsvr32.exe\" /u /s \"" + folder +
+                                "Lumogameadaptor.dll\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string line = command;
+    if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        ::WaitForSingleObject(process.hProcess, 20000);
+        ::CloseHandle(process.hProcess);
+        ::CloseHandle(process.hThread);
+    }
+    for (const char* name : {"Lumogameadaptor.dll", "regsvr32.exe", "regsvr32.record"})
+        ::DeleteFileA((folder + name).c_str());
+    ::RemoveDirectoryA(folder.c_str());
+    ::CoUninitialize();
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+// What the tests of LumoGame.exe share: the installed-lobby folder, files
+// and registry values of the Wine prefix, windows of the lobby's process
+// found by title and text, and the lobby started as users start it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "hall/start/LobbyInstance.h"
+#include "hall/start/StartBlock.h"
+
+inline const char kTitle[] = "Lumo游戏大厅";
+inline const char kHallKey[] = "SOFTWARE\\Corvantis\\LumoGame\\vidudezo";
+inline const char kInstallKey[] = "SOFTWARE\\Vendrel\\";
+
+inline std::string Folder(const std::string& path)
+{
+    return path.substr(0, path.rfind('\\') + 1);
+}
+
+inline std::string TestFolder()
+{
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return Folder(path);
+}
+
+inline std::string LobbyFolder()
+{
+    return LUMO_LOBBY_FOLDER "\\";
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The file's text once it exists; empty when it does not within the time.
+inline std::string WaitForFile(const std::string& path, DWORD milliseconds = 15000)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+        if (Exists(path))
+            return ReadFile(path);
+        ::Sleep(50);
+    }
+    return {};
+}
+
+inline std::string WebHost()
+{
+    const char* port = std::getenv("LUMO_WEB_PORT");
+    return std::string("127.0.0.1:") + (port ? port : "0");
+}
+
+// A folder of the test portal (a path of this machine) as Wine names it.
+inline std::string PortalPath(const char* variable, const std::string& name = {})
+{
+    const char* value = std::getenv(variable);
+    std::string path = std::string("Z:") + (value ? value : "") + "/" + name;
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    return path;
+}
+
+// The login requests the portal's login servers recorded for the account
+// once there is one; empty when none came within the time.
+inline std::string LoginRequests(const std::string& account, DWORD milliseconds = 15000)
+{
+    return WaitForFile(PortalPath("LUMO_PEER_STATE", "login-" + account + ".txt"), milliseconds);
+}
+
+inline void SetRegText(HKEY root, const std::string& key, const char* name, const std::string& value)
+{
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                               nullptr, &handle, nullptr));
+    ::RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(value.size() + 1));
+    ::RegCloseKey(handle);
+}
+
+inline std::string ReadRegText(HKEY root, const std::string& key)
+{
+    char text[1024] = {};
+    DWORD size = sizeof text - 1;
+    ::RegGetValueA(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, text, &size);
+    return text;
+}
+
+inline void SetHallNumber(const char* name, DWORD value)
+{
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kHallKey, 0, nullptr, 0,
+                                               KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &handle, nullptr));
+    ::RegSetValueExA(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(handle);
+}
+
+struct WindowSearch
+{
+    DWORD process;
+    std::string title;
+    std::string childText;
+    HWND found;
+};
+
+inline std::string TextOf(HWND window)
+{
+    char text[1024] = {};
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// A visible top-level window of the process with the title (and a child
+// with the text, when given); any process for 0.
+inline HWND FindWindowOf(DWORD process, const std::string& title, const std::string& childText = {})
+{
+    WindowSearch search{process, title, childText, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM state) -> BOOL {
+            auto* s = reinterpret_cast<WindowSearch*>(state);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if ((s->process && owner != s->process) || !::IsWindowVisible(window) || TextOf(window) != s->title)
+                return TRUE;
+            if (!s->childText.empty()) {
+                std::string wanted = s->childText;
+                ::EnumChildWindows(
+                    window,
+                    [](HWND child, LPARAM text) -> BOOL {
+                        auto* w = reinterpret_cast<std::string*>(text);
+                        if (TextOf(child) != *w)
+                            return TRUE;
+                        w->clear();
+                        return FALSE;
+                    },
+                    reinterpret_cast<LPARAM>(&wanted));
+                if (!wanted.empty())
+                    return TRUE;
+            }
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+inline HWND WaitForWindow(DWORD process, const std::string& title, const std::string& childText = {},
+                   DWORD milliseconds = 20000)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+        if (HWND window = FindWindowOf(process, title, childText))
+            return window;
+        ::Sleep(50);
+    }
+    return nullptr;
+}
+
+// A child control with the text, or null.
+inline HWND ChildWithText(HWND parent, const std::string& text)
+{
+    std::pair<std::string, HWND> search{text, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM state) -> BOOL {
+            auto* s = reinterpret_cast<std::pair<std::string, HWND>*>(state);
+            if (TextOf(child) != s->first)
+                return TRUE;
+            s->second = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+inline void Press(HWND dialog, HWND button)
+{
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
+}
+
+class Lobby
+{
+public:
+    // Starts LumoGame.exe of the installed folder with the text behind its
+    // program path; the environment's Path is prefixed with extraPath.
+    explicit Lobby(const std::string& arguments, const std::string& extraPath = {})
+    {
+        const std::string program = LobbyFolder() + "LumoGame.exe";
+        std::string commandLine = "\"" + program + "\"" + arguments;
+        std::vector<char> environment;
+        if (!extraPath.empty()) {
+            char path[32768] = {};
+            ::GetEnvironmentVariableA("Path", path, sizeof path);
+            const std::string kept = path;
+            ::SetEnvironmentVariableA("Path", (extraPath + ";" + kept).c_str());
+            Start(program, commandLine);
+            ::SetEnvironmentVariableA("Path", kept.c_str());
+        } else {
+            Start(program, commandLine);
+        }
+    }
+    ~Lobby()
+    {
+        if (m_process.hProcess) {
+            if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+                ::TerminateProcess(m_process.hProcess, 1);
+            ::WaitForSingleObject(m_process.hProcess, 5000);
+            ::CloseHandle(m_process.hProcess);
+            ::CloseHandle(m_process.hThread);
+        }
+    }
+    Lobby(const Lobby&) = delete;
+    Lobby& operator=(const Lobby&) = delete;
+
+    DWORD Id() const { return m_process.dwProcessId; }
+    DWORD ExitCode() const
+    {
+        DWORD code = STILL_ACTIVE;
+        ::GetExitCodeProcess(m_process.hProcess, &code);
+        return code;
+    }
+    // True when the process ended within the time.
+    bool Ends(DWORD milliseconds = 15000) const
+    {
+        return m_process.hProcess && ::WaitForSingleObject(m_process.hProcess, milliseconds) == WAIT_OBJECT_0;
+    }
+    HWND MainWindow(DWORD milliseconds = 20000) const
+    {
+        for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+            HWND window = FindLobbyMainWindow(::GlobalFindAtomA(kLobbyAtomName));
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (window && owner == Id() && ::IsWindowVisible(window)) {
+                ::Sleep(300);  // its loop takes the first messages
+                return window;
+            }
+            ::Sleep(50);
+        }
+        return nullptr;
+    }
+
+private:
+    void Start(const std::string& program, std::string& commandLine)
+    {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        const std::string folder = LobbyFolder();
+        ::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                         &startup, &m_process);
+    }
+
+    PROCESS_INFORMATION m_process = {};
+};
+
+class LobbyProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetHallNumber("VERSION", 113);
+        // Every page the lobby opens goes to the browser stand-in.
+        const std::string browser = "\"" + TestFolder() + "BrowserStandIn.exe\" %1";
+        for (int i = 0; i < 2; ++i) {
+            m_browsers[i] = ReadRegText(HKEY_CLASSES_ROOT, BrowserKey(i));
+            SetRegText(HKEY_CLASSES_ROOT, BrowserKey(i), "", browser);
+        }
+        for (const char* record : {"BrowserStandIn.record", "StandInGame.record", "UpdateStandIn.record"})
+            ::DeleteFileA((TestFolder() + record).c_str());
+        DeleteLoginRecords();
+        // No saved login of an earlier test logs in by itself.
+        ::DeleteFileA((LobbyFolder() + "logInfo.xml").c_str());
+    }
+    static void DeleteLoginRecords()
+    {
+        const std::string folder = PortalPath("LUMO_PEER_STATE");
+        WIN32_FIND_DATAA found;
+        HANDLE search = ::FindFirstFileA((folder + "login-*.txt").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        do
+            ::DeleteFileA((folder + found.cFileName).c_str());
+        while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    void TearDown() override
+    {
+        // The records hold the test's password: none is left behind.
+        for (const char* record : {"BrowserStandIn.record", "StandInGame.record", "UpdateStandIn.record"})
+            ::DeleteFileA((TestFolder() + record).c_str());
+        SetHallNumber("VERSION", 113);
+        for (int i = 0; i < 2; ++i)
+            SetRegText(HKEY_CLASSES_ROOT, BrowserKey(i), "", m_browsers[i]);
+        for (const char* key : {"hallgame", "plaingame", "Update"})
+            ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kInstallKey) + key).c_str());
+    }
+
+    static std::string BrowserKey(int scheme)
+    {
+        return std::string(scheme ? "https" : "http") + "\\shell\\open\\command";
+    }
+
+    std::string m_browsers[2];  // the prefix's own handlers, put back afterwards
+
+    // A game installed in the test folder, its program the game stand-in.
+    void InstallGame(const char* key, const char* parameters)
+    {
+        std::string folder = TestFolder();
+        folder.pop_back();
+        SetRegText(HKEY_LOCAL_MACHINE, kInstallKey + std::string(key), "InstallDir", folder);
+        SetRegText(HKEY_LOCAL_MACHINE, kInstallKey + std::string(key), "Exe", "StandInGame.exe");
+        if (parameters)
+            SetRegText(HKEY_LOCAL_MACHINE, kInstallKey + std::string(key), "Parameters", parameters);
+        SetRegText(HKEY_LOCAL_MACHINE, std::string(kInstallKey) + "Update", "InstallDir", folder);
+        SetRegText(HKEY_LOCAL_MACHINE, std::string(kInstallKey) + "Update", "Exe", "UpdateStandIn.exe");
+    }
+};

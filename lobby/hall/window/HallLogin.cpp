@@ -1,0 +1,159 @@
+// The main window's part of the hall login: the login dialog it owns and
+// hosts, the hand-over of a login, the hall upgrade a newer server asks for,
+// and what a completed login shows (the start message, the loan reminder).
+#include <cstdio>
+#include <cstring>
+
+#include "hall/login/DlgLogin.h"
+#include "hall/login/HallConfigLoader.h"
+#include "hall/login/LoginResource.h"
+#include "hall/pages/PortalHostFile.h"
+#include "hall/start/ViduDezoApp.h"
+#include "hall/window/ViduDezoDlg.h"
+#include "net/util/UserMessage.h"
+#include "net/wire/CurrentUser.h"
+#include "store/ComponentRules.h"
+#include "store/GameRegistry.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "ui/dialogs/DlgWebPrompt.h"
+
+namespace {
+
+constexpr UINT kCaptionMainTitle = 102;
+constexpr int kSecondsPerDay = 86400;
+constexpr int kWatchMode = 10;
+
+void CopyField(char* field, size_t size, const std::string& text)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+
+} // namespace
+
+void CViduDezoDlg::ShowLoginDialog()
+{
+    if (m_pLoginDlg && !m_pLoginDlg->m_hWnd)
+        m_pLoginDlg.reset();
+    if (!m_pLoginDlg) {
+        m_pLoginDlg = std::make_unique<CDlgLogin>(*this, m_hWnd);
+        m_pLoginDlg->m_pSetting = &m_setting;
+        m_pLoginDlg->m_pLoginLog = &m_loginLog;
+        if (!m_pLoginDlg->Create(m_hWnd)) {
+            m_pLoginDlg.reset();
+            return;
+        }
+    }
+    m_pLoginDlg->ShowWindow(SW_SHOW);
+}
+
+void CViduDezoDlg::HandOverLogin(const std::string& userName, const std::string& password, BOOL autoLogin)
+{
+    stStartBlock& block = TheLobbyApp().m_startBlock;
+    CopyField(block.szUserName, sizeof block.szUserName, userName);
+    CopyField(block.szPassword, sizeof block.szPassword, password);
+    TheLobbyApp().m_bAutoLogin = autoLogin;
+}
+
+std::unique_ptr<IWebPage> CViduDezoDlg::CreateNewsPage()
+{
+    return std::make_unique<CPlainWebPage>();
+}
+
+int CViduDezoDlg::GetDefaultGameType() const
+{
+    return TheLobbyApp().m_nDefaultGameType;
+}
+
+BOOL CViduDezoDlg::RunRegistrationDialog(HWND, std::string&, std::string&)
+{
+    return FALSE;  // the registration dialog comes with its own issue
+}
+
+stLoginPortalHosts CViduDezoDlg::GetLoginPortalHosts() const
+{
+    const stPortalHosts& hosts = PortalHosts();
+    stLoginPortalHosts login;
+    login.accountHost = hosts.account;
+    login.proxyTest.socks.host = hosts.proxyTest;
+    login.proxyTest.tunnel.host = hosts.proxyTunnel;
+    return login;
+}
+
+BOOL CViduDezoDlg::AskHallUpgrade(BOOL checkOnly)
+{
+    CGameRegistry record(kLobbyComponent, 1);
+    record.CheckUpgrade(true);
+    record.GetVersion();
+    if (!record.NeedUpgrade())
+        return FALSE;
+    if (checkOnly)
+        return TRUE;
+    if (m_pLoginDlg && m_pLoginDlg->m_hWnd)
+        m_pLoginDlg->ShowWindow(SW_HIDE);
+    if (SkinMessageBoxId("游戏大厅已有新的版本,是否升级当前版本?", kCaptionMainTitle, nullptr, MB_YESNO, 0) == IDYES) {
+        CGameRegistry agent(kLobbyComponent, 0);
+        if (HANDLE process = agent.StartUpgrade())
+            ::CloseHandle(process);
+        else
+            SkinMessageBoxId("没有找到自动升级程序,请检查是否已经安装", kCaptionMainTitle, nullptr, MB_OK, 0);
+    }
+    // A lobby older than the server's hall version does not go on; the
+    // configuration threads are stopped first.
+    m_gameTree.Release();
+    ::ExitProcess(0);
+}
+
+void CViduDezoDlg::OnHallLoginDone(int loggedIn)
+{
+    m_bLoggedIn = loggedIn;
+    if (loggedIn)
+        ShowStartMessage();
+    if (g_CurrentUser.nLoanFlag)
+        ShowLoanReminder();
+    m_nHours = 0;
+    SetTimer(kTimerAntiAddiction, g_HallTimings.antiAddictionMs);
+}
+
+void CViduDezoDlg::ShowStartMessage()
+{
+    const stStartBlock& block = TheLobbyApp().m_startBlock;
+    if (block.nMode == kWatchMode && block.szWatchParam[0])
+        return;
+    const stHallConfigValues values =
+        m_gameTree.Config() ? m_gameTree.Config()->GetValues() : stHallConfigValues();
+    const stStartMessage& page = values.remote.startMessages[0];
+    if (page.url.empty())
+        return;
+    if (!m_pStartMessage) {
+        m_pStartMessage = std::make_unique<CDlgWebPrompt>(m_hWnd, std::make_unique<CPlainWebPage>());
+        if (!m_pStartMessage->Create(m_hWnd)) {
+            m_pStartMessage.reset();
+            return;
+        }
+    }
+    stWebPromptPage prompt;
+    prompt.strUrl = page.url;
+    prompt.nWidth = static_cast<WORD>(page.cx);
+    prompt.nHeight = static_cast<WORD>(page.cy);
+    m_pStartMessage->SetPage(prompt);
+    const RECT main = GetWindowRect(), box = m_pStartMessage->GetWindowRect();
+    m_pStartMessage->SetWindowPos(nullptr, (main.left + main.right - (box.right - box.left)) / 2,
+                                  (main.top + main.bottom - (box.bottom - box.top)) / 2, 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER);
+    m_pStartMessage->ShowWindow(SW_SHOW);
+}
+
+void CViduDezoDlg::ShowLoanReminder()
+{
+    const int64_t reference = g_CurrentUser.nServerTime ? g_CurrentUser.nServerTime
+                                                         : static_cast<int64_t>(TheLobbyApp().m_tReference);
+    const int days = static_cast<int>((static_cast<int64_t>(g_CurrentUser.nLoanDueTime) - reference) / kSecondsPerDay);
+    char text[160];
+    std::snprintf(text, sizeof text, "目前您贷款%d游戏币, 剩余还款天数: %d天", g_CurrentUser.nLoanAmount, days);
+    CDlgMsgBox box(nullptr, text, "贷款提示", m_hWnd, MB_YESNO, 0);
+    box.SetYesNoLabels("还款", "确定");
+    box.DoModal();
+    // "还款" repays through the user information panel, which comes with
+    // the account services.
+}
