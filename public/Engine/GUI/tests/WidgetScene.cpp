@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Engine/EngineSingletons.h"
+#include "Engine/GlyphCache.h"
 #include "GameDatabase.h"
 #include "Image/PackedImage.h"
 #include "Pack/DataBase.h"
@@ -16,6 +17,7 @@ namespace {
 
 using engine::image::PackedWord;
 
+#if !defined(_WIN32)
 std::vector<SentMessage>& Recorded()
 {
     static std::vector<SentMessage> sent;
@@ -26,6 +28,7 @@ void Record(void*, unsigned message, uintptr_t, intptr_t lParam)
 {
     Recorded().push_back({message, lParam});
 }
+#endif
 
 // The image as the packs store it: each row's opaque runs copied, the
 // transparent ones skipped.
@@ -63,6 +66,14 @@ uint32_t& WidgetSceneClockValue()
 {
     static uint32_t now = 1000;
     return now;
+}
+
+// Each character's cell gets one inked pixel, its top-left corner.
+bool InkCorner(const engine::GlyphRequest& request, uint16_t* cell)
+{
+    for (int i = 0; i < request.width * request.height; ++i)
+        cell[i] = i == 0 ? static_cast<uint16_t>(request.colour) : COLOR_KEY;
+    return true;
 }
 
 }  // namespace
@@ -119,6 +130,9 @@ void WidgetScene::SetUp()
     m_clock = engine::SetWidgetClock([] { return WidgetSceneClockValue(); });
     engine::ResetWidgetRecords();
     TipText[0] = 0;
+    engine::EmptyGlyphCaches();
+    engine::SetGlyphRenderer(InkCorner);
+    m_bStandInGlyphs = true;
     m_pMouse = AfxCreateMouse();
     Clear();
     ForgetSent();
@@ -139,6 +153,16 @@ void WidgetScene::TearDown()
 #endif
     engine::ResetWidgetRecords();
     AfxReleaseDataBase(nullptr);
+    UseSystemGlyphs();
+}
+
+void WidgetScene::UseSystemGlyphs()
+{
+    if (!m_bStandInGlyphs)
+        return;
+    engine::SetGlyphRenderer(nullptr);
+    engine::EmptyGlyphCaches();
+    m_bStandInGlyphs = false;
 }
 
 void WidgetScene::Clear(uint16_t colour)

@@ -83,6 +83,9 @@ protected:
     std::vector<unsigned> SentIds() ;
     void ForgetSent();
     std::vector<std::string>& Boxes() { return BoxRecorder::Texts(); }
+    // Text through the system's glyphs instead of the scene's stand-in,
+    // which inks only the top-left pixel of each byte's half cell.
+    void UseSystemGlyphs();
 
     CChainManager& Frame() { return *AfxGetChainManager(); }
     QMouse* m_pMouse = nullptr;
@@ -97,6 +100,7 @@ private:
     CPackAniDataBase* m_pAniTable = nullptr;
     engine::MillisecondClock m_clock = nullptr;
     engine::HostMessageSender m_sender = nullptr;
+    bool m_bStandInGlyphs = false;
 };
 
 }  // namespace fixture
