@@ -93,16 +93,21 @@ void WidgetScene::SetUp()
     engine::SetDatabaseDriver(engine::DbDriver::Sqlite);
     std::filesystem::create_directories("game");
     std::filesystem::create_directories("hall\\data");
-    std::string rows;
-    std::ofstream pack("game\\widgets.pak", std::ios::binary);
-    long offset = 0;
+    std::vector<PackBytes> resources = Resources();
     for (const PackImage& image : Images())
     {
         const std::vector<unsigned char> bytes = PackedBytes(image);
-        pack.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        rows += "INSERT INTO RESTABLE VALUES ('" + image.id + "', '\\widgets.pak', " + std::to_string(offset) + ", " +
-                std::to_string(offset + static_cast<long>(bytes.size())) + ");";
-        offset += static_cast<long>(bytes.size());
+        resources.push_back({image.id, std::string(bytes.begin(), bytes.end())});
+    }
+    std::string rows;
+    std::ofstream pack("game\\widgets.pak", std::ios::binary);
+    size_t offset = 0;
+    for (const PackBytes& resource : resources)
+    {
+        pack << resource.bytes;
+        rows += "INSERT INTO RESTABLE VALUES ('" + resource.id + "', '\\widgets.pak', " + std::to_string(offset) +
+                ", " + std::to_string(offset + resource.bytes.size()) + ");";
+        offset += resource.bytes.size();
     }
     pack.close();
     for (const AniRow& row : Animations())

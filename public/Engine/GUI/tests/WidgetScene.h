@@ -44,6 +44,13 @@ struct PackImage
 // A plain image of one colour.
 PackImage Plain(const std::string& id, int width, int height, uint16_t colour);
 
+// A resource of the packs stored as it stands (a GIF file's bytes).
+struct PackBytes
+{
+    std::string id;
+    std::string bytes;
+};
+
 // One ANITABLE row.
 struct AniRow
 {
@@ -64,13 +71,14 @@ struct SentMessage
 
 class WidgetScene : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
     // What the packs hold; the scene's own unless a test adds to it.
     virtual std::vector<PackImage> Images() { return {}; }
     virtual std::vector<AniRow> Animations() { return {}; }
+    virtual std::vector<PackBytes> Resources() { return {}; }
 
     SURFACE& Render() { return *AfxGetViewManager()->GetRenderSurface(); }
     void Clear(uint16_t colour = 0);
