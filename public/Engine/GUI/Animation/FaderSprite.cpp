@@ -1,7 +1,6 @@
 #include "GUI/Animation/FaderSprite.h"
 
 #include "GUI/Animation/Sprite.h"
-#include "GUI/Frame/AreaChain.h"
 #include "GUI/Frame/WidgetPlatform.h"
 
 QFaderSprite::QFaderSprite(int x, int y, QSprite* sprite, bool autoDelete)
@@ -20,19 +19,8 @@ bool QFaderSprite::IsPointed(int, int)
 
 void QFaderSprite::SetState(unsigned long state, QAreaChain* chain)
 {
-    if (chain)
-        m_pAreaChain = chain;
-    else if (!m_pAreaChain)
-        return;
-    m_dwState = static_cast<uint32_t>(state);
-    if (state == AREA_SHOW)
-        m_pAreaChain->Add(this);
-    else if (state == AREA_DELETE)
-    {
-        m_pAreaChain->Delete(this);
-        if (m_bAutoDelete)
-            delete this;
-    }
+    if (ApplyChainState(state, chain) && state == AREA_DELETE && m_bAutoDelete)
+        delete this;
 }
 
 void QFaderSprite::End()

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Engine/ViewManagerSlot.h"
-#include "GUI/Frame/AreaChain.h"
 #include "GUI/Frame/WidgetDrawing.h"
 
 QFaderText::QFaderText(char* text, int x, int y, unsigned long color, int motion, int fontSize, int life)
@@ -29,18 +28,8 @@ QFaderText::~QFaderText()
 
 void QFaderText::SetState(unsigned long state, QAreaChain* chain)
 {
-    if (chain)
-        m_pAreaChain = chain;
-    else if (!m_pAreaChain)
-        return;
-    m_dwState = static_cast<uint32_t>(state);
-    if (state == AREA_SHOW)
-        m_pAreaChain->Add(this);
-    else if (state == AREA_DELETE)
-    {
-        m_pAreaChain->Delete(this);
+    if (ApplyChainState(state, chain) && state == AREA_DELETE)
         delete this;
-    }
 }
 
 void QFaderText::Show(SURFACE* dest)

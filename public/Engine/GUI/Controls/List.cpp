@@ -5,7 +5,6 @@
 
 #include "Engine/ErrorBox.h"
 #include "Engine/ViewManagerSlot.h"
-#include "GUI/Frame/AreaChain.h"
 #include "GUI/Frame/WidgetDrawing.h"
 
 QList::QList()
@@ -183,14 +182,7 @@ void QList::ForEachAttached(Visit visit)
 
 void QList::SetState(unsigned long state, QAreaChain* chain)
 {
-    if (chain)
-        m_pAreaChain = chain;
-    else if (!m_pAreaChain)
+    if (!ApplyChainState(state, chain))
         return;
-    if (state == AREA_SHOW)
-        m_pAreaChain->Add(this);
-    else if (state == AREA_DELETE)
-        m_pAreaChain->Delete(this);
-    m_dwState = static_cast<uint32_t>(state);
     ForEachAttached([&](QArea& area) { area.SetState(state, m_pAreaChain); });
 }

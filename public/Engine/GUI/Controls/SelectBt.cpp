@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "GUI/Frame/AreaChain.h"
 #include "Input/Mouse.h"
 
 namespace {
@@ -41,15 +40,8 @@ QSelectBt::~QSelectBt()
 
 void QSelectBt::SetState(unsigned long state, QAreaChain* chain)
 {
-    if (chain)
-        m_pAreaChain = chain;
-    else if (!m_pAreaChain)
+    if (!ApplyChainState(state, chain))
         return;
-    if (state == AREA_SHOW)
-        m_pAreaChain->Add(this);
-    else if (state == AREA_DELETE)
-        m_pAreaChain->Delete(this);
-    m_dwState = static_cast<uint32_t>(state);
     if (m_pQuestion)
         m_pQuestion->SetState(state, m_pAreaChain);
     if (m_pPanel)

@@ -126,15 +126,21 @@ bool QArea::IsPointed(int x, int y)
 
 void QArea::SetState(unsigned long state, QAreaChain* chain)
 {
+    ApplyChainState(state, chain);
+}
+
+bool QArea::ApplyChainState(unsigned long state, QAreaChain* chain)
+{
     if (chain)
         m_pAreaChain = chain;
     else if (!m_pAreaChain)
-        return;
+        return false;
     if (state == AREA_SHOW)
         m_pAreaChain->Add(this);
     else if (state == AREA_DELETE)
         m_pAreaChain->Delete(this);
     m_dwState = static_cast<uint32_t>(state);
+    return true;
 }
 
 void QArea::GetFocus()

@@ -114,6 +114,10 @@ public:
     QArea* m_pParentArea;
 
 protected:
+    // The chain rule of SetState: a non-null chain is stored; with none
+    // stored nothing happens (false). State 1 joins the chain, 4 leaves
+    // it; the state is stored whatever its value.
+    bool ApplyChainState(unsigned long state, QAreaChain* chain);
     // The width of the bytes [from, to) of the text, at most 199 of them,
     // stopping at its end.
     static int SubTextWidth(const char* text, int from, int to, int fontSize);
