@@ -362,6 +362,13 @@ TEST_F(AnimationTest, AGifPlaysItsComposedFramesFromAPackAndAFile)
         EXPECT_EQ(kBlue, Render().GetPixel(103, 103));
         EXPECT_EQ(1, gif.m_nNowp);
 
+        // A part of the current frame: its bottom-right corner.
+        Clear();
+        gif.Show(&Render(), 2, 2, 300, 300, 6, 4, false);
+        EXPECT_EQ(kBlue, Render().GetPixel(301, 300));
+        EXPECT_EQ(kRed, Render().GetPixel(305, 303));
+        EXPECT_EQ(0, Render().GetPixel(306, 300));
+
         // The grey first frame, whatever the play state.
         gif.Stop();
         gif.Show(&Render(), 200, 100, true);

@@ -103,6 +103,20 @@ TEST_F(ButtonTest, ADisabledButtonIsNotHitAndTheWidgetBeneathIsFound)
     EXPECT_EQ(&beneath, AfxGetNowArea());
 }
 
+TEST_F(ButtonTest, WithoutTheStatesImageTheRectangleDecides)
+{
+    char tip[] = "";
+    QButton button(At(10, 10), "", tip, "Missing00");
+    EXPECT_EQ(nullptr, button.m_pImage[0]);
+    Frame().Add(&button, CHAIN_LAYER_BOTTOM);
+    EXPECT_TRUE(button.IsPointed(10, 10));
+    EXPECT_TRUE(button.IsPointed(109, 29));
+    EXPECT_FALSE(button.IsPointed(110, 29));
+    button.m_pfnMouseEnter(&button);  // nothing to show: the state stays
+    EXPECT_EQ(BUTTON_IMAGE_NORMAL, button.m_nImage);
+    button.Show(&Render());
+}
+
 TEST_F(ButtonTest, TheCallbacksSwitchTheImagesAndTheTip)
 {
     char tip[] = "按钮";
