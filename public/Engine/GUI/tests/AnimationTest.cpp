@@ -70,7 +70,7 @@ public:
     }
     std::vector<fixture::PackBytes> Resources() override
     {
-        return {{"AnimGif000", FileBytes(WIDGET_GIFS "/anim.gif")}};
+        return {{"AnimGif000", FileBytes(WIDGET_FIXTURES "/anim.gif")}};
     }
 
     // One step of a sprite: a draw that starts its clock, then a draw
@@ -339,7 +339,7 @@ TEST_F(AnimationTest, ATrailSpriteDrawsTheFramesBeforeTheCurrentOne)
 
 TEST_F(AnimationTest, AGifPlaysItsComposedFramesFromAPackAndAFile)
 {
-    std::ofstream("game\\anim.gif", std::ios::binary) << FileBytes(WIDGET_GIFS "/anim.gif");
+    std::ofstream("game\\anim.gif", std::ios::binary) << FileBytes(WIDGET_FIXTURES "/anim.gif");
     for (bool fromFile : {false, true})
     {
         QGifSprite gif(0, 0, 7, 5);

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GUI/Controls/Edit.h"
+#if defined(_WIN32)
+#  include "Sound/SoundSlots.h"
+#endif
 #include "GUI/Frame/AreaChain.h"
 #include "WidgetScene.h"
 
@@ -210,6 +214,53 @@ TEST_F(EditTest, ABoxInAChainTellsTheHostWhenItGoesWithTheFocus)
 }
 
 #if defined(_WIN32)
+// The box with the engine's sound device and the sounds in wav\.
+class EditSoundTest : public EditTest
+{
+public:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        std::filesystem::copy(WIDGET_FIXTURES "/wav", "wav");
+        ASSERT_TRUE(AfxCreateSound(AfxGetViewManager()->GetMainWnd()));
+    }
+    void TearDown() override
+    {
+        engine::FreeSound();
+        EditTest::TearDown();
+    }
+    // The sound last played, or "" for none.
+    static std::string Played()
+    {
+        DxSoundBuffer* buffer = AfxGetSoundBuffer();
+        const int current = buffer->GetCurrentIndex();
+        return current < 0 ? "" : buffer->GetEntry(current)->szName;
+    }
+};
+
+TEST_F(EditSoundTest, KeysPlayTheirSounds)
+{
+    const struct
+    {
+        const char* what;
+        QKey key;
+        const char* sound;
+    } steps[] = {
+        {"Tab going down", Key(9, 0, kKeyDown), "wav\\MsgType.wav"},
+        {"Left", Key(0, 0x25), "wav\\MsgType.wav"},
+        {"Home", Key(0, 0x24), "wav\\MsgBack.wav"},
+        {"a going down", Key('a', 0, kKeyDown), "wav\\MsgType.wav"},
+        {"Backspace", Key(8), "wav\\MsgBack.wav"},
+        {"Enter", Key(13), "wav\\MsgBell.wav"},
+    };
+    for (const auto& step : steps)
+    {
+        Press(step.key);
+        EXPECT_EQ(step.sound, Played()) << step.what;
+    }
+    EXPECT_EQ("", Text());
+}
+
 TEST_F(EditTest, PastingInsertsTheClipboardsBytes)
 {
     ASSERT_TRUE(OpenClipboard(nullptr));
