@@ -19,6 +19,7 @@
 #include "GUI/Frame/WidgetRecords.h"
 #include "Input/Mouse.h"
 #include "TableFiles.h"
+#include "TestSingletons.h"
 #if defined(_WIN32)
 #  include "HostWindow.h"
 #endif
@@ -27,9 +28,6 @@ class CPackAniDataBase;
 class CRes;
 
 namespace fixture {
-
-// The animation table that sprites read (the test build's stand-in).
-void SetAniDataBase(CPackAniDataBase* table);
 
 // One pack image: its id, size and the colour of each pixel (COLOR_KEY
 // for transparent ones).

@@ -1,7 +1,6 @@
-// The engine singletons that widgets read, for tests that link the widget
-// libraries without Engine.dll: the screen size and the animation tables.
+#include "TestSingletons.h"
+
 #include "Engine/EngineSingletons.h"
-#include "WidgetScene.h"
 
 namespace {
 

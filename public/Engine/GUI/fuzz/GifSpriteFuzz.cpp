@@ -1,0 +1,59 @@
+// A GIF sprite loaded from a file of any bytes: the frames composed on the
+// logical screen, frames placed anywhere, any colour indices, the grey
+// copy, and a few frames played. Rules: no read or write outside a
+// surface; a loaded sprite has one frame per image of the stream, each of
+// the screen's size.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Engine/ViewManagerSlot.h"
+#include "GUI/Animation/GifSprite.h"
+#include "GUI/Frame/WidgetPlatform.h"
+
+namespace {
+
+uint32_t g_now = 1;
+
+uint32_t FuzzClock()
+{
+    return g_now;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool ready = [] {
+        engine::SetWidgetClock(FuzzClock);
+        return AfxCreateViewManager(64, 64, nullptr) != 0;
+    }();
+    if (!ready)
+        std::abort();
+    const char* file = "gif-sprite-fuzz.gif";
+    std::FILE* out = std::fopen(file, "wb");
+    if (!out)
+        return 0;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+
+    QGifSprite sprite(0, 0, 63, 63);
+    if (sprite.LoadImages(file, true, false))
+    {
+        for (int i = 0; i < sprite.GetFrameCount(); ++i)
+        {
+            SURFACE* image = sprite.m_FrameList.At(i)->pImage;
+            if (image->GetWidth() != sprite.m_Decoder.m_wScreenWidth && sprite.m_Decoder.m_wScreenWidth != 0)
+                std::abort();
+        }
+        SURFACE* render = AfxGetViewManager()->GetRenderSurface();
+        for (int step = 0; step < 4; ++step)
+        {
+            g_now += 1000;
+            sprite.Show(render, -3, -3, false);
+            sprite.Show(render, 1, 1, 5, 5, 80, 80, true);
+        }
+    }
+    std::remove(file);
+    return 0;
+}
