@@ -3,6 +3,7 @@
 // sprites from the animation table, and GIF sprites.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +16,9 @@
 #include "GUI/Animation/Sprite.h"
 #include "GUI/Frame/AreaChain.h"
 #include "WidgetScene.h"
+#if defined(_WIN32)
+#  include "Sound/SoundSlots.h"
+#endif
 
 namespace {
 
@@ -298,6 +302,22 @@ TEST_F(AnimationTest, AMovingSpriteStaysOnTheScreen)
     EXPECT_EQ(1u, Sent().size());
 }
 
+TEST_F(AnimationTest, AMovingFaderSpriteEndsAtTheScreensEdge)
+{
+    QSprite sprite(0, 0, 7, 7, false, false);
+    ASSERT_TRUE(sprite.LoadImages("Mover000", 0, false));
+    sprite.m_bMove = true;
+    auto* fader = new QFaderSprite(785, 300, &sprite, true);
+    Frame().Add(fader, CHAIN_LAYER_TOP);
+    for (int draw = 0; draw < 4; ++draw)
+    {
+        Frame().ShowAll(&Render());
+        Now() += 11;
+    }
+    // 795 on the second step, 805 is past the edge on the fourth draw.
+    EXPECT_EQ(0, Frame().GetChain(CHAIN_LAYER_TOP)->GetCount());
+}
+
 TEST_F(AnimationTest, TheSoundFallsWithTheDistanceFromTheCentre)
 {
     QSprite sprite;
@@ -389,5 +409,28 @@ TEST_F(AnimationTest, AGifThatCannotBeReadIsRefused)
     gif.Show(&Render(), 0, 0, false);
     gif.Show(&Render(), 0, 0, true);
 }
+
+#if defined(_WIN32)
+TEST_F(AnimationTest, AWalkingSpritePlaysItsSoundAtFrame0)
+{
+    std::filesystem::copy(WIDGET_FIXTURES "/wav", "wav");
+    ASSERT_TRUE(AfxCreateSound(AfxGetViewManager()->GetMainWnd()));
+    QSprite sprite(100, 100, 107, 107, false, false);
+    ASSERT_TRUE(sprite.LoadImages("Mover000", 0, false));
+    sprite.m_bMove = true;
+    sprite.m_bSound = true;
+    DxSoundBuffer* buffer = AfxGetSoundBuffer();
+    std::vector<int> played;
+    for (int step = 0; step < 3; ++step)
+    {
+        Step(sprite, 11);
+        played.push_back(buffer->GetCurrentIndex());
+    }
+    // Frames 1 and 2 are silent; the step onto frame 0 plays the click.
+    EXPECT_EQ((std::vector<int>{-1, -1, 0}), played);
+    EXPECT_STREQ("wav\\click.WAV", buffer->GetEntry(0)->szName);
+    engine::FreeSound();
+}
+#endif
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(PictureTest, AScreenOfEveryWidget)
         score->Show(&Render());  // faded in and sunk; drawn again below
 
     m_pMouse->LoadCursorA("Pointer0");
-    PlaceMouse(60, 228);
+    PlaceMouse(100, 243);
     Frame().RefreshAll();
     ASSERT_EQ(&ok, AfxGetNowArea());
     Now() += 401;
@@ -184,7 +184,7 @@ TEST_F(PictureTest, AScreenOfEveryWidget)
         return count;
     };
     EXPECT_GT(inked(440, 200, 580, 244), 20);
-    EXPECT_GT(inked(60, 228, 180, 268), 20);
+    EXPECT_GT(inked(100, 243, 220, 283), 20);
 }
 
 }  // namespace

@@ -101,6 +101,23 @@ TEST_F(WindowTest, TextIsWrappedWithoutSplittingACharacter)
     }
 }
 
+TEST_F(WindowTest, ADialogOfAPackIdTakesItsCanvasFromThePacks)
+{
+    char id[] = "PPlyDlg002";
+    QDialog dialog(0, 0, 200, 100, id);
+    ASSERT_NE(nullptr, dialog.m_pCanvas);
+    EXPECT_EQ(40, dialog.m_pCanvas->GetHeight());
+    EXPECT_NE(nullptr, dialog.m_pFrame);
+    EXPECT_EQ(AREA_DELETE, dialog.m_dwState);
+
+    char missing[] = "NoDialog00";
+    QDialog without(0, 0, 200, 100, missing);
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(0u, Boxes()[0].find("Failed to find image data from Pack!NoDialog00\n Dialog.cpp "));
+    without.SetContent("ab", nullptr);  // draws nothing where there is no canvas
+    without.Show(&Render());
+}
+
 TEST_F(WindowTest, TheGridIsBoundedByTheLineTable)
 {
     QDialog dialog;
