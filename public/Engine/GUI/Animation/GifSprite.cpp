@@ -6,6 +6,7 @@
 #include "Engine/AlphaSurface.h"
 #include "Engine/ErrorBox.h"
 #include "Engine/ViewManagerSlot.h"
+#include "Image/PackedImage.h"
 #include "GUI/Frame/WidgetDrawing.h"
 #include "GUI/Frame/WidgetPlatform.h"
 #include "Pack/Res.h"
@@ -100,7 +101,9 @@ bool QGifSprite::OpenDecoder(const char* id, bool fromFile, unsigned char*& reso
 bool QGifSprite::ComposeFrames()
 {
     CVIEWMANAGE* view = AfxGetViewManager();
-    if (!view)
+    // A logical screen larger than any image of the engine (or empty)
+    // cannot be made into surfaces: such a file is refused.
+    if (!view || !engine::image::InImageLimits(m_Decoder.m_wScreenWidth, m_Decoder.m_wScreenHeight))
         return false;
     for (int i = 0; i < m_Decoder.m_nFrameCount; ++i)
     {

@@ -399,13 +399,23 @@ TEST_F(AnimationTest, AGifPlaysItsComposedFramesFromAPackAndAFile)
     }
 }
 
-TEST_F(AnimationTest, AGifThatCannotBeReadIsRefused)
+TEST_F(AnimationTest, GifsThatCannotBeReadOrAreTooLargeAreRefused)
 {
     QGifSprite gif(0, 0, 7, 5);
     EXPECT_FALSE(gif.LoadImages("NoSuchGif", false, false));
     EXPECT_FALSE(gif.LoadImages("nosuch.gif", true, false));
     EXPECT_FALSE(gif.LoadImages("Short", true, false));
-    EXPECT_EQ(0, gif.GetFrameCount());
+    // A logical screen of 9000 x 10, wider than any engine image, and one
+    // image of one pixel.
+    unsigned char wide[] = {'G', 'I', 'F', '8', '9', 'a', 0x28, 0x23, 10, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                            ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, ';'};
+    std::ofstream("wide.gif", std::ios::binary).write(reinterpret_cast<const char*>(wide), sizeof wide);
+    EXPECT_FALSE(gif.LoadImages("wide.gif", true, false));
+    wide[6] = 10;  // 10 x 10: taken
+    wide[7] = 0;
+    std::ofstream("small.gif", std::ios::binary).write(reinterpret_cast<const char*>(wide), sizeof wide);
+    EXPECT_TRUE(gif.LoadImages("small.gif", true, false));
+    EXPECT_EQ(1, gif.GetFrameCount());
     gif.Show(&Render(), 0, 0, false);
     gif.Show(&Render(), 0, 0, true);
 }
