@@ -1,5 +1,7 @@
 #include "GUI/Controls/Check.h"
 
+#include "GUI/Frame/WidgetDrawing.h"
+
 QCheck::QCheck(int itemWidth, int itemHeight, char* imageId)
     : m_nActive(0), m_szImageID{}, m_nItemWidth(itemWidth), m_nItemHeight(itemHeight)
 {

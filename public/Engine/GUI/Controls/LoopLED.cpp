@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "GUI/Controls/Edit.h"
+#include "GUI/Frame/WidgetDrawing.h"
 #include "GUI/Frame/WidgetPlatform.h"
 #include "GUI/Frame/WidgetRecords.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GUI/Frame/WidgetDrawing.h"
 #include "Input/Mouse.h"
 
 namespace {

@@ -1,9 +1,29 @@
-// Small drawing steps that several widgets share.
+// Small drawing and text steps that several widgets share.
 #pragma once
 
 #include "Engine/Surface.h"
 
 namespace engine {
+
+// The view manager's font size made current when it is 12, 16 or 24, the
+// one before put back at the end of the scope (when it was one of those).
+class ScopedFontSize
+{
+public:
+    explicit ScopedFontSize(int size);
+    ~ScopedFontSize();
+    ScopedFontSize(const ScopedFontSize&) = delete;
+    ScopedFontSize& operator=(const ScopedFontSize&) = delete;
+
+private:
+    int m_nRemembered;
+};
+
+// The 0x00RRGGBB colour as a pixel: the top five bits of each channel.
+PIXEL PixelOfColor(unsigned long color);
+
+// The text's first bytes (at most size - 1) and the zero.
+void CopyText(char* out, int size, const char* text);
 
 // The whole surface in COLOR_KEY.
 inline void FillWithKey(SURFACE* surface)
