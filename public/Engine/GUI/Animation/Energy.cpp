@@ -35,6 +35,11 @@ QEnergy::QEnergy(int left, int top, int right, int bottom) : QEnergy()
 QEnergy::~QEnergy()
 {
     QArea::SetState(AREA_DELETE, nullptr);
+    DestroyImages();
+}
+
+void QEnergy::DestroyImages()
+{
     for (SURFACE*& frame : m_pFrames)
         engine::DestroySurface(frame);
     for (SURFACE** image : {&m_pBar, &m_pCover, &m_pFlash, &m_pBack})
@@ -58,6 +63,8 @@ bool QEnergy::LoadImages(const char* frameId, char* coverId, char* backId)
     CVIEWMANAGE* view = AfxGetViewManager();
     if (!view)
         return false;
+    // Loaded once per gauge; a second load replaces the images.
+    DestroyImages();
     m_nFrameCount = 0;
     for (int i = 0; i < kMaxFrames; ++i)
     {

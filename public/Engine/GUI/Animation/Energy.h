@@ -50,4 +50,5 @@ public:
 private:
     // The bar anew from the current frame and the value.
     void DrawTempImage();
+    void DestroyImages();
 };

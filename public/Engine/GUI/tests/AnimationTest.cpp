@@ -95,6 +95,7 @@ TEST_F(AnimationTest, AGaugeShowsThePartOfItsValue)
     EXPECT_EQ(69, gauge.m_nLength);
     EXPECT_EQ(200, gauge.m_nEmpty);
     ASSERT_TRUE(gauge.LoadImages("GaugeBar", nullptr, nullptr));
+    ASSERT_TRUE(gauge.LoadImages("GaugeBar", nullptr, nullptr));  // replaces the images
     EXPECT_EQ(4, gauge.m_nFrameCount);
 
     const struct
