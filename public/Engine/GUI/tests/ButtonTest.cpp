@@ -219,6 +219,20 @@ TEST_F(MenuTest, ItemsUnfoldOneAfterAnotherAsTheDelayHalves)
     EXPECT_EQ(1u, engine::Records().unfoldDelay);
     EXPECT_EQ(3, m_pMenu->m_nUnfold);
 
+    // The delay is shared and never restored: a menu shown later starts
+    // at 1 ms, then 0, where every step comes with the next draw.
+    Frame().Delete(m_pMenu, CHAIN_LAYER_MIDDLE);
+    Frame().Add(m_pMenu, CHAIN_LAYER_MIDDLE);
+    std::vector<uint32_t> delays;
+    for (int draw = 0; draw < 12 && m_pMenu->m_nUnfold < 3; ++draw)
+    {
+        m_pMenu->Show(&Render());
+        Now() += 2;
+        m_pMenu->Show(&Render());
+        delays.push_back(engine::Records().unfoldDelay);
+    }
+    EXPECT_EQ((std::vector<uint32_t>{1, 0, 0, 0, 0, 0}), delays);
+
     Frame().Delete(m_pMenu, CHAIN_LAYER_MIDDLE);
     EXPECT_EQ(0, Frame().GetChain(CHAIN_LAYER_MIDDLE)->GetCount());
 }
