@@ -129,8 +129,9 @@ void QGifSprite::MakeSurface(void* decoded, SURFACE* target)
     const auto* frame = static_cast<const stGifFrame*>(decoded);
     if (!frame || !target || !frame->pIndices)
         return;
-    const unsigned char* table = frame->bLocalTable && frame->pLocalTable ? frame->pLocalTable : m_Decoder.m_GlobalTable;
-    const int tableSize = frame->bLocalTable && frame->pLocalTable ? frame->nLocalTableSize : 256;
+    const bool local = frame->bLocalTable && frame->pLocalTable;
+    const unsigned char* table = local ? frame->pLocalTable : m_Decoder.m_GlobalTable;
+    const int tableSize = local ? frame->nLocalTableSize : 256;
     const bool alpha = target->GetStyle() == SURFACE_STYLE_ALPHA;
     for (int y = 0; y < frame->wHeight; ++y)
         for (int x = 0; x < frame->wWidth; ++x)

@@ -26,7 +26,10 @@ public:
             return;
         const RECT first = m_ItemList.front().second->m_rcArea;
         for (auto& entry : m_ItemList)
-            entry.second->Move(x + entry.second->m_rcArea.left - first.left, y + entry.second->m_rcArea.top - first.top);
+        {
+            const RECT& item = entry.second->m_rcArea;
+            entry.second->Move(x + item.left - first.left, y + item.top - first.top);
+        }
     }
 
     int GetCount() const { return static_cast<int>(m_ItemList.size()); }
