@@ -1,5 +1,6 @@
 #include "GUI/Controls/Check.h"
 
+#include "GUI/Frame/OwnerLink.h"
 #include "GUI/Frame/WidgetDrawing.h"
 
 QCheck::QCheck(int itemWidth, int itemHeight, char* imageId)
@@ -23,9 +24,7 @@ void QCheck::SetState(unsigned long state, QAreaChain* chain)
 void QCheck::AddItem(int x, int y)
 {
     auto* item = new QWindow(x, y, x + m_nItemWidth, y + m_nItemHeight, GetCount() == 0 ? m_szImageID : nullptr, 1);
-    // The group is the item's parent: a pointer does not fit m_dwData in
-    // a 64-bit process.
-    item->SetParentArea(this);
+    engine::LinkToOwner(*item, this);
     item->m_pfnClick = OnItemClick;
     Append(GetCount(), item);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GUI/Frame/OwnerLink.h"
 #include "GUI/Frame/WidgetDrawing.h"
 #include "Input/Mouse.h"
 
@@ -10,8 +11,7 @@ namespace {
 // The letter's place in the answer image pattern.
 constexpr int kLetterIndex = 7;
 
-// The selector of one of its buttons: their parent (a pointer does not fit
-// m_dwData in a 64-bit process).
+// The selector of one of its buttons.
 QSelectBt* SelectorOf(void* button)
 {
     return static_cast<QSelectBt*>(static_cast<QArea*>(button)->m_pParentArea);
@@ -59,13 +59,13 @@ void QSelectBt::SetBtAction(QAreaChain* chain)
     if (m_pQuestion)
     {
         m_pQuestion->m_pfnClick = QuestionClick;
-        m_pQuestion->SetParentArea(this);
+        engine::LinkToOwner(*m_pQuestion, this);
     }
     for (QButton* answer : m_pAnswers)
         if (answer)
         {
             answer->m_pfnClick = AnswerClick;
-            answer->SetParentArea(this);
+            engine::LinkToOwner(*answer, this);
         }
 }
 
