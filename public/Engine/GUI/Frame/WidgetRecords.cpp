@@ -1,5 +1,7 @@
 #include "GUI/Frame/WidgetRecords.h"
 
+#include "GUI/Frame/Area.h"
+
 namespace engine {
 
 WidgetRecords& Records()
@@ -22,6 +24,7 @@ void ForgetArea(const QArea* area)
 void ResetWidgetRecords()
 {
     Records() = WidgetRecords{};
+    TipText[0] = 0;
 }
 
 }  // namespace engine

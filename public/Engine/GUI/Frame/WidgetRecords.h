@@ -28,7 +28,8 @@ WidgetRecords& Records();
 // Forgets the area wherever a record holds it: it is going away.
 void ForgetArea(const QArea* area);
 
-// Test support: every record back to its load-time value.
+// Test support: every record, and the tip text, back to its load-time
+// value.
 void ResetWidgetRecords();
 
 }  // namespace engine

@@ -134,7 +134,6 @@ void WidgetScene::SetUp()
     Now() = 1000;
     m_clock = engine::SetWidgetClock([] { return WidgetSceneClockValue(); });
     engine::ResetWidgetRecords();
-    TipText[0] = 0;
     engine::EmptyGlyphCaches();
     engine::SetGlyphRenderer(InkCorner);
     m_bStandInGlyphs = true;
