@@ -10,30 +10,26 @@
 
 namespace {
 
-// Text drawing and the faders reach the view manager of the engine's slot;
-// without one they keep the table's defaults.
+// Text drawing and the faders reach the engine's view manager (the one in
+// the slot) while it exists; before and after, the table's defaults serve.
 void* ViewMainWindow()
 {
-    CVIEWMANAGE* view = AfxGetViewManager();
-    return view ? static_cast<void*>(view->GetMainWnd()) : nullptr;
+    return AfxGetViewManager()->GetMainWnd();
 }
 
 int ViewFontSize()
 {
-    CVIEWMANAGE* view = AfxGetViewManager();
-    return view ? view->GetFontSize() : FONTSIZE_12;
+    return AfxGetViewManager()->GetFontSize();
 }
 
 SURFACE* ViewCreateSurface(int width, int height, SURFACE_STYLE style)
 {
-    CVIEWMANAGE* view = AfxGetViewManager();
-    return view ? view->CreateSurface(width, height, style) : nullptr;
+    return AfxGetViewManager()->CreateSurface(width, height, style);
 }
 
 SURFACE* ViewLoadSurface(char* name, SURFACE_STYLE style)
 {
-    CVIEWMANAGE* view = AfxGetViewManager();
-    return view ? view->CreateSurface(name, style) : nullptr;
+    return AfxGetViewManager()->CreateSurface(name, style);
 }
 
 }  // namespace
@@ -42,12 +38,15 @@ int CVIEWMANAGE::Initialize(CRes* resources)
 {
     m_pRes = resources;
     BuildRenderSurface();
-    engine::SetDisplayServices({ViewMainWindow, ViewFontSize, ViewCreateSurface, ViewLoadSurface});
+    if (AfxGetViewManager() == this)
+        engine::SetDisplayServices({ViewMainWindow, ViewFontSize, ViewCreateSurface, ViewLoadSurface});
     return 1;
 }
 
 CVIEWMANAGE::~CVIEWMANAGE()
 {
+    if (AfxGetViewManager() == this)
+        engine::SetDisplayServices({});
     ReleaseViewManage();
     FreeFont(FONTSIZE_12);
     FreeFont(FONTSIZE_16);

@@ -4,35 +4,12 @@
 // blit benchmark (see CMakeLists.txt) and run
 //   build/engine-bench/public/Engine/bench/EngineScreenCopyBench
 // or under Wine: wine build/win/public/Engine/bench/EngineScreenCopyBench.exe
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "BestTime.h"
 #include "Engine/ScreenCopy.h"
-
-namespace {
-
-constexpr int kRounds = 9;  // the best round counts: the others met interruptions
-constexpr int kCalls = 200;
-
-template <typename Work>
-double BestSecondsPerCall(Work work)
-{
-    double best = 1e30;
-    for (int round = 0; round < kRounds; ++round)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i)
-            work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / kCalls);
-    }
-    return best;
-}
-
-}  // namespace
 
 int main()
 {
@@ -43,15 +20,15 @@ int main()
     std::vector<uint16_t> back(kPixels);
     volatile uint16_t sink = 0;
 
-    const double anchor = BestSecondsPerCall([&] {
+    const double anchor = bench::BestSecondsPerCall([&] {
         std::memcpy(back.data(), frame.data(), kPixels * 2);
         sink = sink + back[kPixels / 2];
     });
-    const double straight = BestSecondsPerCall([&] {
+    const double straight = bench::BestSecondsPerCall([&] {
         engine::CopyFrameToDisplay(frame.data(), back.data(), engine::kFullScreenRowBytes, true);
         sink = sink + back[kPixels / 2];
     });
-    const double converted = BestSecondsPerCall([&] {
+    const double converted = bench::BestSecondsPerCall([&] {
         engine::CopyFrameToDisplay(frame.data(), back.data(), engine::kFullScreenRowBytes, false);
         sink = sink + back[kPixels / 2];
     });

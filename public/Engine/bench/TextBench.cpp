@@ -4,18 +4,15 @@
 //   wine build/win/public/Engine/bench/EngineTextBench.exe
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
+#include "BestTime.h"
 #include "Engine/DibSurface.h"
 #include "Engine/DisplayServices.h"
 #include "Engine/GlyphCache.h"
 
 namespace {
 
-constexpr int kRounds = 9;  // the best round counts: the others met interruptions
-constexpr int kCalls = 200;
 char g_text[] = "中文abc游戏大厅，欢迎光临！";
 HWND g_window = nullptr;
 
@@ -29,21 +26,6 @@ int FontSize()
     return 16;
 }
 
-template <typename Work>
-double BestSecondsPerCall(Work work)
-{
-    double best = 1e30;
-    for (int round = 0; round < kRounds; ++round)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i)
-            work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / kCalls);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main()
@@ -53,13 +35,13 @@ int main()
     DIBSURFACE surface(640, 480);
     surface.Initialize();
 
-    const double rendered = BestSecondsPerCall([&] {
+    const double rendered = bench::BestSecondsPerCall([&] {
         engine::EmptyGlyphCaches();
         surface.DrawTextA(10, 10, 0x7FFF, g_text);
     });
     engine::EmptyGlyphCaches();
     surface.DrawTextA(10, 10, 0x7FFF, g_text);
-    const double cached = BestSecondsPerCall([&] { surface.DrawTextA(10, 10, 0x7FFF, g_text); });
+    const double cached = bench::BestSecondsPerCall([&] { surface.DrawTextA(10, 10, 0x7FFF, g_text); });
 
     std::printf("text of %zu bytes at 16: cached glyphs %.1f us, rendered through GDI %.1f us per draw\n",
                 sizeof g_text - 1, cached * 1e6, rendered * 1e6);

@@ -151,6 +151,7 @@ TEST_F(FullScreenTest, ShowsTheFrameOnA565DisplayAndGoesBackToAWindow)
     EXPECT_EQ(1, m_view->SwitchDisplayMode(DISPLAY_MODE_WINDOW));
     EXPECT_EQ(0, m_view->IsFullScreen());
     EXPECT_EQ(1, Count(DisplayStep::NormalLevel));
+    EXPECT_EQ(1024, GetSystemMetrics(SM_CXSCREEN));  // the desktop's own mode again
     RECT shown;
     GetWindowRect(m_host.Handle(), &shown);
     EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - 800) / 2, shown.left);
@@ -177,6 +178,15 @@ TEST_F(FullScreenTest, A555DisplayAndAnOddPitchGetTheFrameAsItIs)
     EXPECT_EQ(0x7C00, g_ownBack[50]);
     ASSERT_EQ(1, m_view->SwitchDisplayMode());  // and back
     EXPECT_EQ(0, m_view->IsFullScreen());
+}
+
+TEST_F(FullScreenTest, ASecondSwitchToFullScreenStartsAfresh)
+{
+    ASSERT_EQ(1, m_view->SwitchDisplayMode(DISPLAY_MODE_FULLSCREEN));
+    ASSERT_EQ(1, m_view->SwitchDisplayMode(DISPLAY_MODE_FULLSCREEN));
+    EXPECT_EQ(2, Count(DisplayStep::CreateDirectDraw));
+    EXPECT_EQ(1, m_view->UpdateScreen());
+    EXPECT_EQ(1, m_view->SwitchDisplayMode(DISPLAY_MODE_WINDOW));
 }
 
 TEST_F(FullScreenTest, AFailedLockOrPresentationGivesZero)

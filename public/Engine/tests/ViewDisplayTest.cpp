@@ -172,6 +172,23 @@ TEST_F(ViewDisplayTest, ResetBuildsTheRenderSurfaceAgainForTheNewSize)
     EXPECT_EQ(0x03E0, Rgb555Of(WindowPicture(m_host.Handle()).Pixel(319, 199)));
 }
 
+TEST_F(ViewDisplayTest, AnOddWidthKeepsItsRowsStraight)
+{
+    // The DIB section pads each row to four bytes: 642 for 321 pixels.
+    m_view->ResetViewManage(321, 200, m_host.Handle());
+    SURFACE& render = Render();
+    FillWith(render, 0x001F);
+    for (int y = 0; y < 200; ++y)
+        render.SetPixel(320, y, 0x7C00);  // the last column
+    EXPECT_NE(0, m_view->UpdateScreen());
+    const WindowPicture picture(m_host.Handle());
+    for (int y : {0, 1, 100, 199})
+    {
+        EXPECT_EQ(0x7C00, Rgb555Of(picture.Pixel(320, y))) << y;
+        EXPECT_EQ(0x001F, Rgb555Of(picture.Pixel(0, y))) << y;
+    }
+}
+
 TEST_F(ViewDisplayTest, TextDrawingAndFadersReachTheViewManager)
 {
     const engine::DisplayServices& display = engine::GetDisplayServices();
