@@ -8,13 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Engine/ViewManagerSlot.h"
 #include "GUI/Animation/GifSprite.h"
-#include "GUI/Frame/WidgetPlatform.h"
+#include "WidgetFuzzStage.h"
 
 namespace {
-
-uint32_t g_now = 1;
 
 // Whether an image of the stream has more pixels than the limit, found by
 // walking the blocks as the decoder does. The decoder's index buffers for
@@ -52,19 +49,11 @@ bool HasHugeImage(const uint8_t* data, size_t size, size_t limit)
     return false;
 }
 
-uint32_t FuzzClock()
-{
-    return g_now;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        engine::SetWidgetClock(FuzzClock);
-        return AfxCreateViewManager(64, 64, nullptr) != 0;
-    }();
+    const bool ready = fuzzstage::Ready(64, 64);
     if (!ready)
         std::abort();
     if (HasHugeImage(data, size, 1 << 20))
@@ -88,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SURFACE* render = AfxGetViewManager()->GetRenderSurface();
         for (int step = 0; step < 4; ++step)
         {
-            g_now += 1000;
+            fuzzstage::Now() += 1000;
             sprite.Show(render, -3, -3, false);
             sprite.Show(render, 1, 1, 5, 5, 80, 80, true);
         }

@@ -9,30 +9,15 @@
 #include <cstring>
 #include <string>
 
-#include "Engine/ViewManagerSlot.h"
 #include "GUI/Controls/Dialog.h"
 #include "GUI/Controls/Edit.h"
 #include "GUI/Controls/LoopLED.h"
-#include "GUI/Frame/WidgetPlatform.h"
 #include "Input/Mouse.h"
-
-namespace {
-
-uint32_t g_now = 1;
-
-uint32_t FuzzClock()
-{
-    return g_now;
-}
-
-}  // namespace
+#include "WidgetFuzzStage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        engine::SetWidgetClock(FuzzClock);
-        return AfxCreateViewManager(320, 240, nullptr) != 0;
-    }();
+    const bool ready = fuzzstage::Ready(320, 240);
     if (!ready || size < 4)
         return 0;
     SURFACE* render = AfxGetViewManager()->GetRenderSurface();
@@ -65,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     led.AddText(const_cast<char*>(text.c_str() + text.size() / 2), 1);
     for (int step = 0; step < 8; ++step)
     {
-        g_now += 201;
+        fuzzstage::Now() += 201;
         led.Show(render);
         led.Show(render);
     }
