@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Engine/ViewManagerSlot.h"
+#include "Input/Mouse.h"
 #include "Pack/PackTables.h"
 #include "Pack/Res.h"
 #include "Sound/SoundSlots.h"
@@ -79,6 +80,7 @@ void AfxFreeEngine()
     engine::FreeMusic();
     engine::FreeSound();
     DeleteSlot(engine::ResourceSlot());
+    engine::FreeMouse();
     AfxDeleteViewManager();
     DeleteSlot(g_pAniDataBase);
     DeleteSlot(g_pHallAniDataBase);
