@@ -195,6 +195,21 @@ struct stAgentInstall
     std::string agent;
 };
 
+// A picture of the dialog once the step's label shows red: a loaded
+// machine can take a while to repaint, so it looks again for up to 3 s
+// (the last picture is returned either way).
+std::unique_ptr<CDialogPicture> PictureOnceRed(HWND dialog, int label)
+{
+    std::unique_ptr<CDialogPicture> picture;
+    for (int look = 0; look < 30; ++look) {
+        picture = std::make_unique<CDialogPicture>(dialog);
+        if (picture->HasRedIn(label))
+            break;
+        Sleep(100);
+    }
+    return picture;
+}
+
 TEST(AgentProgram, UpgradesReplacesItselfAndStartsTheGame)
 {
     stAgentInstall install("upgtest_game");
@@ -209,15 +224,8 @@ TEST(AgentProgram, UpgradesReplacesItselfAndStartsTheGame)
         Sleep(50);
     ASSERT_TRUE(PathExists(install.agent + ".tmp"));
     EXPECT_EQ(install.record.Number("VERSION"), 103);
-    // Step 4 is the current one, in red; the others are not. A loaded
-    // machine can take a while to repaint, so look again until it shows.
-    std::unique_ptr<CDialogPicture> shown;
-    for (int look = 0; look < 30; ++look) {
-        shown = std::make_unique<CDialogPicture>(dialog);
-        if (shown->HasRedIn(1007))
-            break;
-        Sleep(100);
-    }
+    // Step 4 is the current one, in red; the others are not.
+    const auto shown = PictureOnceRed(dialog, 1007);
     const CDialogPicture& picture = *shown;
     picture.Save(FixtureFolder() + "agent-applying.bmp");
     EXPECT_TRUE(picture.HasRedIn(1007));
@@ -286,10 +294,9 @@ TEST(AgentProgram, HostileUpgradesShowTheirFailureAndChangeNothing)
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
             Sleep(50);
-        Sleep(500);
-        const CDialogPicture picture(dialog);
-        picture.Save(FixtureFolder() + c.component + "-dialog.bmp");
-        EXPECT_TRUE(picture.HasRedIn(c.failedStep)) << c.component;
+        const auto shown = PictureOnceRed(dialog, c.failedStep);
+        shown->Save(FixtureFolder() + c.component + "-dialog.bmp");
+        EXPECT_TRUE(shown->HasRedIn(c.failedStep)) << c.component;
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_EQ(agent.WaitForExit(10000), 0) << c.component;
         EXPECT_EQ(install.record.Number("VERSION"), 101) << c.component;
