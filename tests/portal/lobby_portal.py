@@ -90,8 +90,9 @@ class LobbyPortal:
         self.room = RoomServer(self.state).start()
         self.started.append(self.room)
         write_room_files(self.web_root, self.room.port, self.web.url)
-        # Whoever enters, logged in or not yet (user id -1), meets the portal's users.
-        for user_id in (-1, second.user_id):
+        # Whoever enters, logged in to either server or not yet (user id -1),
+        # meets the portal's users.
+        for user_id in (-1, self.login.user_id, second.user_id):
             write_welcome_script(self.state, user_id)
         write_lobby_files(self.lobby, self.web.url, host)
         if self.registry:

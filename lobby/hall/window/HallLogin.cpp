@@ -107,8 +107,10 @@ BOOL CViduDezoDlg::AskHallUpgrade(BOOL checkOnly)
 void CViduDezoDlg::OnHallLoginDone(int loggedIn)
 {
     m_bLoggedIn = loggedIn;
-    if (loggedIn)
+    if (loggedIn) {
         ShowStartMessage();
+        SetTimer(kTimerRunRoom, 500);  // the run command's room, once logged in
+    }
     if (g_CurrentUser.nLoanFlag)
         ShowLoanReminder();
     m_nHours = 0;

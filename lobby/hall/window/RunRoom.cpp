@@ -1,7 +1,7 @@
 // The README's run command shows a room of the local test portal before the
 // game tree opens rooms itself: LUMO_WEB_ROOM names the room as
-// "id|kind|host|port|name|page address", and the lobby opens it once its
-// window is up.
+// "id|kind|host|port|name|page address", and the lobby opens it once, after
+// its login.
 #include "hall/window/ViduDezoDlg.h"
 
 #include <cstdlib>
@@ -19,7 +19,7 @@ constexpr char kRunRoomVariable[] = "LUMO_WEB_ROOM";
 void CViduDezoDlg::OpenRunRoom()
 {
     const char* value = std::getenv(kRunRoomVariable);
-    if (!value || !*value)
+    if (!value || !*value || m_pRunRoom)
         return;
     std::vector<std::string> fields;
     std::istringstream text(value);

@@ -159,7 +159,6 @@ BOOL CViduDezoDlg::OnInitDialog()
 
     SetTimer(HasStartUserName(TheLobbyApp().m_startBlock) ? kTimerAutoLogin : kTimerLoginDialog, 10);
     SetTimer(kTimerSpeaking, 5000);
-    SetTimer(kTimerRunRoom, 500);
 
     m_nAtom = TheLobbyApp().m_nInstanceAtom;
     MarkLobbyMainWindow(m_hWnd, m_nAtom);
