@@ -41,7 +41,7 @@ def write_web_files(root, host, login_port):
     write_gb2312(os.path.join(folder, "config.xml"), config_xml(host, [login_port]))
     write_gb2312(os.path.join(folder, "gamelist.xml"),
                  '<?xml version="1.0" encoding="gb2312"?>\r\n<gamelist><g i="21" c="150"/><g i="22" c="7"/>'
-                 '</gamelist>\r\n')
+                 '<g i="2001" c="12"/><g i="2002" c="3"/></gamelist>\r\n')
 
 
 def write_lobby_files(lobby, web_base, host):

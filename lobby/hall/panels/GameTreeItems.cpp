@@ -1,0 +1,91 @@
+// The game tree panel's tree: its control, the load that fills it after a
+// login, the online counts the login connection sends, and the double click
+// that opens a room.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "hall/login/HallConfigLoader.h"
+#include "hall/panels/DlgGameTree.h"
+#include "hall/panels/WebStartControl.h"
+#include "hall/tree/TreeTexts.h"
+#include "net/util/FileUtil.h"
+#include "net/wire/CurrentUser.h"
+
+namespace {
+
+constexpr UINT IDC_GAME_TREE_CTRL = 1147;
+
+}  // namespace
+
+void CDlgGameTree::CreateTreeControl()
+{
+    const RECT client = GetClientRect();
+    m_treeCtrl.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                          TVS_SHOWSELALWAYS,
+                      client, m_hWnd, IDC_GAME_TREE_CTRL);
+    m_treeCtrl.SetFont(GetFont(), FALSE);
+    if (m_images.Create(GetAppFolder() + "Pic\\game.bmp"))
+        m_images.AttachTo(m_treeCtrl);
+}
+
+void CDlgGameTree::OnSize(UINT type, int width, int height)
+{
+    CDialog::OnSize(type, width, height);
+    if (m_treeCtrl.m_hWnd)
+        ::MoveWindow(m_treeCtrl.m_hWnd, 0, 0, width, height, TRUE);
+}
+
+void CDlgGameTree::LoadGameListThreadStart()
+{
+    m_bLoadingGameList = TRUE;
+    m_tree.Clear();
+    const std::string webBase = m_pConfig ? m_pConfig->GetValues().webBase : std::string();
+    m_source.SetPlaces(m_hWnd, GetAppFolder(), webBase, m_strTreeFile);
+    int32_t errorSum = 0, secondCode = 0;
+    if (LoadGameList(m_tree, m_source, false, errorSum, secondCode))
+        PostMessage(WM_GAMELIST_LOADED);
+    else
+        PostMessage(WM_GAMELIST_FAILED, static_cast<WPARAM>(errorSum), static_cast<LPARAM>(secondCode));
+    // The administrator bar is a client convenience only: room servers
+    // check administrator packages themselves.
+    if (QualifiesForAdministratorBar(GetAppFolder(), g_CurrentUser.nUserId)) {
+        // The bar comes with its own dialog.
+    }
+}
+
+void CDlgGameTree::SetOnlineCount(int itemId, int count)
+{
+    auto found = m_counts.byId.find(itemId);
+    if (found != m_counts.byId.end())
+        found->second.count = count;
+    m_tree.SetOnlineCount(itemId, count);
+}
+
+void CDlgGameTree::RefreshNodeTexts(int)
+{
+    ::RefreshNodeTexts(m_tree);
+}
+
+LRESULT CDlgGameTree::OnNotify(NMHDR* header)
+{
+    if (header->idFrom == IDC_GAME_TREE_CTRL && header->code == NM_DBLCLK) {
+        OnTreeDoubleClick();
+        return 0;
+    }
+    return CDialog::OnNotify(header);
+}
+
+void CDlgGameTree::OnTreeDoubleClick()
+{
+    TVHITTESTINFO hit = {};
+    ::GetCursorPos(&hit.pt);
+    ::ScreenToClient(m_treeCtrl.m_hWnd, &hit.pt);
+    const HTREEITEM item = reinterpret_cast<HTREEITEM>(m_treeCtrl.SendMessage(TVM_HITTEST, 0,
+                                                                              reinterpret_cast<LPARAM>(&hit)));
+    if (!item || !(hit.flags & TVHT_ONITEM))
+        return;
+    stRoomInfo* record = m_treeView.GetRecord(item);
+    // Games ask for their install or upgrade first; only rooms open here.
+    if (record && record->nNodeType == NODE_ROOM && m_pOwner)
+        m_pOwner->OpenRoom(record, nullptr);
+}
