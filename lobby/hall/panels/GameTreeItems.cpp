@@ -77,14 +77,9 @@ LRESULT CDlgGameTree::OnNotify(NMHDR* header)
 
 void CDlgGameTree::OnTreeDoubleClick()
 {
-    TVHITTESTINFO hit = {};
-    ::GetCursorPos(&hit.pt);
-    ::ScreenToClient(m_treeCtrl.m_hWnd, &hit.pt);
-    const HTREEITEM item = reinterpret_cast<HTREEITEM>(m_treeCtrl.SendMessage(TVM_HITTEST, 0,
-                                                                              reinterpret_cast<LPARAM>(&hit)));
-    if (!item || !(hit.flags & TVHT_ONITEM))
-        return;
-    stRoomInfo* record = m_treeView.GetRecord(item);
+    // The double click's first click has selected the item under it.
+    const HTREEITEM item = m_treeCtrl.GetNextItem(nullptr, TVGN_CARET);
+    stRoomInfo* record = item ? m_treeView.GetRecord(item) : nullptr;
     // Games ask for their install or upgrade first; only rooms open here.
     if (record && record->nNodeType == NODE_ROOM && m_pOwner)
         m_pOwner->OpenRoom(record, nullptr);
