@@ -90,6 +90,11 @@ class LobbyPortal:
         self.room = RoomServer(self.state).start()
         self.started.append(self.room)
         write_room_files(self.web_root, self.room.port, self.web.url)
+        # The tree names this run's room server, under the login's unchanged
+        # tree code: an earlier run's copy in the lobby folder would be kept.
+        stale = os.path.join(self.lobby, "gametree.xml")
+        if os.path.exists(stale):
+            os.remove(stale)
         # Whoever enters, logged in or not yet (user id -1), meets the portal's users.
         for user_id in (-1, second.user_id):
             write_welcome_script(self.state, user_id)

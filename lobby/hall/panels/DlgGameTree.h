@@ -45,6 +45,7 @@ struct stGameTreeTimings
     int pollsWithLocalCopies = 300;  // ... at most this many when config.xml and region.xml exist
     int pollsWithoutCopies = 500;
     DWORD gameListPauseMs = 100;  // after each attempt of a game-list load
+    DWORD countTimerMs = 60000;   // the online counts are fetched again every 30th tick
 };
 extern stGameTreeTimings g_GameTreeTimings;
 
@@ -100,6 +101,7 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnEraseBkgnd(HDC dc) override;
     void OnSize(UINT type, int width, int height) override;
+    void OnTimer(UINT_PTR id) override;
     LRESULT OnNotify(NMHDR* header) override;
 
 private:
@@ -129,6 +131,7 @@ private:
     CGameTree m_tree{m_treeView};
     CGameTreeImages m_images;
     CGameTreeSource m_source{m_tree, m_images, m_counts};
+    CCountRefreshTicker m_countTicker;
     stGameListErrors m_errors;
     BOOL m_bLoadingGameList = FALSE;
     BOOL m_bConfigured = FALSE;

@@ -14,25 +14,39 @@
 namespace {
 
 constexpr UINT IDC_GAME_TREE_CTRL = 1147;
+constexpr UINT_PTR kCountTimer = 10;
 
 }  // namespace
 
 void CDlgGameTree::CreateTreeControl()
 {
-    const RECT client = GetClientRect();
+    RECT client = GetClientRect();
+    ::InflateRect(&client, -4, -4);
     m_treeCtrl.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                           TVS_SHOWSELALWAYS,
                       client, m_hWnd, IDC_GAME_TREE_CTRL);
     m_treeCtrl.SetFont(GetFont(), FALSE);
     if (m_images.Create(GetAppFolder() + "Pic\\game.bmp"))
         m_images.AttachTo(m_treeCtrl);
+    ::SetTimer(m_hWnd, kCountTimer, g_GameTreeTimings.countTimerMs, nullptr);
+}
+
+void CDlgGameTree::OnTimer(UINT_PTR id)
+{
+    if (id != kCountTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    // Every 30th minute, once a load has said where the counts come from.
+    if (m_countTicker.Tick() && !m_tree.Records().empty())
+        RefreshOnlineCounts(m_tree, m_source);
 }
 
 void CDlgGameTree::OnSize(UINT type, int width, int height)
 {
     CDialog::OnSize(type, width, height);
     if (m_treeCtrl.m_hWnd)
-        ::MoveWindow(m_treeCtrl.m_hWnd, 0, 0, width, height, TRUE);
+        ::MoveWindow(m_treeCtrl.m_hWnd, 4, 4, width - 8, height - 8, TRUE);
 }
 
 void CDlgGameTree::LoadGameListThreadStart()
@@ -77,6 +91,11 @@ LRESULT CDlgGameTree::OnNotify(NMHDR* header)
 
 void CDlgGameTree::OnTreeDoubleClick()
 {
+    TVHITTESTINFO hit = {};
+    ::GetCursorPos(&hit.pt);
+    ::ScreenToClient(m_treeCtrl.m_hWnd, &hit.pt);
+    if (!m_treeCtrl.SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)))
+        return;
     // The double click's first click has selected the item under it.
     const HTREEITEM item = m_treeCtrl.GetNextItem(nullptr, TVGN_CARET);
     stRoomInfo* record = item ? m_treeView.GetRecord(item) : nullptr;
