@@ -88,6 +88,7 @@ public:
     const stOnlineCounts& OnlineCounts() const { return m_counts; }
     const std::string& TreeFileName() const { return m_strTreeFile; }
     CGameTree& Tree() { return m_tree; }
+    const CGameTree& Tree() const { return m_tree; }
     CSkinTreeCtrl& TreeControl() { return m_treeCtrl; }
     CHallConfigLoader* Config() const { return m_pConfig.get(); }
     CZHallNetworkManager* Connection() const { return m_pConnection.get(); }
