@@ -23,6 +23,7 @@
 #include "net/wire/LoginServices.h"
 
 class CGameRegistry;
+class CSetting;
 class CHallConfigLoader;
 class CZHallNetworkManager;
 
@@ -34,6 +35,9 @@ public:
     // The login dialog again, after a refused login.
     virtual void ShowLoginDialog() = 0;
     virtual void HideHintPopup() = 0;
+    // The user's settings as far as they are read: the tree's filters and
+    // the games of "我的游戏".
+    virtual const CSetting& GetTreeSetting() const = 0;
     // A room of the tree, double-clicked.
     virtual BOOL OpenRoom(stRoomInfo* room, CGameRegistry* game) = 0;
 };

@@ -55,6 +55,7 @@ void CDlgGameTree::LoadGameListThreadStart()
     m_tree.Clear();
     const std::string webBase = m_pConfig ? m_pConfig->GetValues().webBase : std::string();
     m_source.SetPlaces(m_hWnd, GetAppFolder(), webBase, m_strTreeFile);
+    m_source.SetSetting(m_pOwner ? &m_pOwner->GetTreeSetting() : nullptr);
     int32_t errorSum = 0, secondCode = 0;
     if (LoadGameList(m_tree, m_source, false, errorSum, secondCode))
         PostMessage(WM_GAMELIST_LOADED);

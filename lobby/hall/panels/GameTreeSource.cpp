@@ -61,3 +61,21 @@ void CGameTreeSource::AssignGameIcons()
         return m_images.GetGameIconIndex(m_folder + "pic\\gameicons\\" + name + ".bmp");
     }, &m_fetches);
 }
+
+stTreeSettings CGameTreeSource::TreeSettings()
+{
+    stTreeSettings settings;
+    if (m_pSetting) {
+        settings.nShowServer = m_pSetting->ShowServer;
+        settings.bNoShowFull = m_pSetting->NoShowFull != 0;
+    }
+    return settings;
+}
+
+std::vector<std::string> CGameTreeSource::MyGamesList()
+{
+    std::vector<std::string> games;
+    if (m_pSetting)
+        m_pSetting->GetGameLists(games);
+    return games;
+}

@@ -13,6 +13,7 @@
 #include "hall/tree/GameListLoad.h"
 #include "hall/tree/GameTreeImages.h"
 #include "hall/tree/MsxmlTreeFile.h"
+#include "store/Setting.h"
 
 class CGameTreeSource : public IGameListSource
 {
@@ -38,8 +39,11 @@ public:
     bool CreateTreeDocument() override;
     bool LoadTreeDocument() override;
     const ITreeFileElement* TreeRoot() override { return m_file.Root(); }
-    stTreeSettings TreeSettings() override { return stTreeSettings(); }
-    std::vector<std::string> MyGamesList() override { return {}; }
+    // The user's settings; none reads as the defaults.
+    void SetSetting(const CSetting* setting) { m_pSetting = setting; }
+
+    stTreeSettings TreeSettings() override;
+    std::vector<std::string> MyGamesList() override;
     void HideWaitingHint() override;
     void AssignGameIcons() override;
     void PrepareIconRecords() override {}
@@ -51,6 +55,7 @@ private:
     stOnlineCounts& m_counts;
     CXmlTreeFile m_file;
     CIconFetchList m_fetches;
+    const CSetting* m_pSetting = nullptr;
     HWND m_panel = nullptr;
     std::string m_folder, m_webBase, m_treeFile;
 };
