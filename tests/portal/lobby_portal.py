@@ -41,7 +41,7 @@ def write_web_files(root, host, login_port):
     write_gb2312(os.path.join(folder, "config.xml"), config_xml(host, [login_port]))
     write_gb2312(os.path.join(folder, "gamelist.xml"),
                  '<?xml version="1.0" encoding="gb2312"?>\r\n<gamelist><g i="21" c="150"/><g i="22" c="7"/>'
-                 '</gamelist>\r\n')
+                 '<g i="2001" c="12"/><g i="2002" c="3"/></gamelist>\r\n')
 
 
 def write_lobby_files(lobby, web_base, host):
@@ -90,6 +90,11 @@ class LobbyPortal:
         self.room = RoomServer(self.state).start()
         self.started.append(self.room)
         write_room_files(self.web_root, self.room.port, self.web.url)
+        # The tree names this run's room server, under the login's unchanged
+        # tree code: an earlier run's copy in the lobby folder would be kept.
+        stale = os.path.join(self.lobby, "gametree.xml")
+        if os.path.exists(stale):
+            os.remove(stale)
         # Whoever enters, logged in to either server or not yet (user id -1),
         # meets the portal's users.
         for user_id in (-1, self.login.user_id, second.user_id):

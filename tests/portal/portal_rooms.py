@@ -1,5 +1,5 @@
 """The rooms of the local test portal: a web room and a chat room in the
-game tree file (lumogameconfig/gamelist.xml), the web room's page, and what
+game tree file (lumogameconfig/gametree.xml), the web room's page, and what
 the room server plays to a lobby that enters them (a room-server script).
 """
 
@@ -46,7 +46,7 @@ def write_room_files(web_root, room_port, web_base):
     """The tree file with the two rooms and the web room's page, under the web base's folder."""
     folder = os.path.join(web_root, "lumogameconfig")
     os.makedirs(folder, exist_ok=True)
-    write_gb2312(os.path.join(folder, "gamelist.xml"), tree_file(room_port, web_base))
+    write_gb2312(os.path.join(folder, "gametree.xml"), tree_file(room_port, web_base))
     os.makedirs(os.path.join(web_root, "rooms"), exist_ok=True)
     write_gb2312(os.path.join(web_root, "rooms", "webroom.htm"), WEB_ROOM_PAGE)
 

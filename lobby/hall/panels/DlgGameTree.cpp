@@ -29,6 +29,7 @@ CDlgGameTree::~CDlgGameTree()
 BOOL CDlgGameTree::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    CreateTreeControl();
     // School installations read their own tree file.
     CRegValue type(std::string("SOFTWARE\\Corvantis\\LumoGame\\") + kLobbyComponent + "\\TYPE");
     DWORD kind = 0, value = 0, size = sizeof value;

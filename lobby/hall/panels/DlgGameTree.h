@@ -1,8 +1,8 @@
 // The game tree panel of the main window's left pane (template 248). It owns
 // the remote hall configuration (read at set-up, fetched by its threads),
 // the user figures and the hall login: the choice of a login server, the
-// ring of the others and the one login connection. The games of the tree
-// come with the tree itself; until then a login loads the online counts.
+// ring of the others and the one login connection, and the game tree that
+// a login loads into its tree control.
 #pragma once
 
 #include <windows.h>
@@ -15,8 +15,15 @@
 #include "hall/login/GameListDownload.h"
 #include "hall/login/HallConfigFiles.h"
 #include "hall/login/OutshowImages.h"
+#include "hall/panels/GameTreeSource.h"
+#include "hall/tree/GameTree.h"
+#include "hall/tree/GameTreeImages.h"
+#include "hall/tree/TreeCtrlView.h"
+#include "ui/controls/SkinTreeCtrl.h"
 #include "net/wire/LoginServices.h"
 
+class CGameRegistry;
+class CSetting;
 class CHallConfigLoader;
 class CZHallNetworkManager;
 
@@ -28,6 +35,11 @@ public:
     // The login dialog again, after a refused login.
     virtual void ShowLoginDialog() = 0;
     virtual void HideHintPopup() = 0;
+    // The user's settings as far as they are read: the tree's filters and
+    // the games of "我的游戏".
+    virtual const CSetting& GetTreeSetting() const = 0;
+    // A room of the tree, double-clicked.
+    virtual BOOL OpenRoom(stRoomInfo* room, CGameRegistry* game) = 0;
 };
 
 // Waits the tests shorten; the lobby's own values by default.
@@ -37,6 +49,7 @@ struct stGameTreeTimings
     int pollsWithLocalCopies = 300;  // ... at most this many when config.xml and region.xml exist
     int pollsWithoutCopies = 500;
     DWORD gameListPauseMs = 100;  // after each attempt of a game-list load
+    DWORD countTimerMs = 60000;   // the online counts are fetched again every 30th tick
 };
 extern stGameTreeTimings g_GameTreeTimings;
 
@@ -71,13 +84,16 @@ public:
     void OnHallLoginFailed(const std::string& text) override;
     BOOL SelectLoginServer() override;
     void SetOnlineCount(int itemId, int count) override;
-    void RefreshNodeTexts(int) override {}
+    void RefreshNodeTexts(int) override;
     void LoadGameListThreadStart() override;
     BOOL RunFirstLoginDialog(std::string& nickName, int& gender, int& avatar) override;
 
     const COutshowImages& Figures() const { return m_figures; }
     const stOnlineCounts& OnlineCounts() const { return m_counts; }
     const std::string& TreeFileName() const { return m_strTreeFile; }
+    CGameTree& Tree() { return m_tree; }
+    const CGameTree& Tree() const { return m_tree; }
+    CSkinTreeCtrl& TreeControl() { return m_treeCtrl; }
     CHallConfigLoader* Config() const { return m_pConfig.get(); }
     CZHallNetworkManager* Connection() const { return m_pConnection.get(); }
     // The login-server entry the connection was last pointed at.
@@ -89,14 +105,15 @@ protected:
     void OnCancel() override {}
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnEraseBkgnd(HDC dc) override;
+    void OnSize(UINT type, int width, int height) override;
+    void OnTimer(UINT_PTR id) override;
+    LRESULT OnNotify(NMHDR* header) override;
 
 private:
     BOOL ReadSceneConfig();
+    void CreateTreeControl();
+    void OnTreeDoubleClick();
     void LoadOutshowImages();
-    int LoadGameListWithRetry();
-    // Fetches the tree file when it is missing or older than the login's
-    // tree code, then makes sure the web-start control is registered.
-    void RefreshTreeFile();
     void OnGameListFailed(int sum, int second);
     void OnGameListLoaded();
     void ConnectToServer(int index);
@@ -114,6 +131,12 @@ private:
     int m_nFirstTried = 0;
     int m_nCurrent = 0;
     stOnlineCounts m_counts;
+    CSkinTreeCtrl m_treeCtrl;
+    CTreeCtrlView m_treeView{m_treeCtrl};
+    CGameTree m_tree{m_treeView};
+    CGameTreeImages m_images;
+    CGameTreeSource m_source{m_tree, m_images, m_counts};
+    CCountRefreshTicker m_countTicker;
     stGameListErrors m_errors;
     BOOL m_bLoadingGameList = FALSE;
     BOOL m_bConfigured = FALSE;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr UINT kCaptionMainTitle = 102;
 constexpr UINT kCaptionAppTitle = 133;
-constexpr int kTreeFileFetches = 8;
 
 void RecordLoginWatch(int code)
 {
@@ -125,50 +124,6 @@ void CDlgGameTree::OnHallLoginFailed(const std::string& text)
     RecordLoginWatch(5);
     if (m_pOwner)
         m_pOwner->ShowLoginDialog();
-}
-
-void CDlgGameTree::SetOnlineCount(int itemId, int count)
-{
-    // The tree's records take them; until then the counts are kept by id.
-    auto found = m_counts.byId.find(itemId);
-    if (found != m_counts.byId.end())
-        found->second.count = count;
-}
-
-void CDlgGameTree::LoadGameListThreadStart()
-{
-    if (LoadGameListWithRetry() == 0)
-        RefreshTreeFile();
-    // The administrator bar is a client convenience only: room servers
-    // check administrator packages themselves.
-    if (QualifiesForAdministratorBar(GetAppFolder(), g_CurrentUser.nUserId)) {
-        // The bar comes with its own dialog.
-    }
-}
-
-void CDlgGameTree::RefreshTreeFile()
-{
-    const std::string folder = GetAppFolder(), path = folder + m_strTreeFile;
-    std::string stamp;
-    const bool exists = FileExists(path) && AccessTreeCode(path, stamp, TRUE);
-    const bool due = !exists || stamp != g_CurrentUser.strTreeCode || m_strTreeFile == "schooltree.xml";
-    if (!due)
-        return;
-    const std::string webBase = m_pConfig ? m_pConfig->GetValues().webBase : std::string();
-    stGameListErrors errors;
-    for (int fetch = 0; fetch < kTreeFileFetches; ++fetch) {
-        if (DownloadTreeFile(folder, webBase, m_strTreeFile, g_CurrentUser.strTreeCode, errors))
-            break;
-    }
-    RegisterWebStartIfMissing(m_hWnd, folder);
-}
-
-int CDlgGameTree::LoadGameListWithRetry()
-{
-    m_bLoadingGameList = TRUE;
-    const std::string webBase = m_pConfig ? m_pConfig->GetValues().webBase : std::string();
-    return LoadOnlineCountsWithRetry(m_hWnd, GetAppFolder(), webBase, m_counts, m_errors,
-                                     g_GameTreeTimings.gameListPauseMs);
 }
 
 void CDlgGameTree::OnGameListFailed(int sum, int second)

@@ -5,6 +5,7 @@
 
 #include "hall/login/OutshowImages.h"
 #include "hall/res/HallResource.h"
+#include "hall/tree/TreeLookups.h"
 #include "hall/web/DlgWebBrowser.h"
 #include "net/util/FileUtil.h"
 #include "net/util/UserMessage.h"
@@ -91,8 +92,11 @@ BOOL CViduDezoDlg::CanOpenRoom(const stRoomInfo& room)
 
 std::string CViduDezoDlg::DescribeRoom(const stRoomInfo& room, std::string& path) const
 {
-    // The game tree names a room by its game and path; until it lists the
-    // room, the room's own name serves for both.
+    // The game tree names a room by its game and path; a room it does not
+    // list below a game names itself.
+    const std::string game = GetNodePath(m_gameTree.Tree(), room, path);
+    if (!game.empty())
+        return game;
     path = room.szName;
     return room.szName;
 }

@@ -133,6 +133,7 @@ public:
 
     // IGameTreeOwner
     void ShowLoginDialog() override;
+    const CSetting& GetTreeSetting() const override { return m_setting; }
 
     // FALSE when the lobby is as new as the server's hall version. Else TRUE
     // when only checking; otherwise asks whether to upgrade, starts the

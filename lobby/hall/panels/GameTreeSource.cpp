@@ -1,0 +1,81 @@
+#include "hall/panels/GameTreeSource.h"
+
+#include "hall/panels/WebStartControl.h"
+#include "net/util/FileUtil.h"
+#include "net/util/UserMessage.h"
+#include "net/wire/CurrentUser.h"
+
+bool CGameTreeSource::DownloadGameList(bool localOnly)
+{
+    if (!::DownloadGameList(m_folder, m_webBase, localOnly ? TRUE : FALSE, m_counts))
+        return false;
+    std::map<int32_t, int32_t> counts;
+    for (const auto& [id, entry] : m_counts.byId)
+        counts[id] = entry.count;
+    m_tree.SetOnlineCountList(counts, m_counts.total);
+    return true;
+}
+
+bool CGameTreeSource::TreeFileDue()
+{
+    const std::string path = m_folder + m_treeFile;
+    std::string stamp;
+    const bool exists = FileExists(path) && AccessTreeCode(path, stamp, TRUE);
+    return NeedTreeFile(exists, stamp, g_CurrentUser.strTreeCode, m_treeFile == TreeFileName(1));
+}
+
+bool CGameTreeSource::DownloadTreeFile(int32_t& errorSum, int32_t& secondCode)
+{
+    stGameListErrors errors;
+    errors.sum = errorSum;
+    errors.second = secondCode;
+    const bool fetched = ::DownloadTreeFile(m_folder, m_webBase, m_treeFile, g_CurrentUser.strTreeCode, errors);
+    errorSum = errors.sum;
+    secondCode = errors.second;
+    return fetched;
+}
+
+void CGameTreeSource::RegisterWebStartIfMissing()
+{
+    ::RegisterWebStartIfMissing(m_panel, m_folder);
+}
+
+bool CGameTreeSource::CreateTreeDocument()
+{
+    return m_file.Create();
+}
+
+bool CGameTreeSource::LoadTreeDocument()
+{
+    return m_file.Load(m_folder + m_treeFile);
+}
+
+void CGameTreeSource::HideWaitingHint()
+{
+    CloseStatusTip();
+}
+
+void CGameTreeSource::AssignGameIcons()
+{
+    ::AssignGameIcons(m_tree, 0, [this](const std::string& name) {
+        return m_images.GetGameIconIndex(m_folder + "pic\\gameicons\\" + name + ".bmp");
+    }, &m_fetches);
+}
+
+stTreeSettings CGameTreeSource::TreeSettings()
+{
+    stTreeSettings settings;
+    if (m_pSetting) {
+        settings.nShowServer = m_pSetting->ShowServer;
+        settings.bNoShowFull = m_pSetting->NoShowFull != 0;
+    }
+    return settings;
+}
+
+std::vector<std::string> CGameTreeSource::MyGamesList()
+{
+    std::vector<std::string> games;
+    if (m_pSetting)
+        m_pSetting->GetGameLists(games);
+    return games;
+}

@@ -1,0 +1,173 @@
+// LumoGame.exe's game tree against the test portal: a login fills the tree
+// with the portal's rooms and their online counts, and a double click on
+// the web room enters it at the room server. The tree control lives in the
+// lobby's process, so its items are read through memory of that process.
+#include "LobbyProgram.h"
+
+#include <commctrl.h>
+
+#include "WindowPicture.h"
+
+namespace {
+
+constexpr int kGameTreeControl = 1147;
+
+// A buffer in the lobby's process for the tree control's messages.
+class RemoteBuffer
+{
+public:
+    RemoteBuffer(DWORD process, size_t size) : m_size(size)
+    {
+        m_process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+        if (m_process)
+            m_address = ::VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteBuffer()
+    {
+        if (m_address)
+            ::VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
+        if (m_process)
+            ::CloseHandle(m_process);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+    char* Address() const { return static_cast<char*>(m_address); }
+    void Write(const void* data, size_t size, size_t offset = 0) const
+    {
+        ::WriteProcessMemory(m_process, Address() + offset, data, size, nullptr);
+    }
+    void Read(void* data, size_t size, size_t offset = 0) const
+    {
+        ::ReadProcessMemory(m_process, Address() + offset, data, size, nullptr);
+    }
+
+private:
+    HANDLE m_process = nullptr;
+    void* m_address = nullptr;
+    size_t m_size;
+};
+
+HWND FindTreeControl(HWND main)
+{
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        main,
+        [](HWND child, LPARAM state) -> BOOL {
+            char name[64] = {};
+            ::GetClassNameA(child, name, sizeof name);
+            if (::GetDlgCtrlID(child) != kGameTreeControl || std::strcmp(name, WC_TREEVIEWA) != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(state) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+struct TreeRow
+{
+    HTREEITEM item;
+    std::string text;
+};
+
+// Every item of the tree, depth first, with its text.
+std::vector<TreeRow> ReadTree(DWORD process, HWND tree)
+{
+    RemoteBuffer buffer(process, sizeof(TVITEMA) + 256);
+    std::vector<TreeRow> rows;
+    std::vector<HTREEITEM> pending;
+    auto next = [tree](HTREEITEM item, UINT code) {
+        return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    };
+    for (HTREEITEM item = next(nullptr, TVGN_ROOT); item;) {
+        TVITEMA query = {};
+        query.mask = TVIF_TEXT;
+        query.hItem = item;
+        query.pszText = buffer.Address() + sizeof query;
+        query.cchTextMax = 255;
+        buffer.Write(&query, sizeof query);
+        char text[256] = {};
+        if (::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(buffer.Address())))
+            buffer.Read(text, sizeof text - 1, sizeof query);
+        rows.push_back({item, text});
+        if (HTREEITEM child = next(item, TVGN_CHILD)) {
+            if (HTREEITEM sibling = next(item, TVGN_NEXT))
+                pending.push_back(sibling);
+            item = child;
+        } else if (HTREEITEM sibling = next(item, TVGN_NEXT)) {
+            item = sibling;
+        } else if (!pending.empty()) {
+            item = pending.back();
+            pending.pop_back();
+        } else {
+            item = nullptr;
+        }
+    }
+    return rows;
+}
+
+const TreeRow* RowStartingWith(const std::vector<TreeRow>& rows, const std::string& start)
+{
+    for (const TreeRow& row : rows)
+        if (row.text.rfind(start, 0) == 0)
+            return &row;
+    return nullptr;
+}
+
+TEST_F(LobbyProgramTest, TheTreeShowsThePortalsRoomsAndADoubleClickEntersTheWebRoom)
+{
+    const std::string record = PortalPath("LUMO_PEER_STATE", "room-1001.txt");
+    ::DeleteFileA(record.c_str());
+    Lobby lobby(" 0;0;tree_gus;pw;");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    HWND tree = nullptr;
+    std::vector<TreeRow> rows;
+    for (int waited = 0; waited < 20000; waited += 100) {
+        tree = tree ? tree : FindTreeControl(main);
+        if (tree) {
+            rows = ReadTree(lobby.Id(), tree);
+            if (RowStartingWith(rows, "聊天房间"))
+                break;
+        }
+        ::Sleep(100);
+    }
+    ASSERT_TRUE(tree);
+    // The counts of the portal's online-count list: 12 in the web room, 3
+    // in the chat room, added up by the containers.
+    const TreeRow* web = RowStartingWith(rows, "网页房间");
+    ASSERT_TRUE(web);
+    EXPECT_NE(web->text.find("12"), std::string::npos) << web->text;
+    const TreeRow* chat = RowStartingWith(rows, "聊天房间");
+    ASSERT_TRUE(chat);
+    EXPECT_NE(chat->text.find("3"), std::string::npos) << chat->text;
+    const TreeRow* group = RowStartingWith(rows, "休闲游戏");
+    ASSERT_TRUE(group);
+    EXPECT_NE(group->text.find("15"), std::string::npos) << group->text;
+    ::Sleep(1500);  // the hints of the login close
+    WindowPicture(main).Save("lobby-game-tree.bmp");
+
+    // The user opens the room's game, and the room's first click selects
+    // it; the second opens it.
+    const LPARAM game = ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(web->item));
+    ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, game);
+    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(web->item));
+    RemoteBuffer buffer(lobby.Id(), sizeof(RECT));
+    const HTREEITEM item = web->item;  // the rectangle's first bytes name the item
+    buffer.Write(&item, sizeof item);
+    RECT place = {};
+    ASSERT_TRUE(::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address())));
+    buffer.Read(&place, sizeof place);
+    POINT middle = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    const LPARAM at = MAKELPARAM(middle.x, middle.y);
+    // The lobby looks at the item under the cursor.
+    ::ClientToScreen(tree, &middle);
+    ::SetCursorPos(middle.x, middle.y);
+    ::PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    const std::string entered = WaitForFile(record);
+    EXPECT_NE(entered.find("\"type\": 1"), std::string::npos) << entered;
+    EXPECT_NE(entered.find("\"account\": \"tree_gus\""), std::string::npos) << entered;
+}
+
+}  // namespace
