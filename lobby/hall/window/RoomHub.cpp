@@ -296,11 +296,9 @@ std::unique_ptr<CDlgWebBrowser> CViduDezoDlg::MakeWebPage()
 
 HIMAGELIST CViduDezoDlg::GetUserFaces(BOOL small) const
 {
-    if (!m_pFigures) {
-        m_pFigures = std::make_unique<COutshowImages>();
-        m_pFigures->Load(GetAppFolder() + "outshow\\");
-    }
-    return small ? m_pFigures->m_small.GetSafeHandle() : m_pFigures->m_large.GetSafeHandle();
+    // The figures the game-tree panel loaded with the scene configuration.
+    const COutshowImages& figures = m_gameTree.Figures();
+    return small ? figures.m_small.GetSafeHandle() : figures.m_large.GetSafeHandle();
 }
 
 LRESULT CViduDezoDlg::OnRoomTabMessage(UINT msg, WPARAM value, LPARAM)

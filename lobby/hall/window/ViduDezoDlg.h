@@ -44,7 +44,6 @@
 #include "ui/controls/ToolTipCtrlEx.h"
 
 class CDlgRoom;
-class COutshowImages;
 class CDlgLogin;
 class CDlgWebPrompt;
 class CZNetworkManager;
@@ -250,7 +249,6 @@ private:
     std::map<uint32_t, CDlgRoom*> m_rooms;  // owned; released by CloseRoom
     int m_nMenuRoomId = 0;                  // the room of the tab menu
     std::unique_ptr<stRoomInfo> m_pRunRoom;  // the run command's room record
-    mutable std::unique_ptr<COutshowImages> m_pFigures;  // loaded on first use
     std::map<UINT, CSkinButton> m_buttons;
     CSkinTabCtrl m_roomTabs;
     CSkinTabCtrl m_categoryTabs;
