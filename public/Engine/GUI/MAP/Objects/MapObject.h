@@ -15,6 +15,7 @@
 
 class CMapScene;
 class CMapSprite;
+class QDialog;
 
 // The widgets' mouse callback type: called with the object.
 typedef void (*AreaCallback)(void* area);
@@ -45,7 +46,8 @@ public:
     ~CMapObject() override;
 
     virtual void Show(SURFACE* target, bool alpha);
-    // Places the picture (sprite) at a render-surface position.
+    // Places the picture (sprite) and the bubble at a render-surface
+    // position.
     virtual void Move(int x, int y);
     // Keeps the id and map, and the name when it has at most 32 characters.
     virtual bool Init(long id, const char* name, CMapScene* map, void* info);
@@ -78,6 +80,8 @@ public:
     POINT GetDrawPoint() const { return m_ptDraw; }
     CMapScene* GetMap() const { return m_pMap; }
     CMapSprite* GetSprite() const { return m_pSprite; }
+    // The speech bubble; null unless a subclass made one.
+    QDialog* GetBubble() const { return m_pBubble; }
 
     // Draw cell minus standing cell.
     POINT GetDrawPointOffset() const;
@@ -122,4 +126,5 @@ protected:
     char m_szName[kMaxName + 1] = {};
     RECT m_rcArea{0, 0, 0, 0};
     enMapObjectState m_eState = MAP_OBJECT_SHOWN;
+    QDialog* m_pBubble = nullptr;  // owned; placed at the object's position minus the bubble offset
 };

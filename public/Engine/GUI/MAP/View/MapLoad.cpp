@@ -1,0 +1,138 @@
+// Loading a scene: its record from the map table, the grid from its map
+// file, the picture, and the goods of the goods table; the grid that the
+// persons' path finders walk.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "Engine/ViewManagerSlot.h"
+#include "GUI/MAP/Objects/MapGoods.h"
+#include "GUI/MAP/PathFinder.h"
+#include "GUI/MAP/View/Map.h"
+#include "GUI/MAP/View/MapFile.h"
+#include "GUI/MAP/View/MapViewHost.h"
+#include "Pack/WorldTables.h"
+
+namespace {
+
+constexpr size_t kPictureIdLength = 10;
+// Larger grids are bad map data, as the path finder sees them.
+constexpr int64_t kMaxCells = int64_t{1} << 30;
+
+// The record keeps at most 31 bytes of NAME; the row was found by the name
+// asked for, so a NAME that filled the field is that name.
+const char* FullName(const stMapInfo& record, const char* asked)
+{
+    const size_t kept = strnlen(record.NAME, sizeof record.NAME);
+    return kept == sizeof record.NAME - 1 && std::strlen(asked) > kept ? asked : record.NAME;
+}
+
+}  // namespace
+
+bool QMap::LoadMap(const char* name)
+{
+    CMapViewHost* host = engine::MapViewHostSlot();
+    CMapDataBase* table = host ? host->GetMapDbb() : nullptr;
+    stMapInfo record;
+    if (!name || !table || !table->GetMapInfo(name, record))
+        return false;
+
+    m_nMapWidth = record.WIDTH;
+    m_nMapHeight = record.HEIGHT;
+    m_nId = record.ID;
+    m_nUnitSize = record.UNITSIZE;
+    std::snprintf(m_szPicInfo, sizeof m_szPicInfo, "%s", record.PICINFO);
+    const char* fullName = FullName(record, name);
+    SetName(fullName);
+
+    const int columns = m_nUnitSize > 0 ? m_nMapWidth / m_nUnitSize : 0;
+    const int rows = m_nUnitSize > 0 ? m_nMapHeight / m_nUnitSize : 0;
+    const int64_t cells = int64_t{columns} * rows;
+    m_nCellCount = columns > 0 && rows > 0 && cells <= kMaxCells ? static_cast<int32_t>(cells) : 0;
+    m_grid.assign(static_cast<size_t>(m_nCellCount), 0);
+    const bool opened = engine::ReadMapFile(engine::MapFilePath(fullName), m_grid);
+    RebindPathFinders();
+    if (!opened || std::strlen(m_szPicInfo) != kPictureIdLength)
+        return false;
+
+    CVIEWMANAGE* view = AfxGetViewManager();
+    if (!view)
+        return false;
+    view->DeleteSurface(m_pPicture);
+    m_pPicture = view->CreateSurface(m_szPicInfo, SURFACE_STYLE_DIB, false, false);
+    return true;
+}
+
+long QMap::GetAllGoodsNum()
+{
+    CMapViewHost* host = engine::MapViewHostSlot();
+    CGoodsDataBase* table = host ? host->GetGoodsDbb() : nullptr;
+    return table ? table->GetGoodsNumInMap(m_nId) : 0;
+}
+
+bool QMap::GetAllGoodsInfo(stGoodsInfo* goods)
+{
+    CMapViewHost* host = engine::MapViewHostSlot();
+    CGoodsDataBase* table = host ? host->GetGoodsDbb() : nullptr;
+    return table && table->GetGoodsInMap(m_nId, goods);
+}
+
+void QMap::LoadGoods()
+{
+    const long count = GetAllGoodsNum();
+    if (count <= 0)
+        return;
+    std::unique_ptr<stGoodsInfo[]> records(new stGoodsInfo[static_cast<size_t>(count)]);
+    if (!GetAllGoodsInfo(records.get()))
+        return;
+    for (long i = 0; i < count; ++i)
+    {
+        auto* goods = new CMapGoods;
+        goods->Init(records[i].ID, records[i].NAME, this, &records[i]);
+        if (!AddObject(goods))
+            delete goods;
+    }
+}
+
+void QMap::SetMapInfo(char* data, int size)
+{
+    std::vector<unsigned char> grid(static_cast<size_t>(m_nCellCount), 0);
+    if (data && size > 0)
+        std::copy_n(data, std::min<size_t>(static_cast<size_t>(size), grid.size()), grid.begin());
+    m_grid.swap(grid);
+    RebindPathFinders();
+}
+
+unsigned char* QMap::GetMapInfo()
+{
+    return m_grid.empty() ? nullptr : m_grid.data();
+}
+
+void QMap::BindPathFinder(CPathFinder* finder)
+{
+    if (!finder)
+        return;
+    if (std::find(m_finders.begin(), m_finders.end(), finder) == m_finders.end())
+        m_finders.push_back(finder);
+    const int unit = m_nUnitSize > 0 ? m_nUnitSize : 1;
+    finder->SetMapData(m_nMapWidth / unit, m_nMapHeight / unit, GetMapInfo());
+}
+
+void QMap::ReleasePathFinder(CPathFinder* finder)
+{
+    m_finders.erase(std::remove(m_finders.begin(), m_finders.end(), finder), m_finders.end());
+}
+
+void QMap::RebindPathFinders()
+{
+    const int unit = m_nUnitSize > 0 ? m_nUnitSize : 1;
+    for (CPathFinder* finder : m_finders)
+    {
+        if (GetMapInfo())
+            finder->SetMapData(m_nMapWidth / unit, m_nMapHeight / unit, GetMapInfo());
+        else
+            finder->Reset();
+    }
+}
