@@ -1,0 +1,132 @@
+#include "MapViewScene.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "GUI/Controls/Dialog.h"
+#include "GUI/Frame/ChainManager.h"
+#include "Pack/DataBase.h"
+
+namespace fixture {
+
+namespace {
+
+const char* const kGame = "game\\game.mdb";
+
+// A shaded square tile pattern: ground the colour of grass with darker
+// joints every 40 pixels.
+uint16_t Ground(int x, int y)
+{
+    const bool joint = x % 40 == 0 || y % 40 == 0;
+    const int green = joint ? 12 : 16 + (x / 40 + y / 40) % 3;
+    return static_cast<uint16_t>(4 << 10 | green << 5 | 5);
+}
+
+PackImage Box(const std::string& id, uint16_t colour)
+{
+    return {id, 40, 40, [colour](int x, int y) {
+                const bool edge = x < 2 || y < 2 || x > 37 || y > 37;
+                return edge ? uint16_t{0x2108} : colour;
+            }};
+}
+
+PackImage Gem(const std::string& id)
+{
+    return {id, 40, 40, [](int x, int y) {
+                return std::abs(x - 20) + std::abs(y - 20) <= 16 ? uint16_t{0x03FF} : COLOR_KEY;
+            }};
+}
+
+}  // namespace
+
+StandingObject::StandingObject(QMap* map, long id, int column, int row, int widthCells, int heightCells,
+                               std::vector<CMapObject*>* drawn)
+    : m_pDrawn(drawn)
+{
+    Init(id, "object", map, nullptr);
+    const int unit = map->GetUnitSize();
+    m_ptNow = {column, row};
+    m_ptDraw = {column, row - heightCells + 1};
+    m_rcArea = {m_ptDraw.x * unit, m_ptDraw.y * unit, (m_ptDraw.x + widthCells) * unit,
+                (m_ptDraw.y + heightCells) * unit};
+}
+
+void StandingObject::Show(SURFACE* target, bool alpha)
+{
+    if (m_pDrawn)
+        m_pDrawn->push_back(this);
+    CMapObject::Show(target, alpha);
+}
+
+void StandingObject::MakeBubble()
+{
+    const RECT area = GetRelativeArea();
+    m_pBubble = new QDialog(area.left, area.top - 50, area.left + 128, area.top + 70, nullptr);
+    m_nBubbleOffsetX = 0;
+    m_nBubbleOffsetY = 70;
+    AfxGetChainManager()->Add(m_pBubble, CHAIN_LAYER_MIDDLE);
+    m_pBubble->m_bTrans = true;
+    m_pBubble->m_bAutoSize = true;
+}
+
+std::vector<PackImage> MapViewScene::Images()
+{
+    std::vector<PackImage> images{
+        {"MapPict001", 1000, 700, Ground},
+        Plain("pwEditBack", 496, 30, 0x1084),
+        Box("GoodsBox00", 0x7D00),
+        Box("GoodsBox01", 0x7E00),
+        Box("GoodsBox02", 0x7F00),
+        Gem("GoodsGem00"),
+        // The scene's ground reduced to 200 x 150.
+        {"MiniPic001", 200, 150, [](int x, int y) { return Ground(x * 5, y * 14 / 3); }},
+    };
+    for (int i = 0; i < 3; ++i)
+        images.push_back(Plain("EditCurs0" + std::to_string(i), 2, 14, i == 2 ? 0x4210 : 0x7FFF));
+    return images;
+}
+
+std::string MapViewScene::WorldRows()
+{
+    return "INSERT INTO MAPTABLE (NAME, EXPLAIN, WIDTH, HEIGHT, UNITSIZE, GOODSNUM, PICINFO) VALUES "
+           "('field', '', 800, 600, 20, 0, 'FieldPic01'),"
+           "('short', '', 800, 600, 20, 0, 'ShortPic'),"
+           "('wide', '', 2000, 1500, 20, 0, 'WidePic001'),"
+           "('scene', '', 1000, 700, 20, 2, 'MapPict001'),"
+           "('nofile', '', 800, 600, 20, 0, 'FieldPic01'),"
+           "('LongNameMap_LongNameMap_LongNameX', '', 200, 200, 20, 0, 'FieldPic01');"
+           "INSERT INTO GOODSTABLE (MAPID, NAME, EXPLAIN, WIDTH, HEIGHT, DRAWX, DRAWY, TRUEX, TRUEY, PICINFO,"
+           " SHADOWINFO, PICNUM, TYPE, USEALPHA) VALUES "
+           "(4, '宝箱', '', 2, 2, 11, 13, 10, 12, 'GoodsBox00', '', 3, 0, 0),"
+           "(4, '宝石', '', 2, 2, 21, 9, 20, 8, 'GoodsGem00', '', 1, 1, 0),"
+           "(1, '别处', '', 2, 2, 5, 5, 4, 4, 'GoodsBox00', '', 1, 0, 0);";
+}
+
+void MapViewScene::SetUp()
+{
+    WidgetScene::SetUp();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(kGame, &db));
+    const int added = sqlite3_exec(db, WorldRows().c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(SQLITE_OK, added);
+    ASSERT_TRUE(AfxInitDataBase(kGame));
+    host.maps = std::make_unique<CMapDataBase>(kGame);
+    host.goods = std::make_unique<CGoodsDataBase>(kGame);
+    engine::MapViewHostSlot() = &host;
+
+    std::filesystem::create_directories("data");
+    for (const auto& file : std::filesystem::directory_iterator(MAP_FIXTURES))
+        std::filesystem::copy_file(file.path(), "data\\" + file.path().filename().string());
+}
+
+void MapViewScene::TearDown()
+{
+    engine::MapViewHostSlot() = nullptr;
+    host.maps.reset();
+    host.goods.reset();
+    WidgetScene::TearDown();
+}
+
+}  // namespace fixture
