@@ -28,7 +28,7 @@ public:
     // answers 0 and null.
     virtual int GetWidth() { return 0; }
     virtual int GetHeight() { return 0; }
-    virtual unsigned char* GetMapInfo() { return nullptr; }
+    virtual char* GetMapInfo() { return nullptr; }
     // The person the player steers, or null.
     virtual CMapObject* GetMySelf() { return nullptr; }
     // Whether the view follows the player's person.

@@ -50,7 +50,7 @@ public:
     // The grid becomes a copy of the data: as many cells as it has, cells
     // the data lacks are walkable.
     void SetMapInfo(char* data, int size);
-    unsigned char* GetMapInfo() override;
+    char* GetMapInfo() override;
 
     // False when the object is already on the map; the map owns it after.
     bool AddObject(CMapObject* object);
@@ -127,7 +127,7 @@ private:
     int32_t m_nUnitSize = 0;
     int32_t m_nCellCount = 0;
     char m_szPicInfo[32] = {};
-    std::vector<unsigned char> m_grid;
+    std::vector<uint8_t> m_grid;
     SURFACE* m_pPicture = nullptr;
     std::list<CMapObject*> m_ObjectList;  // owned
     CMapObject* m_pMySelf = nullptr;

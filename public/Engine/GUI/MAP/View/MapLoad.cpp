@@ -98,16 +98,16 @@ void QMap::LoadGoods()
 
 void QMap::SetMapInfo(char* data, int size)
 {
-    std::vector<unsigned char> grid(static_cast<size_t>(m_nCellCount), 0);
+    std::vector<uint8_t> grid(static_cast<size_t>(m_nCellCount), 0);
     if (data && size > 0)
         std::copy_n(data, std::min<size_t>(static_cast<size_t>(size), grid.size()), grid.begin());
     m_grid.swap(grid);
     RebindPathFinders();
 }
 
-unsigned char* QMap::GetMapInfo()
+char* QMap::GetMapInfo()
 {
-    return m_grid.empty() ? nullptr : m_grid.data();
+    return m_grid.empty() ? nullptr : reinterpret_cast<char*>(m_grid.data());
 }
 
 void QMap::BindPathFinder(CPathFinder* finder)
@@ -117,7 +117,7 @@ void QMap::BindPathFinder(CPathFinder* finder)
     if (std::find(m_finders.begin(), m_finders.end(), finder) == m_finders.end())
         m_finders.push_back(finder);
     const int unit = m_nUnitSize > 0 ? m_nUnitSize : 1;
-    finder->SetMapData(m_nMapWidth / unit, m_nMapHeight / unit, GetMapInfo());
+    finder->SetMapData(m_nMapWidth / unit, m_nMapHeight / unit, m_grid.empty() ? nullptr : m_grid.data());
 }
 
 void QMap::ReleasePathFinder(CPathFinder* finder)
@@ -131,7 +131,7 @@ void QMap::RebindPathFinders()
     for (CPathFinder* finder : m_finders)
     {
         if (GetMapInfo())
-            finder->SetMapData(m_nMapWidth / unit, m_nMapHeight / unit, GetMapInfo());
+            finder->SetMapData(m_nMapWidth / unit, m_nMapHeight / unit, m_grid.empty() ? nullptr : m_grid.data());
         else
             finder->Reset();
     }

@@ -28,6 +28,9 @@ QSmallMap::~QSmallMap()
     }
     m_pCanvas = m_pPicture = nullptr;
     DelAllObject();
+    // Destroyed by someone else than its map, it must not stay the map's.
+    if (m_pFatherMap && m_pFatherMap->GetSmallMap() == this)
+        m_pFatherMap->SetSmallMap(nullptr);
 }
 
 bool QSmallMap::Init(QMap* map, const char* pictureId, const RECT& rect)

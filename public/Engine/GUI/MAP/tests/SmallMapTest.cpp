@@ -56,6 +56,13 @@ TEST_F(SmallMapTest, InitJoinsTheMapAndTheTopLayer)
     EXPECT_EQ(AREA_SHOW, mini->m_dwState);
 }
 
+TEST_F(SmallMapTest, AMiniMapDestroyedDirectlyLeavesItsMap)
+{
+    delete mini;
+    EXPECT_EQ(nullptr, map->GetSmallMap());
+    map->Show(&Render());
+}
+
 TEST_F(SmallMapTest, TheFrameMarksTheViewWithoutItsBottomRightCorner)
 {
     map->MoveScreen(1400, 1050);
