@@ -34,6 +34,15 @@ public:
         MapViewScene::TearDown();
     }
 
+    // An object on the map standing on the cell, with a red dot.
+    StandingObject* Dot(long id, int column, int row, long radius)
+    {
+        auto* object = new StandingObject(map.get(), id, column, row);
+        EXPECT_TRUE(map->AddObject(object));
+        EXPECT_TRUE(mini->AddDispObject(object, radius, PIXEL(255, 0, 0)));
+        return object;
+    }
+
     int CountOnCanvas(uint16_t colour)
     {
         int count = 0;
@@ -84,12 +93,8 @@ TEST_F(SmallMapTest, TheFrameMarksTheViewWithoutItsBottomRightCorner)
 TEST_F(SmallMapTest, DotsAreFilledDiscsOfTheirRadius)
 {
     // Standing on cell (30, 20): mini-map pixel (60, 40).
-    auto* one = new StandingObject(map.get(), 1, 30, 20);
-    auto* none = new StandingObject(map.get(), 2, 50, 50);
-    ASSERT_TRUE(map->AddObject(one));
-    ASSERT_TRUE(map->AddObject(none));
-    ASSERT_TRUE(mini->AddDispObject(one, 1, PIXEL(255, 0, 0)));
-    ASSERT_TRUE(mini->AddDispObject(none, 0, PIXEL(255, 0, 0)));
+    StandingObject* one = Dot(1, 30, 20, 1);
+    Dot(2, 50, 50, 0);
     EXPECT_FALSE(mini->AddDispObject(one, 3, PIXEL(0, 0, 255)));
     mini->Show(&Render());
     EXPECT_EQ(3, CountOnCanvas(kRed));
@@ -125,12 +130,8 @@ TEST_F(SmallMapTest, AClickCentresTheMapOnTheSpot)
 
 TEST_F(SmallMapTest, ObjectsThatLeaveTheMapLeaveTheMiniMap)
 {
-    auto* walker = new StandingObject(map.get(), 1, 30, 20);
-    auto* stander = new StandingObject(map.get(), 2, 10, 10);
-    ASSERT_TRUE(map->AddObject(walker));
-    ASSERT_TRUE(map->AddObject(stander));
-    ASSERT_TRUE(mini->AddDispObject(walker, 2, PIXEL(255, 0, 0)));
-    ASSERT_TRUE(mini->AddDispObject(stander, 2, PIXEL(255, 0, 0)));
+    StandingObject* walker = Dot(1, 30, 20, 2);
+    StandingObject* stander = Dot(2, 10, 10, 2);
     delete walker;
     ASSERT_EQ(1u, mini->GetDispList().size());
     EXPECT_EQ(stander, mini->GetDispList().front().pObject);
