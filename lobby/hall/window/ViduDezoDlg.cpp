@@ -236,6 +236,7 @@ void CViduDezoDlg::CreatePanes()
 {
     m_categoryTabs.SubclassDlgItem(IDC_CATEGORY_TAB, m_hWnd);
     m_gameTree.SetOwner(this);
+    m_gameTree.AdminTools().SetHub(this);
     m_gameTree.Create(m_categoryTabs.m_hWnd);
 }
 

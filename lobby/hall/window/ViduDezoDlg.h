@@ -34,6 +34,7 @@
 #include "store/LoginLog.h"
 #include "hall/window/MainWindowRules.h"
 #include "hall/pages/PlainWebPage.h"
+#include "room/match/AdminRoomHub.h"
 #include "room/session/RoomHub.h"
 #include "store/Setting.h"
 #include "ui/controls/SkinButton.h"
@@ -65,7 +66,8 @@ class CViduDezoDlg : public CSkinDialog,
                      public IRoomHub,
                      public ILoginDialogHost,
                      public IHallLoginSteps,
-                     public IGameTreeOwner
+                     public IGameTreeOwner,
+                     public IAdminRoomHub
 {
 public:
     CViduDezoDlg();
@@ -109,9 +111,10 @@ public:
 
     // TRUE when no room's game client runs (also without rooms).
     BOOL NoGameRunning() const;
-    // What the current tab's room sends to its server; 0 on the hall tab.
-    int SendToCurrentRoom(CPackage& package);
-    int SendNoticeToCurrentRoom(int32_t noticeClass, int32_t a, int32_t b, int32_t c, const char* text);
+    // IAdminRoomHub: what the current tab's room sends to its server; 0 on
+    // the hall tab.
+    int SendToCurrentRoom(CPackage& package) override;
+    int SendNoticeToCurrentRoom(int32_t noticeClass, int32_t a, int32_t b, int32_t c, const char* text) override;
     size_t GetOpenRoomCount() const { return m_rooms.size(); }
     CZNetworkManager* RoomConnections() const { return m_pRoomConnections.get(); }
 
