@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "hall/admin/LoginWatch.h"
 #include "hall/login/LoginDialogHost.h"
 #include "hall/panels/DlgGameTree.h"
 #include "net/wire/LoginServices.h"
@@ -131,7 +132,7 @@ public:
 
     // IHallLoginSteps: what the login reply asks of the main window.
     void OnHallLoginDone(int loggedIn) override;
-    void RecordLoginWatch(int, int, int) override {}
+    void RecordLoginWatch(int code, int value1, int value2) override { m_loginWatch.Record(code, value1, value2); }
 
     // IGameTreeOwner
     void ShowLoginDialog() override;
@@ -156,6 +157,7 @@ public:
     CDlgGameTree& GameTree() { return m_gameTree; }
     CDlgLogin* LoginDialog() const { return m_pLoginDlg.get(); }
     CDlgWebPrompt* StartMessage() const { return m_pStartMessage.get(); }
+    CLoginWatch& LoginWatch() { return m_loginWatch; }
 
     // Timer ids of the window.
     static constexpr UINT_PTR kTimerLoginDialog = 1;
@@ -225,6 +227,11 @@ private:
     void CloseAllRooms();
     // The run command's room of the test portal (window/RunRoom.cpp).
     void OpenRunRoom();
+    // Start mode 10 (window/LoginWatchMode.cpp): the login watch runs and
+    // the login dialog keeps the start block's name and password.
+    BOOL IsLoginWatchMode() const;
+    void StartLoginWatch();
+    void FillLoginDialogForWatch();
 
     // Messages of the window.
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
@@ -280,4 +287,5 @@ private:
     int m_nButtonWidth = 0;
     int m_nHours = 0;
     ATOM m_nAtom = 0;
+    CLoginWatch m_loginWatch;
 };
