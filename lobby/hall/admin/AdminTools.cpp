@@ -1,6 +1,7 @@
 #include "hall/admin/AdminTools.h"
 
 #include "hall/admin/DlgAdminBar.h"
+#include "room/match/DlgNotice.h"
 
 CAdminTools::CAdminTools() = default;
 
@@ -27,13 +28,28 @@ void CAdminTools::OnLogin(HWND panel, bool qualifies)
     m_pBar->ShowWindow(SW_SHOW);
 }
 
-BOOL CAdminTools::OnCommand(HWND, UINT)
+BOOL CAdminTools::OnCommand(HWND panel, UINT id)
 {
-    return FALSE;
+    if (id < ID_NOTICE_ENTER_POPUP || id > ID_NOTICE_INSTANT_CHAT)
+        return FALSE;
+    if (!m_pNotice) {
+        m_pNotice = std::make_unique<CDlgNotice>(panel);
+        if (!m_pNotice->Create(panel)) {
+            m_pNotice.reset();
+            return TRUE;
+        }
+    }
+    m_pNotice->SetReceiver(m_pHub);
+    m_pNotice->SetKind(static_cast<int32_t>(id));
+    m_pNotice->ShowWindow(SW_SHOW);
+    return TRUE;
 }
 
 void CAdminTools::Release()
 {
+    if (m_pNotice)
+        m_pNotice->DestroyWindow();
+    m_pNotice.reset();
     if (m_pBar)
         m_pBar->DestroyWindow();
     m_pBar.reset();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CDlgAdminBar;
+class CDlgNotice;
 class IAdminRoomHub;
 
 class CAdminTools
@@ -24,15 +25,18 @@ public:
     // it; a later login of a user who does not takes it away again.
     void OnLogin(HWND panel, bool qualifies);
 
-    // The bar's commands that reach the panel; TRUE when handled.
+    // The bar's notice commands (101-104) that reach the panel: the notice
+    // dialog, made once, shows for that kind. TRUE when handled.
     BOOL OnCommand(HWND panel, UINT id);
 
     // Destroys the windows (the panel's tear-down).
     void Release();
 
     CDlgAdminBar* Bar() const { return m_pBar.get(); }
+    CDlgNotice* NoticeDialog() const { return m_pNotice.get(); }
 
 private:
     IAdminRoomHub* m_pHub = nullptr;
     std::unique_ptr<CDlgAdminBar> m_pBar;
+    std::unique_ptr<CDlgNotice> m_pNotice;
 };

@@ -35,6 +35,43 @@ public:
     }
 };
 
+// Answers the next system message box of this thread with the button and
+// keeps its text; the box runs its own loop, which runs the timer.
+struct SystemBoxAnswer
+{
+    int button = IDOK;
+    std::string text;
+    bool shown = false;
+};
+inline SystemBoxAnswer* g_pBoxAnswer = nullptr;
+inline void AnswerNextSystemBox(SystemBoxAnswer& answer)
+{
+    g_pBoxAnswer = &answer;
+    ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND box = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+                char name[16] = {};
+                ::GetClassNameA(window, name, sizeof name);
+                if (std::string(name) != "#32770" || !::IsWindowVisible(window) || !::GetDlgItem(window, 0xFFFF))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&box));
+        if (!box || !g_pBoxAnswer)
+            return;
+        char text[512] = {};
+        ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        g_pBoxAnswer->text = text;
+        g_pBoxAnswer->shown = true;
+        ::SendMessageA(box, WM_COMMAND, static_cast<WPARAM>(g_pBoxAnswer->button), 0);
+        g_pBoxAnswer = nullptr;
+        ::KillTimer(nullptr, timer);
+    });
+}
+
 class AdminWindowTest : public HallMainWindowTest
 {
 protected:

@@ -9,6 +9,10 @@
 #include "AdminTestSupport.h"
 #include "hall/admin/DlgAdminBar.h"
 #include "hall/panels/WebStartControl.h"
+#include "room/match/AdminDialogsResource.h"
+#include "room/match/DlgNotice.h"
+
+#include <cstring>
 
 namespace {
 
@@ -81,6 +85,103 @@ TEST_F(AdminBarTest, TheMatchRequestGoesToTheCurrentRoomOnly)
     ASSERT_EQ(1u, sent.size());
     // Length 17, type 500, the XOR of every byte, then 103 and 101.
     EXPECT_EQ(Bytes({17, 0, 0, 0, 0xF4, 1, 0, 0, 0xE6, 103, 0, 0, 0, 101, 0, 0, 0}), sent[0]);
+}
+
+}  // namespace
+
+namespace {
+
+class NoticeTest : public AdminWindowTest
+{
+protected:
+    // The first int32 fields of a package's body.
+    static std::vector<int32_t> Numbers(const std::vector<uint8_t>& package, size_t count)
+    {
+        std::vector<int32_t> numbers(count);
+        if (package.size() >= 9 + 4 * count)
+            std::memcpy(numbers.data(), package.data() + 9, 4 * count);
+        return numbers;
+    }
+    // The bar's notice command as the panel gets it.
+    CDlgNotice* OpenNotice(UINT kind)
+    {
+        m_main->GameTree().SendMessage(WM_COMMAND, kind, 0);
+        return m_main->GameTree().AdminTools().NoticeDialog();
+    }
+    static void Type(CDlgNotice& dialog, const std::string& text, int scopeButton, bool important)
+    {
+        ::SetDlgItemTextA(dialog, IDC_NOTICE_TEXT, text.c_str());
+        for (int id : {IDC_NOTICE_ROOM, IDC_NOTICE_GAME, IDC_NOTICE_ALL_GAMES})
+            ::CheckDlgButton(dialog, id, id == scopeButton ? BST_CHECKED : BST_UNCHECKED);
+        ::CheckDlgButton(dialog, IDC_NOTICE_IMPORTANT, important ? BST_CHECKED : BST_UNCHECKED);
+    }
+};
+
+TEST_F(NoticeTest, OneDialogTakesTheLastKindInItsTitle)
+{
+    LogIn(1000, OwnUserOnly(1000));
+    CDlgNotice* first = OpenNotice(NOTICE_INSTANT_POPUP);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, OpenNotice(NOTICE_INSTANT_POPUP));
+    EXPECT_TRUE(first->IsWindowVisible());
+    EXPECT_EQ(102, first->GetKind());
+    EXPECT_EQ("公告配置 - 房间即时弹出公告", first->GetWindowText());
+    EXPECT_EQ(500, ::SendDlgItemMessageA(*first, IDC_NOTICE_TEXT, EM_GETLIMITTEXT, 0, 0));
+    first->ShowWindow(SW_HIDE);
+    OpenNotice(NOTICE_ENTER_CHAT);
+    EXPECT_EQ("公告配置 - 进入聊天区公告", first->GetWindowText());
+    Type(*first, "今晚八点比赛，请准时参加", IDC_NOTICE_ROOM, true);
+    PumpFor(200);
+    WindowPicture(*first).Save("room_notice.bmp");
+}
+
+TEST_F(NoticeTest, WithoutARoomTheSignalFailsAndTheDialogCloses)
+{
+    LogIn(1000, OwnUserOnly(1000));
+    CDlgNotice* dialog = OpenNotice(NOTICE_INSTANT_CHAT);
+    Type(*dialog, "公告", IDC_NOTICE_ROOM, false);
+    SystemBoxAnswer answer;
+    AnswerNextSystemBox(answer);
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ("发送网管信令失败, 请确认是否在房间内!", answer.text);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+}
+
+TEST_F(NoticeTest, AnImportantInstantPopupAsksFirstAndTheRoomGetsTheSignal)
+{
+    const int me = 999;
+    LogIn(me, OwnUserOnly(me));
+    ASSERT_TRUE(Enter(611));
+    PumpFor(200);
+    const size_t before = ReceivedPackages(me, RPK_HALL_VERSION).size();  // the room's own
+    CDlgNotice* dialog = OpenNotice(NOTICE_INSTANT_POPUP);
+    Type(*dialog, "服务器维护", IDC_NOTICE_ALL_GAMES, true);
+    SystemBoxAnswer cancel{IDCANCEL};
+    AnswerNextSystemBox(cancel);
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ("发送重要即时弹出公告会影响用户的正常游戏, 确认要发送么?", cancel.text);
+    EXPECT_TRUE(dialog->IsWindowVisible()) << "Cancel sends nothing";
+    SystemBoxAnswer ok{IDOK};
+    AnswerNextSystemBox(ok);
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(ok.shown);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    // Kind 104 asks nothing, important or not.
+    OpenNotice(NOTICE_INSTANT_CHAT);
+    Type(*dialog, "聊天区公告", IDC_NOTICE_GAME, true);
+    SystemBoxAnswer none;
+    AnswerNextSystemBox(none);
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_FALSE(none.shown);
+    g_pBoxAnswer = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_HALL_VERSION).size() == before + 2; }));
+    const auto all = ReceivedPackages(me, RPK_HALL_VERSION);
+    const std::vector<std::vector<uint8_t>> sent(all.end() - 2, all.end());
+    // 101, kind, scope, important, then the text.
+    EXPECT_EQ((std::vector<int32_t>{101, 102, 2, 1}), Numbers(sent[0], 4));
+    EXPECT_NE(std::string::npos, std::string(sent[0].begin(), sent[0].end()).find("服务器维护"));
+    EXPECT_EQ((std::vector<int32_t>{101, 104, 1, 1}), Numbers(sent[1], 4));
+    EXPECT_NE(std::string::npos, std::string(sent[1].begin(), sent[1].end()).find("聊天区公告"));
 }
 
 }  // namespace
