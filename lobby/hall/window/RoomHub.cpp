@@ -281,7 +281,7 @@ int CViduDezoDlg::OnMatchServerPackage(CPackage& package)
     CDlgRoom* room = current < 1 ? nullptr : FindRoom(m_roomTabs.GetItem(current)->m_nId);
     if (!room)
         return 0;
-    // The dialog deletes itself when its window goes, also with the room.
+    // The dialog deletes itself when its window goes.
     auto dialog = std::make_unique<CDlgMatchServer>(room->m_hWnd, this);
     if (!dialog->ReadMatch(package) || !dialog->Create(room->m_hWnd))
         return 0;

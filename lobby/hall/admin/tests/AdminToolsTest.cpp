@@ -10,9 +10,14 @@
 #include "hall/admin/DlgAdminBar.h"
 #include "hall/panels/WebStartControl.h"
 #include "room/match/AdminDialogsResource.h"
+#include "room/match/DlgMatchServer.h"
 #include "room/match/DlgNotice.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -182,6 +187,150 @@ TEST_F(NoticeTest, AnImportantInstantPopupAsksFirstAndTheRoomGetsTheSignal)
     EXPECT_NE(std::string::npos, std::string(sent[0].begin(), sent[0].end()).find("服务器维护"));
     EXPECT_EQ((std::vector<int32_t>{101, 104, 1, 1}), Numbers(sent[1], 4));
     EXPECT_NE(std::string::npos, std::string(sent[1].begin(), sent[1].end()).find("聊天区公告"));
+}
+
+}  // namespace
+
+namespace {
+
+// A match the room server could send: one rule, two players, two results.
+CMatchInfo ServerMatch()
+{
+    CMatchInfo match;
+    const int32_t start = static_cast<int32_t>(std::time(nullptr)) + 3600;
+    match.m_nStartTime = start;
+    match.m_nLateTime = start + 120;
+    match.m_nEndTime = start + 7200;
+    match.m_rules.push_back({2, 3});
+    match.AddPlayer("alice", 3, 1);
+    match.AddPlayer("bob", -1, -1);
+    match.m_strEntryHint = "欢迎参加比赛";
+    match.m_results = {{"alice", "12"}, {"bob", "7"}};
+    return match;
+}
+
+std::unique_ptr<CPackage> MatchAnswer()
+{
+    auto package = std::make_unique<CPackage>(RPK_HALL_VERSION, 1024);
+    package->WriteInt(103).WriteInt(101);
+    ServerMatch().Write(*package, true);
+    return package;
+}
+
+// The match server dialog the lobby opened, found by its title.
+CDlgMatchServer* FindMatchDialog()
+{
+    HWND found = ::FindWindowA(nullptr, "设置比赛服务器");
+    return found ? static_cast<CDlgMatchServer*>(CWindow::FromHandle(found)) : nullptr;
+}
+
+class MatchServerTest : public AdminWindowTest
+{
+};
+
+TEST_F(MatchServerTest, TheAnswerOpensTheDialogAndOkSendsTheMatchBack)
+{
+    const int me = 998;
+    RoomScript script = OwnUserOnly(me);
+    script.Wait(RPK_HALL_VERSION).Send(*MatchAnswer());
+    LogIn(me, script);
+    ASSERT_TRUE(Enter(621));
+    CDlgAdminBar* bar = m_main->GameTree().AdminTools().Bar();
+    ASSERT_TRUE(bar);
+    bar->SendMessage(WM_COMMAND, ID_MATCH_SERVER_INFO);
+    ASSERT_TRUE(PumpUntil([] { return FindMatchDialog() != nullptr; }));
+    CDlgMatchServer* dialog = FindMatchDialog();
+    // Owned by the room window's top-level window, the lobby's.
+    EXPECT_EQ(m_main->m_hWnd, ::GetWindow(*dialog, GW_OWNER));
+    EXPECT_EQ(2u, dialog->Match().m_results.size());
+    PumpFor(300);
+    WindowPicture(*dialog).Save("match_server.bmp");
+
+    SystemBoxAnswer no{IDNO};
+    AnswerNextSystemBox(no);
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ("这个操作将改变比赛服务器的设置，是否继续？", no.text);
+    ASSERT_EQ(dialog, FindMatchDialog()) << "No keeps the dialog";
+    SystemBoxAnswer yes{IDYES};
+    AnswerNextSystemBox(yes);
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_FALSE(FindMatchDialog());
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_HALL_VERSION).size() == 2; }));
+    const std::vector<uint8_t> sent = ReceivedPackages(me, RPK_HALL_VERSION).back();
+    CPackage expected(RPK_HALL_VERSION, 1024);
+    expected.WriteInt(103).WriteInt(102);
+    CMatchInfo match = ServerMatch();
+    match.Write(expected, false);
+    ASSERT_EQ(expected.GetLength(), sent.size());
+    EXPECT_TRUE(std::equal(sent.begin() + 9, sent.begin() + 17, expected.GetBuffer() + 9)) << "103, 102";
+    CPackage back(const_cast<uint8_t*>(sent.data()));
+    int32_t skip = 0;
+    back.ReadInt(skip).ReadInt(skip);
+    CMatchInfo read;
+    ASSERT_TRUE(read.Read(back, false));
+    EXPECT_EQ(match.m_players.size(), read.m_players.size());
+    EXPECT_EQ(1u, read.m_rules.size());
+    EXPECT_EQ("欢迎参加比赛", read.m_strEntryHint);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The dialog on its own, with the file dialogs answered.
+class AnsweredMatchDialog : public CDlgMatchServer
+{
+public:
+    using CDlgMatchServer::CDlgMatchServer;
+    std::string resultFile;
+    std::string shown;
+
+protected:
+    BOOL AskResultFile(std::string& path) override
+    {
+        path = resultFile;
+        return TRUE;
+    }
+    void ShowResultFile(const std::string& path) override { shown = path; }
+};
+
+TEST_F(MatchServerTest, PlayerLinesAndSavedResults)
+{
+    auto* dialog = new AnsweredMatchDialog(*m_main, m_main.get());
+    auto answer = MatchAnswer();
+    CPackage received(const_cast<uint8_t*>(answer->GetBuffer()));
+    int32_t skip = 0;
+    received.ReadInt(skip).ReadInt(skip);
+    ASSERT_TRUE(dialog->ReadMatch(received));
+    ASSERT_TRUE(dialog->Create(*m_main));
+    EXPECT_TRUE(dialog->AddPlayerLine("carol,3,1"));
+    EXPECT_TRUE(dialog->AddPlayerLine("dave"));
+    EXPECT_TRUE(dialog->AddPlayerLine("百分%s比"));
+    EXPECT_FALSE(dialog->AddPlayerLine("carol\t5\t2")) << "the same name again";
+    EXPECT_EQ(3, dialog->Match().m_players.at("carol").nTable);
+    EXPECT_EQ(1, dialog->Match().m_players.at("carol").nSeat);
+    EXPECT_EQ(-1, dialog->Match().m_players.at("dave").nTable);
+    EXPECT_EQ(1u, dialog->Match().m_players.count("百分%s比"));
+
+    const std::string folder = GetAppFolder();
+    dialog->resultFile = folder + "MatchResult.txt";
+    WIN32_FIND_DATAA found;
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_SAVE_RESULTS);
+    EXPECT_EQ(dialog->resultFile, dialog->shown);
+    EXPECT_EQ("alice\r\nbob\r\n", ReadFile(folder + "MatchResult.txt"));
+    EXPECT_EQ("12 7 ", ReadFile(folder + "MatchResult_2.txt"));
+    HANDLE search = ::FindFirstFileA((folder + "match_??????????.txt").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search);
+    const std::string stamped = folder + found.cFileName;
+    ::FindClose(search);
+    EXPECT_EQ("alice\r\nbob\r\n", ReadFile(stamped));
+    EXPECT_EQ("12 7 ", ReadFile(stamped.substr(0, stamped.size() - 4) + "_2.txt"));
+    for (const std::string& file : {folder + "MatchResult.txt", folder + "MatchResult_2.txt", stamped,
+                                    stamped.substr(0, stamped.size() - 4) + "_2.txt"})
+        ::DeleteFileA(file.c_str());
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);  // and it deletes itself
 }
 
 }  // namespace
