@@ -18,7 +18,7 @@ from room_server import RoomServer
 from web_base import WebBase
 
 HALL_KEY = r"HKLM\SOFTWARE\Corvantis\LumoGame\vidudezo"
-HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account")
+HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account", "Watch")
 
 
 def write_gb2312(path, text):

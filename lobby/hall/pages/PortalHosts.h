@@ -16,6 +16,7 @@ struct stPortalHosts
     std::string crashReport = "bugs.lumogame.com"; // handed to the crash reporter
     std::string proxyTest = "proxytest.lumogame.com";  // the proxy test's SOCKS target (port 3501)
     std::string proxyTunnel = "www.lumogame.com";      // its HTTP tunnel's target (port 443)
+    std::string watch = "watch.lumogame.com";          // the login watch's reports
 };
 
 // The built-in page of a link key of the region file; empty for a key

@@ -72,6 +72,7 @@ void CDlgGameTree::Release()
         m_pConnection.reset();
     }
     m_retired.clear();
+    m_admin.Release();
 }
 
 LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -86,6 +87,11 @@ LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DELETE_CONNECTIONS:
         m_retired.clear();
         return 0;
+    case WM_COMMAND:
+        // The administrator bar's notice commands.
+        if (m_admin.OnCommand(m_hWnd, LOWORD(wParam)))
+            return 0;
+        return CDialog::OnMessage(msg, wParam, lParam);
     default:
         return CDialog::OnMessage(msg, wParam, lParam);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Dialog.h"
+#include "hall/admin/AdminTools.h"
 #include "hall/login/GameListDownload.h"
 #include "hall/login/HallConfigFiles.h"
 #include "hall/login/OutshowImages.h"
@@ -99,6 +100,9 @@ public:
     // The login-server entry the connection was last pointed at.
     int CurrentServerIndex() const { return m_nCurrent; }
 
+    // The administrator bar and the notice dialog it opens.
+    CAdminTools& AdminTools() { return m_admin; }
+
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
@@ -140,4 +144,6 @@ private:
     stGameListErrors m_errors;
     BOOL m_bLoadingGameList = FALSE;
     BOOL m_bConfigured = FALSE;
+
+    CAdminTools m_admin;
 };

@@ -63,9 +63,7 @@ void CDlgGameTree::LoadGameListThreadStart()
         PostMessage(WM_GAMELIST_FAILED, static_cast<WPARAM>(errorSum), static_cast<LPARAM>(secondCode));
     // The administrator bar is a client convenience only: room servers
     // check administrator packages themselves.
-    if (QualifiesForAdministratorBar(GetAppFolder(), g_CurrentUser.nUserId)) {
-        // The bar comes with its own dialog.
-    }
+    m_admin.OnLogin(m_hWnd, QualifiesForAdministratorBar(GetAppFolder(), g_CurrentUser.nUserId));
 }
 
 void CDlgGameTree::SetOnlineCount(int itemId, int count)

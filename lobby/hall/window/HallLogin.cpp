@@ -21,7 +21,6 @@ namespace {
 
 constexpr UINT kCaptionMainTitle = 102;
 constexpr int kSecondsPerDay = 86400;
-constexpr int kWatchMode = 10;
 
 void CopyField(char* field, size_t size, const std::string& text)
 {
@@ -45,6 +44,8 @@ void CViduDezoDlg::ShowLoginDialog()
         }
     }
     m_pLoginDlg->ShowWindow(SW_SHOW);
+    if (IsLoginWatchMode())
+        FillLoginDialogForWatch();
 }
 
 void CViduDezoDlg::HandOverLogin(const std::string& userName, const std::string& password, BOOL autoLogin)
@@ -119,8 +120,7 @@ void CViduDezoDlg::OnHallLoginDone(int loggedIn)
 
 void CViduDezoDlg::ShowStartMessage()
 {
-    const stStartBlock& block = TheLobbyApp().m_startBlock;
-    if (block.nMode == kWatchMode && block.szWatchParam[0])
+    if (IsLoginWatchMode())
         return;
     const stHallConfigValues values =
         m_gameTree.Config() ? m_gameTree.Config()->GetValues() : stHallConfigValues();

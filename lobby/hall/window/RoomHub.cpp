@@ -13,6 +13,7 @@
 #include "net/wire/ZNetworkManager.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
+#include "room/match/DlgMatchServer.h"
 #include "room/session/RoomInfo.h"
 #include "room/session/RoomSession.h"
 #include "room/window/DlgRoom.h"
@@ -277,10 +278,15 @@ int CViduDezoDlg::OnMatchServerPackage(CPackage& package)
     if (noticeClass != kMatchNoticeClass || kind != kMatchSettings)
         return 1;
     const int current = m_roomTabs.GetCurSel();
-    if (current < 1 || !FindRoom(m_roomTabs.GetItem(current)->m_nId))
+    CDlgRoom* room = current < 1 ? nullptr : FindRoom(m_roomTabs.GetItem(current)->m_nId);
+    if (!room)
         return 0;
-    // The match-server dialog is not part of this lobby yet.
-    return 0;
+    // The dialog deletes itself when its window goes.
+    auto dialog = std::make_unique<CDlgMatchServer>(room->m_hWnd, this);
+    if (!dialog->ReadMatch(package) || !dialog->Create(room->m_hWnd))
+        return 0;
+    dialog.release()->ShowWindow(SW_SHOW);
+    return 1;
 }
 
 void CViduDezoDlg::RefreshUserInfoPanel()

@@ -158,6 +158,7 @@ BOOL CViduDezoDlg::OnInitDialog()
     BringToFront();
 
     SetTimer(HasStartUserName(TheLobbyApp().m_startBlock) ? kTimerAutoLogin : kTimerLoginDialog, 10);
+    StartLoginWatch();
     SetTimer(kTimerSpeaking, 5000);
 
     m_nAtom = TheLobbyApp().m_nInstanceAtom;
@@ -236,6 +237,7 @@ void CViduDezoDlg::CreatePanes()
 {
     m_categoryTabs.SubclassDlgItem(IDC_CATEGORY_TAB, m_hWnd);
     m_gameTree.SetOwner(this);
+    m_gameTree.AdminTools().SetHub(this);
     m_gameTree.Create(m_categoryTabs.m_hWnd);
 }
 
@@ -285,6 +287,7 @@ void CViduDezoDlg::FinishLogin(int flag)
     m_setting.LoadPersonalSetting(std::to_string(g_CurrentUser.nUserId));
     m_hotKey.RegisterHotKeys();
     Button(IDC_HALL_OPTIONS).ShowWindow(m_bPaneHidden ? SW_HIDE : SW_SHOW);
+    m_loginWatch.ClearResults();
 }
 
 BOOL CViduDezoDlg::PreTranslateMessage(MSG* msg)
@@ -544,6 +547,7 @@ void CViduDezoDlg::TearDown()
     if (m_bTornDown)
         return;
     m_bTornDown = TRUE;
+    m_loginWatch.Stop();
     // The configuration threads stop before anything they reach goes.
     m_gameTree.Release();
     // The login dialog's cancel may be what tears down: it only hides here

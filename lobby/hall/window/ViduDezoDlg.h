@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "hall/admin/LoginWatch.h"
 #include "hall/login/LoginDialogHost.h"
 #include "hall/panels/DlgGameTree.h"
 #include "net/wire/LoginServices.h"
@@ -34,6 +35,7 @@
 #include "store/LoginLog.h"
 #include "hall/window/MainWindowRules.h"
 #include "hall/pages/PlainWebPage.h"
+#include "room/match/AdminRoomHub.h"
 #include "room/session/RoomHub.h"
 #include "store/Setting.h"
 #include "ui/controls/SkinButton.h"
@@ -65,7 +67,8 @@ class CViduDezoDlg : public CSkinDialog,
                      public IRoomHub,
                      public ILoginDialogHost,
                      public IHallLoginSteps,
-                     public IGameTreeOwner
+                     public IGameTreeOwner,
+                     public IAdminRoomHub
 {
 public:
     CViduDezoDlg();
@@ -109,9 +112,10 @@ public:
 
     // TRUE when no room's game client runs (also without rooms).
     BOOL NoGameRunning() const;
-    // What the current tab's room sends to its server; 0 on the hall tab.
-    int SendToCurrentRoom(CPackage& package);
-    int SendNoticeToCurrentRoom(int32_t noticeClass, int32_t a, int32_t b, int32_t c, const char* text);
+    // IAdminRoomHub: what the current tab's room sends to its server; 0 on
+    // the hall tab.
+    int SendToCurrentRoom(CPackage& package) override;
+    int SendNoticeToCurrentRoom(int32_t noticeClass, int32_t a, int32_t b, int32_t c, const char* text) override;
     size_t GetOpenRoomCount() const { return m_rooms.size(); }
     CZNetworkManager* RoomConnections() const { return m_pRoomConnections.get(); }
 
@@ -128,7 +132,7 @@ public:
 
     // IHallLoginSteps: what the login reply asks of the main window.
     void OnHallLoginDone(int loggedIn) override;
-    void RecordLoginWatch(int, int, int) override {}
+    void RecordLoginWatch(int code, int value1, int value2) override { m_loginWatch.Record(code, value1, value2); }
 
     // IGameTreeOwner
     void ShowLoginDialog() override;
@@ -153,6 +157,7 @@ public:
     CDlgGameTree& GameTree() { return m_gameTree; }
     CDlgLogin* LoginDialog() const { return m_pLoginDlg.get(); }
     CDlgWebPrompt* StartMessage() const { return m_pStartMessage.get(); }
+    CLoginWatch& LoginWatch() { return m_loginWatch; }
 
     // Timer ids of the window.
     static constexpr UINT_PTR kTimerLoginDialog = 1;
@@ -222,6 +227,11 @@ private:
     void CloseAllRooms();
     // The run command's room of the test portal (window/RunRoom.cpp).
     void OpenRunRoom();
+    // Start mode 10 (window/LoginWatchMode.cpp): the login watch runs and
+    // the login dialog keeps the start block's name and password.
+    BOOL IsLoginWatchMode() const;
+    void StartLoginWatch();
+    void FillLoginDialogForWatch();
 
     // Messages of the window.
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
@@ -277,4 +287,5 @@ private:
     int m_nButtonWidth = 0;
     int m_nHours = 0;
     ATOM m_nAtom = 0;
+    CLoginWatch m_loginWatch;
 };
