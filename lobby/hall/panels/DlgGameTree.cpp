@@ -8,6 +8,7 @@
 #include "net/util/UserMessage.h"
 #include "net/wire/ZHallNetworkManager.h"
 #include "store/ComponentRules.h"
+#include "store/GameRegistry.h"
 #include "store/RegValue.h"
 
 stGameTreeTimings g_GameTreeTimings;
@@ -72,6 +73,9 @@ void CDlgGameTree::Release()
         m_pConnection.reset();
     }
     m_retired.clear();
+    ClearTree();
+    m_versionGames.clear();
+    m_plainGames.clear();
 }
 
 LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -91,13 +95,9 @@ LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-BOOL CDlgGameTree::OnEraseBkgnd(HDC dc)
+BOOL CDlgGameTree::OnEraseBkgnd(HDC)
 {
-    const RECT client = GetClientRect();
-    CBrush sheet;
-    sheet.CreateSolidBrush(RGB(255, 255, 255));
-    ::FillRect(dc, &client, sheet);
-    return TRUE;
+    return TRUE;  // the paint covers everything
 }
 
 void CDlgGameTree::DeleteConnection()

@@ -7,13 +7,14 @@
 #include "hall/login/HallConfigLoader.h"
 #include "hall/panels/DlgGameTree.h"
 #include "hall/panels/WebStartControl.h"
+#include "hall/tree/TreeClicks.h"
 #include "hall/tree/TreeTexts.h"
+#include "store/Setting.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 
 namespace {
 
-constexpr UINT IDC_GAME_TREE_CTRL = 1147;
 constexpr UINT_PTR kCountTimer = 10;
 
 }  // namespace
@@ -24,7 +25,7 @@ void CDlgGameTree::CreateTreeControl()
     ::InflateRect(&client, -4, -4);
     m_treeCtrl.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                           TVS_SHOWSELALWAYS,
-                      client, m_hWnd, IDC_GAME_TREE_CTRL);
+                      client, m_hWnd, kTreeControlId);
     m_treeCtrl.SetFont(GetFont(), FALSE);
     if (m_images.Create(GetAppFolder() + "Pic\\game.bmp"))
         m_images.AttachTo(m_treeCtrl);
@@ -52,10 +53,8 @@ void CDlgGameTree::OnSize(UINT type, int width, int height)
 void CDlgGameTree::LoadGameListThreadStart()
 {
     m_bLoadingGameList = TRUE;
-    m_tree.Clear();
-    const std::string webBase = m_pConfig ? m_pConfig->GetValues().webBase : std::string();
-    m_source.SetPlaces(m_hWnd, GetAppFolder(), webBase, m_strTreeFile);
-    m_source.SetSetting(m_pOwner ? &m_pOwner->GetTreeSetting() : nullptr);
+    ClearTree();
+    PrepareSource();
     int32_t errorSum = 0, secondCode = 0;
     if (LoadGameList(m_tree, m_source, false, errorSum, secondCode))
         PostMessage(WM_GAMELIST_LOADED);
@@ -66,6 +65,39 @@ void CDlgGameTree::LoadGameListThreadStart()
     if (QualifiesForAdministratorBar(GetAppFolder(), g_CurrentUser.nUserId)) {
         // The bar comes with its own dialog.
     }
+}
+
+void CDlgGameTree::PrepareSource()
+{
+    m_source.SetPlaces(m_hWnd, GetAppFolder(), WebBase(), m_strTreeFile);
+    m_source.SetSetting(m_pOwner ? &m_pOwner->GetTreeSetting() : nullptr);
+}
+
+void CDlgGameTree::ClearTree()
+{
+    m_hRemembered = nullptr;
+    m_tree.Clear();
+}
+
+BOOL CDlgGameTree::SetCategory(int category)
+{
+    if (category == m_tree.Category())
+        return FALSE;
+    m_hRemembered = nullptr;
+    PrepareSource();
+    if (!::SetCategory(m_tree, m_source, category, m_pOwner && m_pOwner->IsLoggedIn()))
+        return FALSE;
+    OnTreeRebuilt();
+    return TRUE;
+}
+
+void CDlgGameTree::ReloadGameList()
+{
+    ClearTree();
+    PrepareSource();
+    int32_t errorSum = 0, secondCode = 0;
+    LoadGameList(m_tree, m_source, true, errorSum, secondCode);
+    OnTreeRebuilt();
 }
 
 void CDlgGameTree::SetOnlineCount(int itemId, int count)
@@ -83,24 +115,33 @@ void CDlgGameTree::RefreshNodeTexts(int)
 
 LRESULT CDlgGameTree::OnNotify(NMHDR* header)
 {
-    if (header->idFrom == IDC_GAME_TREE_CTRL && header->code == NM_DBLCLK) {
+    if (header->idFrom != kTreeControlId)
+        return CDialog::OnNotify(header);
+    switch (header->code) {
+    case NM_DBLCLK:
         OnTreeDoubleClick();
         return 0;
+    case NM_CLICK:
+        OnTreeClick();
+        return 0;
+    case NM_RCLICK:
+        OnTreeRightClick();
+        return 0;
+    case TVN_SELCHANGEDA:
+        OnSelectionChanged(*reinterpret_cast<NMTREEVIEWA*>(header));
+        return 0;
+    default:
+        return CDialog::OnNotify(header);
     }
-    return CDialog::OnNotify(header);
 }
 
 void CDlgGameTree::OnTreeDoubleClick()
 {
-    TVHITTESTINFO hit = {};
-    ::GetCursorPos(&hit.pt);
-    ::ScreenToClient(m_treeCtrl.m_hWnd, &hit.pt);
-    if (!m_treeCtrl.SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)))
+    if (!ItemUnderCursor(TVHT_ONITEM | TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT))
         return;
     // The double click's first click has selected the item under it.
     const HTREEITEM item = m_treeCtrl.GetNextItem(nullptr, TVGN_CARET);
-    stRoomInfo* record = item ? m_treeView.GetRecord(item) : nullptr;
-    // Games ask for their install or upgrade first; only rooms open here.
-    if (record && record->nNodeType == NODE_ROOM && m_pOwner)
-        m_pOwner->OpenRoom(record, nullptr);
+    const bool dbclkEnter = m_pOwner && m_pOwner->GetTreeSetting().DbclkEnter != 0;
+    if (stRoomInfo* record = DoubleClickTarget(m_tree, item, dbclkEnter))
+        OpenGame(record);
 }

@@ -62,6 +62,7 @@ void CViduDezoDlg::SetUpPages()
     lstrcpyA(description.lfFaceName, "宋体");
     m_tabFont.CreateFontIndirect(&description);
     m_roomTabs.SetFont(m_tabFont, FALSE);
+    SetUpCategoryTabs();
     ::SetWindowLongPtrA(m_roomTabs.m_hWnd, GWL_STYLE, m_roomTabs.GetStyle() | WS_CLIPSIBLINGS);
 
     CTabDrawer& drawer = *m_roomTabs.GetDrawer();

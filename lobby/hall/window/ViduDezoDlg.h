@@ -22,6 +22,7 @@
 
 #include "hall/login/LoginDialogHost.h"
 #include "hall/panels/DlgGameTree.h"
+#include "partner/PartnerGameStart.h"
 #include "net/wire/LoginServices.h"
 #include "ui/dialogs/DlgHotKey.h"
 #include "ui/dialogs/DlgNoticePopup.h"
@@ -65,7 +66,8 @@ class CViduDezoDlg : public CSkinDialog,
                      public IRoomHub,
                      public ILoginDialogHost,
                      public IHallLoginSteps,
-                     public IGameTreeOwner
+                     public IGameTreeOwner,
+                     public IPartnerGameHost
 {
 public:
     CViduDezoDlg();
@@ -130,9 +132,22 @@ public:
     void OnHallLoginDone(int loggedIn) override;
     void RecordLoginWatch(int, int, int) override {}
 
-    // IGameTreeOwner
+    // IGameTreeOwner (window/HallGameTree.cpp)
     void ShowLoginDialog() override;
-    const CSetting& GetTreeSetting() const override { return m_setting; }
+    CSetting& GetTreeSetting() override { return m_setting; }
+    void ShowTreePage(const std::string& url) override;
+    BOOL OfferHallUpgrade() override;
+    const CSkinConfig* GetSceneSkin() const override { return m_pSceneSkin.get(); }
+    BOOL LaunchInstalledGame(const std::string& gameKey) override;
+    IPartnerGameHost& PartnerHost() override { return *this; }
+    std::string GameKeyToOpenAfterLoad() const override;
+
+    // IPartnerGameHost
+    std::string GetLoginUserName() const override;
+    std::string GetLoginPassword() const override;
+    bool IsAntiAddictionHintDue() const override;
+    void ShowAntiAddictionHint() override;
+    void OpenWebAddress(const std::string& url) override;
 
     // FALSE when the lobby is as new as the server's hall version. Else TRUE
     // when only checking; otherwise asks whether to upgrade, starts the
@@ -143,12 +158,13 @@ public:
     // The tear-down, then the dialog ends with IDCANCEL.
     void Shutdown() override;
 
-    BOOL IsLoggedIn() const { return m_bLoggedIn; }
+    BOOL IsLoggedIn() const override { return m_bLoggedIn; }
     CPlainWebPage& HallPage() { return m_hallPage; }
     CPlainWebPage& AdPage() { return m_adPage; }
     CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
     CSkinTabCtrl& RoomTabs() { return m_roomTabs; }
+    CSkinTabCtrl& CategoryTabs() { return m_categoryTabs; }
     CSetting& Settings() { return m_setting; }
     CDlgGameTree& GameTree() { return m_gameTree; }
     CDlgLogin* LoginDialog() const { return m_pLoginDlg.get(); }
@@ -222,6 +238,10 @@ private:
     void CloseAllRooms();
     // The run command's room of the test portal (window/RunRoom.cpp).
     void OpenRunRoom();
+
+    // The category tabs above the game tree (window/HallGameTree.cpp).
+    void SetUpCategoryTabs();
+    void OnCategorySelected(int category);
 
     // Messages of the window.
     LRESULT OnCopyData(const COPYDATASTRUCT* data);

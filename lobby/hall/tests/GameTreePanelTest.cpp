@@ -1,0 +1,373 @@
+// The game tree panel in a window of the test's own, over a tree built from
+// a tree file text, against a web base that serves the games' hall files:
+// its menus, double clicks and opens (rooms, "lumoweiqi", pages), the hall
+// files of a table game, and a start block's game after a load.
+#include "HallWindowSupport.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "hall/res/HallResource.h"
+#include "hall/tree/TinyTreeFile.h"
+#include "hall/tree/TreeTexts.h"
+#include "net/http/HttpFetch.h"
+#include "net/util/UserMessage.h"
+#include "store/GameRegistry.h"
+#include "Window.h"
+
+namespace {
+
+const char kTree[] =
+    "<gamelist id=\"1\" text=\"Lumo游戏\">"
+    " <grouptype id=\"10\" text=\"棋牌游戏\" catalog=\"2\">"
+    "  <gametype id=\"100\" text=\"象棋\" name=\"xiangqi\" type=\"0\" max_players=\"100\">"
+    "   <game id=\"1001\" text=\"一区\" ip=\"127.0.0.1\" port=\"1\"/>"
+    "   <game id=\"1002\" text=\"二区\" ip=\"127.0.0.1\" port=\"1\"/>"
+    "  </gametype>"
+    "  <gametype id=\"101\" text=\"围棋\" name=\"lumoweiqi\" type=\"2\" max_players=\"100\">"
+    "   <game id=\"1011\" text=\"围棋一区\" ip=\"127.0.0.1\" port=\"1\"/>"
+    "  </gametype>"
+    " </grouptype>"
+    " <news id=\"20\" text=\"新闻\" url=\"http://127.0.0.1/news.htm\"/>"
+    "</gamelist>";
+
+// The web base's folder (Z:\...) and address.
+std::string WebRoot()
+{
+    return LUMO_PANEL_WEB_ROOT;
+}
+std::string WebBase()
+{
+    const char* base = std::getenv("LUMO_WEB_BASE");
+    return base ? base : "";
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The request lines the web base recorded so far.
+std::vector<std::string> Requests()
+{
+    std::vector<char> buffer(1 << 20);
+    std::vector<std::string> lines;
+    if (HttpRequestToBuffer(WebBase() + "_requests", buffer.data(), buffer.size()) != 1)
+        return lines;
+    std::istringstream text(buffer.data());
+    for (std::string line; std::getline(text, line);)
+        if (line.rfind("GET ", 0) == 0 || line.rfind("PUT ", 0) == 0)
+            lines.push_back(line.substr(4, line.find(' ', 4) - 4));
+    return lines;
+}
+
+class RecordingOwner : public IGameTreeOwner, public IPartnerGameHost
+{
+public:
+    void ShowLoginDialog() override { ++loginDialogs; }
+    void HideHintPopup() override {}
+    CSetting& GetTreeSetting() override { return setting; }
+    BOOL OpenRoom(stRoomInfo* room, CGameRegistry* game) override
+    {
+        opened.push_back(room->nId);
+        latestVersion = game ? game->GetLatestVersion() : -1;
+        return TRUE;
+    }
+    BOOL IsLoggedIn() const override { return loggedIn; }
+    void ShowTreePage(const std::string& url) override { pages.push_back(url); }
+    BOOL OfferHallUpgrade() override { return FALSE; }
+    const CSkinConfig* GetSceneSkin() const override { return nullptr; }
+    BOOL LaunchInstalledGame(const std::string& gameKey) override { return FALSE; }
+    IPartnerGameHost& PartnerHost() override { return *this; }
+    std::string GameKeyToOpenAfterLoad() const override { return startGame; }
+    std::string GetLoginUserName() const override { return "alice"; }
+    std::string GetLoginPassword() const override { return "pw"; }
+    bool IsAntiAddictionHintDue() const override { return false; }
+    void ShowAntiAddictionHint() override {}
+    void OpenWebAddress(const std::string&) override {}
+
+    CSetting setting;
+    BOOL loggedIn = TRUE;
+    int loginDialogs = 0;
+    std::vector<int> opened;
+    std::vector<std::string> pages;
+    int32_t latestVersion = 0;
+    std::string startGame;
+};
+
+class RecordingMessages : public IUserMessages
+{
+public:
+    INT_PTR ShowMessage(const std::string& text, const char*, HWND, int, int) override
+    {
+        shown.push_back(text);
+        return answer;
+    }
+    INT_PTR ShowMessageId(const std::string& text, UINT, HWND, int, int) override
+    {
+        shown.push_back(text);
+        return answer;
+    }
+    void ShowStatusTip(const std::string&, int, HWND, UINT, WPARAM) override {}
+    void CloseStatusTip() override {}
+    void SaveLogin() override {}
+    void FinishLogin(int) override {}
+
+    std::vector<std::string> shown;
+    INT_PTR answer = IDNO;
+};
+
+class Host : public CWindow
+{
+public:
+    BOOL Create()
+    {
+        const RECT rect = {20, 20, 300, 520};
+        return CreateEx(0, nullptr, "游戏列表", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN | WS_VISIBLE, rect, nullptr, 0);
+    }
+};
+
+class GameTreePanel : public HallRegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        HallRegistryTest::SetUp();
+        ASSERT_FALSE(WebBase().empty()) << "run under tests/portal/with_web_base.py";
+        SetUserMessages(&messages);
+        // The lobby's record names where the games' default folders lie.
+        HKEY key = nullptr;
+        ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\vidudezo", 0, nullptr, 0,
+                          KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        const std::string lobby = m_games + "lobby\\LumoGame.exe";
+        ::RegSetValueExA(key, "EXEPATH", 0, REG_SZ, reinterpret_cast<const BYTE*>(lobby.c_str()),
+                         static_cast<DWORD>(lobby.size() + 1));
+        ::RegCloseKey(key);
+        ::CreateDirectoryA(m_games.c_str(), nullptr);
+        ASSERT_TRUE(host.Create());
+        panel.SetOwner(&owner);
+        ASSERT_TRUE(panel.Create(host.m_hWnd));
+        ::MoveWindow(panel.m_hWnd, 0, 0, 280, 500, TRUE);
+        panel.ShowWindow(SW_SHOW);
+        panel.SetBasesForTests(WebBase(), WebBase());
+        g_CurrentUser = stCurrentUser();
+        g_CurrentUser.nUserId = 4321;
+        g_CurrentUser.nLoginKey = 77;
+        g_CurrentUser.strAccount = "alice";
+        g_CurrentUser.strPassword = "s3cret";
+        BuildTree({{1001, 10}, {1002, 95}, {1011, 3}});
+    }
+    void TearDown() override
+    {
+        panel.Release();
+        panel.DestroyWindow();
+        host.DestroyWindow();
+        SetUserMessages(nullptr);
+        g_CurrentUser = stCurrentUser();
+        HallRegistryTest::TearDown();
+    }
+
+    void BuildTree(const std::map<int32_t, int32_t>& counts)
+    {
+        CGameTree& tree = panel.Tree();
+        tree.Clear();
+        tree.SetOnlineCountList(counts, 108);
+        CTinyTreeFile file;
+        ASSERT_TRUE(file.Parse(kTree));
+        ASSERT_TRUE(ParseTreeFile(tree, stTreeSettings(), *file.Root()));
+        int32_t total = 0;
+        ComputeCounts(tree, tree.View().GetRootItem(), total);
+        RefreshTexts(tree);
+        ExpandItems(tree, tree.View().GetRootItem());
+        // The user has opened both games.
+        for (int32_t game : {100, 101})
+            panel.TreeControl().Expand(Item(game), TVE_EXPAND);
+        PumpMessages(50);
+    }
+    HTREEITEM Item(int32_t id)
+    {
+        CTreeCtrlView& view = static_cast<CTreeCtrlView&>(panel.Tree().View());
+        std::function<HTREEITEM(TreeItem)> find = [&](TreeItem parent) -> HTREEITEM {
+            for (TreeItem child = view.GetChild(parent); child; child = view.GetNextSibling(child)) {
+                const stRoomInfo* record = view.GetRecord(child);
+                if (record && record->nId == id)
+                    return CTreeCtrlView::Handle(child);
+                if (HTREEITEM below = find(child))
+                    return below;
+            }
+            return nullptr;
+        };
+        return find(nullptr);
+    }
+    HWND Tree() { return panel.TreeControl().m_hWnd; }
+    // Puts the cursor on the item's label (null: below every item) and
+    // sends the tree's notification.
+    void Notify(HTREEITEM item, UINT code)
+    {
+        RECT place = {0, 0, 0, 0};
+        POINT point = {60, 480};
+        if (item) {
+            *reinterpret_cast<HTREEITEM*>(&place) = item;
+            ::SendMessageA(Tree(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&place));
+            point = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+            ::SendMessageA(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        }
+        ::ClientToScreen(Tree(), &point);
+        ::SetCursorPos(point.x, point.y);
+        NMHDR header = {Tree(), CDlgGameTree::kTreeControlId, code};
+        ::SendMessageA(panel.m_hWnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        PumpMessages(30);
+    }
+    // The menu a right click on the item shows: its commands (0 for a
+    // separator); the chosen command follows.
+    std::vector<UINT> RightClick(HTREEITEM item, UINT choice = 0)
+    {
+        std::vector<UINT> commands;
+        panel.SetMenuChooser([&](HMENU menu, POINT) {
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+                commands.push_back(::GetMenuItemID(menu, i) == UINT(-1) ? 0 : ::GetMenuItemID(menu, i));
+            return choice;
+        });
+        Notify(item, NM_RCLICK);
+        return commands;
+    }
+    std::string GameFolder(const std::string& key) { return m_games + key + "\\"; }
+
+    RecordingMessages messages;
+    RecordingOwner owner;
+    Host host;
+    CDlgGameTree panel;
+    const std::string m_games = WebRoot() + "\\games\\";
+};
+
+TEST_F(GameTreePanel, MenusDependOnTheItem)
+{
+    using Commands = std::vector<UINT>;
+    EXPECT_EQ(RightClick(Item(1)), (Commands{ID_TREE_HALL_UPGRADE}));
+    EXPECT_EQ(RightClick(Item(1001)), (Commands{ID_TREE_ENTER_GAME, ID_TREE_COLLAPSE, 0, ID_TREE_ADD_FAVOURITE,
+                                                ID_TREE_REMOVE_GAME, 0, ID_TREE_ENTER_LAST_ROOM}));
+    EXPECT_EQ(RightClick(Item(100)), (Commands{ID_TREE_COLLAPSE, ID_TREE_DOWNLOAD_LATEST, 0, ID_TREE_ADD_FAVOURITE,
+                                               ID_TREE_REMOVE_GAME, 0, ID_TREE_ENTER_LAST_ROOM}));
+    EXPECT_EQ(RightClick(Item(10)), (Commands{ID_TREE_COLLAPSE, 0, ID_TREE_ADD_FAVOURITE, ID_TREE_REMOVE_GAME, 0,
+                                              ID_TREE_ENTER_LAST_ROOM}));
+    // Empty space: no menu, and the item of the last one stays.
+    EXPECT_EQ(RightClick(nullptr), Commands{});
+    EXPECT_EQ(panel.RememberedItem(), Item(10));
+
+    RightClick(Item(1), ID_TREE_HALL_UPGRADE);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"没有需要更新的版本！"});
+}
+
+TEST_F(GameTreePanel, APagesSelectionShowsItAndACollapseClosesTheParent)
+{
+    Notify(Item(20), NM_CLICK);
+    EXPECT_EQ(owner.pages, std::vector<std::string>{"http://127.0.0.1/news.htm"});
+    const HTREEITEM game = Item(100);
+    RightClick(Item(1001), ID_TREE_COLLAPSE);
+    EXPECT_FALSE(panel.TreeControl().GetItemState(game, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(panel.TreeControl().GetNextItem(nullptr, TVGN_CARET), game);
+}
+
+TEST_F(GameTreePanel, ADoubleClickWhileLoggedOutShowsTheLoginDialog)
+{
+    owner.loggedIn = FALSE;
+    Notify(Item(1001), NM_DBLCLK);
+    EXPECT_EQ(owner.loginDialogs, 1);
+    EXPECT_TRUE(owner.opened.empty());
+}
+
+TEST_F(GameTreePanel, ATableRoomRefreshesItsGamesHallFilesThenOpens)
+{
+    const std::string remote = WebRoot() + "\\hallconfig\\xiangqi\\";
+    ::CreateDirectoryA((WebRoot() + "\\hallconfig").c_str(), nullptr);
+    ::CreateDirectoryA(remote.c_str(), nullptr);
+    const auto list = [](const char* stamp) {
+        return std::string("<versions hallconfig=\"") + stamp +
+               "\" extfile=\"1\"><version ID=\"3\"/><version ID=\"7\"/><version ID=\"5\"/></versions>";
+    };
+    WriteFile(remote + "upgrade.xml", list("s1"));
+    WriteFile(remote + "extfile.xml",
+              "<files><file>seat.bmp</file><file>..\\LumoGame.exe</file><file>hint.txt</file></files>");
+    for (const char* name : {"HallConfig.xml", "rank.xml", "gametable1.bmp", "gametable2.bmp", "seat.bmp",
+                             "hint.txt"})
+        WriteFile(remote + name, std::string("server ") + name);
+    const std::string local = GameFolder("xiangqi") + "vidudezo\\";
+    for (const char* name : {"upgrade.xml", "HallConfig.xml", "rank.xml", "gametable1.bmp", "gametable2.bmp",
+                             "seat.bmp", "hint.txt"})
+        ::DeleteFileA((local + name).c_str());  // a run before this one left them
+    const auto fetched = [](const std::vector<std::string>& before) {
+        std::vector<std::string> now = Requests(), added;
+        for (size_t i = before.size(); i < now.size(); ++i)
+            if (now[i].find("/hallconfig/") != std::string::npos)
+                added.push_back(now[i].substr(now[i].find("/hallconfig/xiangqi/") + 20));
+        return added;
+    };
+
+    std::vector<std::string> before = Requests();
+    Notify(Item(1001), NM_DBLCLK);
+    EXPECT_EQ(fetched(before), (std::vector<std::string>{"upgrade.xml", "extfile.xml", "upgrade.xml",
+                                                         "HallConfig.xml", "rank.xml", "gametable1.bmp",
+                                                         "gametable2.bmp", "seat.bmp", "hint.txt"}));
+    EXPECT_EQ(ReadFile(local + "rank.xml"), "server rank.xml");
+    EXPECT_EQ(owner.opened, std::vector<int>{1001});
+    EXPECT_EQ(owner.latestVersion, 7);
+
+    // The same stamp: nothing but the lists; a deleted rank.xml comes alone.
+    ::DeleteFileA((local + "rank.xml").c_str());
+    before = Requests();
+    Notify(Item(1002), NM_DBLCLK);
+    std::vector<std::string> again = fetched(before);
+    again.erase(std::remove(again.begin(), again.end(), "upgrade.xml"), again.end());
+    again.erase(std::remove(again.begin(), again.end(), "extfile.xml"), again.end());
+    EXPECT_EQ(again, std::vector<std::string>{"rank.xml"});
+    EXPECT_EQ(owner.opened, (std::vector<int>{1001, 1002}));
+    EXPECT_FALSE(FileExists(GameFolder("xiangqi") + "LumoGame.exe"));
+    EXPECT_EQ(owner.setting.GetLastRoom("xiangqi"), 1002);
+}
+
+TEST_F(GameTreePanel, WeiqiStartsItsClientWithTheLogin)
+{
+    const std::string folder = GameFolder("lumoweiqi");
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string record = folder + "lumoweiqi.record";
+    ::DeleteFileA(record.c_str());
+    ASSERT_TRUE(::CopyFileA(LUMO_STANDIN_GAME, (folder + "lumoweiqi.exe").c_str(), FALSE));
+    HKEY key = nullptr;
+    ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\lumoweiqi", 0, nullptr, 0, KEY_ALL_ACCESS,
+                      nullptr, &key, nullptr);
+    const std::string exe = folder + "lumoweiqi.exe";
+    ::RegSetValueExA(key, "EXEPATH", 0, REG_SZ, reinterpret_cast<const BYTE*>(exe.c_str()),
+                     static_cast<DWORD>(exe.size() + 1));
+    const DWORD version = 3;
+    ::RegSetValueExA(key, "VERSION", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&version), sizeof version);
+    ::RegCloseKey(key);
+
+    Notify(Item(1011), NM_DBLCLK);
+    std::string line;
+    for (int waited = 0; waited < 5000 && (line = ReadFile(record)).empty(); waited += 50)
+        ::Sleep(50);
+    EXPECT_NE(line.find(" 4321 77 alice s3cret"), std::string::npos) << line;
+    EXPECT_NE(line.find(folder.substr(0, folder.size() - 1)), std::string::npos) << line;
+    EXPECT_TRUE(owner.opened.empty());
+    EXPECT_EQ(owner.setting.GetLastRoom("lumoweiqi"), 1011);
+}
+
+TEST_F(GameTreePanel, AStartBlocksGameOpensAfterTheLoad)
+{
+    owner.startGame = "xiangqi";
+    ::SendMessageA(panel.m_hWnd, WM_GAMELIST_LOADED, 0, 0);
+    EXPECT_EQ(owner.opened, std::vector<int>{1001});  // 1002 has 95 of 100
+}
+
+}  // namespace
