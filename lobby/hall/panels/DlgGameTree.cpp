@@ -2,6 +2,8 @@
 
 #include "GdiObject.h"
 #include "hall/login/HallConfigLoader.h"
+#include "hall/panels/GameIconFetch.h"
+#include "ui/controls/SkinMenu.h"
 #include "hall/res/HallResource.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
@@ -86,6 +88,15 @@ LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GAMELIST_LOADED:
         OnGameListLoaded();
+        return 0;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        // The tree's menu draws its own items.
+        if (CSkinMenu::HandleMenuMessage(msg, lParam))
+            return TRUE;
+        return CDialog::OnMessage(msg, wParam, lParam);
+    case WM_GAME_ICON_ARRIVED:
+        OnIconArrived(lParam);
         return 0;
     case WM_DELETE_CONNECTIONS:
         m_retired.clear();

@@ -139,6 +139,9 @@ public:
     void ReloadGameList();
     // Everything of the tree emptied ("换名登录").
     void ClearTree();
+    // Gives every record its game's icon and, once per run, fetches the
+    // icons the machine lacks (after each tree build).
+    void AssignGameIcons();
 
     // The menu's choice at a screen point; the tests answer it themselves.
     using MenuChooser = std::function<UINT(HMENU menu, POINT at)>;
@@ -184,6 +187,8 @@ private:
     void OnDownloadLatest();
     // After the tree's records were rebuilt: nothing may point at the old.
     void OnTreeRebuilt();
+    // A fetched icon (the name's heap copy, deleted here).
+    void OnIconArrived(LPARAM name);
     // The load's places and settings, before each load or rebuild.
     void PrepareSource();
     std::string WebBase() const;

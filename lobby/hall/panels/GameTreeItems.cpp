@@ -11,6 +11,7 @@
 #include "hall/tree/TreeTexts.h"
 #include "store/Setting.h"
 #include "net/util/FileUtil.h"
+#include "store/GameRegistry.h"
 #include "net/wire/CurrentUser.h"
 
 namespace {
@@ -89,6 +90,27 @@ BOOL CDlgGameTree::SetCategory(int category)
         return FALSE;
     OnTreeRebuilt();
     return TRUE;
+}
+
+void CDlgGameTree::AssignGameIcons()
+{
+    PrepareSource();
+    m_source.AssignGameIcons();
+    RefreshTexts(m_tree);
+}
+
+void CDlgGameTree::OnIconArrived(LPARAM name)
+{
+    const std::unique_ptr<std::string> icon(reinterpret_cast<std::string*>(name));
+    if (!icon)
+        return;
+    CGameRegistry* game = GetGameRegistry(*icon, TRUE);
+    const int32_t image = m_images.GetGameIconIndex(game->GetIconPath());
+    // Only records whose key is exactly the (lower-case) name take it.
+    for (const auto& entry : m_tree.Records())
+        if (*icon == entry.second->szGameKey)
+            entry.second->nImage = image;
+    RefreshTexts(m_tree);
 }
 
 void CDlgGameTree::ReloadGameList()

@@ -54,7 +54,6 @@ private:
     CGameTreeImages& m_images;
     stOnlineCounts& m_counts;
     CXmlTreeFile m_file;
-    CIconFetchList m_fetches;
     const CSetting* m_pSetting = nullptr;
     HWND m_panel = nullptr;
     std::string m_folder, m_webBase, m_treeFile;

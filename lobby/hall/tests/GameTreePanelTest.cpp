@@ -269,6 +269,20 @@ TEST_F(GameTreePanel, MenusDependOnTheItem)
     EXPECT_EQ(messages.shown, std::vector<std::string>{"没有需要更新的版本！"});
 }
 
+TEST_F(GameTreePanel, PictureOfTheMenuOfARoom)
+{
+    panel.SetMenuChooser([this](HMENU menu, POINT at) {
+        RunLater(400, [] {
+            WindowPicture(::GetDesktopWindow()).Save("game-tree-menu.bmp");
+            ::EndMenu();
+        });
+        return static_cast<UINT>(
+            ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, panel.m_hWnd, nullptr));
+    });
+    Notify(Item(1001), NM_RCLICK);
+    WindowPicture(host.m_hWnd).Save("game-tree-panel.bmp");
+}
+
 TEST_F(GameTreePanel, APagesSelectionShowsItAndACollapseClosesTheParent)
 {
     Notify(Item(20), NM_CLICK);
@@ -361,6 +375,56 @@ TEST_F(GameTreePanel, WeiqiStartsItsClientWithTheLogin)
     EXPECT_NE(line.find(folder.substr(0, folder.size() - 1)), std::string::npos) << line;
     EXPECT_TRUE(owner.opened.empty());
     EXPECT_EQ(owner.setting.GetLastRoom("lumoweiqi"), 1011);
+}
+
+// A 16 x 16 picture of one colour, as a bitmap file.
+std::string SquareBitmap()
+{
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    const DWORD pixels = 16 * 16 * 3;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixels;
+    info.biSize = sizeof info;
+    info.biWidth = info.biHeight = 16;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::string data(reinterpret_cast<const char*>(&file), sizeof file);
+    data.append(reinterpret_cast<const char*>(&info), sizeof info);
+    data.append(pixels, '\x60');
+    return data;
+}
+
+int ImageOf(HWND tree, HTREEITEM item)
+{
+    TVITEMA query = {};
+    query.mask = TVIF_IMAGE;
+    query.hItem = item;
+    ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query));
+    return query.iImage;
+}
+
+TEST_F(GameTreePanel, ThreeItemsOfOneMissingIconFetchItOnceAndAllTakeIt)
+{
+    const std::string local = GetAppFolder() + "pic\\gameicons\\xiangqi.bmp";
+    ::DeleteFileA(local.c_str());
+    ::CreateDirectoryA((WebRoot() + "\\hallconfig").c_str(), nullptr);
+    ::CreateDirectoryA((WebRoot() + "\\hallconfig\\_gameicons").c_str(), nullptr);
+    WriteFile(WebRoot() + "\\hallconfig\\_gameicons\\xiangqi.bmp", SquareBitmap());
+    const size_t before = Requests().size();
+
+    panel.AssignGameIcons();
+    const HTREEITEM items[] = {Item(100), Item(1001), Item(1002)};
+    for (int waited = 0; waited < 5000 && ImageOf(Tree(), items[2]) == 0; waited += 50)
+        PumpMessages(50);
+    const int image = ImageOf(Tree(), items[0]);
+    EXPECT_GE(image, 12);  // after the twelve pictures of game.bmp
+    for (HTREEITEM item : items)
+        EXPECT_EQ(ImageOf(Tree(), item), image);
+    const std::vector<std::string> requests = Requests();
+    EXPECT_EQ(std::count(requests.begin() + before, requests.end(), "/hallconfig/_gameicons/xiangqi.bmp"), 1);
+    ::DeleteFileA(local.c_str());
 }
 
 TEST_F(GameTreePanel, AStartBlocksGameOpensAfterTheLoad)
