@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "download/DlgGameDownload.h"
 #include "hall/res/HallResource.h"
 #include "hall/tree/TinyTreeFile.h"
 #include "hall/tree/TreeTexts.h"
@@ -30,6 +31,9 @@ const char kTree[] =
     "  <gametype id=\"101\" text=\"围棋\" name=\"lumoweiqi\" type=\"2\" max_players=\"100\">"
     "   <game id=\"1011\" text=\"围棋一区\" ip=\"127.0.0.1\" port=\"1\"/>"
     "  </gametype>"
+    "  <gametype id=\"102\" text=\"单机象棋\" name=\"soloqi\" type=\"3\" max_players=\"100\"/>"
+    "  <gametype id=\"103\" text=\"伙伴游戏\" name=\"tjpk\" type=\"1\" max_players=\"100\""
+    "            downloadurl=\"file:///c:/windows/notepad.exe\"/>"
     " </grouptype>"
     " <news id=\"20\" text=\"新闻\" url=\"http://127.0.0.1/news.htm\"/>"
     "</gamelist>";
@@ -88,20 +92,26 @@ public:
     void ShowTreePage(const std::string& url) override { pages.push_back(url); }
     BOOL OfferHallUpgrade() override { return FALSE; }
     const CSkinConfig* GetSceneSkin() const override { return nullptr; }
-    BOOL LaunchInstalledGame(const std::string& gameKey) override { return FALSE; }
+    BOOL LaunchInstalledGame(const std::string& gameKey) override
+    {
+        launched.push_back(gameKey);
+        return FALSE;
+    }
     IPartnerGameHost& PartnerHost() override { return *this; }
     std::string GameKeyToOpenAfterLoad() const override { return startGame; }
     std::string GetLoginUserName() const override { return "alice"; }
     std::string GetLoginPassword() const override { return "pw"; }
     bool IsAntiAddictionHintDue() const override { return false; }
     void ShowAntiAddictionHint() override {}
-    void OpenWebAddress(const std::string&) override {}
+    void OpenWebAddress(const std::string& url) override { addresses.push_back(url); }
 
     CSetting setting;
     BOOL loggedIn = TRUE;
     int loginDialogs = 0;
     std::vector<int> opened;
     std::vector<std::string> pages;
+    std::vector<std::string> launched;
+    std::vector<std::string> addresses;
     int32_t latestVersion = 0;
     std::string startGame;
 };
@@ -243,6 +253,23 @@ protected:
         return commands;
     }
     std::string GameFolder(const std::string& key) { return m_games + key + "\\"; }
+    // A game installed where the lobby's record puts it, with its version.
+    void InstallGame(const std::string& key, DWORD version)
+    {
+        const std::string folder = GameFolder(key);
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        const std::string exe = folder + key + ".exe";
+        ASSERT_TRUE(::CopyFileA(LUMO_STANDIN_GAME, exe.c_str(), FALSE));
+        HKEY record = nullptr;
+        ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\Corvantis\\LumoGame\\" + key).c_str(), 0, nullptr, 0,
+                          KEY_ALL_ACCESS, nullptr, &record, nullptr);
+        ::RegSetValueExA(record, "EXEPATH", 0, REG_SZ, reinterpret_cast<const BYTE*>(exe.c_str()),
+                         static_cast<DWORD>(exe.size() + 1));
+        ::RegSetValueExA(record, "VERSION", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&version), sizeof version);
+        ::RegCloseKey(record);
+    }
+    // Answers the menu of the item with the command.
+    void Command(HTREEITEM item, UINT command) { RightClick(item, command); }
 
     RecordingMessages messages;
     RecordingOwner owner;
@@ -353,19 +380,9 @@ TEST_F(GameTreePanel, ATableRoomRefreshesItsGamesHallFilesThenOpens)
 TEST_F(GameTreePanel, WeiqiStartsItsClientWithTheLogin)
 {
     const std::string folder = GameFolder("lumoweiqi");
-    ::CreateDirectoryA(folder.c_str(), nullptr);
     const std::string record = folder + "lumoweiqi.record";
     ::DeleteFileA(record.c_str());
-    ASSERT_TRUE(::CopyFileA(LUMO_STANDIN_GAME, (folder + "lumoweiqi.exe").c_str(), FALSE));
-    HKEY key = nullptr;
-    ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\lumoweiqi", 0, nullptr, 0, KEY_ALL_ACCESS,
-                      nullptr, &key, nullptr);
-    const std::string exe = folder + "lumoweiqi.exe";
-    ::RegSetValueExA(key, "EXEPATH", 0, REG_SZ, reinterpret_cast<const BYTE*>(exe.c_str()),
-                     static_cast<DWORD>(exe.size() + 1));
-    const DWORD version = 3;
-    ::RegSetValueExA(key, "VERSION", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&version), sizeof version);
-    ::RegCloseKey(key);
+    InstallGame("lumoweiqi", 3);
 
     Notify(Item(1011), NM_DBLCLK);
     std::string line;
@@ -427,11 +444,130 @@ TEST_F(GameTreePanel, ThreeItemsOfOneMissingIconFetchItOnceAndAllTakeIt)
     ::DeleteFileA(local.c_str());
 }
 
+TEST_F(GameTreePanel, WeiqiWithAnUpgradeOfferedStartsNothing)
+{
+    const std::string record = GameFolder("lumoweiqi") + "lumoweiqi.record";
+    ::DeleteFileA(record.c_str());
+    InstallGame("lumoweiqi", 3);
+    panel.GetGameRegistry("lumoweiqi", TRUE)->SetLatestVersion(7);
+    Notify(Item(1011), NM_DBLCLK);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"该游戏已有新的版本,是否升级当前版本?"});
+    ::Sleep(500);
+    EXPECT_FALSE(FileExists(record));
+    std::vector<std::string> games;
+    owner.setting.GetGameLists(games);
+    EXPECT_TRUE(games.empty());
+    EXPECT_EQ(owner.setting.GetLastRoom("lumoweiqi"), 0);
+}
+
+TEST_F(GameTreePanel, AnInstalledGameThatDoesNotStartOpensItsInstallerDownload)
+{
+    const std::string installer = GetAppFolder() + "DownTemp\\lumo_soloqi.exe";
+    const size_t before = Requests().size();
+    Notify(Item(102), NM_DBLCLK);
+    EXPECT_EQ(owner.launched, std::vector<std::string>{"soloqi"});
+    // No installer on the server: the download ends by itself.
+    for (int waited = 0; waited < 10000 && CDlgGameDownload::FindRunning(installer); waited += 50)
+        PumpMessages(50);
+    EXPECT_FALSE(CDlgGameDownload::FindRunning(installer));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"无法从服务器获得HTTP请求"});
+    const std::vector<std::string> requests = Requests();
+    EXPECT_EQ(std::count(requests.begin() + before, requests.end(), "/qudownload/soloqi/lumo_soloqi.exe"), 1);
+}
+
+TEST_F(GameTreePanel, APartnerGameNotInstalledOpensOnlyAWebDownloadPage)
+{
+    Notify(Item(103), NM_DBLCLK);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"请先下载并安装本游戏客户端"});
+    EXPECT_TRUE(owner.addresses.empty());  // a file address never reaches the shell
+}
+
+TEST_F(GameTreePanel, DownloadLatestAsksAsTheGameStands)
+{
+    const auto asked = [this](int32_t id) {
+        messages.shown.clear();
+        Command(Item(id), ID_TREE_DOWNLOAD_LATEST);
+        return messages.shown.empty() ? std::string() : messages.shown.front();
+    };
+    EXPECT_EQ(asked(102), "尚未安装该游戏,现在就下载并且安装吗?");
+    // The installer's record of the program installed on the machine.
+    const std::string folder = GameFolder("soloqi");
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileA(LUMO_STANDIN_GAME, (folder + "solo.exe").c_str(), FALSE));
+    HKEY record = nullptr;
+    ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Vendrel\\soloqi", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                      &record, nullptr);
+    const std::string dir = folder.substr(0, folder.size() - 1);
+    ::RegSetValueExA(record, "InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+                     static_cast<DWORD>(dir.size() + 1));
+    ::RegSetValueExA(record, "Exe", 0, REG_SZ, reinterpret_cast<const BYTE*>("solo.exe"), 9);
+    ::RegSetValueExA(record, "Parameters", 0, REG_SZ, reinterpret_cast<const BYTE*>("-x"), 3);
+    ::RegCloseKey(record);
+    EXPECT_EQ(asked(102), "已经安装该游戏,是否重新下载并且安装?");
+
+    EXPECT_EQ(asked(100), "尚未安装该游戏,现在就下载并且安装吗?");
+    InstallGame("xiangqi", 3);
+    CGameRegistry* game = panel.GetGameRegistry("xiangqi", TRUE);
+    game->SetLatestVersion(3);
+    EXPECT_EQ(asked(100), "该程序当前没有升级版本，是否需要重新安装？");
+    game->SetLatestVersion(7);
+    EXPECT_EQ(asked(100), "该游戏已有新的版本,是否升级当前版本?");
+    EXPECT_FALSE(CDlgGameDownload::FindRunning(GetAppFolder() + "DownTemp\\lumo_xiangqi.exe"));  // each No
+}
+
+TEST_F(GameTreePanel, EnterLastRoomElseTheFirstWithAFreePlace)
+{
+    Command(Item(100), ID_TREE_ENTER_LAST_ROOM);
+    EXPECT_EQ(owner.opened, std::vector<int>{1001});
+    owner.setting.SetLastRoom("xiangqi", 1002);  // 95 of 100: it opens all the same
+    Command(Item(100), ID_TREE_ENTER_LAST_ROOM);
+    EXPECT_EQ(owner.opened, (std::vector<int>{1001, 1002}));
+}
+
 TEST_F(GameTreePanel, AStartBlocksGameOpensAfterTheLoad)
 {
     owner.startGame = "xiangqi";
     ::SendMessageA(panel.m_hWnd, WM_GAMELIST_LOADED, 0, 0);
     EXPECT_EQ(owner.opened, std::vector<int>{1001});  // 1002 has 95 of 100
+}
+
+}  // namespace
+
+namespace {
+
+// The category tabs above the tree in the lobby's main window.
+class CategoryTabs : public MainWindowTest
+{
+};
+
+TEST_F(CategoryTabs, SixTabsAndAClickFiltersTheTree)
+{
+    OpenMainWindow();
+    CSkinTabCtrl& tabs = m_main->CategoryTabs();
+    const struct
+    {
+        const char* caption;
+        int image;
+        int category;
+    } expected[] = {{"收藏", 4, 255}, {"所有", 5, 0}, {"单机", 6, 1}, {"棋牌", 7, 2}, {"休闲", 8, 3}, {"地方", 11, 5}};
+    ASSERT_EQ(tabs.GetItemCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(tabs.GetItem(i)->m_strCaption, expected[i].caption) << i;
+        EXPECT_EQ(tabs.GetItem(i)->m_nImage, expected[i].image) << i;
+        EXPECT_EQ(tabs.GetItem(i)->m_nId, expected[i].category) << i;
+    }
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    PumpMessages(100);
+    WindowPicture(*m_main).Save("lobby-category-tabs.bmp");
+
+    // The user clicks "棋牌".
+    const RECT& place = tabs.GetItem(3)->m_rect;
+    const LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    ::SendMessageA(tabs.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(tabs.m_hWnd, WM_LBUTTONUP, 0, at);
+    PumpMessages(100);
+    EXPECT_EQ(tabs.GetCurSel(), 3);
+    EXPECT_EQ(m_main->GameTree().Tree().Category(), 2);
 }
 
 }  // namespace
