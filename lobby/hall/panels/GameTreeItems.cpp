@@ -17,6 +17,7 @@
 namespace {
 
 constexpr UINT_PTR kCountTimer = 10;
+constexpr UINT_PTR kOneShotTimer = 1002;  // runs once: it ends itself
 
 }  // namespace
 
@@ -35,6 +36,10 @@ void CDlgGameTree::CreateTreeControl()
 
 void CDlgGameTree::OnTimer(UINT_PTR id)
 {
+    if (id == kOneShotTimer) {
+        ::KillTimer(m_hWnd, id);
+        return;
+    }
     if (id != kCountTimer) {
         CDialog::OnTimer(id);
         return;

@@ -3,6 +3,7 @@
 // its menus, double clicks and opens (rooms, "lumoweiqi", pages), the hall
 // files of a table game, and a start block's game after a load.
 #include "HallWindowSupport.h"
+#include "LoginTestSupport.h"
 
 #include <algorithm>
 #include <fstream>
@@ -116,28 +117,6 @@ public:
     std::string startGame;
 };
 
-class RecordingMessages : public IUserMessages
-{
-public:
-    INT_PTR ShowMessage(const std::string& text, const char*, HWND, int, int) override
-    {
-        shown.push_back(text);
-        return answer;
-    }
-    INT_PTR ShowMessageId(const std::string& text, UINT, HWND, int, int) override
-    {
-        shown.push_back(text);
-        return answer;
-    }
-    void ShowStatusTip(const std::string&, int, HWND, UINT, WPARAM) override {}
-    void CloseStatusTip() override {}
-    void SaveLogin() override {}
-    void FinishLogin(int) override {}
-
-    std::vector<std::string> shown;
-    INT_PTR answer = IDNO;
-};
-
 class Host : public CWindow
 {
 public:
@@ -155,7 +134,7 @@ protected:
     {
         HallRegistryTest::SetUp();
         ASSERT_FALSE(WebBase().empty()) << "run under tests/portal/with_web_base.py";
-        SetUserMessages(&messages);
+        messages.answer = IDNO;
         // The lobby's record names where the games' default folders lie.
         HKEY key = nullptr;
         ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\vidudezo", 0, nullptr, 0,
@@ -183,7 +162,6 @@ protected:
         panel.Release();
         panel.DestroyWindow();
         host.DestroyWindow();
-        SetUserMessages(nullptr);
         g_CurrentUser = stCurrentUser();
         HallRegistryTest::TearDown();
     }
@@ -293,7 +271,7 @@ TEST_F(GameTreePanel, MenusDependOnTheItem)
     EXPECT_EQ(panel.RememberedItem(), Item(10));
 
     RightClick(Item(1), ID_TREE_HALL_UPGRADE);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"没有需要更新的版本！"});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"没有需要更新的版本！"});
 }
 
 TEST_F(GameTreePanel, PictureOfTheMenuOfARoom)
@@ -451,7 +429,7 @@ TEST_F(GameTreePanel, WeiqiWithAnUpgradeOfferedStartsNothing)
     InstallGame("lumoweiqi", 3);
     panel.GetGameRegistry("lumoweiqi", TRUE)->SetLatestVersion(7);
     Notify(Item(1011), NM_DBLCLK);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"该游戏已有新的版本,是否升级当前版本?"});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"该游戏已有新的版本,是否升级当前版本?"});
     ::Sleep(500);
     EXPECT_FALSE(FileExists(record));
     std::vector<std::string> games;
@@ -470,7 +448,7 @@ TEST_F(GameTreePanel, AnInstalledGameThatDoesNotStartOpensItsInstallerDownload)
     for (int waited = 0; waited < 10000 && CDlgGameDownload::FindRunning(installer); waited += 50)
         PumpMessages(50);
     EXPECT_FALSE(CDlgGameDownload::FindRunning(installer));
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"无法从服务器获得HTTP请求"});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"无法从服务器获得HTTP请求"});
     const std::vector<std::string> requests = Requests();
     EXPECT_EQ(std::count(requests.begin() + before, requests.end(), "/qudownload/soloqi/lumo_soloqi.exe"), 1);
 }
@@ -478,16 +456,16 @@ TEST_F(GameTreePanel, AnInstalledGameThatDoesNotStartOpensItsInstallerDownload)
 TEST_F(GameTreePanel, APartnerGameNotInstalledOpensOnlyAWebDownloadPage)
 {
     Notify(Item(103), NM_DBLCLK);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"请先下载并安装本游戏客户端"});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"请先下载并安装本游戏客户端"});
     EXPECT_TRUE(owner.addresses.empty());  // a file address never reaches the shell
 }
 
 TEST_F(GameTreePanel, DownloadLatestAsksAsTheGameStands)
 {
     const auto asked = [this](int32_t id) {
-        messages.shown.clear();
+        messages.texts.clear();
         Command(Item(id), ID_TREE_DOWNLOAD_LATEST);
-        return messages.shown.empty() ? std::string() : messages.shown.front();
+        return messages.texts.empty() ? std::string() : messages.texts.front();
     };
     EXPECT_EQ(asked(102), "尚未安装该游戏,现在就下载并且安装吗?");
     // The installer's record of the program installed on the machine.

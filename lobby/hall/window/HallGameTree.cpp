@@ -9,13 +9,10 @@
 #include "net/wire/CurrentUser.h"
 #include "ui/tabs/TabCore.h"
 #include "ui/tabs/TabDrawer.h"
-#include "ui/tabs/TabPainter.h"
 
 #include <iterator>
 
 namespace {
-
-constexpr COLORREF kTabCaption = 0xFEFDFF;
 
 // The category tabs: caption, image of the tree's image list, category.
 struct stCategoryTab
@@ -82,14 +79,8 @@ void CViduDezoDlg::SetUpCategoryTabs()
 {
     ::SetWindowLongPtrA(m_categoryTabs.m_hWnd, GWL_STYLE, m_categoryTabs.GetStyle() | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     m_categoryTabs.SetFont(m_tabFont, FALSE);
-    CTabDrawer& drawer = *m_categoryTabs.GetDrawer();
-    drawer.SetStyle(9);
-    const RECT margins = {4, 4, 0, 0};
-    drawer.SetOrientation(CTabDrawer::kLeft, &margins);
-    drawer.SetPlainColors(FALSE);
-    drawer.SetItemColors(FALSE);
-    drawer.m_nClientFrame = 1;
-    drawer.m_pPainter->m_clrTextNormal = drawer.m_pPainter->m_clrTextSelected = kTabCaption;
+    // Drawn as the room tabs, but on the left.
+    StyleTabs(m_categoryTabs, CTabDrawer::kLeft, RECT{4, 4, 0, 0});
     for (int index = 0; index < static_cast<int>(std::size(kCategoryTabs)); ++index) {
         const stCategoryTab& tab = kCategoryTabs[index];
         if (CTabItem* item = m_categoryTabs.AddPage(index, tab.caption, m_gameTree.m_hWnd, tab.image))

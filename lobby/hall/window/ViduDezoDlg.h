@@ -241,6 +241,8 @@ private:
 
     // The category tabs above the game tree (window/HallGameTree.cpp).
     void SetUpCategoryTabs();
+    // The look the room and category tabs share, at their side.
+    void StyleTabs(CSkinTabCtrl& tabs, int position, const RECT& margins);
     void OnCategorySelected(int category);
 
     // Messages of the window.
