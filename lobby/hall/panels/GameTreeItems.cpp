@@ -77,6 +77,7 @@ void CDlgGameTree::PrepareSource()
 {
     m_source.SetPlaces(m_hWnd, GetAppFolder(), WebBase(), m_strTreeFile);
     m_source.SetSetting(m_pOwner ? &m_pOwner->GetTreeSetting() : nullptr);
+    m_source.SetRecordPreparer([this](const std::string& gameKey) { GetGameRegistry(gameKey, TRUE); });
 }
 
 void CDlgGameTree::ClearTree()

@@ -127,6 +127,7 @@ void CDlgGameTree::OnChangeMyGames(UINT command)
     if (!record || !m_pOwner)
         return;
     CSetting& setting = m_pOwner->GetTreeSetting();
+    PrepareSource();
     const bool rebuilt = ChangeMyGames(m_tree, m_source, record, [&](const std::string& game) {
         return command == ID_TREE_ADD_FAVOURITE ? setting.AddFavouriteGame(game, true)
                                                 : setting.RemoveGame(game, true);

@@ -71,6 +71,15 @@ void CGameTreeSource::AssignGameIcons()
     }
 }
 
+void CGameTreeSource::PrepareIconRecords()
+{
+    if (!m_prepareRecord)
+        return;
+    for (const auto& entry : m_tree.Records())
+        if (entry.second->szGameKey[0] && IsPlainIconName(entry.second->szGameKey))
+            m_prepareRecord(entry.second->szGameKey);
+}
+
 stTreeSettings CGameTreeSource::TreeSettings()
 {
     stTreeSettings settings;

@@ -274,6 +274,18 @@ TEST_F(GameTreePanel, MenusDependOnTheItem)
     EXPECT_EQ(messages.texts, std::vector<std::string>{"没有需要更新的版本！"});
 }
 
+TEST_F(GameTreePanel, TheTreeKeepsFourPixelsToThePanelsEdges)
+{
+    ::MoveWindow(panel.m_hWnd, 0, 0, 200, 300, TRUE);
+    RECT tree = {};
+    ::GetWindowRect(Tree(), &tree);
+    ::MapWindowPoints(nullptr, panel.m_hWnd, reinterpret_cast<POINT*>(&tree), 2);
+    EXPECT_EQ(tree.left, 4);
+    EXPECT_EQ(tree.top, 4);
+    EXPECT_EQ(tree.right - tree.left, 192);
+    EXPECT_EQ(tree.bottom - tree.top, 292);
+}
+
 TEST_F(GameTreePanel, PictureOfTheMenuOfARoom)
 {
     panel.SetMenuChooser([this](HMENU menu, POINT at) {
