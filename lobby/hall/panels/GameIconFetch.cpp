@@ -1,5 +1,7 @@
 #include "hall/panels/GameIconFetch.h"
 
+#include <objbase.h>
+
 #include <memory>
 
 #include "net/http/HttpFetch.h"
@@ -17,6 +19,8 @@ struct stIconFetch
 DWORD WINAPI FetchIcons(void* parameter)
 {
     std::unique_ptr<stIconFetch> fetch(static_cast<stIconFetch*>(parameter));
+    // The system's download functions want COM on the thread.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     for (const std::string& name : fetch->names) {
         const std::string file = name + ".bmp";
         if (!DownloadUrlToFile(fetch->webBase + "hallconfig/_gameicons/" + file,
@@ -27,6 +31,8 @@ DWORD WINAPI FetchIcons(void* parameter)
         if (::PostMessageA(fetch->panel, WM_GAME_ICON_ARRIVED, 0, reinterpret_cast<LPARAM>(arrived.get())))
             arrived.release();
     }
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
     return 0;
 }
 
