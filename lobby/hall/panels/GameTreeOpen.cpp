@@ -13,6 +13,7 @@
 #include "hall/panels/DlgGameTree.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/start/InstallRecord.h"
+#include "hall/start/StartBlock.h"
 #include "hall/tree/GameIcons.h"
 #include "hall/tree/TreeLookups.h"
 #include "hall/tree/TreeTexts.h"
@@ -44,9 +45,15 @@ int Ask(const char* question, HWND owner)
 void StartWeiqi(CGameRegistry& game)
 {
     const std::string path = game.GetDefaultExePath();
-    std::wstring line = WideFromLobby(path + " " + std::to_string(g_CurrentUser.nUserId) + " " +
-                                      std::to_string(g_CurrentUser.nLoginKey) + " " + g_CurrentUser.strAccount +
-                                      " " + g_CurrentUser.strPassword);
+    // One buffer, large enough from the start, so no copy of the password
+    // is left behind by a reallocation.
+    std::string narrow;
+    narrow.reserve(path.size() + g_CurrentUser.strAccount.size() + g_CurrentUser.strPassword.size() + 64);
+    narrow.append(path).append(" ").append(std::to_string(g_CurrentUser.nUserId)).append(" ");
+    narrow.append(std::to_string(g_CurrentUser.nLoginKey)).append(" ").append(g_CurrentUser.strAccount);
+    narrow.append(" ").append(g_CurrentUser.strPassword);
+    std::wstring line = WideFromLobby(narrow);
+    WipeString(narrow);
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(L'\0');
     ::SecureZeroMemory(&line[0], line.size() * sizeof(wchar_t));
