@@ -561,3 +561,62 @@ TEST_F(CategoryTabs, SixTabsAndAClickFiltersTheTree)
 }
 
 }  // namespace
+
+namespace {
+
+// The local copies a rebuild reads, put aside and back around a test.
+class LocalTreeFiles
+{
+public:
+    LocalTreeFiles()
+    {
+        for (const char* name : {"gamelist.xml", "gametree.xml"})
+            m_saved[name] = ReadFile(GetAppFolder() + name);
+        WriteFile(GetAppFolder() + "gamelist.xml",
+                  "<?xml version=\"1.0\" encoding=\"gb2312\"?><gamelist><g i=\"1001\" c=\"10\"/>"
+                  "<g i=\"1002\" c=\"99\"/><g i=\"1011\" c=\"3\"/></gamelist>");
+        WriteFile(GetAppFolder() + "gametree.xml", std::string("<?xml version=\"1.0\" encoding=\"gb2312\"?>") + kTree);
+    }
+    ~LocalTreeFiles()
+    {
+        for (const auto& [name, text] : m_saved) {
+            if (text.empty())
+                ::DeleteFileA((GetAppFolder() + name).c_str());
+            else
+                WriteFile(GetAppFolder() + name, text);
+        }
+    }
+
+private:
+    std::map<std::string, std::string> m_saved;
+};
+
+TEST_F(CategoryTabs, TheHallOptionsRebuildTheTreeWithTheirChoice)
+{
+    LocalTreeFiles files;
+    OpenMainWindow();
+    g_CurrentUser.nUserId = 4322;
+    CGameTree& tree = m_main->GameTree().Tree();
+    EXPECT_TRUE(tree.Records().empty());
+    RunLater(300, [] {
+        HWND dialog = ::GetActiveWindow();
+        ::CheckDlgButton(dialog, IDC_OPTION_NO_FULL, BST_CHECKED);  // hides rooms with two places or fewer
+        ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    ::SendMessageA(*m_main, WM_COMMAND, IDC_HALL_OPTIONS, 0);
+    const auto shown = [&tree](int32_t id) {
+        const IGameTreeView& view = tree.View();
+        std::function<bool(TreeItem)> walk = [&](TreeItem parent) {
+            for (TreeItem item = view.GetChild(parent); item; item = view.GetNextSibling(item))
+                if ((view.GetRecord(item) && view.GetRecord(item)->nId == id) || walk(item))
+                    return true;
+            return false;
+        };
+        return walk(nullptr);
+    };
+    EXPECT_TRUE(shown(1001));
+    EXPECT_FALSE(shown(1002));  // 99 of 100
+    g_CurrentUser = stCurrentUser();
+}
+
+}  // namespace
