@@ -251,7 +251,8 @@ def scene_skin(skin):
                       + control_unit(4, states(skin, "btn", 60, 24, [(70, 130, 210), (95, 160, 235), (40, 95, 170)],
                                                EDGE), "按钮")
                       + control_unit(35, states(skin, "btn35", 60, 24, [(90, 170, 90), (120, 200, 120),
-                                                                         (60, 130, 60)], (40, 100, 40)), "按钮"))
+                                                                         (60, 130, 60)], (40, 100, 40)), "按钮")
+                      + tree_frame(skin))
     return skin_file(1024, 700, frame + units + dialog_buttons)
 
 
@@ -262,11 +263,55 @@ def dialog_skin(skin):
     return skin_file(400, 300, frame)
 
 
+GAME_IMAGE_SHAPES = {
+    # room, group, area, not installed, "我的游戏", then the category tabs'
+    # pictures: all, single player, board and cards, casual, (two spare),
+    # local games.
+    "square": lambda x, y: 2 <= x <= 13 and 2 <= y <= 13,
+    "folder": lambda x, y: 1 <= x <= 14 and 4 <= y <= 13 or 1 <= x <= 6 and y == 3,
+    "diamond": lambda x, y: abs(x - 7.5) + abs(y - 7.5) <= 7,
+    "cross": lambda x, y: 2 <= x <= 13 and 2 <= y <= 13 and (abs(x - y) <= 1 or abs(x + y - 15) <= 1),
+    "star": lambda x, y: abs(x - 7.5) <= 1.5 or abs(y - 7.5) <= 1.5 or abs(x - y) <= 1 or abs(x + y - 15) <= 1,
+    "disc": lambda x, y: (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 42,
+    "pawn": lambda x, y: (x - 7.5) ** 2 + (y - 5) ** 2 <= 9 or 4 <= x <= 11 and 9 <= y <= 13,
+    "triangle": lambda x, y: y >= 2 and abs(x - 7.5) <= (y - 1) * 0.55 and y <= 13,
+    "ring": lambda x, y: 16 <= (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 42,
+}
+GAME_IMAGES = [("square", (30, 110, 210)), ("folder", (230, 170, 40)), ("diamond", (60, 170, 80)),
+               ("cross", (150, 150, 150)), ("star", (230, 130, 30)), ("disc", (40, 140, 220)),
+               ("pawn", (120, 90, 200)), ("square", (200, 60, 60)), ("triangle", (40, 170, 120)),
+               ("ring", (140, 140, 140)), ("ring", (140, 140, 140)), ("folder", (210, 90, 150))]
+
+
 def game_images():
-    """Pic/game.bmp: 16 x 16 images side by side (hall, folder, game, room)."""
-    colours = [(30, 110, 210), (230, 170, 40), (60, 170, 80), (200, 70, 60)]
-    return [[colours[x // 16] if 2 <= x % 16 <= 13 and 2 <= y <= 13 else MAGENTA for x in range(64)]
-            for y in range(16)]
+    """Pic/game.bmp: 16 x 16 images side by side, as GAME_IMAGES lists them."""
+    rows = []
+    for y in range(16):
+        row = []
+        for index, (shape, colour) in enumerate(GAME_IMAGES):
+            inside = GAME_IMAGE_SHAPES[shape]
+            row.extend(colour if inside(x, y) else MAGENTA for x in range(16))
+        rows.append(row)
+    return rows
+
+
+def tree_frame(skin):
+    """The game tree panel's frame: ControlUnit 9 above and below (six
+    pieces), ControlUnit 11 at the sides (left, right)."""
+    light, dark = (214, 228, 248), (150, 180, 222)
+    write_bitmap(skin, "tree_top_left.bmp", [[dark if x == 0 or y == 0 else light for x in range(6)] for y in range(6)])
+    write_bitmap(skin, "tree_top_mid.bmp", [[dark if y == 0 else light for x in range(4)] for y in range(6)])
+    write_bitmap(skin, "tree_top_right.bmp", [[dark if x == 5 or y == 0 else light for x in range(6)] for y in range(6)])
+    write_bitmap(skin, "tree_bottom_left.bmp", [[dark if x == 0 or y == 5 else light for x in range(6)]
+                                                for y in range(6)])
+    write_bitmap(skin, "tree_bottom_mid.bmp", [[dark if y == 5 else light for x in range(4)] for y in range(6)])
+    write_bitmap(skin, "tree_bottom_right.bmp", [[dark if x == 5 or y == 5 else light for x in range(6)]
+                                                 for y in range(6)])
+    write_bitmap(skin, "tree_left.bmp", [[dark if x == 0 else light for x in range(4)] for y in range(4)])
+    write_bitmap(skin, "tree_right.bmp", [[dark if x == 3 else light for x in range(4)] for y in range(4)])
+    return (control_unit(9, ["tree_top_left.bmp", "tree_top_mid.bmp", "tree_top_right.bmp", "tree_bottom_left.bmp",
+                             "tree_bottom_mid.bmp", "tree_bottom_right.bmp"])
+            + control_unit(11, ["tree_left.bmp", "tree_right.bmp"]))
 
 
 def phrases():

@@ -2,12 +2,15 @@
 
 #include "GdiObject.h"
 #include "hall/login/HallConfigLoader.h"
+#include "hall/panels/GameIconFetch.h"
+#include "ui/controls/SkinMenu.h"
 #include "hall/res/HallResource.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/ZHallNetworkManager.h"
 #include "store/ComponentRules.h"
+#include "store/GameRegistry.h"
 #include "store/RegValue.h"
 
 stGameTreeTimings g_GameTreeTimings;
@@ -73,6 +76,9 @@ void CDlgGameTree::Release()
     }
     m_retired.clear();
     m_admin.Release();
+    ClearTree();
+    m_versionGames.clear();
+    m_plainGames.clear();
 }
 
 LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -83,6 +89,15 @@ LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GAMELIST_LOADED:
         OnGameListLoaded();
+        return 0;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        // The tree's menu draws its own items.
+        if (CSkinMenu::HandleMenuMessage(msg, lParam))
+            return TRUE;
+        return CDialog::OnMessage(msg, wParam, lParam);
+    case WM_GAME_ICON_ARRIVED:
+        OnIconArrived(lParam);
         return 0;
     case WM_DELETE_CONNECTIONS:
         m_retired.clear();
@@ -97,13 +112,9 @@ LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-BOOL CDlgGameTree::OnEraseBkgnd(HDC dc)
+BOOL CDlgGameTree::OnEraseBkgnd(HDC)
 {
-    const RECT client = GetClientRect();
-    CBrush sheet;
-    sheet.CreateSolidBrush(RGB(255, 255, 255));
-    ::FillRect(dc, &client, sheet);
-    return TRUE;
+    return TRUE;  // the paint covers everything
 }
 
 void CDlgGameTree::DeleteConnection()

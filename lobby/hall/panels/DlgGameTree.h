@@ -6,7 +6,9 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@
 
 class CGameRegistry;
 class CSetting;
+class CSkinConfig;
+class IDownloadTableView;
+class IPartnerGameHost;
 class CHallConfigLoader;
 class CZHallNetworkManager;
 
@@ -36,11 +41,26 @@ public:
     // The login dialog again, after a refused login.
     virtual void ShowLoginDialog() = 0;
     virtual void HideHintPopup() = 0;
-    // The user's settings as far as they are read: the tree's filters and
-    // the games of "我的游戏".
-    virtual const CSetting& GetTreeSetting() const = 0;
-    // A room of the tree, double-clicked.
+    // The user's settings: the tree's filters, the double click's choice,
+    // the games of "我的游戏", the last rooms.
+    virtual CSetting& GetTreeSetting() = 0;
+    // A room of the tree, opened.
     virtual BOOL OpenRoom(stRoomInfo* room, CGameRegistry* game) = 0;
+    virtual BOOL IsLoggedIn() const = 0;
+    // The page of a tree item in the hall's web view.
+    virtual void ShowTreePage(const std::string& url) = 0;
+    // "下载最新大厅版本": FALSE when the lobby is as new as the server's.
+    virtual BOOL OfferHallUpgrade() = 0;
+    // The scene skin, whose units frame the panel; null before it loads.
+    virtual const CSkinConfig* GetSceneSkin() const = 0;
+    // Starts the installed game of the key (kind 3); FALSE when it did not
+    // start.
+    virtual BOOL LaunchInstalledGame(const std::string& gameKey) = 0;
+    // What a partner game's start asks of the lobby.
+    virtual IPartnerGameHost& PartnerHost() = 0;
+    // The game key a start block asks to open once the tree is loaded;
+    // empty for none.
+    virtual std::string GameKeyToOpenAfterLoad() const = 0;
 };
 
 // Waits the tests shorten; the lobby's own values by default.
@@ -102,6 +122,44 @@ public:
 
     // The administrator bar and the notice dialog it opens.
     CAdminTools& AdminTools() { return m_admin; }
+    // Opens what a tree item stands for: a room through the main window, an
+    // installed or partner game, "lumoweiqi", a web page.
+    void OpenGame(stRoomInfo* record);
+    // Starts the download of the record's installer; the table view, when
+    // given, sits down at the table and seat afterwards.
+    BOOL DownloadAndInstall(stRoomInfo* record, HWND owner, IDownloadTableView* view, int table, int seat);
+    // Before a program starts: TRUE when it is not installed or an upgrade
+    // is due (the user has been asked), FALSE when it may start.
+    BOOL CheckGameVersion(CGameRegistry* game, stRoomInfo* record);
+    // The game's registry record, kept: with version, one that has read its
+    // installed version; the two kinds are kept apart.
+    CGameRegistry* GetGameRegistry(const std::string& gameKey, BOOL version);
+    // Opens the first record of the game key with more than ten free places.
+    void OpenGameByKey(const std::string& gameKey);
+    // The category tabs' choice; FALSE when nothing was rebuilt.
+    BOOL SetCategory(int category);
+    // The tree rebuilt from the local files (after the hall options).
+    void ReloadGameList();
+    // Everything of the tree emptied ("换名登录").
+    void ClearTree();
+    // Gives every record its game's icon and, once per run, fetches the
+    // icons the machine lacks (after each tree build).
+    void AssignGameIcons();
+
+    // The menu's choice at a screen point; the tests answer it themselves.
+    using MenuChooser = std::function<UINT(HMENU menu, POINT at)>;
+    void SetMenuChooser(MenuChooser chooser) { m_menuChooser = std::move(chooser); }
+    // The item the last right click was on.
+    HTREEITEM RememberedItem() const { return m_hRemembered; }
+    // The web base and the download base a test serves; empty: the
+    // configuration's.
+    void SetBasesForTests(const std::string& webBase, const std::string& downloadBase)
+    {
+        m_strTestWebBase = webBase;
+        m_strTestDownloadBase = downloadBase;
+    }
+
+    static constexpr UINT kTreeControlId = 1147;
 
 protected:
     BOOL OnInitDialog() override;
@@ -112,11 +170,32 @@ protected:
     void OnSize(UINT type, int width, int height) override;
     void OnTimer(UINT_PTR id) override;
     LRESULT OnNotify(NMHDR* header) override;
+    BOOL OnCommand(UINT code, UINT id, HWND control) override;
+    void OnPaint() override;
 
 private:
     BOOL ReadSceneConfig();
     void CreateTreeControl();
     void OnTreeDoubleClick();
+    void OnTreeClick();
+    void OnTreeRightClick();
+    void OnSelectionChanged(const NMTREEVIEWA& change);
+    HTREEITEM ItemUnderCursor(UINT flags) const;
+    UINT ChooseFromMenu(HMENU menu, POINT at);
+    // The menu's commands on the remembered item.
+    void OnCollapseParent();
+    void OnHallUpgradeCommand();
+    void OnChangeMyGames(UINT command);
+    void OnEnterLastRoom();
+    void OnDownloadLatest();
+    // After the tree's records were rebuilt: nothing may point at the old.
+    void OnTreeRebuilt();
+    // A fetched icon (the name's heap copy, deleted here).
+    void OnIconArrived(LPARAM name);
+    // The load's places and settings, before each load or rebuild.
+    void PrepareSource();
+    std::string WebBase() const;
+    std::string DownloadBase() const;
     void LoadOutshowImages();
     void OnGameListFailed(int sum, int second);
     void OnGameListLoaded();
@@ -143,6 +222,15 @@ private:
     CCountRefreshTicker m_countTicker;
     stGameListErrors m_errors;
     BOOL m_bLoadingGameList = FALSE;
+    BOOL m_bLoaded = FALSE;  // a load or a rebuild has ended
+    HTREEITEM m_hRemembered = nullptr;
+    MenuChooser m_menuChooser;
+    std::vector<std::unique_ptr<CGameRegistry>> m_versionGames;  // read their installed version
+    std::vector<std::unique_ptr<CGameRegistry>> m_plainGames;
+    std::string m_strTestWebBase, m_strTestDownloadBase;
+    // The frame the paint measured: top and bottom heights, left and right
+    // widths.
+    int m_nFrameTop = 0, m_nFrameBottom = 0, m_nFrameLeft = 0, m_nFrameRight = 0;
     BOOL m_bConfigured = FALSE;
 
     CAdminTools m_admin;

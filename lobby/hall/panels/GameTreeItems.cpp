@@ -7,14 +7,17 @@
 #include "hall/login/HallConfigLoader.h"
 #include "hall/panels/DlgGameTree.h"
 #include "hall/panels/WebStartControl.h"
+#include "hall/tree/TreeClicks.h"
 #include "hall/tree/TreeTexts.h"
+#include "store/Setting.h"
 #include "net/util/FileUtil.h"
+#include "store/GameRegistry.h"
 #include "net/wire/CurrentUser.h"
 
 namespace {
 
-constexpr UINT IDC_GAME_TREE_CTRL = 1147;
 constexpr UINT_PTR kCountTimer = 10;
+constexpr UINT_PTR kOneShotTimer = 1002;  // runs once: it ends itself
 
 }  // namespace
 
@@ -24,7 +27,7 @@ void CDlgGameTree::CreateTreeControl()
     ::InflateRect(&client, -4, -4);
     m_treeCtrl.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                           TVS_SHOWSELALWAYS,
-                      client, m_hWnd, IDC_GAME_TREE_CTRL);
+                      client, m_hWnd, kTreeControlId);
     m_treeCtrl.SetFont(GetFont(), FALSE);
     if (m_images.Create(GetAppFolder() + "Pic\\game.bmp"))
         m_images.AttachTo(m_treeCtrl);
@@ -33,6 +36,10 @@ void CDlgGameTree::CreateTreeControl()
 
 void CDlgGameTree::OnTimer(UINT_PTR id)
 {
+    if (id == kOneShotTimer) {
+        ::KillTimer(m_hWnd, id);
+        return;
+    }
     if (id != kCountTimer) {
         CDialog::OnTimer(id);
         return;
@@ -52,10 +59,8 @@ void CDlgGameTree::OnSize(UINT type, int width, int height)
 void CDlgGameTree::LoadGameListThreadStart()
 {
     m_bLoadingGameList = TRUE;
-    m_tree.Clear();
-    const std::string webBase = m_pConfig ? m_pConfig->GetValues().webBase : std::string();
-    m_source.SetPlaces(m_hWnd, GetAppFolder(), webBase, m_strTreeFile);
-    m_source.SetSetting(m_pOwner ? &m_pOwner->GetTreeSetting() : nullptr);
+    ClearTree();
+    PrepareSource();
     int32_t errorSum = 0, secondCode = 0;
     if (LoadGameList(m_tree, m_source, false, errorSum, secondCode))
         PostMessage(WM_GAMELIST_LOADED);
@@ -64,6 +69,61 @@ void CDlgGameTree::LoadGameListThreadStart()
     // The administrator bar is a client convenience only: room servers
     // check administrator packages themselves.
     m_admin.OnLogin(m_hWnd, QualifiesForAdministratorBar(GetAppFolder(), g_CurrentUser.nUserId));
+}
+
+void CDlgGameTree::PrepareSource()
+{
+    m_source.SetPlaces(m_hWnd, GetAppFolder(), WebBase(), m_strTreeFile);
+    m_source.SetSetting(m_pOwner ? &m_pOwner->GetTreeSetting() : nullptr);
+    m_source.SetRecordPreparer([this](const std::string& gameKey) { GetGameRegistry(gameKey, TRUE); });
+}
+
+void CDlgGameTree::ClearTree()
+{
+    m_hRemembered = nullptr;
+    m_tree.Clear();
+}
+
+BOOL CDlgGameTree::SetCategory(int category)
+{
+    if (category == m_tree.Category())
+        return FALSE;
+    m_hRemembered = nullptr;
+    PrepareSource();
+    if (!::SetCategory(m_tree, m_source, category, m_pOwner && m_pOwner->IsLoggedIn()))
+        return FALSE;
+    OnTreeRebuilt();
+    return TRUE;
+}
+
+void CDlgGameTree::AssignGameIcons()
+{
+    PrepareSource();
+    m_source.AssignGameIcons();
+    RefreshTexts(m_tree);
+}
+
+void CDlgGameTree::OnIconArrived(LPARAM name)
+{
+    const std::unique_ptr<std::string> icon(reinterpret_cast<std::string*>(name));
+    if (!icon)
+        return;
+    CGameRegistry* game = GetGameRegistry(*icon, TRUE);
+    const int32_t image = m_images.GetGameIconIndex(game->GetIconPath());
+    // Only records whose key is exactly the (lower-case) name take it.
+    for (const auto& entry : m_tree.Records())
+        if (*icon == entry.second->szGameKey)
+            entry.second->nImage = image;
+    RefreshTexts(m_tree);
+}
+
+void CDlgGameTree::ReloadGameList()
+{
+    ClearTree();
+    PrepareSource();
+    int32_t errorSum = 0, secondCode = 0;
+    LoadGameList(m_tree, m_source, true, errorSum, secondCode);
+    OnTreeRebuilt();
 }
 
 void CDlgGameTree::SetOnlineCount(int itemId, int count)
@@ -81,24 +141,33 @@ void CDlgGameTree::RefreshNodeTexts(int)
 
 LRESULT CDlgGameTree::OnNotify(NMHDR* header)
 {
-    if (header->idFrom == IDC_GAME_TREE_CTRL && header->code == NM_DBLCLK) {
+    if (header->idFrom != kTreeControlId)
+        return CDialog::OnNotify(header);
+    switch (header->code) {
+    case NM_DBLCLK:
         OnTreeDoubleClick();
         return 0;
+    case NM_CLICK:
+        OnTreeClick();
+        return 0;
+    case NM_RCLICK:
+        OnTreeRightClick();
+        return 0;
+    case TVN_SELCHANGEDA:
+        OnSelectionChanged(*reinterpret_cast<NMTREEVIEWA*>(header));
+        return 0;
+    default:
+        return CDialog::OnNotify(header);
     }
-    return CDialog::OnNotify(header);
 }
 
 void CDlgGameTree::OnTreeDoubleClick()
 {
-    TVHITTESTINFO hit = {};
-    ::GetCursorPos(&hit.pt);
-    ::ScreenToClient(m_treeCtrl.m_hWnd, &hit.pt);
-    if (!m_treeCtrl.SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)))
+    if (!ItemUnderCursor(TVHT_ONITEM | TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT))
         return;
     // The double click's first click has selected the item under it.
     const HTREEITEM item = m_treeCtrl.GetNextItem(nullptr, TVGN_CARET);
-    stRoomInfo* record = item ? m_treeView.GetRecord(item) : nullptr;
-    // Games ask for their install or upgrade first; only rooms open here.
-    if (record && record->nNodeType == NODE_ROOM && m_pOwner)
-        m_pOwner->OpenRoom(record, nullptr);
+    const bool dbclkEnter = m_pOwner && m_pOwner->GetTreeSetting().DbclkEnter != 0;
+    if (stRoomInfo* record = DoubleClickTarget(m_tree, item, dbclkEnter))
+        OpenGame(record);
 }

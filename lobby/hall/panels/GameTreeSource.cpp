@@ -1,5 +1,6 @@
 #include "hall/panels/GameTreeSource.h"
 
+#include "hall/panels/GameIconFetch.h"
 #include "hall/panels/WebStartControl.h"
 #include "net/util/FileUtil.h"
 #include "net/util/UserMessage.h"
@@ -57,9 +58,26 @@ void CGameTreeSource::HideWaitingHint()
 
 void CGameTreeSource::AssignGameIcons()
 {
-    ::AssignGameIcons(m_tree, 0, [this](const std::string& name) {
+    // Icons are fetched once per run of the lobby, for the first tree built.
+    static bool s_fetchOnce = true;
+    CIconFetchList fetches;
+    ::AssignGameIcons(m_tree, g_HallRecord.nRegion, [this](const std::string& name) {
         return m_images.GetGameIconIndex(m_folder + "pic\\gameicons\\" + name + ".bmp");
-    }, &m_fetches);
+    }, s_fetchOnce ? &fetches : nullptr);
+    if (s_fetchOnce && !m_webBase.empty()) {
+        s_fetchOnce = false;
+        if (!fetches.Names().empty())
+            StartGameIconFetch(m_panel, m_webBase, m_folder, fetches.Names());
+    }
+}
+
+void CGameTreeSource::PrepareIconRecords()
+{
+    if (!m_prepareRecord)
+        return;
+    for (const auto& entry : m_tree.Records())
+        if (entry.second->szGameKey[0] && IsPlainIconName(entry.second->szGameKey))
+            m_prepareRecord(entry.second->szGameKey);
 }
 
 stTreeSettings CGameTreeSource::TreeSettings()

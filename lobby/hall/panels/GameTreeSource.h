@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "hall/login/GameListDownload.h"
@@ -46,7 +47,10 @@ public:
     std::vector<std::string> MyGamesList() override;
     void HideWaitingHint() override;
     void AssignGameIcons() override;
-    void PrepareIconRecords() override {}
+    // Every game key of the records gets its registry record read before
+    // an icon of it arrives.
+    void PrepareIconRecords() override;
+    void SetRecordPreparer(std::function<void(const std::string&)> prepare) { m_prepareRecord = std::move(prepare); }
     void SyncScrollBars() override {}
 
 private:
@@ -54,8 +58,8 @@ private:
     CGameTreeImages& m_images;
     stOnlineCounts& m_counts;
     CXmlTreeFile m_file;
-    CIconFetchList m_fetches;
     const CSetting* m_pSetting = nullptr;
+    std::function<void(const std::string&)> m_prepareRecord;
     HWND m_panel = nullptr;
     std::string m_folder, m_webBase, m_treeFile;
 };

@@ -129,6 +129,7 @@ void CDlgGameTree::OnHallLoginFailed(const std::string& text)
 void CDlgGameTree::OnGameListFailed(int sum, int second)
 {
     m_bLoadingGameList = FALSE;
+    m_bLoaded = TRUE;
     stGameListErrors errors;
     errors.sum = sum;
     errors.second = second;
@@ -138,8 +139,11 @@ void CDlgGameTree::OnGameListFailed(int sum, int second)
 void CDlgGameTree::OnGameListLoaded()
 {
     m_bLoadingGameList = FALSE;
+    m_bLoaded = TRUE;
     CloseStatusTip();
-    // Opening the start block's game comes with the tree.
+    const std::string gameKey = m_pOwner ? m_pOwner->GameKeyToOpenAfterLoad() : std::string();
+    if (!gameKey.empty())
+        OpenGameByKey(gameKey);
 }
 
 BOOL CDlgGameTree::RunFirstLoginDialog(std::string& nickName, int& gender, int& avatar)

@@ -8,6 +8,16 @@
 #define IDR_ROOM_TAB_MENU 141      // the menu of a room tab
 #define ID_CLOSE_ROOM_TAB 32771
 
+// The game tree's menu: popup 0 for an item, popup 1 for the top item.
+#define IDR_GAME_TREE_MENU 156
+#define ID_TREE_ENTER_GAME 32773
+#define ID_TREE_COLLAPSE 32774
+#define ID_TREE_DOWNLOAD_LATEST 32775
+#define ID_TREE_HALL_UPGRADE 32777
+#define ID_TREE_ADD_FAVOURITE 32784
+#define ID_TREE_REMOVE_GAME 32785
+#define ID_TREE_ENTER_LAST_ROOM 32786
+
 #define IDD_ABOUTBOX 100
 #define IDD_VIDUDEZO_DIALOG 102
 #define IDD_WEB_PAGE 129

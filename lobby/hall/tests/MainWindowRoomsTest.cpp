@@ -311,4 +311,19 @@ TEST_F(MainWindowRooms, PictureOfTheLobbyWithARoomOpen)
     WindowPicture(*m_main).Save("lobby-main-room-open.bmp");
 }
 
+// The game tree rebuilds its records on every change of category or of
+// the favourites: an open room keeps what it was opened with.
+TEST_F(MainWindowRooms, AnOpenRoomKeepsItsRecordWhenTheTreesRecordGoes)
+{
+    const int me = 5191;
+    LogIn(me, OwnUserOnly(me));
+    stRoomInfo& record = Room(391);
+    record.nBaseMoney = 500;
+    ASSERT_TRUE(m_main->OpenRoom(&record, nullptr));
+    record.nBaseMoney = 7;
+    rooms.erase(391);
+    const IRoomPanelOwner& room = *m_main->FindRoom(391);
+    EXPECT_EQ(500, room.GetWealthBase());
+}
+
 }  // namespace

@@ -146,5 +146,6 @@ void CViduDezoDlg::ChangeUser()
     m_bLoggedIn = FALSE;
     Button(IDC_HALL_OPTIONS).ShowWindow(SW_HIDE);  // the pane's return showed it
     ShowLoginDialog();
+    m_gameTree.ClearTree();
     OnWebCommand(IDC_HALL_HOME);
 }

@@ -43,6 +43,17 @@ std::string CViduDezoDlg::GetRegionLink(const std::string& key) const
     return ReadRegionLink(GetAppFolder(), g_HallRecord.nRegion, key, PortalHosts());
 }
 
+void CViduDezoDlg::StyleTabs(CSkinTabCtrl& tabs, int position, const RECT& margins)
+{
+    CTabDrawer& drawer = *tabs.GetDrawer();
+    drawer.SetStyle(9);
+    drawer.SetOrientation(position, &margins);
+    drawer.SetPlainColors(FALSE);
+    drawer.SetItemColors(FALSE);
+    drawer.m_nClientFrame = 1;
+    drawer.m_pPainter->m_clrTextNormal = drawer.m_pPainter->m_clrTextSelected = kTabCaption;
+}
+
 void CViduDezoDlg::SetUpPages()
 {
     const std::string folder = GetAppFolder();
@@ -62,16 +73,10 @@ void CViduDezoDlg::SetUpPages()
     lstrcpyA(description.lfFaceName, "宋体");
     m_tabFont.CreateFontIndirect(&description);
     m_roomTabs.SetFont(m_tabFont, FALSE);
+    SetUpCategoryTabs();
     ::SetWindowLongPtrA(m_roomTabs.m_hWnd, GWL_STYLE, m_roomTabs.GetStyle() | WS_CLIPSIBLINGS);
 
-    CTabDrawer& drawer = *m_roomTabs.GetDrawer();
-    drawer.SetStyle(9);
-    const RECT margins = {14, 4, 0, 0};
-    drawer.SetOrientation(CTabDrawer::kTop, &margins);
-    drawer.SetPlainColors(FALSE);
-    drawer.SetItemColors(FALSE);
-    drawer.m_nClientFrame = 1;
-    drawer.m_pPainter->m_clrTextNormal = drawer.m_pPainter->m_clrTextSelected = kTabCaption;
+    StyleTabs(m_roomTabs, CTabDrawer::kTop, RECT{14, 4, 0, 0});
 
     m_hallPage.CreatePage(m_roomTabs.m_hWnd);
     m_hallPage.ShowWindow(SW_SHOW);

@@ -116,7 +116,7 @@ BOOL CViduDezoDlg::CreateRoomWindow(stRoomInfo* info, CGameRegistry* game, const
 
     auto* room = new CDlgRoom(m_roomTabs.m_hWnd);
     room->SetHub(this);
-    room->SetRoomInfo(info);
+    room->KeepRoomInfo(*info);
     room->LoadRoomTables(game);
     if (m_pSceneSkin) {
         CChatTextFormat& format = m_pSceneSkin->m_fmtChat;

@@ -333,8 +333,12 @@ LRESULT CViduDezoDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         RunRoomCloseRequest(*this, lParam);
         return 0;
     case WM_TAB_SELECTED:
+        if (reinterpret_cast<HWND>(lParam) == m_categoryTabs.m_hWnd) {
+            OnCategorySelected(static_cast<int>(wParam));
+            return 0;
+        }
         if (reinterpret_cast<HWND>(lParam) != m_roomTabs.m_hWnd)
-            break;  // the category tabs are the game tree's
+            break;
         return OnRoomTabMessage(msg, wParam, lParam);
     case WM_TAB_RBUTTONUP:
     case WM_TAB_DBLCLK:
@@ -532,8 +536,11 @@ void CViduDezoDlg::OnCaptionDoubleClick(POINT clientPoint, int band)
 void CViduDezoDlg::OnHallOptions()
 {
     CDlgHallOption options(m_setting.DbclkEnter, m_setting.NoShowFull, m_setting.ShowServer, m_hWnd);
-    if (options.DoModal() == IDOK)
-        m_setting.SavePersonalSetting(std::to_string(g_CurrentUser.nUserId));
+    if (options.DoModal() != IDOK)
+        return;
+    m_setting.SavePersonalSetting(std::to_string(g_CurrentUser.nUserId));
+    // The tree's filters changed: it is built again from the local files.
+    m_gameTree.ReloadGameList();
 }
 
 void CViduDezoDlg::Shutdown()

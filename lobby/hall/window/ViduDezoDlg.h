@@ -23,6 +23,7 @@
 #include "hall/admin/LoginWatch.h"
 #include "hall/login/LoginDialogHost.h"
 #include "hall/panels/DlgGameTree.h"
+#include "partner/PartnerGameStart.h"
 #include "net/wire/LoginServices.h"
 #include "ui/dialogs/DlgHotKey.h"
 #include "ui/dialogs/DlgNoticePopup.h"
@@ -68,7 +69,8 @@ class CViduDezoDlg : public CSkinDialog,
                      public ILoginDialogHost,
                      public IHallLoginSteps,
                      public IGameTreeOwner,
-                     public IAdminRoomHub
+                     public IAdminRoomHub,
+                     public IPartnerGameHost
 {
 public:
     CViduDezoDlg();
@@ -134,9 +136,22 @@ public:
     void OnHallLoginDone(int loggedIn) override;
     void RecordLoginWatch(int code, int value1, int value2) override { m_loginWatch.Record(code, value1, value2); }
 
-    // IGameTreeOwner
+    // IGameTreeOwner (window/HallGameTree.cpp)
     void ShowLoginDialog() override;
-    const CSetting& GetTreeSetting() const override { return m_setting; }
+    CSetting& GetTreeSetting() override { return m_setting; }
+    void ShowTreePage(const std::string& url) override;
+    BOOL OfferHallUpgrade() override;
+    const CSkinConfig* GetSceneSkin() const override { return m_pSceneSkin.get(); }
+    BOOL LaunchInstalledGame(const std::string& gameKey) override;
+    IPartnerGameHost& PartnerHost() override { return *this; }
+    std::string GameKeyToOpenAfterLoad() const override;
+
+    // IPartnerGameHost
+    std::string GetLoginUserName() const override;
+    std::string GetLoginPassword() const override;
+    bool IsAntiAddictionHintDue() const override;
+    void ShowAntiAddictionHint() override;
+    void OpenWebAddress(const std::string& url) override;
 
     // FALSE when the lobby is as new as the server's hall version. Else TRUE
     // when only checking; otherwise asks whether to upgrade, starts the
@@ -147,12 +162,13 @@ public:
     // The tear-down, then the dialog ends with IDCANCEL.
     void Shutdown() override;
 
-    BOOL IsLoggedIn() const { return m_bLoggedIn; }
+    BOOL IsLoggedIn() const override { return m_bLoggedIn; }
     CPlainWebPage& HallPage() { return m_hallPage; }
     CPlainWebPage& AdPage() { return m_adPage; }
     CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
     CSkinTabCtrl& RoomTabs() { return m_roomTabs; }
+    CSkinTabCtrl& CategoryTabs() { return m_categoryTabs; }
     CSetting& Settings() { return m_setting; }
     CDlgGameTree& GameTree() { return m_gameTree; }
     CDlgLogin* LoginDialog() const { return m_pLoginDlg.get(); }
@@ -232,6 +248,12 @@ private:
     BOOL IsLoginWatchMode() const;
     void StartLoginWatch();
     void FillLoginDialogForWatch();
+
+    // The category tabs above the game tree (window/HallGameTree.cpp).
+    void SetUpCategoryTabs();
+    // The look the room and category tabs share, at their side.
+    void StyleTabs(CSkinTabCtrl& tabs, int position, const RECT& margins);
+    void OnCategorySelected(int category);
 
     // Messages of the window.
     LRESULT OnCopyData(const COPYDATASTRUCT* data);

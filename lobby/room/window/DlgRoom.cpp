@@ -83,6 +83,12 @@ void CDlgRoom::SetRoomInfo(stRoomInfo* room)
         m_nRoomKind = room->nKind;
 }
 
+void CDlgRoom::KeepRoomInfo(const stRoomInfo& room)
+{
+    m_pOwnRoomInfo = std::make_unique<stRoomInfo>(room);
+    SetRoomInfo(m_pOwnRoomInfo.get());
+}
+
 void CDlgRoom::LoadRoomTables(CGameRegistry* game)
 {
     m_pGame = game;

@@ -48,6 +48,9 @@ public:
     // Set-up by the hub, in this order, before Create.
     void SetHub(IRoomHub* hub) { m_pHub = hub; }
     void SetRoomInfo(stRoomInfo* room);
+    // A copy of the record that the room keeps for its whole life: the game
+    // tree rebuilds its records when the category or the favourites change.
+    void KeepRoomInfo(const stRoomInfo& room);
     void LoadRoomTables(CGameRegistry* game);
     void SetSkinConfig(CSkinConfig* scene) { m_pSkin = scene; }
     void SetSkinConfig2(CSkinConfig* dialogs) { m_pSkin2 = dialogs; }
@@ -284,6 +287,7 @@ private:
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
+    std::unique_ptr<stRoomInfo> m_pOwnRoomInfo;  // what KeepRoomInfo copied
     int m_nRoomKind = ROOM_TABLES;
     int m_nRoomId = -1;
     std::string m_strRoomName;

@@ -1,0 +1,69 @@
+#include "hallfiles/HallFileLists.h"
+
+#include <cstdlib>
+
+#include <tinyxml.h>
+
+#include "store/ComponentRules.h"
+
+namespace {
+
+int32_t Number(const char* text)
+{
+    return text ? static_cast<int32_t>(std::strtol(text, nullptr, 10)) : 0;
+}
+
+}  // namespace
+
+bool ReadUpgradeInfo(const TiXmlDocument& document, stUpgradeInfo& info)
+{
+    info = stUpgradeInfo();
+    const TiXmlElement* root = document.RootElement();
+    if (!root)
+        return false;
+    info.extFiles = Number(root->Attribute("extfile"));
+    if (const char* stamp = root->Attribute("hallconfig"))
+        info.stamp = stamp;
+    for (const TiXmlElement* version = root->FirstChildElement("version"); version;
+         version = version->NextSiblingElement("version"))
+        if (const int32_t id = Number(version->Attribute("ID")); id > info.highest)
+            info.highest = id;
+    return true;
+}
+
+bool ReadUpgradeInfoText(const std::string& text, stUpgradeInfo& info)
+{
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    return ReadUpgradeInfo(document, info);
+}
+
+bool ReadExtFileNames(const std::string& text, std::vector<std::string>& names)
+{
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    const TiXmlElement* root = document.RootElement();
+    if (!root)
+        return false;
+    const TiXmlElement* first = root->FirstChildElement();
+    for (const TiXmlElement* file = first; file; file = file->NextSiblingElement("file")) {
+        const char* name = file->GetText();
+        names.push_back(name ? name : "");
+    }
+    return true;
+}
+
+std::vector<std::string> StandardHallFiles()
+{
+    return {"upgrade.xml", "HallConfig.xml", "rank.xml", "gametable1.bmp", "gametable2.bmp"};
+}
+
+std::vector<std::string> HallFilesToFetch(const std::vector<std::string>& names, bool changed,
+                                          const std::function<bool(const std::string&)>& existsLocally)
+{
+    std::vector<std::string> fetch;
+    for (const std::string& name : names)
+        if (!name.empty() && IsPlainFileName(name) && (changed || !existsLocally(name)))
+            fetch.push_back(name);
+    return fetch;
+}

@@ -1,0 +1,71 @@
+#include "hallfiles/HallFileRefresh.h"
+
+#include <windows.h>
+#include <urlmon.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "hallfiles/HallFileLists.h"
+#include "net/http/HttpFetch.h"
+#include "net/util/FileUtil.h"
+#include "net/util/LobbyText.h"
+#include "store/GameRegistry.h"
+
+namespace {
+
+// extfile.xml is a short list; a longer answer is not one.
+constexpr size_t kExtFileListSize = 64 * 1024;
+
+bool LoadLocalXml(TiXmlDocument& document, const std::string& path)
+{
+    FILE* file = ::_wfopen(WideFromLobby(path).c_str(), L"rb");
+    if (!file)
+        return false;
+    const bool loaded = document.LoadFile(file, TIXML_ENCODING_LEGACY);
+    ::fclose(file);
+    return loaded;
+}
+
+bool ReadExtFileList(const std::string& url, std::vector<std::string>& names)
+{
+    std::vector<char> answer(kExtFileListSize);
+    return HttpRequestToBuffer(url, answer.data(), answer.size()) == 1 && ReadExtFileNames(answer.data(), names);
+}
+
+}  // namespace
+
+bool DownloadXmlToCache(TiXmlDocument& document, const std::string& url)
+{
+    wchar_t cached[MAX_PATH] = {};
+    if (FAILED(::URLDownloadToCacheFileW(nullptr, WideFromLobby(url).c_str(), cached, MAX_PATH, 0, nullptr)))
+        return false;
+    return LoadLocalXml(document, LobbyFromWide(cached));
+}
+
+void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CGameRegistry& game)
+{
+    const std::string remote = webBase + "hallconfig/" + gameKey + "/";
+    TiXmlDocument serverList;
+    if (!DownloadXmlToCache(serverList, remote + "upgrade.xml"))
+        return;
+    stUpgradeInfo server;
+    ReadUpgradeInfo(serverList, server);
+    game.SetLatestVersion(server.highest);
+
+    const std::string local = game.GetDefaultFolder() + "\\vidudezo\\";
+    std::vector<std::string> names = StandardHallFiles();
+    TiXmlDocument localList;
+    stUpgradeInfo own;
+    if (LoadLocalXml(localList, local + "upgrade.xml"))
+        ReadUpgradeInfo(localList, own);
+    const bool changed = own.stamp != server.stamp;
+    if (server.extFiles)
+        ReadExtFileList(remote + "extfile.xml", names);
+    const auto exists = [&](const std::string& name) { return FileExists(local + name); };
+    for (const std::string& name : HallFilesToFetch(names, changed, exists))
+        DownloadUrlToFile(remote + name, local + name);
+}

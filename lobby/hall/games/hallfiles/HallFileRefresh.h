@@ -1,0 +1,19 @@
+// Before a table room opens, its game's hall files (table layout, ranking,
+// table pictures, further files the operator lists) are brought up to date
+// from the web base's hallconfig/<game>/ folder into the game's
+// "<default folder>\vidudezo\". Every failure is silent: the room opens
+// with the files it has.
+#pragma once
+
+#include <string>
+
+class CGameRegistry;
+class TiXmlDocument;
+
+// Downloads the address through the system's cache and parses the cached
+// copy; false when either fails.
+bool DownloadXmlToCache(TiXmlDocument& document, const std::string& url);
+
+// The refresh for the game; the server's highest version becomes the
+// record's latest version.
+void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CGameRegistry& game);
