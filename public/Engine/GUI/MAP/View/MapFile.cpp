@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace engine {
 
@@ -17,7 +16,7 @@ void ReadMapGrid(const uint8_t* bytes, size_t size, std::vector<uint8_t>& grid)
     if (size <= kMapFileHeader)
         return;
     const size_t cells = std::min(size - kMapFileHeader, grid.size());
-    std::memcpy(grid.data(), bytes + kMapFileHeader, cells);
+    std::copy_n(bytes + kMapFileHeader, cells, grid.begin());
 }
 
 bool ReadMapFile(const std::string& path, std::vector<uint8_t>& grid)
