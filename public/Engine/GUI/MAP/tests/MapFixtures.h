@@ -119,7 +119,8 @@ private:
     engine::MapClockSource m_previous;
 };
 
-// What objects ask of their map: unit size and scroll; records removals.
+// What objects ask of their map: unit size, scroll, size, grid and the
+// player's person; records removals.
 class TestScene : public CMapScene
 {
 public:
@@ -131,10 +132,20 @@ public:
         removed.push_back(object);
         return true;
     }
+    int GetWidth() override { return width; }
+    int GetHeight() override { return height; }
+    char* GetMapInfo() override { return grid.empty() ? nullptr : grid.data(); }
+    CMapPlayer* GetMySelf() override { return mySelf; }
+    void EnableAutoScroll(bool enable) override { autoScroll = enable; }
 
     int unit = 20;
     int left = 0;
     int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<char> grid;
+    CMapPlayer* mySelf = nullptr;
+    bool autoScroll = false;
     std::vector<CMapObject*> removed;
 };
 
