@@ -5,6 +5,7 @@
 
 #include "Engine/AlphaSurface.h"
 #include "Engine/ViewManage.h"
+#include "GUI/Controls/Dialog.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "GUI/MAP/Objects/MapSprite.h"
 
@@ -35,6 +36,9 @@ CMapObject::~CMapObject()
     // Whichever map the object stands on must not keep a pointer to it.
     if (m_pMap)
         m_pMap->DelObject(this);
+    delete m_pBubble;
+    m_pBubble = nullptr;
+    FreeSounds();
     DelAllEvent();
 }
 
@@ -84,6 +88,8 @@ void CMapObject::Move(int x, int y)
 {
     if (m_pSprite)
         m_pSprite->Move(x, y);
+    if (m_pBubble)
+        m_pBubble->Move(x - m_nBubbleOffsetX, y - m_nBubbleOffsetY);
 }
 
 void CMapObject::Show(SURFACE* target, bool alpha)
@@ -124,6 +130,12 @@ bool CMapObject::IsPointed(int x, int y)
 void CMapObject::SetState(enMapObjectState state)
 {
     m_eState = state;
+    if (!m_pBubble)
+        return;
+    if (state == MAP_OBJECT_SHOWN)
+        m_pBubble->SetState(AREA_SHOW, nullptr);
+    else if (state == MAP_OBJECT_HIDDEN || state == MAP_OBJECT_GONE)
+        m_pBubble->SetState(AREA_HIDE, nullptr);
 }
 
 POINT CMapObject::GetDrawPointOffset() const
