@@ -6,6 +6,7 @@
 #include "Engine/AlphaSurface.h"
 #include "Engine/ViewManage.h"
 #include "GUI/Controls/Dialog.h"
+#include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "GUI/MAP/Objects/MapSprite.h"
 
@@ -36,6 +37,7 @@ CMapObject::~CMapObject()
     // Whichever map the object stands on must not keep a pointer to it.
     if (m_pMap)
         m_pMap->DelObject(this);
+    engine::MapObjectLeaves(this);
     delete m_pBubble;
     m_pBubble = nullptr;
     FreeSounds();

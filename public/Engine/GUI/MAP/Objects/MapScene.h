@@ -1,18 +1,23 @@
 // What the map world needs of the map view: the cell size, the scroll
-// position, leaving the view's object list, and for persons the map's size
-// and grid, the player's own person and the view following it. The map
-// view implements it; objects hold it as their map.
+// position, leaving the view's object list, for persons the map's size and
+// grid, the player's own person and the view following it, and for the
+// map manager drawing, the object under the mouse and the view's mouse
+// callbacks. The map view implements it; objects hold it as their map,
+// the manager as its current map.
 #pragma once
 
 #include "Engine/EngineApi.h"
+#include "Engine/Surface.h"
 
 class CMapObject;
 class CMapPlayer;
+class QArea;
 
 class ENGINE_API CMapScene
 {
 public:
-    virtual ~CMapScene() = default;
+    // The map manager stops drawing a map that goes away.
+    virtual ~CMapScene();
 
     // Pixels per cell.
     virtual int GetUnitSize() = 0;
@@ -33,4 +38,11 @@ public:
     virtual CMapPlayer* GetMySelf() = 0;
     // While on, the view keeps the player's person in its centre.
     virtual void EnableAutoScroll(bool enable) = 0;
+
+    // Draws the map picture and the objects onto the render surface.
+    virtual void Show(SURFACE* target) = 0;
+    // The front-most shown object under the render-surface point, or null.
+    virtual CMapObject* FindObject(int x, int y) = 0;
+    // The map view as the widget it is: its mouse callbacks get it.
+    virtual QArea& AsArea() = 0;
 };

@@ -8,6 +8,7 @@
 #include "GUI/Frame/ChainManager.h"
 #include "GUI/Frame/WidgetDrawing.h"
 #include "GUI/MAP/Equipment/PlayerEquip.h"
+#include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/Objects/MapClock.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "GUI/MAP/PathFinder.h"
@@ -359,7 +360,7 @@ void CMapPlayer::BeClicked(void* person)
     InitRand();
     if (clicked->m_pBubble)
         clicked->m_pBubble->SetContent(kChatter[Rand(0, 7)], nullptr);
-    CMapScene* map = clicked->m_pMap;
+    CMapScene* map = AfxGetMapManager()->GetCurMap();
     CMapPlayer* me = map ? map->GetMySelf() : nullptr;
     if (!me)
         return;

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Engine/ViewManagerSlot.h"
+#include "GUI/Frame/Area.h"
 #include "GUI/MAP/Equipment/EquipPool.h"
+#include "GUI/MAP/Manager/MapManager.h"
+#include "GUI/MAP/Objects/MapObject.h"
 #include "GUI/MAP/Objects/MapClock.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "Image/SurfaceManager.h"
@@ -130,6 +134,11 @@ public:
     bool DelObject(CMapObject* object) override
     {
         removed.push_back(object);
+        auto found = std::find(objects.begin(), objects.end(), object);
+        if (found == objects.end())
+            return false;
+        objects.erase(found);
+        engine::MapObjectLeaves(object);
         return true;
     }
     int GetWidth() override { return width; }
@@ -137,6 +146,16 @@ public:
     char* GetMapInfo() override { return grid.empty() ? nullptr : grid.data(); }
     CMapPlayer* GetMySelf() override { return mySelf; }
     void EnableAutoScroll(bool enable) override { autoScroll = enable; }
+    void Show(SURFACE*) override { ++shown; }
+    // The last listed object that is hit, as the map view searches.
+    CMapObject* FindObject(int x, int y) override
+    {
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            if ((*it)->IsPointed(x, y))
+                return *it;
+        return nullptr;
+    }
+    QArea& AsArea() override { return area; }
 
     int unit = 20;
     int left = 0;
@@ -146,6 +165,9 @@ public:
     std::vector<char> grid;
     CMapPlayer* mySelf = nullptr;
     bool autoScroll = false;
+    int shown = 0;
+    std::vector<CMapObject*> objects;  // not owned
+    QArea area;
     std::vector<CMapObject*> removed;
 };
 

@@ -11,6 +11,7 @@
 #include "GUI/Controls/Dialog.h"
 #include "GUI/Frame/AreaChain.h"
 #include "GUI/MAP/Equipment/PlayerEquip.h"
+#include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/PathFinder.h"
 #include "PersonScene.h"
 
@@ -337,6 +338,7 @@ TEST_F(PersonTest, AClickedPersonOfTypeOneSaysNothing)
     Walker me;
     ASSERT_TRUE(me.Init(1, "我", &map, nullptr));
     map.mySelf = &me;
+    AfxGetMapManager()->CreateNewMap(&map);
     auto other = NewPerson(2);
     other->m_pfnClick(other.get());
     EXPECT_EQ(other->GetBubble()->m_szLastText[0], 0);
@@ -350,6 +352,7 @@ TEST_F(PersonTest, AClickedPersonOfTypeFourChattersAndComesToThePlayer)
     ASSERT_TRUE(me.Init(1, "我", &map, nullptr));
     me.QuickMove(10, 12);
     map.mySelf = &me;
+    AfxGetMapManager()->CreateNewMap(&map);
     Walker other;
     ASSERT_TRUE(other.Init(2, "云中鹤", &map, nullptr));
     other.MakeOtherPerson();
