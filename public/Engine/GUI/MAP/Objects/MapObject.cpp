@@ -12,21 +12,19 @@
 
 namespace {
 
-void NoAction(void*) {}
-
 constexpr uint8_t kClear = 32;  // the transparency byte of an invisible pixel
 
 }  // namespace
 
 CMapObject::CMapObject()
-    : m_pfnUser0(NoAction),
-      m_pfnMouseEnter(NoAction),
-      m_pfnMouseLeave(NoAction),
-      m_pfnUser2(NoAction),
-      m_pfnPress(NoAction),
-      m_pfnClick(NoAction),
-      m_pfnUser3(NoAction),
-      m_pfnUser1(NoAction)
+    : m_pfnUser0(DoNothing),
+      m_pfnMouseEnter(DoNothing),
+      m_pfnMouseLeave(DoNothing),
+      m_pfnUser2(DoNothing),
+      m_pfnPress(DoNothing),
+      m_pfnClick(DoNothing),
+      m_pfnUser3(DoNothing),
+      m_pfnUser1(DoNothing)
 {
 }
 

@@ -10,6 +10,7 @@
 #include "Engine/EngineApi.h"
 #include "Engine/Point.h"
 #include "Engine/Surface.h"
+#include "GUI/Frame/Area.h"
 #include "GUI/MAP/Objects/MapEvent.h"
 #include "GUI/MAP/Objects/MapTimer.h"
 
@@ -17,9 +18,6 @@ class CMapScene;
 class CMapSprite;
 class DxSoundBuffer;
 class QDialog;
-
-// The widgets' mouse callback type: called with the object.
-typedef void (*AreaCallback)(void* area);
 
 enum enMapObjectType : int32_t
 {

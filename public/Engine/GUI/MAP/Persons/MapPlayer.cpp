@@ -7,9 +7,9 @@
 #include "GUI/Controls/Dialog.h"
 #include "GUI/Frame/ChainManager.h"
 #include "GUI/Frame/WidgetDrawing.h"
+#include "GUI/Frame/WidgetPlatform.h"
 #include "GUI/MAP/Equipment/PlayerEquip.h"
 #include "GUI/MAP/Manager/MapManager.h"
-#include "GUI/MAP/Objects/MapClock.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "GUI/MAP/PathFinder.h"
 #include "public/Random.h"
@@ -273,7 +273,7 @@ void CMapPlayer::StartNextStep()
 long CMapPlayer::AnimationFrame()
 {
     PersonAnimation& animation = Animation();
-    const uint32_t now = engine::MapTime();
+    const uint32_t now = engine::WidgetTime();
     if (!animation.started)
     {
         animation.started = true;

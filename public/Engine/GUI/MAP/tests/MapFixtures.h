@@ -16,7 +16,7 @@
 #include "GUI/MAP/Equipment/EquipPool.h"
 #include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/Objects/MapObject.h"
-#include "GUI/MAP/Objects/MapClock.h"
+#include "GUI/Frame/WidgetPlatform.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "Image/SurfaceManager.h"
 #include "ImagePack.h"
@@ -105,12 +105,13 @@ inline void AddEquipPictures(Resources& resources, long person, long group, long
         }
 }
 
-// The clock of map timers and animation, turned by the test.
+// The widgets' clock, which map timers and animation read, turned by the
+// test.
 class TestClock
 {
 public:
-    TestClock() { m_previous = engine::SetMapClock(&Now); Time() = 1000; }
-    ~TestClock() { engine::SetMapClock(m_previous); }
+    TestClock() { m_previous = engine::SetWidgetClock(&Now); Time() = 1000; }
+    ~TestClock() { engine::SetWidgetClock(m_previous); }
     static uint32_t& Time()
     {
         static uint32_t now = 0;
@@ -120,7 +121,7 @@ public:
 
 private:
     static uint32_t Now() { return Time(); }
-    engine::MapClockSource m_previous;
+    engine::MillisecondClock m_previous;
 };
 
 // What objects ask of their map: unit size, scroll, size, grid and the

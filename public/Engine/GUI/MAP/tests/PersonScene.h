@@ -1,7 +1,7 @@
 // The stage of the person tests: the widget scene whose packs hold the
 // equipment pictures of person 0 (six parts of kind 0, groups 0 and 1,
 // eight directions), a map that answers what persons ask of it, and the
-// map clock turned with the widgets' one.
+// widgets' clock that the test turns.
 #pragma once
 
 #include <cmath>
@@ -152,7 +152,6 @@ public:
     }
 
     TestScene map;
-    TestClock clock;
 };
 
 }  // namespace fixture

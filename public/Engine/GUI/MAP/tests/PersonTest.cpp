@@ -262,12 +262,12 @@ TEST_F(PersonTest, EveryPersonShowsTheSharedAnimationFrame)
         return Render().GetPixel(area.left + 14, area.top + 14).GetGreen() - 12;
     };
     EXPECT_EQ(shownFrame(*first), 0);
-    clock.Advance(149);
+    Now() += 149;
     EXPECT_EQ(shownFrame(*second), 0);
-    clock.Advance(1);
+    Now() += 1;
     EXPECT_EQ(shownFrame(*second), 1);
     EXPECT_EQ(shownFrame(*first), 1);  // the delay starts again at each advance
-    clock.Advance(150);
+    Now() += 150;
     EXPECT_EQ(shownFrame(*first), 0);  // two frames: back to the first
 }
 
