@@ -101,12 +101,18 @@ void CMapObject::Show(SURFACE* target, bool alpha)
     m_pSprite->Show(target, alpha);
 }
 
-bool CMapObject::IsPointed(int x, int y)
+bool CMapObject::IsShownAt(int x, int y, RECT& area) const
 {
     if (m_eState != MAP_OBJECT_SHOWN)
         return false;
-    const RECT area = GetRelativeArea();
-    if (!(area.left < x && x < area.right && area.top < y && y < area.bottom))
+    area = GetRelativeArea();
+    return area.left < x && x < area.right && area.top < y && y < area.bottom;
+}
+
+bool CMapObject::IsPointed(int x, int y)
+{
+    RECT area;
+    if (!IsShownAt(x, y, area))
         return false;
     if (!m_pSprite)
         return true;

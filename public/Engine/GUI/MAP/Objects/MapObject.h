@@ -117,6 +117,9 @@ public:
 protected:
     int UnitSize() const;
     void FreeSounds();
+    // The first steps of every hit test: shown, and the point strictly
+    // inside the relative area, which is given back.
+    bool IsShownAt(int x, int y, RECT& area) const;
 
     CMapScene* m_pMap = nullptr;
     int32_t m_nBubbleOffsetX = 0;

@@ -342,12 +342,8 @@ void CMapPlayer::ReDraw(SURFACE* target, bool alpha)
 
 bool CMapPlayer::IsPointed(int x, int y)
 {
-    if (m_eState != MAP_OBJECT_SHOWN)
-        return false;
-    const RECT area = GetRelativeArea();
-    if (!(area.left < x && x < area.right && area.top < y && y < area.bottom))
-        return false;
-    if (!m_pHitImage)
+    RECT area;
+    if (!IsShownAt(x, y, area) || !m_pHitImage)
         return false;
     return m_pHitImage->GetPixel(x - area.left, y - area.top) != COLOR_KEY;
 }
