@@ -14,7 +14,7 @@
 #include "MapViewScene.h"
 #include "SurfacePicture.h"
 
-using fixture::StandingObject;
+using fixture::StandingPerson;
 
 namespace {
 
@@ -46,14 +46,13 @@ TEST_F(MapPictureTest, AMapSceneWithGoodsAPersonAndTheMiniMap)
     QMap map;
     ASSERT_TRUE(map.LoadMap("scene"));
     map.LoadGoods();
-    host.current = &map;
+    manager->CreateNewMap(&map);
 
     // Beside the gem, which shows only while the player overlaps it.
-    auto* player = new StandingObject(&map, 7, 21, 10, 2, 3);
+    auto* player = new StandingPerson(&map, 7, 21, 10, 2, 3);
     ASSERT_TRUE(player->LoadImageA("PersonA000"));
     ASSERT_TRUE(map.AddObject(player));
     map.SetMySelf(player);
-    player->MakeBubble();
 
     auto* mini = new QSmallMap;
     ASSERT_TRUE(mini->Init(&map, "MiniPic001", RECT{590, 10, 790, 160}));
@@ -90,7 +89,6 @@ TEST_F(MapPictureTest, AMapSceneWithGoodsAPersonAndTheMiniMap)
             inked += Render().GetPixel(x, y) == 0x7FFF;
     EXPECT_GT(inked, 20);
     Frame().Delete(&map, CHAIN_LAYER_BOTTOM);
-    host.current = nullptr;
 }
 
 }  // namespace
