@@ -24,23 +24,7 @@ class PersonPictureTest : public fixture::PersonScene
 public:
     std::vector<fixture::PackBytes> Resources() override { return fixture::PersonPictures(0, 1, 140, 140); }
 
-    // The bubbles' frames: dark panels the size of their text.
-    std::vector<fixture::PackImage> Images() override
-    {
-        std::vector<fixture::PackImage> frames;
-        for (int i = 0; i < kDialogFormatCount; ++i)
-        {
-            const int height = 12 + 13 * g_DialogFormats[i].nRows;
-            const int width = 8 + 6 * g_DialogFormats[i].nCols;
-            const int top = (120 - height) / 2;
-            frames.push_back({g_DialogFormats[i].szFrameID, 128, 120, [=](int x, int y) {
-                                  const bool inside = y >= top && y < top + height && x >= (128 - width) / 2 &&
-                                                      x < (128 + width) / 2;
-                                  return inside ? static_cast<uint16_t>(2 << 10 | 3 << 5 | 8) : COLOR_KEY;
-                              }});
-        }
-        return frames;
-    }
+    std::vector<fixture::PackImage> Images() override { return fixture::BubbleFrames(); }
 
     // Grass in tiles of one cell, a shade lighter every other tile.
     void Ground()

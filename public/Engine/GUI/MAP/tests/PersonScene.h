@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GUI/Controls/Dialog.h"
 #include "GUI/MAP/Equipment/EquipPool.h"
 #include "GUI/MAP/Persons/MapPlayer.h"
 #include "MapFixtures.h"
@@ -114,6 +115,24 @@ inline std::vector<PackBytes> PersonPictures(long person, int frames, int width,
                     }
                 }
     return out;
+}
+
+// The speech bubbles' frames: dark panels the size of their text.
+inline std::vector<PackImage> BubbleFrames()
+{
+    std::vector<PackImage> frames;
+    for (int i = 0; i < kDialogFormatCount; ++i)
+    {
+        const int height = 12 + 13 * g_DialogFormats[i].nRows;
+        const int width = 8 + 6 * g_DialogFormats[i].nCols;
+        const int top = (120 - height) / 2;
+        frames.push_back({g_DialogFormats[i].szFrameID, 128, 120, [=](int x, int y) {
+                              const bool inside =
+                                  y >= top && y < top + height && x >= (128 - width) / 2 && x < (128 + width) / 2;
+                              return inside ? static_cast<uint16_t>(2 << 10 | 3 << 5 | 8) : COLOR_KEY;
+                          }});
+    }
+    return frames;
 }
 
 class PersonScene : public WidgetScene
