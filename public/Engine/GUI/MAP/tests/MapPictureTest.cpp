@@ -96,14 +96,7 @@ TEST_F(MapPictureTest, TheWholeMapSceneWithGoodsPersonsBubblesChatLineAndMiniMap
     EXPECT_EQ(0x03FF, Render().GetPixel(420, 180));
     // The bubbles have ink.
     for (CMapPlayer* person : {player, walker})
-    {
-        const RECT bubble = person->GetBubble()->m_rcArea;
-        int inked = 0;
-        for (int y = std::max(0L, static_cast<long>(bubble.top)); y < bubble.bottom; ++y)
-            for (int x = bubble.left; x < bubble.right; ++x)
-                inked += Render().GetPixel(x, y) == 0x7FFF;
-        EXPECT_GT(inked, 20) << person->GetId();
-    }
+        EXPECT_GT(fixture::BubbleInk(Render(), *person->GetBubble()), 20) << person->GetId();
 }
 
 }  // namespace

@@ -37,16 +37,21 @@ PackImage Gem(const std::string& id)
 
 }  // namespace
 
+Footprint StandingFootprint(int unit, int column, int row, int widthCells, int heightCells)
+{
+    const POINT draw{column, row - heightCells + 1};
+    return {{column, row}, draw, {draw.x * unit, draw.y * unit, (draw.x + widthCells) * unit, (draw.y + heightCells) * unit}};
+}
+
 StandingObject::StandingObject(QMap* map, long id, int column, int row, int widthCells, int heightCells,
                                std::vector<CMapObject*>* drawn)
     : m_pDrawn(drawn)
 {
     Init(id, "object", map, nullptr);
-    const int unit = map->GetUnitSize();
-    m_ptNow = {column, row};
-    m_ptDraw = {column, row - heightCells + 1};
-    m_rcArea = {m_ptDraw.x * unit, m_ptDraw.y * unit, (m_ptDraw.x + widthCells) * unit,
-                (m_ptDraw.y + heightCells) * unit};
+    const Footprint at = StandingFootprint(map->GetUnitSize(), column, row, widthCells, heightCells);
+    m_ptNow = at.now;
+    m_ptDraw = at.draw;
+    m_rcArea = at.area;
 }
 
 void StandingObject::Show(SURFACE* target, bool alpha)
@@ -59,11 +64,10 @@ void StandingObject::Show(SURFACE* target, bool alpha)
 StandingPerson::StandingPerson(QMap* map, long id, int column, int row, int widthCells, int heightCells)
 {
     Init(id, "person", map, nullptr);
-    const int unit = map->GetUnitSize();
-    m_ptNow = {column, row};
-    m_ptDraw = {column, row - heightCells + 1};
-    m_rcArea = {m_ptDraw.x * unit, m_ptDraw.y * unit, (m_ptDraw.x + widthCells) * unit,
-                (m_ptDraw.y + heightCells) * unit};
+    const Footprint at = StandingFootprint(map->GetUnitSize(), column, row, widthCells, heightCells);
+    m_ptNow = at.now;
+    m_ptDraw = at.draw;
+    m_rcArea = at.area;
 }
 
 std::vector<PackImage> MapViewScene::Images()

@@ -20,6 +20,16 @@ class CPathFinder;
 
 namespace fixture {
 
+// Where an object of widthCells x heightCells cells stands: on the cell
+// below its bottom-left corner's cell.
+struct Footprint
+{
+    POINT now;
+    POINT draw;
+    RECT area;
+};
+Footprint StandingFootprint(int unit, int column, int row, int widthCells, int heightCells);
+
 // A plain object of a given picture rectangle in cells, standing on the
 // cell below its bottom-left corner's cell; it records when it is drawn.
 class StandingObject : public CMapObject

@@ -4,7 +4,6 @@
 // buffers of map objects on the null sound device.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -103,14 +102,7 @@ TEST_F(PersonPictureTest, TintedPersonsWithChineseBubbles)
     EXPECT_GT(capeOf(*persons[1]).GetBlue(), capeOf(*persons[1]).GetRed() + 8);
     // The bubbles' white ink reached the screen above the persons.
     for (auto& person : persons)
-    {
-        const RECT bubble = person->GetBubble()->m_rcArea;
-        int inked = 0;
-        for (int y = std::max(0L, static_cast<long>(bubble.top)); y < bubble.bottom; ++y)
-            for (int x = bubble.left; x < bubble.right; ++x)
-                inked += Render().GetPixel(x, y) == 0x7FFF;
-        EXPECT_GT(inked, 20) << person->GetId();
-    }
+        EXPECT_GT(fixture::BubbleInk(Render(), *person->GetBubble()), 20) << person->GetId();
 }
 
 TEST_F(PersonPictureTest, MapObjectsGetSoundBuffersOnTheEnginesDevice)

@@ -4,6 +4,7 @@
 // widgets' clock that the test turns.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -133,6 +134,17 @@ inline std::vector<PackImage> BubbleFrames()
                           }});
     }
     return frames;
+}
+
+// The white pixels of a bubble's text on the surface.
+inline int BubbleInk(SURFACE& surface, const QDialog& bubble)
+{
+    const RECT area = bubble.m_rcArea;
+    int inked = 0;
+    for (int y = std::max(0, static_cast<int>(area.top)); y < area.bottom; ++y)
+        for (int x = std::max(0, static_cast<int>(area.left)); x < area.right; ++x)
+            inked += surface.GetPixel(x, y) == 0x7FFF;
+    return inked;
 }
 
 class PersonScene : public WidgetScene
