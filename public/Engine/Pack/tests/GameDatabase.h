@@ -37,7 +37,8 @@ inline bool CreateGameDatabase(const std::string& path, const std::string& extra
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
               sqlite3_exec(db, kGameSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, extra.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+              // One transaction: a commit per row would wait on the disk each time.
+              sqlite3_exec(db, ("BEGIN;" + extra + ";COMMIT;").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }

@@ -6,26 +6,25 @@
 #include "Engine/AlphaSurface.h"
 #include "Engine/ViewManage.h"
 #include "GUI/Controls/Dialog.h"
+#include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "GUI/MAP/Objects/MapSprite.h"
 
 namespace {
-
-void NoAction(void*) {}
 
 constexpr uint8_t kClear = 32;  // the transparency byte of an invisible pixel
 
 }  // namespace
 
 CMapObject::CMapObject()
-    : m_pfnUser0(NoAction),
-      m_pfnMouseEnter(NoAction),
-      m_pfnMouseLeave(NoAction),
-      m_pfnUser2(NoAction),
-      m_pfnPress(NoAction),
-      m_pfnClick(NoAction),
-      m_pfnUser3(NoAction),
-      m_pfnUser1(NoAction)
+    : m_pfnUser0(DoNothing),
+      m_pfnMouseEnter(DoNothing),
+      m_pfnMouseLeave(DoNothing),
+      m_pfnUser2(DoNothing),
+      m_pfnPress(DoNothing),
+      m_pfnClick(DoNothing),
+      m_pfnUser3(DoNothing),
+      m_pfnUser1(DoNothing)
 {
 }
 
@@ -36,8 +35,10 @@ CMapObject::~CMapObject()
     // Whichever map the object stands on must not keep a pointer to it.
     if (m_pMap)
         m_pMap->DelObject(this);
+    engine::MapObjectLeaves(this);
     delete m_pBubble;
     m_pBubble = nullptr;
+    FreeSounds();
     DelAllEvent();
 }
 
@@ -100,12 +101,18 @@ void CMapObject::Show(SURFACE* target, bool alpha)
     m_pSprite->Show(target, alpha);
 }
 
-bool CMapObject::IsPointed(int x, int y)
+bool CMapObject::IsShownAt(int x, int y, RECT& area) const
 {
     if (m_eState != MAP_OBJECT_SHOWN)
         return false;
-    const RECT area = GetRelativeArea();
-    if (!(area.left < x && x < area.right && area.top < y && y < area.bottom))
+    area = GetRelativeArea();
+    return area.left < x && x < area.right && area.top < y && y < area.bottom;
+}
+
+bool CMapObject::IsPointed(int x, int y)
+{
+    RECT area;
+    if (!IsShownAt(x, y, area))
         return false;
     if (!m_pSprite)
         return true;

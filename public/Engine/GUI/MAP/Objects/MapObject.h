@@ -10,15 +10,14 @@
 #include "Engine/EngineApi.h"
 #include "Engine/Point.h"
 #include "Engine/Surface.h"
+#include "GUI/Frame/Area.h"
 #include "GUI/MAP/Objects/MapEvent.h"
 #include "GUI/MAP/Objects/MapTimer.h"
 
 class CMapScene;
 class CMapSprite;
+class DxSoundBuffer;
 class QDialog;
-
-// The widgets' mouse callback type: called with the object.
-typedef void (*AreaCallback)(void* area);
 
 enum enMapObjectType : int32_t
 {
@@ -42,11 +41,12 @@ public:
     static constexpr int kMaxName = 32;
 
     CMapObject();
-    // Leaves the map it stands on, then frees the sprite and events.
+    // Leaves the map it stands on, then frees the sprite, bubble, sounds
+    // and events.
     ~CMapObject() override;
 
     virtual void Show(SURFACE* target, bool alpha);
-    // Places the picture (sprite) and the bubble at a render-surface
+    // Places the picture (sprite) and the speech bubble at a render-surface
     // position.
     virtual void Move(int x, int y);
     // Keeps the id and map, and the name when it has at most 32 characters.
@@ -60,10 +60,17 @@ public:
     virtual bool IsPointed(int x, int y);
     virtual CMapEvent* GetNextEvent();
     virtual std::list<CMapEvent*> GetActiveEventList();
+    // Shown shows the bubble, hidden and gone hide it; other states are
+    // only stored.
     virtual void SetState(enMapObjectState state);
 
     // Stands the object on the cell; the picture moves with it.
     bool MoveTo(int column, int row);
+
+    // Replaces the sound buffers by count new ones on the engine's sound
+    // device; false when they cannot be made (always in the native build,
+    // which has no sound). The name is not used.
+    bool LoadSound(const char* name, int count);
 
     void SetName(const char* name);
     void SetId(unsigned long id) { m_dwId = id; }
@@ -80,7 +87,7 @@ public:
     POINT GetDrawPoint() const { return m_ptDraw; }
     CMapScene* GetMap() const { return m_pMap; }
     CMapSprite* GetSprite() const { return m_pSprite; }
-    // The speech bubble; null unless a subclass made one.
+    // The speech bubble, or null: only persons have one.
     QDialog* GetBubble() const { return m_pBubble; }
 
     // Draw cell minus standing cell.
@@ -109,6 +116,10 @@ public:
 
 protected:
     int UnitSize() const;
+    void FreeSounds();
+    // The first steps of every hit test: shown, and the point strictly
+    // inside the relative area, which is given back.
+    bool IsShownAt(int x, int y, RECT& area) const;
 
     CMapScene* m_pMap = nullptr;
     int32_t m_nBubbleOffsetX = 0;
@@ -126,5 +137,7 @@ protected:
     char m_szName[kMaxName + 1] = {};
     RECT m_rcArea{0, 0, 0, 0};
     enMapObjectState m_eState = MAP_OBJECT_SHOWN;
-    QDialog* m_pBubble = nullptr;  // owned; placed at the object's position minus the bubble offset
+    DxSoundBuffer* m_pSoundBuffers = nullptr;  // owned, m_nSoundCount of them
+    int32_t m_nSoundCount = 0;
+    QDialog* m_pBubble = nullptr;  // owned
 };

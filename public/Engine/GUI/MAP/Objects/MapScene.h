@@ -1,18 +1,23 @@
-// What a map object needs of the map view it stands on: the cell size, the
-// scroll position, leaving the view's object list, and for persons the
-// grid, the player's person and the view's following. The map view
-// implements it; objects hold it as their map.
+// What the map world needs of the map view: the cell size, the scroll
+// position, leaving the view's object list, for persons the map's size and
+// grid, the player's own person and the view following it, and for the
+// map manager drawing, the object under the mouse and the view's mouse
+// callbacks. The map view implements it; objects hold it as their map,
+// the manager as its current map.
 #pragma once
 
 #include "Engine/EngineApi.h"
+#include "Engine/Surface.h"
 
 class CMapObject;
-class CPathFinder;
+class CMapPlayer;
+class QArea;
 
 class ENGINE_API CMapScene
 {
 public:
-    virtual ~CMapScene() = default;
+    // The map manager stops drawing a map that goes away.
+    virtual ~CMapScene();
 
     // Pixels per cell.
     virtual int GetUnitSize() = 0;
@@ -23,18 +28,21 @@ public:
     // when it is not there.
     virtual bool DelObject(CMapObject* object) = 0;
 
-    // The map picture's size in pixels and the grid of width / unit x
-    // height / unit cells, row-major, 0 walkable. A scene without a grid
-    // answers 0 and null.
-    virtual int GetWidth() { return 0; }
-    virtual int GetHeight() { return 0; }
-    virtual char* GetMapInfo() { return nullptr; }
+    // The map picture's size in pixels.
+    virtual int GetWidth() = 0;
+    virtual int GetHeight() = 0;
+    // The grid: (height / unit) rows of (width / unit) cells, row-major,
+    // 0 walkable; null before a map is loaded.
+    virtual char* GetMapInfo() = 0;
     // The person the player steers, or null.
-    virtual CMapObject* GetMySelf() { return nullptr; }
-    // Whether the view follows the player's person.
-    virtual void EnableAutoScroll(bool) {}
-    // Binds a person's path finder to the grid now and again whenever the
-    // grid is replaced, until the person lets go of it.
-    virtual void BindPathFinder(CPathFinder*) {}
-    virtual void ReleasePathFinder(CPathFinder*) {}
+    virtual CMapPlayer* GetMySelf() = 0;
+    // While on, the view keeps the player's person in its centre.
+    virtual void EnableAutoScroll(bool enable) = 0;
+
+    // Draws the map picture and the objects onto the render surface.
+    virtual void Show(SURFACE* target) = 0;
+    // The front-most shown object under the render-surface point, or null.
+    virtual CMapObject* FindObject(int x, int y) = 0;
+    // The map view as the widget it is: its mouse callbacks get it.
+    virtual QArea& AsArea() = 0;
 };

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Engine/ViewManagerSlot.h"
-#include "GUI/MAP/Objects/MapClock.h"
+#include "GUI/Frame/WidgetPlatform.h"
 #include "Image/SurfaceManager.h"
 
 namespace {
@@ -119,7 +119,7 @@ void CMapSprite::Show(SURFACE* target, bool alpha)
     else
         m_pCurSurface->Blit(target, m_nX, m_nY);
 
-    const uint32_t now = engine::MapTime();
+    const uint32_t now = engine::WidgetTime();
     if (!m_bPlay || static_cast<int32_t>(now - m_dwLastTick) <= m_nDelay)
         return;
     size_t next = m_nCurFrame + 1;

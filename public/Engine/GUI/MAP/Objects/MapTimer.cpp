@@ -1,6 +1,6 @@
 #include "GUI/MAP/Objects/MapTimer.h"
 
-#include "GUI/MAP/Objects/MapClock.h"
+#include "GUI/Frame/WidgetPlatform.h"
 
 CMapTimer::~CMapTimer()
 {
@@ -19,7 +19,7 @@ std::list<stMapTimer>::iterator CMapTimer::Find(long id)
 
 bool CMapTimer::SetTimer(long id, long interval)
 {
-    const uint32_t now = engine::MapTime();
+    const uint32_t now = engine::WidgetTime();
     auto timer = Find(id);
     if (timer != m_Timers.end())
     {
@@ -47,7 +47,7 @@ void CMapTimer::KillAllTimer()
 
 void CMapTimer::Run()
 {
-    const uint32_t now = engine::MapTime();
+    const uint32_t now = engine::WidgetTime();
     for (const stMapTimer& timer : m_Timers)
     {
         if (now - timer.dwStart < static_cast<uint32_t>(timer.lInterval))
@@ -57,7 +57,7 @@ void CMapTimer::Run()
         OnTimer(id);
         auto still = Find(id);
         if (still != m_Timers.end())
-            still->dwStart = engine::MapTime();
+            still->dwStart = engine::WidgetTime();
         return;
     }
 }

@@ -6,8 +6,10 @@
 #include "Engine/ViewManagerSlot.h"
 #include "GUI/Controls/Edit.h"
 #include "GUI/Controls/Window.h"
+#include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/Objects/MapGoods.h"
 #include "GUI/MAP/Objects/MapObject.h"
+#include "GUI/MAP/Persons/MapPlayer.h"
 #include "GUI/MAP/View/SmallMap.h"
 
 namespace {
@@ -33,7 +35,6 @@ QMap::QMap(const RECT& rect) : QArea(rect.left, rect.top, rect.right, rect.botto
 QMap::~QMap()
 {
     m_grid.clear();
-    RebindPathFinders();
     delete m_pChatPanel;
     m_pChatPanel = nullptr;
     delete m_pChatEdit;
@@ -57,6 +58,8 @@ bool QMap::AddObject(CMapObject* object)
     if (!object || std::find(m_ObjectList.begin(), m_ObjectList.end(), object) != m_ObjectList.end())
         return false;
     m_ObjectList.push_back(object);
+    if (auto* person = dynamic_cast<CMapPlayer*>(object))
+        person->BindMapGrid();
     return true;
 }
 
@@ -66,11 +69,13 @@ bool QMap::DelObject(CMapObject* object)
     if (found == m_ObjectList.end())
         return false;
     m_ObjectList.erase(found);
-    // Neither the view nor the mini map may keep an object that left.
+    // Neither the view, the mini map nor the hover record may keep an
+    // object that left.
     if (object == m_pMySelf)
         m_pMySelf = nullptr;
     if (m_pSmallMap)
         m_pSmallMap->DelDispObject(object);
+    engine::MapObjectLeaves(object);
     return true;
 }
 
@@ -133,5 +138,5 @@ void QMap::Show(SURFACE* target)
             object->Show(target, false);
     // The player's person once more on top, translucent where it is covered.
     if (m_pMySelf && m_pMySelf->GetState() == MAP_OBJECT_SHOWN)
-        m_pMySelf->CMapObject::Show(target, true);
+        m_pMySelf->ReDraw(target, true);
 }

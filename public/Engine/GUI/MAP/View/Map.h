@@ -17,7 +17,7 @@
 #include "GUI/MAP/Objects/MapTimer.h"
 
 class CMapObject;
-class CPathFinder;
+class CMapPlayer;
 class QEdit;
 class QSmallMap;
 class QWindow;
@@ -37,7 +37,7 @@ public:
     ~QMap() override;
 
     void Show(SURFACE* target) override;
-    // The map's record from the map table by name, its grid from
+    // The map's record from the map manager's map table by name, its grid from
     // "data\NAME.map" and its picture; false when the record or the file
     // is missing or the picture id is not ten characters long.
     virtual bool LoadMap(const char* name);
@@ -48,20 +48,21 @@ public:
     bool GetAllGoodsInfo(stGoodsInfo* goods);
 
     // The grid becomes a copy of the data: as many cells as it has, cells
-    // the data lacks are walkable.
+    // the data lacks are walkable. The persons' path finders follow it.
     void SetMapInfo(char* data, int size);
     char* GetMapInfo() override;
 
     // False when the object is already on the map; the map owns it after.
+    // A person's path finder walks this map's grid from now on.
     bool AddObject(CMapObject* object);
-    // Takes the object off the map (and its mini map) without destroying
-    // it; false when it is not there.
+    // Takes the object off the map (its mini map and the manager's hover
+    // record) without destroying it; false when it is not there.
     bool DelObject(CMapObject* object) override;
     void DelAllObject();
     // The first object in list order with the id.
     CMapObject* FindObject(long id);
     // The front-most object hit at the render-surface point.
-    CMapObject* FindObject(int x, int y);
+    CMapObject* FindObject(int x, int y) override;
     const std::list<CMapObject*>& GetObjectList() const { return m_ObjectList; }
 
     // Keeps the player's person in the middle of the view until a map edge.
@@ -91,16 +92,14 @@ public:
     int GetNowLeft() override { return m_nLeft; }
     int GetNowTop() override { return m_nTop; }
     // The player's person; it must be on the map's list as well.
-    void SetMySelf(CMapObject* person) { m_pMySelf = person; }
-    CMapObject* GetMySelf() override { return m_pMySelf; }
+    void SetMySelf(CMapPlayer* person) { m_pMySelf = person; }
+    CMapPlayer* GetMySelf() override { return m_pMySelf; }
     // The map owns its mini map.
     void SetSmallMap(QSmallMap* smallMap) { m_pSmallMap = smallMap; }
     QSmallMap* GetSmallMap() const { return m_pSmallMap; }
     SURFACE* GetPicture() const { return m_pPicture; }
     QEdit* GetChatEdit() const { return m_pChatEdit; }
-
-    void BindPathFinder(CPathFinder* finder) override;
-    void ReleasePathFinder(CPathFinder* finder) override;
+    QArea& AsArea() override { return *this; }
 
     // The chat line's Enter: its text into the bubble of the current map's
     // player person, then the line is emptied.
@@ -115,7 +114,7 @@ protected:
 
 private:
     void CreateChatLine(bool fullScreen);
-    // The persons' path finders follow a replaced grid.
+    // Every person on the map walks the grid as it is now.
     void RebindPathFinders();
     // Goods of type 1 show only while they overlap the player's person.
     bool IsHiddenGoods(const CMapObject* object) const;
@@ -130,7 +129,7 @@ private:
     std::vector<uint8_t> m_grid;
     SURFACE* m_pPicture = nullptr;
     std::list<CMapObject*> m_ObjectList;  // owned
-    CMapObject* m_pMySelf = nullptr;
+    CMapPlayer* m_pMySelf = nullptr;
     QSmallMap* m_pSmallMap = nullptr;
     int32_t m_nLeft = 0;
     int32_t m_nTop = 0;
@@ -138,5 +137,4 @@ private:
     bool m_bAutoScroll = true;
     QWindow* m_pChatPanel = nullptr;
     QEdit* m_pChatEdit = nullptr;
-    std::vector<CPathFinder*> m_finders;  // the persons'
 };

@@ -6,9 +6,9 @@
 #include "GUI/Controls/Edit.h"
 #include "GUI/Controls/Window.h"
 #include "GUI/Frame/ChainManager.h"
-#include "GUI/MAP/Objects/MapObject.h"
+#include "GUI/MAP/Manager/MapManager.h"
+#include "GUI/MAP/Persons/MapPlayer.h"
 #include "GUI/MAP/View/Map.h"
-#include "GUI/MAP/View/MapViewHost.h"
 
 namespace {
 
@@ -47,9 +47,8 @@ void QMap::MapEditOnEnter(void* area)
     auto* edit = static_cast<QEdit*>(area);
     const unsigned char* text = edit->GetText();
     std::snprintf(g_szChatText, sizeof g_szChatText, "%s", text ? reinterpret_cast<const char*>(text) : "");
-    CMapViewHost* host = engine::MapViewHostSlot();
-    QMap* map = host ? host->GetCurMap() : nullptr;
-    CMapObject* player = map ? map->GetMySelf() : nullptr;
+    CMapScene* map = AfxGetMapManager()->GetCurMap();
+    CMapPlayer* player = map ? map->GetMySelf() : nullptr;
     if (player && player->GetBubble())
         player->GetBubble()->SetContent(g_szChatText, nullptr);
     edit->ClearEdit();

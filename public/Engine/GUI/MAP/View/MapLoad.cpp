@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "Engine/ViewManagerSlot.h"
+#include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/Objects/MapGoods.h"
-#include "GUI/MAP/PathFinder.h"
+#include "GUI/MAP/Persons/MapPlayer.h"
 #include "GUI/MAP/View/Map.h"
 #include "GUI/MAP/View/MapFile.h"
-#include "GUI/MAP/View/MapViewHost.h"
 #include "Pack/WorldTables.h"
 
 namespace {
@@ -33,8 +33,7 @@ const char* FullName(const stMapInfo& record, const char* asked)
 
 bool QMap::LoadMap(const char* name)
 {
-    CMapViewHost* host = engine::MapViewHostSlot();
-    CMapDataBase* table = host ? host->GetMapDbb() : nullptr;
+    CMapDataBase* table = AfxGetMapManager()->GetMapDbb();
     stMapInfo record;
     if (!name || !table || !table->GetMapInfo(name, record))
         return false;
@@ -67,15 +66,13 @@ bool QMap::LoadMap(const char* name)
 
 long QMap::GetAllGoodsNum()
 {
-    CMapViewHost* host = engine::MapViewHostSlot();
-    CGoodsDataBase* table = host ? host->GetGoodsDbb() : nullptr;
+    CGoodsDataBase* table = AfxGetMapManager()->m_pGoodsDbb;
     return table ? table->GetGoodsNumInMap(m_nId) : 0;
 }
 
 bool QMap::GetAllGoodsInfo(stGoodsInfo* goods)
 {
-    CMapViewHost* host = engine::MapViewHostSlot();
-    CGoodsDataBase* table = host ? host->GetGoodsDbb() : nullptr;
+    CGoodsDataBase* table = AfxGetMapManager()->m_pGoodsDbb;
     return table && table->GetGoodsInMap(m_nId, goods);
 }
 
@@ -110,29 +107,9 @@ char* QMap::GetMapInfo()
     return m_grid.empty() ? nullptr : reinterpret_cast<char*>(m_grid.data());
 }
 
-void QMap::BindPathFinder(CPathFinder* finder)
-{
-    if (!finder)
-        return;
-    if (std::find(m_finders.begin(), m_finders.end(), finder) == m_finders.end())
-        m_finders.push_back(finder);
-    const int unit = m_nUnitSize > 0 ? m_nUnitSize : 1;
-    finder->SetMapData(m_nMapWidth / unit, m_nMapHeight / unit, m_grid.empty() ? nullptr : m_grid.data());
-}
-
-void QMap::ReleasePathFinder(CPathFinder* finder)
-{
-    m_finders.erase(std::remove(m_finders.begin(), m_finders.end(), finder), m_finders.end());
-}
-
 void QMap::RebindPathFinders()
 {
-    const int unit = m_nUnitSize > 0 ? m_nUnitSize : 1;
-    for (CPathFinder* finder : m_finders)
-    {
-        if (GetMapInfo())
-            finder->SetMapData(m_nMapWidth / unit, m_nMapHeight / unit, m_grid.empty() ? nullptr : m_grid.data());
-        else
-            finder->Reset();
-    }
+    for (CMapObject* object : m_ObjectList)
+        if (auto* person = dynamic_cast<CMapPlayer*>(object))
+            person->BindMapGrid();
 }

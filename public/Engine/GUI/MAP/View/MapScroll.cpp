@@ -1,8 +1,8 @@
 // How the view follows the player's person, is moved by hand, and is
 // placed on the screen.
-#include "GUI/MAP/Objects/MapObject.h"
+#include "GUI/MAP/Manager/MapManager.h"
+#include "GUI/MAP/Persons/MapPlayer.h"
 #include "GUI/MAP/View/Map.h"
-#include "GUI/MAP/View/MapViewHost.h"
 
 void QMap::AutoScrollMap()
 {
@@ -43,7 +43,7 @@ void QMap::MoveScreen(long x, long y)
 void QMap::SetScreenRect(const RECT& rect)
 {
     m_rcArea = rect;
-    CMapViewHost* host = engine::MapViewHostSlot();
-    if (host && host->GetCurMap() == this)
-        host->SetViewRect(rect);
+    CMapManager* manager = AfxGetMapManager();
+    if (manager->GetCurMap() == this)
+        manager->m_rcArea = rect;
 }

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Engine/ViewManagerSlot.h"
+#include "GUI/Frame/Area.h"
 #include "GUI/MAP/Equipment/EquipPool.h"
-#include "GUI/MAP/Objects/MapClock.h"
+#include "GUI/MAP/Manager/MapManager.h"
+#include "GUI/MAP/Objects/MapObject.h"
+#include "GUI/Frame/WidgetPlatform.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "Image/SurfaceManager.h"
 #include "ImagePack.h"
@@ -101,12 +105,13 @@ inline void AddEquipPictures(Resources& resources, long person, long group, long
         }
 }
 
-// The clock of map timers and animation, turned by the test.
+// The widgets' clock, which map timers and animation read, turned by the
+// test.
 class TestClock
 {
 public:
-    TestClock() { m_previous = engine::SetMapClock(&Now); Time() = 1000; }
-    ~TestClock() { engine::SetMapClock(m_previous); }
+    TestClock() { m_previous = engine::SetWidgetClock(&Now); Time() = 1000; }
+    ~TestClock() { engine::SetWidgetClock(m_previous); }
     static uint32_t& Time()
     {
         static uint32_t now = 0;
@@ -116,10 +121,11 @@ public:
 
 private:
     static uint32_t Now() { return Time(); }
-    engine::MapClockSource m_previous;
+    engine::MillisecondClock m_previous;
 };
 
-// What objects ask of their map: unit size and scroll; records removals.
+// What objects ask of their map: unit size, scroll, size, grid and the
+// player's person; records removals.
 class TestScene : public CMapScene
 {
 public:
@@ -129,12 +135,40 @@ public:
     bool DelObject(CMapObject* object) override
     {
         removed.push_back(object);
+        auto found = std::find(objects.begin(), objects.end(), object);
+        if (found == objects.end())
+            return false;
+        objects.erase(found);
+        engine::MapObjectLeaves(object);
         return true;
     }
+    int GetWidth() override { return width; }
+    int GetHeight() override { return height; }
+    char* GetMapInfo() override { return grid.empty() ? nullptr : grid.data(); }
+    CMapPlayer* GetMySelf() override { return mySelf; }
+    void EnableAutoScroll(bool enable) override { autoScroll = enable; }
+    void Show(SURFACE*) override { ++shown; }
+    // The last listed object that is hit, as the map view searches.
+    CMapObject* FindObject(int x, int y) override
+    {
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            if ((*it)->IsPointed(x, y))
+                return *it;
+        return nullptr;
+    }
+    QArea& AsArea() override { return area; }
 
     int unit = 20;
     int left = 0;
     int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<char> grid;
+    CMapPlayer* mySelf = nullptr;
+    bool autoScroll = false;
+    int shown = 0;
+    std::vector<CMapObject*> objects;  // not owned
+    QArea area;
     std::vector<CMapObject*> removed;
 };
 

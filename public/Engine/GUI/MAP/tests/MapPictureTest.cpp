@@ -1,5 +1,6 @@
-// A map scene drawn with the system's Chinese glyphs: the scrolled map
-// picture, goods, a person with a speech bubble filled from the chat line,
+// The whole map scene as a player sees it, drawn by the map manager with
+// the system's Chinese glyphs: the scrolled map picture, goods, tinted
+// persons with speech bubbles (the player's filled from the chat line),
 // the chat line and the mini map with its dots and view frame. The frame
 // is saved as pictures/engine-map-scene.bmp in the build folder for a
 // person to look at.
@@ -9,51 +10,59 @@
 
 #include "GUI/Controls/Dialog.h"
 #include "GUI/Controls/Edit.h"
+#include "GUI/MAP/Equipment/PlayerEquip.h"
 #include "GUI/MAP/View/SmallMap.h"
 #include "Input/Mouse.h"
 #include "MapViewScene.h"
+#include "PersonScene.h"
 #include "SurfacePicture.h"
 
-using fixture::StandingObject;
-
 namespace {
-
-// A figure in a blue coat with a light face, on a transparent ground.
-uint16_t Figure(int x, int y)
-{
-    const int dx = x - 20;
-    if (y < 16)
-        return dx * dx + (y - 8) * (y - 8) <= 49 ? uint16_t{0x7EB5} : COLOR_KEY;
-    if (y < 50)
-        return std::abs(dx) <= 6 + (y - 16) / 3 ? uint16_t{0x0C7A} : COLOR_KEY;
-    return std::abs(dx) >= 3 && std::abs(dx) <= 9 ? uint16_t{0x1084} : COLOR_KEY;
-}
 
 class MapPictureTest : public fixture::MapViewScene
 {
 public:
+    std::vector<fixture::PackBytes> Resources() override { return fixture::PersonPictures(0, 1, 140, 140); }
     std::vector<fixture::PackImage> Images() override
     {
         std::vector<fixture::PackImage> images = MapViewScene::Images();
-        images.push_back({"PersonA000", 40, 60, Figure});
+        for (fixture::PackImage& frame : fixture::BubbleFrames())
+            images.push_back(std::move(frame));
         return images;
+    }
+
+    // A person of the map standing on the cell, facing the direction, in
+    // the tint.
+    CMapPlayer* AddPerson(QMap& map, long id, int column, int row, int direction, PIXEL tint)
+    {
+        auto* person = new CMapPlayer;
+        EXPECT_TRUE(person->Init(id, "路人", &map, nullptr));
+        person->QuickMove(column, row);
+        person->SetDirection(direction);
+        for (CPlayerEquip* equip : person->GetEquipList().GetEquipList())
+            equip->SetCurColor(tint);
+        EXPECT_TRUE(map.AddObject(person));
+        return person;
     }
 };
 
-TEST_F(MapPictureTest, AMapSceneWithGoodsAPersonAndTheMiniMap)
+TEST_F(MapPictureTest, TheWholeMapSceneWithGoodsPersonsBubblesChatLineAndMiniMap)
 {
     UseSystemGlyphs();
+    engine::ResetPersonAnimation();
     QMap map;
     ASSERT_TRUE(map.LoadMap("scene"));
     map.LoadGoods();
-    host.current = &map;
+    ASSERT_TRUE(manager->CreateNewMap(&map));
 
-    // Beside the gem, which shows only while the player overlaps it.
-    auto* player = new StandingObject(&map, 7, 21, 10, 2, 3);
-    ASSERT_TRUE(player->LoadImageA("PersonA000"));
-    ASSERT_TRUE(map.AddObject(player));
+    // The player's picture reaches the gem, which shows only while the
+    // player overlaps it; two others further on.
+    CMapPlayer* player = AddPerson(map, 1, 17, 12, 3, PIXEL(128, 0, 128));
     map.SetMySelf(player);
-    player->MakeBubble();
+    CMapPlayer* walker = AddPerson(map, 2, 28, 22, 5, PIXEL(0, 112, 200));
+    walker->GetBubble()->SetContent(CMapPlayer::kChatter[2], nullptr);
+    CMapPlayer* guard = AddPerson(map, 3, 34, 16, 6, PIXEL(40, 160, 40));
+    guard->SetHighLight(true);
 
     auto* mini = new QSmallMap;
     ASSERT_TRUE(mini->Init(&map, "MiniPic001", RECT{590, 10, 790, 160}));
@@ -70,8 +79,6 @@ TEST_F(MapPictureTest, AMapSceneWithGoodsAPersonAndTheMiniMap)
     edit->m_nCaretPos = 14;
     edit->m_bFocus = true;
 
-    map.MoveScreen(600, 400);
-    Frame().Add(&map, CHAIN_LAYER_BOTTOM);
     Clear(0);
     Frame().ShowAll(&Render());
     AfxGetViewManager()->UpdateScreen();
@@ -82,15 +89,14 @@ TEST_F(MapPictureTest, AMapSceneWithGoodsAPersonAndTheMiniMap)
     std::filesystem::copy_file("pictures/engine-map-scene.bmp", folder / "engine-map-scene.bmp",
                                std::filesystem::copy_options::overwrite_existing);
 
-    // The bubble has ink, the mini map's frame is lighter than its ground.
-    const RECT bubble = player->GetBubble()->m_rcArea;
-    int inked = 0;
-    for (int y = bubble.top; y < bubble.bottom; ++y)
-        for (int x = bubble.left; x < bubble.right; ++x)
-            inked += Render().GetPixel(x, y) == 0x7FFF;
-    EXPECT_GT(inked, 20);
-    Frame().Delete(&map, CHAIN_LAYER_BOTTOM);
-    host.current = nullptr;
+    // The view followed the player as far as the map's corner; the gem the
+    // player overlaps is drawn.
+    EXPECT_EQ(0, map.GetNowLeft());
+    EXPECT_EQ(0, map.GetNowTop());
+    EXPECT_EQ(0x03FF, Render().GetPixel(420, 180));
+    // The bubbles have ink.
+    for (CMapPlayer* person : {player, walker})
+        EXPECT_GT(fixture::BubbleInk(Render(), *person->GetBubble()), 20) << person->GetId();
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 
 #include <filesystem>
 
-#include "GUI/Controls/Dialog.h"
-#include "GUI/Frame/ChainManager.h"
-#include "Pack/DataBase.h"
 
 namespace fixture {
 
@@ -40,16 +37,21 @@ PackImage Gem(const std::string& id)
 
 }  // namespace
 
+Footprint StandingFootprint(int unit, int column, int row, int widthCells, int heightCells)
+{
+    const POINT draw{column, row - heightCells + 1};
+    return {{column, row}, draw, {draw.x * unit, draw.y * unit, (draw.x + widthCells) * unit, (draw.y + heightCells) * unit}};
+}
+
 StandingObject::StandingObject(QMap* map, long id, int column, int row, int widthCells, int heightCells,
                                std::vector<CMapObject*>* drawn)
     : m_pDrawn(drawn)
 {
     Init(id, "object", map, nullptr);
-    const int unit = map->GetUnitSize();
-    m_ptNow = {column, row};
-    m_ptDraw = {column, row - heightCells + 1};
-    m_rcArea = {m_ptDraw.x * unit, m_ptDraw.y * unit, (m_ptDraw.x + widthCells) * unit,
-                (m_ptDraw.y + heightCells) * unit};
+    const Footprint at = StandingFootprint(map->GetUnitSize(), column, row, widthCells, heightCells);
+    m_ptNow = at.now;
+    m_ptDraw = at.draw;
+    m_rcArea = at.area;
 }
 
 void StandingObject::Show(SURFACE* target, bool alpha)
@@ -59,15 +61,13 @@ void StandingObject::Show(SURFACE* target, bool alpha)
     CMapObject::Show(target, alpha);
 }
 
-void StandingObject::MakeBubble()
+StandingPerson::StandingPerson(QMap* map, long id, int column, int row, int widthCells, int heightCells)
 {
-    const RECT area = GetRelativeArea();
-    m_pBubble = new QDialog(area.left, area.top - 50, area.left + 128, area.top + 70, nullptr);
-    m_nBubbleOffsetX = 0;
-    m_nBubbleOffsetY = 70;
-    AfxGetChainManager()->Add(m_pBubble, CHAIN_LAYER_MIDDLE);
-    m_pBubble->m_bTrans = true;
-    m_pBubble->m_bAutoSize = true;
+    Init(id, "person", map, nullptr);
+    const Footprint at = StandingFootprint(map->GetUnitSize(), column, row, widthCells, heightCells);
+    m_ptNow = at.now;
+    m_ptDraw = at.draw;
+    m_rcArea = at.area;
 }
 
 std::vector<PackImage> MapViewScene::Images()
@@ -111,10 +111,8 @@ void MapViewScene::SetUp()
     const int added = sqlite3_exec(db, WorldRows().c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     ASSERT_EQ(SQLITE_OK, added);
-    ASSERT_TRUE(AfxInitDataBase(kGame));
-    host.maps = std::make_unique<CMapDataBase>(kGame);
-    host.goods = std::make_unique<CGoodsDataBase>(kGame);
-    engine::MapViewHostSlot() = &host;
+    manager = AfxGetMapManager();
+    ASSERT_TRUE(manager->Init(kGame));
 
     std::filesystem::create_directories("data");
     for (const auto& file : std::filesystem::directory_iterator(MAP_FIXTURES))
@@ -123,9 +121,8 @@ void MapViewScene::SetUp()
 
 void MapViewScene::TearDown()
 {
-    engine::MapViewHostSlot() = nullptr;
-    host.maps.reset();
-    host.goods.reset();
+    // The maps were the tests' own and are gone: Release finds none.
+    manager->Release();
     WidgetScene::TearDown();
 }
 

@@ -1,7 +1,7 @@
 // The stage of the map view tests: the widget stage (packs, view manager,
 // mouse, clock) plus a game database with map and goods rows, the map
-// files of make_map_fixtures.py in the folder "data", and a stand-in for
-// the map manager that holds the tables and the current map.
+// files of make_map_fixtures.py in the folder "data", and the map manager
+// initialised over that database.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,28 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/Objects/MapObject.h"
+#include "GUI/MAP/Persons/MapPlayer.h"
 #include "GUI/MAP/View/Map.h"
-#include "GUI/MAP/View/MapViewHost.h"
-#include "Pack/WorldTables.h"
 #include "WidgetScene.h"
+
+class CPathFinder;
 
 namespace fixture {
 
-// The map manager as the map view sees it.
-class TestMapHost : public CMapViewHost
+// Where an object of widthCells x heightCells cells stands: on the cell
+// below its bottom-left corner's cell.
+struct Footprint
 {
-public:
-    CMapDataBase* GetMapDbb() const override { return maps.get(); }
-    CGoodsDataBase* GetGoodsDbb() const override { return goods.get(); }
-    QMap* GetCurMap() const override { return current; }
-    void SetViewRect(const RECT& rect) override { viewRects.push_back(rect); }
-
-    std::unique_ptr<CMapDataBase> maps;
-    std::unique_ptr<CGoodsDataBase> goods;
-    QMap* current = nullptr;
-    std::vector<RECT> viewRects;
+    POINT now;
+    POINT draw;
+    RECT area;
 };
+Footprint StandingFootprint(int unit, int column, int row, int widthCells, int heightCells);
 
 // A plain object of a given picture rectangle in cells, standing on the
 // cell below its bottom-left corner's cell; it records when it is drawn.
@@ -41,12 +38,19 @@ public:
     StandingObject(QMap* map, long id, int column, int row, int widthCells = 2, int heightCells = 2,
                    std::vector<CMapObject*>* drawn = nullptr);
     void Show(SURFACE* target, bool alpha) override;
-    // Persons make a speech bubble; so can this object.
-    void MakeBubble();
     void SetType(enMapObjectType type) { m_eType = type; }
 
 private:
     std::vector<CMapObject*>* m_pDrawn;
+};
+
+// A person with the same picture rectangle as StandingObject (without
+// equipment pictures it draws nothing of its own).
+class StandingPerson : public CMapPlayer
+{
+public:
+    StandingPerson(QMap* map, long id, int column, int row, int widthCells = 2, int heightCells = 2);
+    CPathFinder& Finder() { return *m_pPathFinder; }
 };
 
 class MapViewScene : public WidgetScene
@@ -59,7 +63,7 @@ public:
     // The statements that fill MAPTABLE and GOODSTABLE.
     virtual std::string WorldRows();
 
-    TestMapHost host;
+    CMapManager* manager = nullptr;
 };
 
 }  // namespace fixture

@@ -18,6 +18,7 @@
 #include "MapViewScene.h"
 
 using fixture::StandingObject;
+using fixture::StandingPerson;
 
 namespace {
 
@@ -157,12 +158,13 @@ TEST_F(MapViewTest, SetMapInfoKeepsTheGridAtTheCellCount)
     EXPECT_EQ(0, map.GetMapInfo()[0]);
 }
 
-TEST_F(MapViewTest, PathFindersFollowAReplacedGrid)
+TEST_F(MapViewTest, PersonsPathFindersFollowAReplacedGrid)
 {
-    CPathFinder finder;  // outlives the map, as the map's persons do not
     QMap map;
     ASSERT_TRUE(map.LoadMap("scene"));
-    map.BindPathFinder(&finder);
+    auto* person = new StandingPerson(&map, 1, 20, 29);
+    ASSERT_TRUE(map.AddObject(person));
+    CPathFinder& finder = person->Finder();
     // Row 30 is walled from column 10 to 39: the way from (20, 29) to
     // (20, 31) goes round the wall's end.
     EXPECT_EQ(23u, Walk(finder, {20, 29}, {20, 31}).size());
@@ -176,12 +178,12 @@ TEST_F(MapViewTest, PathFindersFollowAReplacedGrid)
     ASSERT_TRUE(map.LoadMap("wide"));
     EXPECT_EQ(80u, Walk(finder, {0, 0}, {79, 0}).size());
 
-    // A finder released and gone is left alone (the sanitizers watch).
-    auto* gone = new CPathFinder;
-    map.BindPathFinder(gone);
-    map.ReleasePathFinder(gone);
-    delete gone;
+    // A person initialised on the map before a reload joins its list
+    // later: it walks the grid as it is then (the sanitizers watch).
+    auto* late = new StandingPerson(&map, 2, 5, 5);
     ASSERT_TRUE(map.LoadMap("scene"));
+    ASSERT_TRUE(map.AddObject(late));
+    EXPECT_EQ(23u, Walk(late->Finder(), {20, 29}, {20, 31}).size());
     EXPECT_EQ(23u, Walk(finder, {20, 29}, {20, 31}).size());
 }
 
@@ -229,13 +231,13 @@ TEST_F(MapViewTest, GoodsOfType1ShowOnlyWhileTheyOverlapThePlayer)
     };
     EXPECT_TRUE(gemShown());  // no player: always drawn
 
-    auto* player = new StandingObject(&map, 9, 5, 20);
+    auto* player = new StandingPerson(&map, 9, 5, 20);
     ASSERT_TRUE(map.AddObject(player));
     map.SetMySelf(player);
     EXPECT_FALSE(gemShown());
-    player->MoveTo(21, 10);  // picture (420, 180) to (460, 220)
+    player->QuickMove(21, 10);  // picture (420, 180) to (460, 220)
     EXPECT_TRUE(gemShown());
-    player->MoveTo(23, 10);  // touching edges do not overlap
+    player->QuickMove(23, 10);  // touching edges do not overlap
     EXPECT_FALSE(gemShown());
     // The other goods are drawn wherever the player is.
     const uint16_t box = Render().GetPixel(220, 260);
@@ -246,7 +248,7 @@ TEST_F(MapViewTest, TheMapForgetsAPlayerWhoLeaves)
 {
     QMap map;
     ASSERT_TRUE(map.LoadMap("scene"));
-    auto* player = new StandingObject(&map, 1, 5, 5);
+    auto* player = new StandingPerson(&map, 1, 5, 5);
     ASSERT_TRUE(map.AddObject(player));
     map.SetMySelf(player);
     EXPECT_TRUE(map.DelObject(player));
@@ -288,18 +290,18 @@ TEST_F(MapViewTest, TheViewFollowsThePlayerUntilAMapEdge)
 {
     QMap map;  // 800 x 600 on the 1000 x 700 map
     ASSERT_TRUE(map.LoadMap("scene"));
-    auto* player = new StandingObject(&map, 1, 25, 17);  // standing at map pixel (500, 340)
+    auto* player = new StandingPerson(&map, 1, 25, 17);  // standing at map pixel (500, 340)
     ASSERT_TRUE(map.AddObject(player));
     map.SetMySelf(player);
     map.Show(&Render());
     EXPECT_EQ(100, map.GetNowLeft());
     EXPECT_EQ(40, map.GetNowTop());
     // Near the bottom-right corner the view stops at the map's edge.
-    player->MoveTo(48, 33);
+    player->QuickMove(48, 33);
     map.Show(&Render());
     EXPECT_EQ(200, map.GetNowLeft());
     EXPECT_EQ(100, map.GetNowTop());
-    player->MoveTo(2, 2);
+    player->QuickMove(2, 2);
     map.Show(&Render());
     EXPECT_EQ(0, map.GetNowLeft());
     EXPECT_EQ(0, map.GetNowTop());
@@ -311,21 +313,22 @@ TEST_F(MapViewTest, TheScreenRectReachesTheManagerOnlyForTheCurrentMap)
     map.SetScreenRect(RECT{0, 0, 640, 480});
     EXPECT_EQ(640, map.GetScreenWidth());
     EXPECT_EQ(480, map.GetScreenHeight());
-    EXPECT_TRUE(host.viewRects.empty());
-    host.current = &map;
+    EXPECT_EQ(800, manager->m_rcArea.right);
+    manager->CreateNewMap(&map);
     map.SetScreenRect(RECT{10, 20, 810, 620});
-    ASSERT_EQ(1u, host.viewRects.size());
-    EXPECT_EQ(810, host.viewRects[0].right);
-    host.current = nullptr;
+    EXPECT_EQ(10, manager->m_rcArea.left);
+    EXPECT_EQ(20, manager->m_rcArea.top);
+    EXPECT_EQ(810, manager->m_rcArea.right);
+    EXPECT_EQ(620, manager->m_rcArea.bottom);
+    manager->m_rcArea = RECT{0, 0, 800, 600};
 }
 
 TEST_F(MapViewTest, EnterPutsTheChatLineIntoThePlayersBubble)
 {
     QMap map;
     ASSERT_TRUE(map.LoadMap("scene"));
-    host.current = &map;
-    auto* player = new StandingObject(&map, 1, 25, 17);
-    player->MakeBubble();
+    manager->CreateNewMap(&map);
+    auto* player = new StandingPerson(&map, 1, 25, 17);
     ASSERT_TRUE(map.AddObject(player));
     map.SetMySelf(player);
 
@@ -346,7 +349,6 @@ TEST_F(MapViewTest, EnterPutsTheChatLineIntoThePlayersBubble)
     edit->InKey(&enter);
     EXPECT_STREQ("再见", QMap::GetChatText());
     EXPECT_STREQ("大家好，我来了！", player->GetBubble()->m_szLastText);
-    host.current = nullptr;
 }
 
 TEST_F(MapViewTest, TheChatLineOfAMapInARectangleSitsLower)
