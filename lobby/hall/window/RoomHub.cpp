@@ -186,6 +186,9 @@ void CViduDezoDlg::OnRoomTabShown(int roomId)
         Layout(client.right, client.bottom);
     }
     m_roomTabs.Invalidate();
+    // Each room's coin exchange goes and comes with its tab.
+    for (auto& [id, room] : m_rooms)
+        room->ShowCoinExchangeWithTab(static_cast<int>(id) == roomId);
 }
 
 int CViduDezoDlg::CloseRoom(int roomId, int force)

@@ -1,0 +1,72 @@
+// Shared by the account dialogs' tests: the room dialogs' test support
+// (COM, skins, recorded message boxes) and the test portal's account pages,
+// whose replies the test scripts as files under account-pages beside the
+// program and whose records it reads back (fields decoded, secrets masked).
+#pragma once
+
+#include "DialogTestSupport.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "hall/web/AccountWebInterface.h"
+#include "net/http/HttpFetch.h"
+#include "net/wire/CurrentUser.h"
+
+class AccountDialogTest : public RoomDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomDialogTest::SetUp();
+        const char* port = std::getenv("LUMO_WEB_PORT");
+        ASSERT_TRUE(port) << "run under tests/portal/with_web_base.py";
+        m_strBase = std::string("127.0.0.1:") + port;
+        SetAccountServiceBase(m_strBase);
+        g_CurrentUser = stCurrentUser();
+        g_CurrentUser.strAccount = "alice";
+        g_CurrentUser.strTicket = "x|y|a~z~";
+        m_nRequestsBefore = AllAccountRequests().size();
+    }
+    void TearDown() override
+    {
+        SetAccountServiceBase("");
+        g_CurrentUser = stCurrentUser();
+        RoomDialogTest::TearDown();
+    }
+
+    // The page's reply to the next requests; null: the page is missing.
+    static void ScriptReply(const std::string& page, const char* reply)
+    {
+        const std::string path = GetAppFolder() + "account-pages\\interface\\" + page + ".jsp";
+        if (!reply)
+            ::DeleteFileA(path.c_str());
+        else
+            WriteBytes(path, reply);
+    }
+
+    // The account requests the portal recorded since the test began.
+    std::vector<std::string> AccountRequests() const
+    {
+        std::vector<std::string> all = AllAccountRequests();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(m_nRequestsBefore), all.end());
+    }
+
+    std::string m_strBase;
+
+private:
+    std::vector<std::string> AllAccountRequests() const
+    {
+        std::vector<char> buffer(1 << 18);
+        std::vector<std::string> found;
+        if (HttpRequestToBuffer("http://" + m_strBase + "/_requests", buffer.data(), buffer.size()) != 1)
+            return found;
+        std::istringstream records(buffer.data());
+        for (std::string line; std::getline(records, line);)
+            if (line.rfind("PUT /interface/", 0) == 0 || line.rfind("GET /interface/", 0) == 0)
+                found.push_back(line.substr(0, line.find('\r')));
+        return found;
+    }
+
+    size_t m_nRequestsBefore = 0;
+};
