@@ -9,6 +9,7 @@
 #include "hall/login/LoginResource.h"
 #include "hall/pages/PortalHostFile.h"
 #include "hall/start/ViduDezoApp.h"
+#include "hall/web/AccountWebInterface.h"
 #include "hall/window/ViduDezoDlg.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/CurrentUser.h"
@@ -107,6 +108,9 @@ BOOL CViduDezoDlg::AskHallUpgrade(BOOL checkOnly)
 void CViduDezoDlg::OnHallLoginDone(int loggedIn)
 {
     m_bLoggedIn = loggedIn;
+    // The account pages answer on the base the remote configuration named.
+    if (m_gameTree.Config())
+        SetAccountServiceBase(m_gameTree.Config()->GetValues().remote.accountServiceBase);
     if (loggedIn) {
         ShowStartMessage();
         SetTimer(kTimerRunRoom, 500);  // the run command's room, once logged in
@@ -155,7 +159,6 @@ void CViduDezoDlg::ShowLoanReminder()
     std::snprintf(text, sizeof text, "目前您贷款%d游戏币, 剩余还款天数: %d天", g_CurrentUser.nLoanAmount, days);
     CDlgMsgBox box(nullptr, text, "贷款提示", m_hWnd, MB_YESNO, 0);
     box.SetYesNoLabels("还款", "确定");
-    box.DoModal();
-    // "还款" repays through the user information panel, which comes with
-    // the account services.
+    if (box.DoModal() == IDYES)
+        RepayLoanFromReminder();
 }

@@ -288,8 +288,7 @@ int CViduDezoDlg::OnMatchServerPackage(CPackage& package)
 
 void CViduDezoDlg::RefreshUserInfoPanel()
 {
-    if (m_userInfoPanel.m_hWnd)
-        m_userInfoPanel.Invalidate();
+    m_userInfoPanel.Refresh();
 }
 
 std::unique_ptr<CDlgWebBrowser> CViduDezoDlg::MakeWebPage()

@@ -136,6 +136,7 @@ BOOL CViduDezoDlg::OnInitDialog()
         return FALSE;
     }
     SetUpPages();
+    m_userInfoPanel.SetOwner(this);
     m_userInfoPanel.Create(m_hWnd);
     m_userInfoPanel.ShowWindow(SW_SHOW);
     m_pSearchBar = std::make_unique<CDlgSearchBar>(m_hWnd);

@@ -65,7 +65,8 @@ class CViduDezoDlg : public CSkinDialog,
                      public IRoomHub,
                      public ILoginDialogHost,
                      public IHallLoginSteps,
-                     public IGameTreeOwner
+                     public IGameTreeOwner,
+                     public IUserInfoPanelOwner
 {
 public:
     CViduDezoDlg();
@@ -140,6 +141,14 @@ public:
     BOOL AskHallUpgrade(BOOL checkOnly);
     // The address of a link key of the region file, or its built-in page.
     std::string GetRegionLink(const std::string& key) const override;
+
+    // IUserInfoPanelOwner (window/UserInfoPages.cpp): besides the region's
+    // links, the hall page and the user faces above.
+    std::string GetAccountPageBase() const override;
+    std::time_t GetReferenceTime() const override;
+    CDlgUserInfoPanel& UserInfoPanel() { return m_userInfoPanel; }
+    // The loan reminder's "还款": the loan state, then the panel repays.
+    void RepayLoanFromReminder();
     // The tear-down, then the dialog ends with IDCANCEL.
     void Shutdown() override;
 

@@ -103,7 +103,9 @@ void CViduDezoDlg::LayoutPane(const RECT& area)
     Place(m_categoryTabs.m_hWnd, tabs);
     const int tabsWidth = tabs.right - tabs.left, tabsHeight = tabs.bottom - tabs.top;
     Place(m_gameTree.m_hWnd, RECT{27, 4, 27 + tabsWidth - 31, 4 + tabsHeight - 8});
-    Place(m_userInfoPanel.m_hWnd, RECT{area.left, area.top - 54, area.right, area.top - 4});
+    // The panel's strip sits above the pane; unfolded it lies over the tree.
+    Place(m_userInfoPanel.m_hWnd,
+          RECT{area.left, area.top - 54, area.right, area.top - 54 + m_userInfoPanel.GetPanelHeight()});
     if (m_pSearchBar && m_pSearchBar->m_hWnd)
         Place(m_pSearchBar->m_hWnd, RECT{area.left, area.bottom - 32, area.right, area.bottom});
     if (CSkinButton& options = Button(IDC_HALL_OPTIONS); options.m_hWnd) {

@@ -13,12 +13,27 @@
 #include "net/http/HttpFetch.h"
 #include "net/wire/CurrentUser.h"
 
+// Records the captions of the boxes with text captions too.
+class CaptionedMessages : public RecordedMessages
+{
+public:
+    std::vector<std::string> captions;
+    INT_PTR ShowMessage(const std::string& text, const char* caption, HWND owner, int type, int seconds) override
+    {
+        captions.push_back(caption ? caption : "");
+        return RecordedMessages::ShowMessage(text, caption, owner, type, seconds);
+    }
+};
+
 class AccountDialogTest : public RoomDialogTest
 {
 protected:
     void SetUp() override
     {
         RoomDialogTest::SetUp();
+        // The lobby's own skins, as the installed lobby has them.
+        ASSERT_TRUE(lobbyScene.LoadSkinXml(GetAppFolder() + "skin\\SceneSkin.xml"));
+        SetUserMessages(&messages);
         const char* port = std::getenv("LUMO_WEB_PORT");
         ASSERT_TRUE(port) << "run under tests/portal/with_web_base.py";
         m_strBase = std::string("127.0.0.1:") + port;
@@ -33,6 +48,14 @@ protected:
         SetAccountServiceBase("");
         g_CurrentUser = stCurrentUser();
         RoomDialogTest::TearDown();
+    }
+
+    // Gives a skinned dialog the lobby's skins as the main window would.
+    template <class Dialog>
+    void Skin(Dialog& dialog)
+    {
+        dialog.m_pControlSkin = &lobbyScene;
+        dialog.m_pFrameSkin = &dialogSkin;
     }
 
     // The page's reply to the next requests; null: the page is missing.
@@ -53,6 +76,8 @@ protected:
     }
 
     std::string m_strBase;
+    CSkinConfig lobbyScene{TRUE};
+    CaptionedMessages messages;  // hides the base's recorder
 
 private:
     std::vector<std::string> AllAccountRequests() const
