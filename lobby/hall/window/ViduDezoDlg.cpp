@@ -366,6 +366,9 @@ BOOL CViduDezoDlg::OnCommand(UINT code, UINT id, HWND control)
     case IDC_CLOSE:
         AskClose();
         return TRUE;
+    case IDC_USER_INFO:
+        OpenUserInfo();
+        return TRUE;
     case ID_CLOSE_ROOM_TAB:
         CloseRoom(m_nMenuRoomId, FALSE);
         return TRUE;
@@ -552,6 +555,7 @@ void CViduDezoDlg::TearDown()
     if (m_pLoginDlg && m_pLoginDlg->m_hWnd)
         m_pLoginDlg->ShowWindow(SW_HIDE);
     m_pStartMessage.reset();
+    CloseUserInfo();
     for (auto& [id, button] : m_buttons) {
         if (button.m_hWnd)
             button.SetBitmaps(nullptr, nullptr, nullptr);

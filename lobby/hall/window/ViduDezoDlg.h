@@ -44,6 +44,7 @@
 #include "ui/controls/ToolTipCtrlEx.h"
 
 class CDlgRoom;
+class CDlgUserInfo;
 class CDlgLogin;
 class CDlgWebPrompt;
 class CZNetworkManager;
@@ -149,6 +150,11 @@ public:
     CDlgUserInfoPanel& UserInfoPanel() { return m_userInfoPanel; }
     // The loan reminder's "还款": the loan state, then the panel repays.
     void RepayLoanFromReminder();
+    // Command 1001: the user information window, made once and refreshed
+    // when open.
+    void OpenUserInfo();
+    void CloseUserInfo();
+    CDlgUserInfo* UserInfoWindow() const { return m_pUserInfo; }
     // The tear-down, then the dialog ends with IDCANCEL.
     void Shutdown() override;
 
@@ -270,6 +276,7 @@ private:
     std::unique_ptr<CDlgLogin> m_pLoginDlg;
     std::unique_ptr<CDlgWebPrompt> m_pStartMessage;
     CDlgUserInfoPanel m_userInfoPanel;
+    CDlgUserInfo* m_pUserInfo = nullptr;  // deletes itself when its window goes
     std::unique_ptr<CDlgSearchBar> m_pSearchBar;
     CFont m_tabFont;
     HIMAGELIST m_hTabButtons = nullptr;
