@@ -8,7 +8,9 @@
                        agent's (it paints from dlgbk.xml, buttons from
                        SceneSkin.xml);
   skin/*.bmp           their pictures; skin/scrollbar/, the tab strips and
-                       the search bar's pieces; Pic/face.*, Pic/game.bmp;
+                       the search bar's pieces; the user information
+                       panel's frame and buttons (info*), the hall page's
+                       frame (web*); Pic/face.*, Pic/game.bmp;
   config/phrase.xml    the quick-chat phrases;
   region/0, region/1   the region files of region 0 (built-in pages) and of
                        a sample region;
@@ -324,6 +326,37 @@ def info_panel(folder):
             write_bitmap(folder, "skin/%s_%d.bmp" % (stem, number), button(18, 18, face, EDGE, glyph, EDGE))
 
 
+def web_frame(folder):
+    """The hall page's frame: nine pieces of a blue border 6 pixels wide
+    (5 high) with a light inner line, its outer corners rounded."""
+    outer, inner, body = (70, 130, 205), (196, 216, 242), (255, 255, 255)
+
+    def piece(width, height, edges):
+        rows = []
+        for y in range(height):
+            row = []
+            for x in range(width):
+                # Distance to the frame's outside along each edge the piece has.
+                near = [d for d, on in ((x, "l" in edges), (width - 1 - x, "r" in edges), (y, "t" in edges),
+                                        (height - 1 - y, "b" in edges)) if on]
+                depth = min(near) if near else 99
+                if ("l" in edges or "r" in edges) and ("t" in edges or "b" in edges):
+                    cx = x if "l" in edges else width - 1 - x
+                    cy = y if "t" in edges else height - 1 - y
+                    if cx + cy < 2:
+                        row.append(MAGENTA)
+                        continue
+                row.append(outer if depth < 3 else inner if depth < 4 else body)
+            rows.append(row)
+        return rows
+
+    for name, (width, height, edges) in {
+            "webtopleft": (6, 5, "lt"), "webtopmid": (3, 5, "t"), "webtopright": (6, 5, "rt"),
+            "webbottomleft": (6, 5, "lb"), "webbottommid": (3, 5, "b"), "webbottomright": (6, 5, "rb"),
+            "webmidleft": (6, 3, "l"), "webmidright": (6, 3, "r"), "webmid": (3, 3, "")}.items():
+        write_bitmap(folder, "skin/%s.bmp" % name, piece(width, height, edges))
+
+
 SHOW_SIZE = (140, 220)
 
 
@@ -403,6 +436,7 @@ def main():
     write_text(folder, "SceneConfig.xml", scene_config())
     info_panel(folder)
     avatar_show(folder)
+    web_frame(folder)
 
 
 if __name__ == "__main__":

@@ -35,3 +35,11 @@ const stPortalHosts& PortalHosts()
     static const stPortalHosts hosts = LoadPortalHosts();
     return hosts;
 }
+
+std::string ReadWebExternalAnswer()
+{
+    char text[256] = {};
+    ::GetPrivateProfileStringA("Web", "ExternalAnswer", kDefaultWebExternalAnswer, text, sizeof text,
+                               (GetAppFolder() + "PortalHosts.ini").c_str());
+    return text;
+}

@@ -4,6 +4,12 @@
 // CrashReport, ProxyTest, ProxyTunnel). Read once, on first use.
 #pragma once
 
+#include <string>
+
 #include "hall/pages/PortalHosts.h"
 
 const stPortalHosts& PortalHosts();
+
+// What window.external.rynrwf answers the portal's pages: [Web]
+// ExternalAnswer of PortalHosts.ini, the portal's own answer by default.
+std::string ReadWebExternalAnswer();

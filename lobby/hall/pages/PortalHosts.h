@@ -18,6 +18,9 @@ struct stPortalHosts
     std::string proxyTunnel = "www.lumogame.com";      // its HTTP tunnel's target (port 443)
 };
 
+// What the portal's pages expect of window.external.rynrwf.
+constexpr const char* kDefaultWebExternalAnswer = "Glkzul";
+
 // The built-in page of a link key of the region file; empty for a key
 // outside the lobby's table.
 std::string DefaultRegionLink(const std::string& key, const stPortalHosts& hosts);

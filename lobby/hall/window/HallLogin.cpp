@@ -58,7 +58,7 @@ void CViduDezoDlg::HandOverLogin(const std::string& userName, const std::string&
 
 std::unique_ptr<IWebPage> CViduDezoDlg::CreateNewsPage()
 {
-    return std::make_unique<CPlainWebPage>();
+    return CreateWebPage(nullptr, FALSE);
 }
 
 int CViduDezoDlg::GetDefaultGameType() const
@@ -132,7 +132,7 @@ void CViduDezoDlg::ShowStartMessage()
     if (page.url.empty())
         return;
     if (!m_pStartMessage) {
-        m_pStartMessage = std::make_unique<CDlgWebPrompt>(m_hWnd, std::make_unique<CPlainWebPage>());
+        m_pStartMessage = std::make_unique<CDlgWebPrompt>(m_hWnd, CreateWebPage(nullptr, FALSE));
         if (!m_pStartMessage->Create(m_hWnd)) {
             m_pStartMessage.reset();
             return;

@@ -293,7 +293,7 @@ void CViduDezoDlg::RefreshUserInfoPanel()
 
 std::unique_ptr<CDlgWebBrowser> CViduDezoDlg::MakeWebPage()
 {
-    return std::make_unique<CDlgWebBrowser>(nullptr, FALSE);
+    return CreateWebPage(nullptr, FALSE);
 }
 
 HIMAGELIST CViduDezoDlg::GetUserFaces(BOOL small) const

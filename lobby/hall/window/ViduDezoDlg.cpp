@@ -431,8 +431,8 @@ void CViduDezoDlg::OnPaint()
                    (client.bottom - ::GetSystemMetrics(SM_CYICON) + 1) / 2, m_hWindowIcon);
     } else {
         PaintSkin(dc);
-        if (m_hallPage.m_hWnd)
-            m_hallPage.Invalidate();
+        if (HallPageWindow())
+            ::InvalidateRect(HallPageWindow(), nullptr, TRUE);
     }
     ::EndPaint(m_hWnd, &paint);
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hall/login/LoginDialogHost.h"
 #include "hall/panels/DlgGameTree.h"
@@ -33,7 +34,7 @@
 #include "ui/controls/HyperLink.h"
 #include "store/LoginLog.h"
 #include "hall/window/MainWindowRules.h"
-#include "hall/pages/PlainWebPage.h"
+#include "hall/web/DlgWebBrowser.h"
 #include "room/session/RoomHub.h"
 #include "store/Setting.h"
 #include "ui/controls/SkinButton.h"
@@ -159,8 +160,13 @@ public:
     void Shutdown() override;
 
     BOOL IsLoggedIn() const { return m_bLoggedIn; }
-    CPlainWebPage& HallPage() { return m_hallPage; }
-    CPlainWebPage& AdPage() { return m_adPage; }
+    CDlgWebBrowser* HallPage() const { return m_pHallPage.get(); }
+    CDlgWebBrowser* AdPage() const { return m_pAdPage.get(); }
+    // A game tree item's page in the hall page; FALSE for no item.
+    BOOL ShowTreeItemPage(const stRoomInfo* item);
+    // The portal's hosts as window.external knows them: web bases,
+    // account bases, the region's links and the built-in pages' hosts.
+    std::vector<std::string> GetPortalEntries() const;
     CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
     CSkinTabCtrl& RoomTabs() { return m_roomTabs; }
@@ -179,6 +185,9 @@ public:
     static constexpr UINT_PTR kTimerRunRoom = 7;
 
 protected:
+    // Every web page of the window and its rooms; tests record through it.
+    virtual std::unique_ptr<CDlgWebBrowser> CreateWebPage(HWND parent, BOOL framed);
+
     BOOL OnInitDialog() override;
     void OnOK() override {}
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -210,6 +219,9 @@ private:
     void TogglePane();
     void Maximize();
     void Restore();
+    HWND HallPageWindow() const { return m_pHallPage ? m_pHallPage->m_hWnd : nullptr; }
+    // A page of SceneConfig.xml (HOMEPAGE, RICH, ...); empty when it has none.
+    std::string ScenePage(const char* name) const;
     // The close choice: "关闭大厅" or "换名登录".
     void AskClose();
     void ChangeUser();
@@ -270,8 +282,8 @@ private:
     CSplitterBarV m_splitter;
     CHyperLink m_scrollLink;
     CToolTipCtrlEx m_toolTip;
-    CPlainWebPage m_hallPage;
-    CPlainWebPage m_adPage;
+    std::unique_ptr<CDlgWebBrowser> m_pHallPage;  // tab 0, framed
+    std::unique_ptr<CDlgWebBrowser> m_pAdPage;
     CDlgGameTree m_gameTree;
     std::unique_ptr<CDlgLogin> m_pLoginDlg;
     std::unique_ptr<CDlgWebPrompt> m_pStartMessage;
