@@ -18,7 +18,7 @@ from room_server import RoomServer
 from web_base import WebBase
 
 HALL_KEY = r"HKLM\SOFTWARE\Corvantis\LumoGame\vidudezo"
-HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account")
+HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account", "Registration")
 
 
 def write_gb2312(path, text):
@@ -39,6 +39,11 @@ def write_web_files(root, host, login_port):
     folder = os.path.join(root, "lumogameconfig")
     os.makedirs(folder, exist_ok=True)
     write_gb2312(os.path.join(folder, "config.xml"), config_xml(host, [login_port]))
+    # The registration pages answer a free name and a registration.
+    pages = os.path.join(root, "interface")
+    os.makedirs(pages, exist_ok=True)
+    for page in ("UserIsExist", "Register"):
+        write_gb2312(os.path.join(pages, page + ".jsp"), '<r><Ret Value="1"/></r>')
     write_gb2312(os.path.join(folder, "gamelist.xml"),
                  '<?xml version="1.0" encoding="gb2312"?>\r\n<gamelist><g i="21" c="150"/><g i="22" c="7"/>'
                  '<g i="2001" c="12"/><g i="2002" c="3"/></gamelist>\r\n')

@@ -25,6 +25,7 @@ stPortalHosts LoadPortalHosts()
     ReadHost(file, "CrashReport", hosts.crashReport);
     ReadHost(file, "ProxyTest", hosts.proxyTest);
     ReadHost(file, "ProxyTunnel", hosts.proxyTunnel);
+    ReadHost(file, "Registration", hosts.registration);
     return hosts;
 }
 

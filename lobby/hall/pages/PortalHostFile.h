@@ -1,7 +1,7 @@
 // The portal hosts of this installation: the defaults of stPortalHosts,
 // each overridden by its key in the section [Hosts] of PortalHosts.ini
 // beside the program (Shop, Portal, Payment, AvatarShow, Account,
-// CrashReport, ProxyTest, ProxyTunnel). Read once, on first use.
+// CrashReport, ProxyTest, ProxyTunnel, Registration). Read once, on first use.
 #pragma once
 
 #include <string>

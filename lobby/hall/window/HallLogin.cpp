@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hall/account/DlgRegister.h"
 #include "hall/login/DlgLogin.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/login/LoginResource.h"
@@ -66,9 +67,20 @@ int CViduDezoDlg::GetDefaultGameType() const
     return TheLobbyApp().m_nDefaultGameType;
 }
 
-BOOL CViduDezoDlg::RunRegistrationDialog(HWND, std::string&, std::string&)
+BOOL CViduDezoDlg::RunRegistrationDialog(HWND owner, std::string& userName, std::string& password)
 {
-    return FALSE;  // the registration dialog comes with its own issue
+    const stPortalHosts& hosts = PortalHosts();
+    stRegisterPlaces places;
+    places.registrationHost = hosts.registration;
+    places.agreementPage = AgreementPageAddress(hosts);
+    places.heads = GetUserFaces(FALSE);
+    places.region = g_HallRecord.nRegion;
+    CDlgRegister dialog(places, owner);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    userName = dialog.TypedUserName();
+    password = dialog.TypedPassword();
+    return TRUE;
 }
 
 stLoginPortalHosts CViduDezoDlg::GetLoginPortalHosts() const

@@ -6,11 +6,14 @@
 
 #include "DialogTestSupport.h"
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <sstream>
 
 #include "hall/web/AccountWebInterface.h"
 #include "net/http/HttpFetch.h"
+#include "net/util/PictureUtil.h"
 #include "net/wire/CurrentUser.h"
 
 // Records the captions of the boxes with text captions too.
@@ -56,6 +59,19 @@ protected:
     {
         dialog.m_pControlSkin = &lobbyScene;
         dialog.m_pFrameSkin = &dialogSkin;
+    }
+
+    // The figures' 32 x 32 faces of the lobby's folder, as the game tree
+    // panel loads them; the caller destroys the list.
+    static HIMAGELIST LoadFaces()
+    {
+        HIMAGELIST faces = ImageList_Create(32, 32, ILC_COLOR24 | ILC_MASK, 5, 1);
+        for (int figure = 0; figure < 5; ++figure) {
+            CBitmap face;
+            if (LoadPictureFile(GetAppFolder() + "outshow\\" + std::to_string(figure) + "\\32.gif", face))
+                ImageList_AddMasked(faces, face, RGB(255, 0, 255));
+        }
+        return faces;
     }
 
     // The page's reply to the next requests; null: the page is missing.

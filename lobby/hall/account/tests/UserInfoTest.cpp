@@ -34,12 +34,7 @@ protected:
         pages.propPage = "http://portal.test/prop";
         pages.richPage = "file:///c:/windows/notepad.exe";
         pages.modifyUserInfoPage = "http://portal.test/modify";
-        faces = ImageList_Create(32, 32, ILC_COLOR24, 4, 4);
-        for (int i = 0; i < 5; ++i) {
-            HBITMAP bitmap = ::CreateBitmap(32, 32, 1, 32, nullptr);
-            ImageList_Add(faces, bitmap, nullptr);
-            ::DeleteObject(bitmap);
-        }
+        faces = LoadFaces();
         pages.figures = faces;
     }
     void TearDown() override
