@@ -8,6 +8,7 @@
 
 #include "RecordingWebBrowser.h"
 #include "room/session/RoomInfo.h"
+#include "hall/account/DlgUserInfo.h"
 #include "hall/res/HallResource.h"
 #include "ui/tabs/TabItem.h"
 
@@ -156,4 +157,22 @@ TEST_F(HallPages, TheWebCommandsShowTheirPagesInTheHallTab)
     EXPECT_EQ("http://tree.portal.test/page.htm", Last(hall).url);
     EXPECT_NE("http://tree.portal.test/page.htm", hall->navigations[hall->navigations.size() - 2].url);
     EXPECT_FALSE(m_main->ShowTreeItemPage(nullptr));
+}
+
+TEST_F(HallPages, TheUserInformationCommandOpensOneWindowAndRefreshesIt)
+{
+    g_CurrentUser.strAccount = "alice";
+    g_CurrentUser.info.strNickName = "小明";
+    Command(IDC_USER_INFO);
+    CDlgUserInfo* window = m_main->UserInfoWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(::IsWindowVisible(window->m_hWnd));
+    ::SendMessageA(::GetDlgItem(window->m_hWnd, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(window->IsEditing());
+    Command(IDC_USER_INFO);
+    EXPECT_EQ(window, m_main->UserInfoWindow()) << "the same window";
+    EXPECT_FALSE(window->IsEditing()) << "refreshed";
+    ::SendMessageA(::GetDlgItem(window->m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
+    PumpMessages(20);
+    EXPECT_EQ(nullptr, m_main->UserInfoWindow()) << "closed, it is forgotten";
 }
