@@ -328,7 +328,7 @@ def info_panel(folder):
 
 def web_frame(folder):
     """The hall page's frame: nine pieces of a blue border 6 pixels wide
-    (5 high) with a light inner line, its outer corners rounded."""
+    (5 high) with a light inner line (drawn as they are: no key colour)."""
     outer, inner, body = (70, 130, 205), (196, 216, 242), (255, 255, 255)
 
     def piece(width, height, edges):
@@ -340,12 +340,6 @@ def web_frame(folder):
                 near = [d for d, on in ((x, "l" in edges), (width - 1 - x, "r" in edges), (y, "t" in edges),
                                         (height - 1 - y, "b" in edges)) if on]
                 depth = min(near) if near else 99
-                if ("l" in edges or "r" in edges) and ("t" in edges or "b" in edges):
-                    cx = x if "l" in edges else width - 1 - x
-                    cy = y if "t" in edges else height - 1 - y
-                    if cx + cy < 2:
-                        row.append(MAGENTA)
-                        continue
                 row.append(outer if depth < 3 else inner if depth < 4 else body)
             rows.append(row)
         return rows
