@@ -10,6 +10,7 @@
 #include "room/session/RoomInfo.h"
 #include "hall/account/DlgUserInfo.h"
 #include "hall/res/HallResource.h"
+#include "hall/web/WebAddress.h"
 #include "ui/tabs/TabItem.h"
 
 namespace {
@@ -175,4 +176,14 @@ TEST_F(HallPages, TheUserInformationCommandOpensOneWindowAndRefreshesIt)
     ::SendMessageA(::GetDlgItem(window->m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
     PumpMessages(20);
     EXPECT_EQ(nullptr, m_main->UserInfoWindow()) << "closed, it is forgotten";
+}
+
+TEST_F(HallPages, WindowExternalKnowsThePortalsHostsOnly)
+{
+    const std::vector<std::string> entries = m_main->GetPortalEntries();
+    const std::string host = WebAddressHost(m_main->GetRegionLink("MainUrl"));
+    ASSERT_FALSE(host.empty());
+    EXPECT_TRUE(IsOnPortalHost("http://" + host + "/hg/page.htm", entries));
+    EXPECT_TRUE(IsOnPortalHost(m_main->GetRegionLink("Store"), entries));
+    EXPECT_FALSE(IsOnPortalHost("http://elsewhere.test/", entries));
 }

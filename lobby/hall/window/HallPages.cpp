@@ -74,8 +74,7 @@ std::vector<std::string> CViduDezoDlg::GetPortalEntries() const
     std::vector<std::string> entries;
     if (m_gameTree.Config()) {
         const stHallConfigValues values = m_gameTree.Config()->GetValues();
-        entries = {values.webBase, values.remote.accountServiceBase, values.remote.accountPageBase,
-                   values.remote.downloadBase};
+        entries = {values.webBase, values.remote.accountServiceBase, values.remote.accountPageBase};
     }
     for (const char* key : kRegionLinkKeys)
         entries.push_back(GetRegionLink(key));
