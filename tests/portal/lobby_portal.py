@@ -40,6 +40,15 @@ def write_web_files(root, host, login_port):
     folder = os.path.join(root, "lumogameconfig")
     os.makedirs(folder, exist_ok=True)
     write_gb2312(os.path.join(folder, "config.xml"), config_xml(host, [login_port]))
+    # The figure styles' pictures of the user information window (one
+    # white pixel each: nothing shows them under Wine).
+    show = os.path.join(root, "lumogame", "lumogameshow")
+    os.makedirs(show, exist_ok=True)
+    pixel = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00"
+             b"\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+    for style in range(10):
+        with open(os.path.join(show, "default_%02d.gif" % style), "wb") as f:
+            f.write(pixel)
     # The account pages: the registration's answer a free name and a
     # registration; balances, an exchange, a loan and its repayment.
     pages = os.path.join(root, "interface")
