@@ -20,6 +20,10 @@ CLEAR_FIELDS = {
     "QueryLoan": {0},
     "Deposit": {0},
     "ChangeGCoin": {0, 1},
+    # The name check and the registration: the password and the identity
+    # number are masked.
+    "UserIsExist": {0},
+    "Register": {0, 1, 3, 4, 5, 7},
 }
 
 

@@ -18,7 +18,7 @@ from room_server import RoomServer
 from web_base import WebBase
 
 HALL_KEY = r"HKLM\SOFTWARE\Corvantis\LumoGame\vidudezo"
-HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account", "Watch")
+HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account", "Watch", "Registration")
 
 
 def write_gb2312(path, text):
@@ -31,7 +31,8 @@ def config_xml(host, login_ports):
     servers = "".join('<srv isp="0" ip="127.0.0.1" port="%d"/>' % port for port in login_ports)
     return ('<?xml version="1.0" encoding="gb2312"?>\r\n<config>\r\n'
             '<loginsrvlist>%s</loginsrvlist>\r\n'
-            '<upgradesrvcfg><upgradesrv ip="%s/"/></upgradesrvcfg>\r\n</config>\r\n' % (servers, host))
+            '<upgradesrvcfg><upgradesrv ip="%s/"/></upgradesrvcfg>\r\n'
+            '<accountsrv hg="%s" account="%s"/>\r\n</config>\r\n' % (servers, host, host, host))
 
 
 def write_web_files(root, host, login_port):
@@ -39,6 +40,29 @@ def write_web_files(root, host, login_port):
     folder = os.path.join(root, "lumogameconfig")
     os.makedirs(folder, exist_ok=True)
     write_gb2312(os.path.join(folder, "config.xml"), config_xml(host, [login_port]))
+    # The figure styles' pictures of the user information window (one
+    # white pixel each: nothing shows them under Wine).
+    show = os.path.join(root, "lumogame", "lumogameshow")
+    os.makedirs(show, exist_ok=True)
+    pixel = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00"
+             b"\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+    for style in range(10):
+        with open(os.path.join(show, "default_%02d.gif" % style), "wb") as f:
+            f.write(pixel)
+    # The account pages: the registration's answer a free name and a
+    # registration; balances, an exchange, a loan and its repayment.
+    pages = os.path.join(root, "interface")
+    os.makedirs(pages, exist_ok=True)
+    for page in ("UserIsExist", "Register"):
+        write_gb2312(os.path.join(pages, page + ".jsp"), '<r><Ret Value="1"/></r>')
+    for page, values in (("SearchCoin", (("LumoCoin", "12"), ("GameCoin", "5000"))),
+                         ("ChangeGCoin", (("LumoCoin", "9"), ("GameCoin", "8000"))),
+                         ("QueryLoan", (("IsVip", "1"), ("VipExpire", "1900000000"), ("GameCoin", "5000"),
+                                        ("IsLoaned", "1"), ("LoanGC", "3000"), ("LoanExpiredDT", "1900000000"),
+                                        ("CurDate", "1800000000"))),
+                         ("Deposit", (("GameCoin", "2000"),))):
+        fields = "".join('<%s Value="%s"/>' % value for value in values)
+        write_gb2312(os.path.join(pages, page + ".jsp"), '<r><Ret Value="1"/>%s</r>' % fields)
     write_gb2312(os.path.join(folder, "gamelist.xml"),
                  '<?xml version="1.0" encoding="gb2312"?>\r\n<gamelist><g i="21" c="150"/><g i="22" c="7"/>'
                  '<g i="2001" c="12"/><g i="2002" c="3"/></gamelist>\r\n')

@@ -51,6 +51,15 @@ class Request:
     body: bytes = b""
 
 
+def _record_bytes(line):
+    """A record line as bytes: raw request lines as they came (latin-1), an
+    account page's decoded fields (Chinese names) in GB2312."""
+    try:
+        return line.encode("latin-1")
+    except UnicodeEncodeError:
+        return line.encode("gb2312", "replace")
+
+
 class WebBase:
     """A web base over `root`; use as a context manager or start()/stop().
     With `tls` (certificate file, key file) it speaks HTTPS."""
@@ -188,7 +197,7 @@ def _make_handler(base):
                 lines.append(request.request_line)
                 lines.extend("%s: %s" % header for header in request.headers)
                 lines.append("")
-            data = "".join(line + "\r\n" for line in lines).encode("latin-1", "replace")
+            data = b"".join(_record_bytes(line) + b"\r\n" for line in lines)
             self.send_response(200)
             self.send_header("Content-Type", "text/plain")
             self.send_header("Content-Length", str(len(data)))

@@ -8,11 +8,14 @@
                        agent's (it paints from dlgbk.xml, buttons from
                        SceneSkin.xml);
   skin/*.bmp           their pictures; skin/scrollbar/, the tab strips and
-                       the search bar's pieces; Pic/face.*, Pic/game.bmp;
+                       the search bar's pieces; the user information
+                       panel's frame and buttons (info*), the hall page's
+                       frame (web*); Pic/face.*, Pic/game.bmp;
   config/phrase.xml    the quick-chat phrases;
   region/0, region/1   the region files of region 0 (built-in pages) and of
                        a sample region;
-  outshow/<n>/         the user figures (those of the login dialogs' tests);
+  outshow/<n>/         the user figures (those of the login dialogs' tests)
+                       and their avatar-show pictures;
   SceneConfig.xml      the remote configuration's start without web bases:
                        a test portal writes its own.
 
@@ -330,6 +333,119 @@ def region_file():
             "region1/list.jsp</Store></LinkConfig>\r\n<Region><Name>华东一区</Name></Region>\r\n</RegionCfg>\r\n")
 
 
+INFO_TOP = (214, 230, 250)
+INFO_BOTTOM = (244, 248, 255)
+
+
+def info_frame(width, height, side):
+    """A piece of the user information panel's frame: a light gradient with
+    a blue border, its outer corners cut (magenta)."""
+    rows = []
+    for y in range(height):
+        colour = blend(INFO_TOP, INFO_BOTTOM, min(1.0, y / 40))
+        row = []
+        for x in range(width):
+            outer = x if side == "left" else width - 1 - x
+            corner_y = min(y, height - 1 - y)
+            if side != "mid" and outer + corner_y < 3:
+                row.append(MAGENTA)
+            elif y in (0, height - 1) or (side != "mid" and outer == 0):
+                row.append(EDGE)
+            else:
+                row.append(colour)
+        rows.append(row)
+    return rows
+
+
+def info_panel(folder):
+    """The user information panel: its frame folded (50 pixels) and unfolded
+    (220), and its fold buttons: an arrow down to unfold, up to fold."""
+    for stem, height in (("infofurl", 50), ("infounwrap", 220)):
+        write_bitmap(folder, "skin/%sleft.bmp" % stem, info_frame(8, height, "left"))
+        write_bitmap(folder, "skin/%smid.bmp" % stem, info_frame(4, height, "mid"))
+        write_bitmap(folder, "skin/%sright.bmp" % stem, info_frame(8, height, "right"))
+    down = lambda x, y: 6 <= y <= 11 and abs(x - 8.5) <= (11 - y) * 0.9
+    up = lambda x, y: 6 <= y <= 11 and abs(x - 8.5) <= (y - 6) * 0.9
+    for stem, glyph in (("infofurlbt", down), ("infounwrapbt", up)):
+        for number, face in zip((1, 2, 3), ARROW_FACES):
+            write_bitmap(folder, "skin/%s_%d.bmp" % (stem, number), button(18, 18, face, EDGE, glyph, EDGE))
+
+
+def web_frame(folder):
+    """The hall page's frame: nine pieces of a blue border 6 pixels wide
+    (5 high) with a light inner line (drawn as they are: no key colour)."""
+    outer, inner, body = (70, 130, 205), (196, 216, 242), (255, 255, 255)
+
+    def piece(width, height, edges):
+        rows = []
+        for y in range(height):
+            row = []
+            for x in range(width):
+                # Distance to the frame's outside along each edge the piece has.
+                near = [d for d, on in ((x, "l" in edges), (width - 1 - x, "r" in edges), (y, "t" in edges),
+                                        (height - 1 - y, "b" in edges)) if on]
+                depth = min(near) if near else 99
+                row.append(outer if depth < 3 else inner if depth < 4 else body)
+            rows.append(row)
+        return rows
+
+    for name, (width, height, edges) in {
+            "webtopleft": (6, 5, "lt"), "webtopmid": (3, 5, "t"), "webtopright": (6, 5, "rt"),
+            "webbottomleft": (6, 5, "lb"), "webbottommid": (3, 5, "b"), "webbottomright": (6, 5, "rb"),
+            "webmidleft": (6, 3, "l"), "webmidright": (6, 3, "r"), "webmid": (3, 3, "")}.items():
+        write_bitmap(folder, "skin/%s.bmp" % name, piece(width, height, edges))
+
+
+SHOW_SIZE = (140, 220)
+
+
+def show_gif(width, height, pixels, palette):
+    """A GIF of any size, written as make_login_fixtures writes its heads."""
+    import struct
+    table = b"".join(bytes(colour) for colour in palette + [(0, 0, 0)] * (256 - len(palette)))
+    head = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0)
+    image = b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([8])
+    data = make_login_fixtures.lzw_codes(pixels)
+    blocks = b"".join(bytes([len(data[at:at + 255])]) + data[at:at + 255] for at in range(0, len(data), 255))
+    return head + table + image + blocks + b"\x00;"
+
+
+def show_figure(index, dressed):
+    """The avatar show's whole figure: head, body and legs on white, the
+    body in the figure's colour when dressed (palette: 0 white, 1 skin,
+    2 hair, 3 clothes, 4 edge)."""
+    width, height = SHOW_SIZE
+    pixels = []
+    for y in range(height):
+        for x in range(width):
+            dx = x - width / 2
+            if (dx * dx) / 324 + ((y - 48) ** 2) / 441 <= 1:
+                pixels.append(2 if y < 40 else 1)
+            elif 72 <= y <= 150 and abs(dx) <= 22 + (y - 72) * 0.12:
+                pixels.append(3 if dressed else 1)
+            elif 72 <= y <= 130 and 26 <= abs(dx) <= 34:
+                pixels.append(1)
+            elif 150 < y <= 205 and 5 <= abs(dx) <= 18:
+                pixels.append(3 if dressed else 1)
+            else:
+                pixels.append(0)
+    return pixels
+
+
+def avatar_show(folder):
+    """outshow/<n>/nude.gif and default.gif of the figures 0 to 4: the
+    pictures the user information panel and dialog show."""
+    clothes = [(60, 110, 200), (200, 80, 80), (70, 160, 90), (150, 90, 180), (230, 150, 40)]
+    for index, colour in enumerate(clothes):
+        hair = make_login_fixtures.HAIR[index % len(make_login_fixtures.HAIR)]
+        palette = [WHITE, make_login_fixtures.SKIN, hair, colour, EDGE]
+        for name, dressed in (("nude.gif", False), ("default.gif", True)):
+            path = os.path.join(folder, "outshow", str(index), name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(show_gif(*SHOW_SIZE, show_figure(index, dressed), palette))
+
+
 def scene_config():
     return '<?xml version="1.0" encoding="gb2312"?>\r\n<SceneConfig>\r\n<defaultisp>0</defaultisp>\r\n</SceneConfig>\r\n'
 
@@ -357,6 +473,9 @@ def main():
     write_text(folder, "region/1/Region.xml", region_file())
     run_writer(make_login_fixtures, folder)
     write_text(folder, "SceneConfig.xml", scene_config())
+    info_panel(folder)
+    avatar_show(folder)
+    web_frame(folder)
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@ stPortalHosts LoadPortalHosts()
     ReadHost(file, "ProxyTest", hosts.proxyTest);
     ReadHost(file, "ProxyTunnel", hosts.proxyTunnel);
     ReadHost(file, "Watch", hosts.watch);
+    ReadHost(file, "Registration", hosts.registration);
     return hosts;
 }
 
@@ -35,4 +36,12 @@ const stPortalHosts& PortalHosts()
 {
     static const stPortalHosts hosts = LoadPortalHosts();
     return hosts;
+}
+
+std::string ReadWebExternalAnswer()
+{
+    char text[256] = {};
+    ::GetPrivateProfileStringA("Web", "ExternalAnswer", kDefaultWebExternalAnswer, text, sizeof text,
+                               (GetAppFolder() + "PortalHosts.ini").c_str());
+    return text;
 }

@@ -29,3 +29,8 @@ std::string ProfilePageAddress(const stPortalHosts& hosts)
 {
     return "http://" + hosts.account + "/baseMessageP.do";
 }
+
+std::string AgreementPageAddress(const stPortalHosts& hosts)
+{
+    return "http://" + hosts.portal + "/hg/agreement.htm";
+}

@@ -17,11 +17,18 @@ struct stPortalHosts
     std::string proxyTest = "proxytest.lumogame.com";  // the proxy test's SOCKS target (port 3501)
     std::string proxyTunnel = "www.lumogame.com";      // its HTTP tunnel's target (port 443)
     std::string watch = "watch.lumogame.com";          // the login watch's reports
+    std::string registration = "reg.lumogame.com";    // the registration pages (host, or an https:// base)
 };
+
+// What the portal's pages expect of window.external.rynrwf.
+constexpr const char* kDefaultWebExternalAnswer = "Glkzul";
 
 // The built-in page of a link key of the region file; empty for a key
 // outside the lobby's table.
 std::string DefaultRegionLink(const std::string& key, const stPortalHosts& hosts);
+
+// The user agreement the registration links to, on the portal host.
+std::string AgreementPageAddress(const stPortalHosts& hosts);
 
 // The anti-addiction profile page on the account host.
 std::string ProfilePageAddress(const stPortalHosts& hosts);

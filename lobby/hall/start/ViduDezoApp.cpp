@@ -131,6 +131,7 @@ BOOL CViduDezoApp::InitInstance()
     g_HallRecord.nSite = ReadHallNumber("SITE");
     m_nDefaultGameType = ReadHallNumber("DefaultGameType");
     InstallCrashReport();
+    SetUpWebPages();
 
     auto main = std::make_unique<CViduDezoDlg>();
     m_pMainWnd = main.get();

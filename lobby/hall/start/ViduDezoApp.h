@@ -10,10 +10,12 @@
 #include <windows.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "Application.h"
 #include "hall/start/StartBlock.h"
+#include "hall/web/HostScriptObject.h"
 
 class CViduDezoApp : public CApplication
 {
@@ -31,6 +33,9 @@ public:
     BOOL LaunchInstalledGame(const std::string& gameKey, BOOL offerDownload);
     // Loads the crash reporter from the program folder, when it is there.
     void InstallCrashReport();
+    // Hands window.external to the lobby's pages: the script object to
+    // pages on the portal's hosts (AppWebPages.cpp).
+    void SetUpWebPages();
 
     stStartBlock m_startBlock = {};
     ATOM m_nInstanceAtom = 0;      // 0 when this process holds none
@@ -51,6 +56,7 @@ private:
     BOOL m_bOle = FALSE;
     HMODULE m_hRichEdit = nullptr;
     HMODULE m_hCrashReport = nullptr;
+    std::unique_ptr<CHostScriptObject> m_pScriptObject;  // kept for the process's life
 };
 
 // Opens a web address (http:// or https:// only) in the default browser.

@@ -10,23 +10,26 @@ namespace {
 
 std::string g_strAccountServiceBase;
 
-// Sends the fields to the page and reads its reply; FALSE when the request
-// cannot be made or sent, the reply does not fit its buffer or is no reply.
 BOOL CallAccountPage(const char* page, const std::vector<std::string>& fields,
                      const std::vector<const char*>& valueNames, stAccountReply& reply)
 {
+    return CallAccountPageOn(g_strAccountServiceBase, page, fields, valueNames, reply);
+}
+
+}  // namespace
+
+BOOL CallAccountPageOn(const std::string& base, const char* page, const std::vector<std::string>& fields,
+                       const std::vector<const char*>& valueNames, stAccountReply& reply)
+{
     reply = stAccountReply();
     std::string url;
-    if (g_strAccountServiceBase.empty() ||
-        !BuildAccountRequestUrl(g_strAccountServiceBase, page, JoinAccountFields(fields), url))
+    if (base.empty() || !BuildAccountRequestUrl(base, page, JoinAccountFields(fields), url))
         return FALSE;
     char buffer[kAccountReplyBufferSize] = {};
     if (HttpRequestToBuffer(url, buffer, sizeof buffer) != 1)
         return FALSE;
     return ParseAccountReply(buffer, valueNames, reply);
 }
-
-}  // namespace
 
 void SetAccountServiceBase(const std::string& base) { g_strAccountServiceBase = base; }
 

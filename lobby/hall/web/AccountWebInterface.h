@@ -10,11 +10,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "hall/web/AccountForm.h"
 
 // The host (or whole address) of the account pages, from the remote
 // configuration; empty until it has been read, when every call fails.
 void SetAccountServiceBase(const std::string& base);
 const std::string& GetAccountServiceBase();
+
+// Sends the fields to the page of the web interface on the base and reads
+// its reply; FALSE when the request cannot be made or sent, the reply does
+// not fit its buffer or is no reply. The registration pages use it too.
+BOOL CallAccountPageOn(const std::string& base, const char* page, const std::vector<std::string>& fields,
+                       const std::vector<const char*>& valueNames, stAccountReply& reply);
 
 // The loan state, as QueryLoan reads it; times are seconds since 1970.
 struct stLoanInfo

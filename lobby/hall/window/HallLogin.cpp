@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hall/account/DlgRegister.h"
 #include "hall/login/DlgLogin.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/login/LoginResource.h"
 #include "hall/pages/PortalHostFile.h"
 #include "hall/start/ViduDezoApp.h"
+#include "hall/web/AccountWebInterface.h"
 #include "hall/window/ViduDezoDlg.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/CurrentUser.h"
@@ -58,7 +60,7 @@ void CViduDezoDlg::HandOverLogin(const std::string& userName, const std::string&
 
 std::unique_ptr<IWebPage> CViduDezoDlg::CreateNewsPage()
 {
-    return std::make_unique<CPlainWebPage>();
+    return CreateWebPage(nullptr, FALSE);
 }
 
 int CViduDezoDlg::GetDefaultGameType() const
@@ -66,9 +68,20 @@ int CViduDezoDlg::GetDefaultGameType() const
     return TheLobbyApp().m_nDefaultGameType;
 }
 
-BOOL CViduDezoDlg::RunRegistrationDialog(HWND, std::string&, std::string&)
+BOOL CViduDezoDlg::RunRegistrationDialog(HWND owner, std::string& userName, std::string& password)
 {
-    return FALSE;  // the registration dialog comes with its own issue
+    const stPortalHosts& hosts = PortalHosts();
+    stRegisterPlaces places;
+    places.registrationHost = hosts.registration;
+    places.agreementPage = AgreementPageAddress(hosts);
+    places.heads = GetUserFaces(FALSE);
+    places.region = g_HallRecord.nRegion;
+    CDlgRegister dialog(places, owner);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    userName = dialog.TypedUserName();
+    password = dialog.TypedPassword();
+    return TRUE;
 }
 
 stLoginPortalHosts CViduDezoDlg::GetLoginPortalHosts() const
@@ -108,6 +121,9 @@ BOOL CViduDezoDlg::AskHallUpgrade(BOOL checkOnly)
 void CViduDezoDlg::OnHallLoginDone(int loggedIn)
 {
     m_bLoggedIn = loggedIn;
+    // The account pages answer on the base the remote configuration named.
+    if (m_gameTree.Config())
+        SetAccountServiceBase(m_gameTree.Config()->GetValues().remote.accountServiceBase);
     if (loggedIn) {
         ShowStartMessage();
         SetTimer(kTimerRunRoom, 500);  // the run command's room, once logged in
@@ -128,7 +144,7 @@ void CViduDezoDlg::ShowStartMessage()
     if (page.url.empty())
         return;
     if (!m_pStartMessage) {
-        m_pStartMessage = std::make_unique<CDlgWebPrompt>(m_hWnd, std::make_unique<CPlainWebPage>());
+        m_pStartMessage = std::make_unique<CDlgWebPrompt>(m_hWnd, CreateWebPage(nullptr, FALSE));
         if (!m_pStartMessage->Create(m_hWnd)) {
             m_pStartMessage.reset();
             return;
@@ -155,7 +171,6 @@ void CViduDezoDlg::ShowLoanReminder()
     std::snprintf(text, sizeof text, "目前您贷款%d游戏币, 剩余还款天数: %d天", g_CurrentUser.nLoanAmount, days);
     CDlgMsgBox box(nullptr, text, "贷款提示", m_hWnd, MB_YESNO, 0);
     box.SetYesNoLabels("还款", "确定");
-    box.DoModal();
-    // "还款" repays through the user information panel, which comes with
-    // the account services.
+    if (box.DoModal() == IDYES)
+        RepayLoanFromReminder();
 }

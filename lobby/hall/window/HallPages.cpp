@@ -10,6 +10,8 @@
 #include "net/util/PictureUtil.h"
 #include "hall/pages/PortalHostFile.h"
 #include "hall/pages/RegionFile.h"
+#include "hall/login/HallConfigLoader.h"
+#include "room/session/RoomInfo.h"
 #include "ui/tabs/TabDrawer.h"
 #include "ui/tabs/TabPainter.h"
 #include "hall/start/ViduDezoApp.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr COLORREF kTabCaption = 0xFEFDFF;
 constexpr COLORREF kLinkColour = 0xFF0000;
 constexpr int kHallTabExtra = 27;
+// Every link key of the region file.
+const char* const kRegionLinkKeys[] = {"Store", "Vip", "Recharge", "LShow", "Community", "CS", "News", "Ad", "MainUrl"};
 
 // A strip of images side by side, magenta keyed: `across` images of equal
 // width, or square images of the strip's height when across is 0.
@@ -54,6 +58,35 @@ void CViduDezoDlg::StyleTabs(CSkinTabCtrl& tabs, int position, const RECT& margi
     drawer.m_pPainter->m_clrTextNormal = drawer.m_pPainter->m_clrTextSelected = kTabCaption;
 }
 
+std::unique_ptr<CDlgWebBrowser> CViduDezoDlg::CreateWebPage(HWND parent, BOOL framed)
+{
+    return std::make_unique<CDlgWebBrowser>(parent, framed);
+}
+
+std::string CViduDezoDlg::ScenePage(const char* name) const
+{
+    if (!m_gameTree.Config())
+        return {};
+    const stHallConfigValues values = m_gameTree.Config()->GetValues();
+    const auto found = values.pages.find(name);
+    return found == values.pages.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> CViduDezoDlg::GetPortalEntries() const
+{
+    std::vector<std::string> entries;
+    if (m_gameTree.Config()) {
+        const stHallConfigValues values = m_gameTree.Config()->GetValues();
+        entries = {values.webBase, values.remote.accountServiceBase, values.remote.accountPageBase};
+    }
+    for (const char* key : kRegionLinkKeys)
+        entries.push_back(GetRegionLink(key));
+    const stPortalHosts& hosts = PortalHosts();
+    for (const std::string* host : {&hosts.shop, &hosts.portal, &hosts.payment, &hosts.avatarShow, &hosts.account})
+        entries.push_back(*host);
+    return entries;
+}
+
 void CViduDezoDlg::SetUpPages()
 {
     const std::string folder = GetAppFolder();
@@ -78,15 +111,19 @@ void CViduDezoDlg::SetUpPages()
 
     StyleTabs(m_roomTabs, CTabDrawer::kTop, RECT{14, 4, 0, 0});
 
-    m_hallPage.CreatePage(m_roomTabs.m_hWnd);
-    m_hallPage.ShowWindow(SW_SHOW);
-    m_hallPage.Navigate(GetRegionLink("MainUrl"), FALSE, nullptr);
-    if (CTabItem* hall = m_roomTabs.AddPage(0, "游戏大厅", m_hallPage.m_hWnd, 0, kHallTabExtra))
-        hall->m_nId = 0;
+    m_pHallPage = CreateWebPage(m_roomTabs.m_hWnd, TRUE);
+    if (m_pHallPage->CreatePage(m_roomTabs.m_hWnd)) {
+        m_pHallPage->ShowWindow(SW_SHOW);
+        m_pHallPage->Navigate(GetRegionLink("MainUrl"), FALSE, nullptr);
+        if (CTabItem* hall = m_roomTabs.AddPage(0, "游戏大厅", m_pHallPage->m_hWnd, 0, kHallTabExtra))
+            hall->m_nId = 0;
+    }
 
-    m_adPage.CreatePage(m_hWnd);
-    m_adPage.Navigate(GetRegionLink("Ad"), FALSE, nullptr);
-    m_adPage.ShowWindow(SW_SHOW);
+    m_pAdPage = CreateWebPage(m_hWnd, FALSE);
+    if (m_pAdPage->CreatePage(m_hWnd)) {
+        m_pAdPage->Navigate(GetRegionLink("Ad"), FALSE, nullptr);
+        m_pAdPage->ShowWindow(SW_SHOW);
+    }
 
     m_scrollLink.SubclassDlgItem(IDC_SCROLL_LINK, m_hWnd);
     m_scrollLink.SetNotify(TRUE);
@@ -99,7 +136,8 @@ void CViduDezoDlg::SetUpPages()
 
 void CViduDezoDlg::ShowHallPage(const std::string& url, BOOL force, const std::string& postData)
 {
-    m_hallPage.Navigate(url, force, postData.empty() ? nullptr : postData.c_str());
+    if (m_pHallPage)
+        m_pHallPage->Navigate(url, force, postData.empty() ? nullptr : postData.c_str());
     if (m_roomTabs.GetItemCount() > 0 && m_roomTabs.GetCurSel() != 0) {
         m_roomTabs.SelectItem(0);
         const RECT client = GetClientRect();
@@ -130,10 +168,10 @@ void CViduDezoDlg::OnWebCommand(UINT id)
         ShowHallPage(GetRegionLink("Recharge"), FALSE, "");
         break;
     case IDC_HALL_HOME:
+        ShowHallPage(ScenePage("HOMEPAGE"), FALSE, "");
+        break;
     case IDC_RICH_PAGE:
-        // The HOMEPAGE and RICH pages of SceneConfig.xml come with the
-        // remote configuration; until then the hall's main page.
-        ShowHallPage(GetRegionLink("MainUrl"), FALSE, "");
+        ShowHallPage(ScenePage("RICH"), FALSE, "");
         break;
     default:
         break;

@@ -187,6 +187,9 @@ void CViduDezoDlg::OnRoomTabShown(int roomId)
         Layout(client.right, client.bottom);
     }
     m_roomTabs.Invalidate();
+    // Each room's coin exchange goes and comes with its tab.
+    for (auto& [id, room] : m_rooms)
+        room->ShowCoinExchangeWithTab(static_cast<int>(id) == roomId);
 }
 
 int CViduDezoDlg::CloseRoom(int roomId, int force)
@@ -291,13 +294,12 @@ int CViduDezoDlg::OnMatchServerPackage(CPackage& package)
 
 void CViduDezoDlg::RefreshUserInfoPanel()
 {
-    if (m_userInfoPanel.m_hWnd)
-        m_userInfoPanel.Invalidate();
+    m_userInfoPanel.Refresh();
 }
 
 std::unique_ptr<CDlgWebBrowser> CViduDezoDlg::MakeWebPage()
 {
-    return std::make_unique<CDlgWebBrowser>(nullptr, FALSE);
+    return CreateWebPage(nullptr, FALSE);
 }
 
 HIMAGELIST CViduDezoDlg::GetUserFaces(BOOL small) const

@@ -136,6 +136,7 @@ BOOL CViduDezoDlg::OnInitDialog()
         return FALSE;
     }
     SetUpPages();
+    m_userInfoPanel.SetOwner(this);
     m_userInfoPanel.Create(m_hWnd);
     m_userInfoPanel.ShowWindow(SW_SHOW);
     m_pSearchBar = std::make_unique<CDlgSearchBar>(m_hWnd);
@@ -372,6 +373,9 @@ BOOL CViduDezoDlg::OnCommand(UINT code, UINT id, HWND control)
     case IDC_CLOSE:
         AskClose();
         return TRUE;
+    case IDC_USER_INFO:
+        OpenUserInfo();
+        return TRUE;
     case ID_CLOSE_ROOM_TAB:
         CloseRoom(m_nMenuRoomId, FALSE);
         return TRUE;
@@ -434,8 +438,8 @@ void CViduDezoDlg::OnPaint()
                    (client.bottom - ::GetSystemMetrics(SM_CYICON) + 1) / 2, m_hWindowIcon);
     } else {
         PaintSkin(dc);
-        if (m_hallPage.m_hWnd)
-            m_hallPage.Invalidate();
+        if (HallPageWindow())
+            ::InvalidateRect(HallPageWindow(), nullptr, TRUE);
     }
     ::EndPaint(m_hWnd, &paint);
 }
@@ -562,6 +566,7 @@ void CViduDezoDlg::TearDown()
     if (m_pLoginDlg && m_pLoginDlg->m_hWnd)
         m_pLoginDlg->ShowWindow(SW_HIDE);
     m_pStartMessage.reset();
+    CloseUserInfo();
     for (auto& [id, button] : m_buttons) {
         if (button.m_hWnd)
             button.SetBitmaps(nullptr, nullptr, nullptr);

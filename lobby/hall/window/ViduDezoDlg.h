@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hall/admin/LoginWatch.h"
 #include "hall/login/LoginDialogHost.h"
@@ -35,7 +36,7 @@
 #include "ui/controls/HyperLink.h"
 #include "store/LoginLog.h"
 #include "hall/window/MainWindowRules.h"
-#include "hall/pages/PlainWebPage.h"
+#include "hall/web/DlgWebBrowser.h"
 #include "room/match/AdminRoomHub.h"
 #include "room/session/RoomHub.h"
 #include "store/Setting.h"
@@ -47,6 +48,7 @@
 #include "ui/controls/ToolTipCtrlEx.h"
 
 class CDlgRoom;
+class CDlgUserInfo;
 class CDlgLogin;
 class CDlgWebPrompt;
 class CZNetworkManager;
@@ -70,7 +72,8 @@ class CViduDezoDlg : public CSkinDialog,
                      public IHallLoginSteps,
                      public IGameTreeOwner,
                      public IAdminRoomHub,
-                     public IPartnerGameHost
+                     public IPartnerGameHost,
+                     public IUserInfoPanelOwner
 {
 public:
     CViduDezoDlg();
@@ -159,12 +162,28 @@ public:
     BOOL AskHallUpgrade(BOOL checkOnly);
     // The address of a link key of the region file, or its built-in page.
     std::string GetRegionLink(const std::string& key) const override;
+
+    // IUserInfoPanelOwner (window/UserInfoPages.cpp): besides the region's
+    // links, the hall page and the user faces above.
+    std::string GetAccountPageBase() const override;
+    std::time_t GetReferenceTime() const override;
+    CDlgUserInfoPanel& UserInfoPanel() { return m_userInfoPanel; }
+    // The loan reminder's "还款": the loan state, then the panel repays.
+    void RepayLoanFromReminder();
+    // Command 1001: the user information window, made once and refreshed
+    // when open.
+    void OpenUserInfo();
+    void CloseUserInfo();
+    CDlgUserInfo* UserInfoWindow() const { return m_pUserInfo; }
     // The tear-down, then the dialog ends with IDCANCEL.
     void Shutdown() override;
 
     BOOL IsLoggedIn() const override { return m_bLoggedIn; }
-    CPlainWebPage& HallPage() { return m_hallPage; }
-    CPlainWebPage& AdPage() { return m_adPage; }
+    CDlgWebBrowser* HallPage() const { return m_pHallPage.get(); }
+    CDlgWebBrowser* AdPage() const { return m_pAdPage.get(); }
+    // The portal's hosts as window.external knows them: web bases,
+    // account bases, the region's links and the built-in pages' hosts.
+    std::vector<std::string> GetPortalEntries() const;
     CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
     CSkinTabCtrl& RoomTabs() { return m_roomTabs; }
@@ -185,6 +204,9 @@ public:
     static constexpr UINT_PTR kTimerRunRoom = 7;
 
 protected:
+    // Every web page of the window and its rooms; tests record through it.
+    virtual std::unique_ptr<CDlgWebBrowser> CreateWebPage(HWND parent, BOOL framed);
+
     BOOL OnInitDialog() override;
     void OnOK() override {}
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -216,6 +238,9 @@ private:
     void TogglePane();
     void Maximize();
     void Restore();
+    HWND HallPageWindow() const { return m_pHallPage ? m_pHallPage->m_hWnd : nullptr; }
+    // A page of SceneConfig.xml (HOMEPAGE, RICH, ...); empty when it has none.
+    std::string ScenePage(const char* name) const;
     // The close choice: "关闭大厅" or "换名登录".
     void AskClose();
     void ChangeUser();
@@ -287,12 +312,13 @@ private:
     CSplitterBarV m_splitter;
     CHyperLink m_scrollLink;
     CToolTipCtrlEx m_toolTip;
-    CPlainWebPage m_hallPage;
-    CPlainWebPage m_adPage;
+    std::unique_ptr<CDlgWebBrowser> m_pHallPage;  // tab 0, framed
+    std::unique_ptr<CDlgWebBrowser> m_pAdPage;
     CDlgGameTree m_gameTree;
     std::unique_ptr<CDlgLogin> m_pLoginDlg;
     std::unique_ptr<CDlgWebPrompt> m_pStartMessage;
     CDlgUserInfoPanel m_userInfoPanel;
+    CDlgUserInfo* m_pUserInfo = nullptr;  // deletes itself when its window goes
     std::unique_ptr<CDlgSearchBar> m_pSearchBar;
     CFont m_tabFont;
     HIMAGELIST m_hTabButtons = nullptr;

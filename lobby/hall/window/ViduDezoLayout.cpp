@@ -54,7 +54,8 @@ void CViduDezoDlg::Layout(int width, int height)
             LayoutPane(rect);
             break;
         case IDC_AD_PAGE:
-            Place(m_adPage.m_hWnd, rect);
+            if (m_pAdPage)
+                Place(m_pAdPage->m_hWnd, rect);
             break;
         case IDC_HALL_HOME:
             m_rcButtonBand.left = rect.left;
@@ -73,8 +74,8 @@ void CViduDezoDlg::Layout(int width, int height)
             }
             Place(m_roomTabs.m_hWnd, rect);
             m_roomTabs.ShowWindow(SW_SHOW);
-            if (m_hallPage.m_hWnd)
-                m_hallPage.Invalidate();
+            if (HallPageWindow())
+                ::InvalidateRect(HallPageWindow(), nullptr, TRUE);
             break;
         case IDC_PANE_TOGGLE: {
             const int top = (height + rect.top - rect.bottom - 110) / 2 + 80;
@@ -103,7 +104,9 @@ void CViduDezoDlg::LayoutPane(const RECT& area)
     Place(m_categoryTabs.m_hWnd, tabs);
     const int tabsWidth = tabs.right - tabs.left, tabsHeight = tabs.bottom - tabs.top;
     Place(m_gameTree.m_hWnd, RECT{27, 4, 27 + tabsWidth - 31, 4 + tabsHeight - 8});
-    Place(m_userInfoPanel.m_hWnd, RECT{area.left, area.top - 54, area.right, area.top - 4});
+    // The panel's strip sits above the pane; unfolded it lies over the tree.
+    Place(m_userInfoPanel.m_hWnd,
+          RECT{area.left, area.top - 54, area.right, area.top - 54 + m_userInfoPanel.GetPanelHeight()});
     if (m_pSearchBar && m_pSearchBar->m_hWnd)
         Place(m_pSearchBar->m_hWnd, RECT{area.left, area.bottom - 32, area.right, area.bottom});
     if (CSkinButton& options = Button(IDC_HALL_OPTIONS); options.m_hWnd) {
@@ -143,11 +146,11 @@ void CViduDezoDlg::LayoutWebButtonRow()
 
 void CViduDezoDlg::PlaceRoomPages()
 {
-    if (!m_roomTabs.m_hWnd || !m_hallPage.m_hWnd)
+    if (!m_roomTabs.m_hWnd || !HallPageWindow())
         return;
     const RECT tabs = m_roomTabs.GetClientRect();
     const RECT page = {tabs.left + kPageLeft, tabs.top + kPageTop, tabs.right - kPageRight, tabs.bottom - kPageBottom};
-    Place(m_hallPage.m_hWnd, page);
+    Place(HallPageWindow(), page);
     for (const auto& [id, room] : m_rooms)
         Place(room->m_hWnd, page);
 }
@@ -179,7 +182,7 @@ void CViduDezoDlg::TogglePane()
     SetUnitState(Button(IDC_PANE_TOGGLE), m_bPaneHidden ? 0 : 1);
     Button(IDC_HALL_OPTIONS).ShowWindow(m_bLoggedIn && !m_bPaneHidden ? SW_SHOW : SW_HIDE);
     Invalidate();
-    m_hallPage.Invalidate();
+    ::InvalidateRect(HallPageWindow(), nullptr, TRUE);
 }
 
 void CViduDezoDlg::OnSplitterMoved(int pixels)

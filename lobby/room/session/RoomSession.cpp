@@ -108,6 +108,11 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package, int roomId)
             m_pRoom->StopStartGuard();
         break;
     case RPK_GAME_SHOW_LOBBY: OnGameShowLobby(); break;
+    case RPK_COIN_EXCHANGE:
+        // The game client asks for the exchange; its fields are not read.
+        if (m_pRoom)
+            m_pRoom->OpenCoinExchange();
+        break;
     case RPK_USER_WEB_INFO: OnUserWebInfoRequest(package, roomId); break;
     case RPK_PROP_RECORDS:
     case RPK_PROP_GAIN:

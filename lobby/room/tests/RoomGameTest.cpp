@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "hall/account/DlgCoinExchange.h"
 #include "hall/web/AccountWebInterface.h"
 #include "net/http/HttpFetch.h"
 #include "net/util/FileUtil.h"
@@ -640,6 +641,67 @@ TEST_F(RoomGame, PropsChangeTheOwnListAndReachTheGameClientInItsForms)
     const stGot* refusedGain = First(RPK_PROP_GAIN);
     ASSERT_TRUE(refusedGain);
     EXPECT_EQ((std::vector<uint8_t>{2}), std::vector<uint8_t>(refusedGain->bytes.begin() + 9, refusedGain->bytes.end()));
+}
+
+namespace {
+
+// An account page's reply (the web base's root is profile-pages).
+void ScriptAccountReply(const char* page, const char* reply)
+{
+    std::ofstream(GetAppFolder() + "profile-pages\\interface\\" + page + ".jsp", std::ios::binary | std::ios::trunc)
+        << reply;
+}
+
+}  // namespace
+
+TEST_F(RoomGame, TheGameClientsExchangeRequestOpensTheRoomsCoinExchangeWhoseBalancesTheRoomTakes)
+{
+    const int me = 4741;
+    const char* port = std::getenv("LUMO_WEB_PORT");
+    ASSERT_TRUE(port) << "run under tests/portal/with_web_base.py";
+    SetAccountServiceBase(std::string("127.0.0.1:") + port);
+    ScriptAccountReply("SearchCoin", "<r><Ret Value=\"1\"/><LumoCoin Value=\"11\"/><GameCoin Value=\"1200\"/></r>");
+    ScriptAccountReply("ChangeGCoin", "<r><Ret Value=\"1\"/><LumoCoin Value=\"8\"/><GameCoin Value=\"4200\"/></r>");
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
+    script.Send(*Seated(me, 2, 0, 0));
+    // An empty 914 twice: one dialog, shown again.
+    CDlgRoom* room = Enter(me, script, {"wait 913", ScriptPackage(RPK_COIN_EXCHANGE, nullptr), "sleep 200",
+                                        ScriptPackage(RPK_COIN_EXCHANGE, nullptr), "wait 914", "exit 0"});
+    ASSERT_TRUE(room);
+    g_CurrentUser.nPrepaid = 11;
+    ASSERT_TRUE(PumpUntil([&] {
+        return room->GetCoinExchange() && ::IsWindowVisible(room->GetCoinExchange()->m_hWnd);
+    }, 15000));
+    PumpFor(400);
+    CDlgCoinExchange* dialog = room->GetCoinExchange();
+    EXPECT_TRUE(dialog->IsLoaded());
+    EXPECT_EQ(11, dialog->GetPrepaid());
+    EXPECT_FALSE(dialog->GetTellGame());
+
+    dialog->SetAmount(3);
+    messages.boxes.clear();
+    ::SendMessageA(::GetDlgItem(dialog->m_hWnd, IDOK), BM_CLICK, 0, 0);
+    ASSERT_EQ(1u, messages.boxes.size());
+    EXPECT_EQ(0u, messages.boxes[0].strText.find("兑换成功，您现在的L币为8，游戏币为4200。"));
+    EXPECT_EQ(4200, room->GetOwnUser()->nGameCoin) << "the room's own record follows";
+    EXPECT_EQ(4200u, g_CurrentUser.info.dwGameCoin);
+    EXPECT_EQ(8, g_CurrentUser.nPrepaid);
+    EXPECT_TRUE(Saw("RefreshUserInfoPanel"));
+    PumpFor(200);
+    EXPECT_FALSE(First(RPK_COIN_EXCHANGE)) << "the game client is not told";
+
+    // Told when the flag asks: 914 {0, L币, game coins}.
+    room->SendCoinsToGame(5000, 7, TRUE);
+    EXPECT_EQ(5000, room->GetOwnUser()->nGameCoin);
+    ASSERT_TRUE(PumpUntil([&] { return RecordHas("exit 0"); }, 15000));
+    const stGot* told = First(RPK_COIN_EXCHANGE);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(18u, told->bytes.size());
+    EXPECT_EQ(0, told->bytes[9]);
+    EXPECT_EQ(7, told->Int(10));
+    EXPECT_EQ(5000, told->Int(14));
+    SetAccountServiceBase("");
 }
 
 // The relay's benchmark, run by hand (see the room README): the stand-in's

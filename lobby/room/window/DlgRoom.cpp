@@ -1,5 +1,6 @@
 #include "room/window/DlgRoom.h"
 
+#include "hall/account/DlgCoinExchange.h"
 #include "net/util/FileUtil.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/CurrentUser.h"
@@ -63,6 +64,7 @@ CDlgRoom::CDlgRoom(HWND parent) : CDialog(IDD_ROOM, parent) {}
 CDlgRoom::~CDlgRoom()
 {
     m_pSession.reset();
+    m_pCoinExchange.reset();
     m_pWebView.reset();
     m_pTableView.reset();
     for (auto& [id, panel] : m_chatRooms)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Dialog.h"
+#include "hall/account/CoinExchangeOwner.h"
 #include "net/wire/RoomServices.h"
 #include "room/core/RoomPackages.h"
 #include "room/core/RoomProps.h"
@@ -26,6 +27,7 @@
 #include "ui/tabs/SkinTabCtrl.h"
 
 class CDlgChatGroup;
+class CDlgCoinExchange;
 class CGameRegistry;
 class CRoomSession;
 class CSkinConfig;
@@ -33,7 +35,11 @@ class CTableView;
 class CZSocket;
 struct stRoomInfo;
 
-class CDlgRoom : public CDialog, public IRoomWindow, public IRoomPanelOwner, public ITableViewOwner
+class CDlgRoom : public CDialog,
+                 public IRoomWindow,
+                 public IRoomPanelOwner,
+                 public ITableViewOwner,
+                 public ICoinExchangeOwner
 {
 public:
     static constexpr UINT_PTR kKeepAliveTimer = 1;
@@ -178,6 +184,19 @@ public:
     // The room's web page hears of the own user's changes (not yet).
     void NotifyRoomWebPage() {}
 
+    // The coin exchange (DlgRoomCoins.cpp): one dialog per room, made on
+    // first use, shown again on later requests (the game client's 914, the
+    // chat-group bar's coin button).
+    void OpenCoinExchange();
+    CDlgCoinExchange* GetCoinExchange() const { return m_pCoinExchange.get(); }
+    // With the room's tab: hides the open dialog, and shows it again when
+    // the tab comes back (a dialog the user closed stays closed).
+    void ShowCoinExchangeWithTab(BOOL tabShown);
+    // ICoinExchangeOwner: the balances after an exchange; with tellGame a
+    // 914 {0, L币, game coins} to the game client too.
+    HWND GetCoinExchangeOwnerWindow() const override { return m_hWnd; }
+    void SendCoinsToGame(int32_t gameCoins, int32_t prepaid, BOOL tellGame) override;
+
     // Closed by the hub: packages are ignored from now on.
     BOOL IsClosed() const { return m_bClosed; }
     // Deletes the room now, or, while one of its handlers runs, once the
@@ -315,6 +334,8 @@ private:
     CSplitterBarH m_splitterH;
     std::unique_ptr<CDlgWebBrowser> m_pWebView;
     std::unique_ptr<CTableView> m_pTableView;
+    std::unique_ptr<CDlgCoinExchange> m_pCoinExchange;
+    BOOL m_bCoinExchangeHiddenWithTab = FALSE;
     uint32_t m_nSelectedUser = 0;
 
     std::unique_ptr<CRoomSession> m_pSession;

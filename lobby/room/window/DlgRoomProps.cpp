@@ -61,11 +61,12 @@ void CDlgRoom::UpdateOwnBalances(int32_t gameCoins, int32_t secondBalance)
         own->nGameCoin = gameCoins;
         RefreshUserRow(own->dwUserId);
     }
-    stUserInfo& lobby = g_CurrentUser.info;
-    if (lobby.dwGameCoin == static_cast<uint32_t>(gameCoins) && lobby.nAccountValue == secondBalance)
+    // The lobby-wide pair the user information panel shows: game coins
+    // and L币.
+    if (g_CurrentUser.info.dwGameCoin == static_cast<uint32_t>(gameCoins) && g_CurrentUser.nPrepaid == secondBalance)
         return;
-    lobby.dwGameCoin = static_cast<uint32_t>(gameCoins);
-    lobby.nAccountValue = secondBalance;
+    g_CurrentUser.info.dwGameCoin = static_cast<uint32_t>(gameCoins);
+    g_CurrentUser.nPrepaid = secondBalance;
     if (m_pHub)
         m_pHub->RefreshUserInfoPanel();
 }

@@ -1,0 +1,201 @@
+// The user information panel: the VIP link's texts, the values it shows
+// folded and unfolded, its two page buttons, and the loan repayment against
+// the test portal's account pages.
+#include "AccountDialogTestSupport.h"
+
+#include <ctime>
+
+#include "hall/panels/DlgUserInfoPanel.h"
+#include "hall/res/HallResource.h"
+
+namespace {
+
+constexpr std::time_t kNow = 1700000000;
+
+class FakeMainWindow : public IUserInfoPanelOwner
+{
+public:
+    std::string GetRegionLink(const std::string& key) const override { return "http://portal.test/" + key; }
+    void ShowHallPage(const std::string& url, BOOL force, const std::string& postData) override
+    {
+        pages.push_back(url + (force ? " force " : " ") + postData);
+    }
+    std::string GetAccountPageBase() const override { return "my.portal.test"; }
+    std::time_t GetReferenceTime() const override { return kNow; }
+    HIMAGELIST GetUserFaces(BOOL) const override { return nullptr; }
+    std::vector<std::string> pages;
+};
+
+class UserInfoPanel : public AccountDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        AccountDialogTest::SetUp();
+        host = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 40, 40, 240, 260, nullptr, nullptr, nullptr,
+                                 nullptr);
+        g_CurrentUser.nUserId = 8123;
+        g_CurrentUser.nPrepaid = 11;
+        g_CurrentUser.info.strNickName = "小明";
+        g_CurrentUser.info.dwGameCoin = 5000;
+        g_CurrentUser.info.nFigure = 2;
+        g_CurrentUser.info.nMemberLevel = 1;
+        g_CurrentUser.info.nMemberExpiry = static_cast<int32_t>(kNow + 3 * 86400 + 2 * 3600);
+    }
+    void TearDown() override
+    {
+        ::DestroyWindow(host);
+        AccountDialogTest::TearDown();
+    }
+    void Open(CDlgUserInfoPanel& panel)
+    {
+        Skin(panel);
+        panel.SetOwner(&owner);
+        ASSERT_TRUE(panel.Create(host));
+        panel.SetWindowPos(nullptr, 0, 0, 220, CDlgUserInfoPanel::kCollapsedHeight, SWP_NOZORDER);
+        panel.ShowWindow(SW_SHOW);
+        PumpMessages(30);
+    }
+    static int Height(HWND window)
+    {
+        RECT place;
+        ::GetWindowRect(window, &place);
+        return place.bottom - place.top;
+    }
+    static bool Notifies(HWND window) { return (::GetWindowLongA(window, GWL_STYLE) & SS_NOTIFY) != 0; }
+
+    HWND host = nullptr;
+    FakeMainWindow owner;
+};
+
+}  // namespace
+
+TEST(UserInfoPanelVip, TheLinkAsksForARenewalOnlyInTheLastFiveDays)
+{
+    const struct
+    {
+        int level;
+        std::time_t expiry;
+        BOOL active;
+        bool dated;
+        const char* text;
+    } cases[] = {
+        {0, kNow + 86400, TRUE, false, "成为VIP会员"},
+        {1, kNow + 3 * 86400 + 2 * 3600, TRUE, false, "3天后过期,请续订"},
+        {1, kNow + 431999, TRUE, false, "4天后过期,请续订"},
+        {1, kNow + 432000, FALSE, true, nullptr},  // five days: the date
+        {2, kNow - 60, FALSE, true, nullptr},      // expired: the date
+    };
+    for (const auto& each : cases) {
+        BOOL active = -1;
+        const std::string text = CDlgUserInfoPanel::VipLinkText(each.level, each.expiry, kNow, active);
+        EXPECT_EQ(each.active, active) << text;
+        if (!each.dated) {
+            EXPECT_EQ(each.text, text);
+            continue;
+        }
+        std::tm date = *std::localtime(&each.expiry);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "(至:%d年%d月%d日)", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
+        EXPECT_EQ(expected, text);
+    }
+}
+
+TEST_F(UserInfoPanel, ShowsTheUserFoldedAndUnfolded)
+{
+    CDlgUserInfoPanel panel;
+    Open(panel);
+    EXPECT_EQ("昵称：小明", ItemText(panel.m_hWnd, IDC_PANEL_NICKNAME));
+    EXPECT_EQ("8123", ItemText(panel.m_hWnd, IDC_PANEL_USER_ID));
+    EXPECT_EQ("11", ItemText(panel.m_hWnd, IDC_PANEL_PREPAID));
+    EXPECT_EQ("5000", ItemText(panel.m_hWnd, IDC_PANEL_GAME_COINS));
+    EXPECT_EQ("3天后过期,请续订", ItemText(panel.m_hWnd, IDC_PANEL_VIP_LINK));
+    EXPECT_TRUE(Notifies(panel.VipLink().m_hWnd));
+    EXPECT_EQ("http://portal.test/Vip", panel.VipLink().GetUrl());
+    EXPECT_EQ(50, Height(panel.m_hWnd));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_PANEL_EXPAND)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_PANEL_COLLAPSE)));
+    for (int id : {IDC_PANEL_HIDDEN_1, IDC_PANEL_HIDDEN_2, IDC_PANEL_HIDDEN_3})
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, id)));
+    Capture(panel.m_hWnd, "user-info-panel-50.bmp");
+
+    Click(panel.m_hWnd, IDC_PANEL_EXPAND);
+    PumpMessages(30);
+    EXPECT_EQ(220, Height(panel.m_hWnd));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_PANEL_COLLAPSE)));
+    // Exactly five days left: the date, and no link.
+    g_CurrentUser.info.nMemberExpiry = static_cast<int32_t>(kNow + 432000);
+    panel.Refresh();
+    EXPECT_EQ('(', ItemText(panel.m_hWnd, IDC_PANEL_VIP_LINK)[0]);
+    EXPECT_FALSE(Notifies(panel.VipLink().m_hWnd));
+    Capture(panel.m_hWnd, "user-info-panel-220.bmp");
+    g_CurrentUser.info.nMemberLevel = 0;
+    panel.Refresh();
+    EXPECT_EQ("成为VIP会员", ItemText(panel.m_hWnd, IDC_PANEL_VIP_LINK));
+    EXPECT_TRUE(Notifies(panel.VipLink().m_hWnd));
+
+    Click(panel.m_hWnd, IDC_PANEL_COLLAPSE);
+    EXPECT_EQ(50, Height(panel.m_hWnd));
+}
+
+TEST_F(UserInfoPanel, ItsButtonsOpenTheProfileAndAvatarPagesInTheHall)
+{
+    g_CurrentUser.strTicket = "T-ticket";
+    CDlgUserInfoPanel panel;
+    Open(panel);
+    Click(panel.m_hWnd, IDC_PANEL_EXPAND);
+    Click(panel.m_hWnd, IDC_PANEL_PROFILE);
+    Click(panel.m_hWnd, IDC_PANEL_AVATAR);
+    EXPECT_EQ((std::vector<std::string>{"http://my.portal.test/baseMessageP.do ",
+                                        "http://portal.test/LShow force q=T-ticket"}),
+              owner.pages);
+}
+
+TEST_F(UserInfoPanel, ARepaymentLeavesTheQueriedCoinsLessTheLoan)
+{
+    ScriptReply("QueryLoan",
+                "<r><Ret Value=\"1\"/><IsVip Value=\"1\"/><VipExpire Value=\"1700300000\"/><GameCoin Value=\"5000\"/>"
+                "<IsLoaned Value=\"1\"/><LoanGC Value=\"3000\"/><LoanExpiredDT Value=\"1700432000\"/>"
+                "<CurDate Value=\"1700000000\"/></r>");
+    ScriptReply("Deposit", "<r><Ret Value=\"1\"/><GameCoin Value=\"9999\"/></r>");
+    g_CurrentUser.nLoanFlag = 1;
+    CDlgUserInfoPanel panel;
+    Open(panel);
+    // What the loan reminder's "还款" runs.
+    stLoanInfo loan;
+    std::string error;
+    ASSERT_TRUE(QueryLoan(loan, error));
+    panel.RepayLoan(loan);
+    EXPECT_EQ("2000", ItemText(panel.m_hWnd, IDC_PANEL_GAME_COINS)) << "5000 less 3000, whatever Deposit says";
+    EXPECT_EQ(0, g_CurrentUser.nLoanFlag);
+    EXPECT_EQ(3000, g_CurrentUser.nLoanAmount);
+    EXPECT_EQ((std::vector<std::string>{"太好了！您现在还清了贷款。如果您的白金会员\n剩余时长大于15天，您还可以享受贷款服务。"}),
+              messages.Texts());
+    EXPECT_EQ((std::vector<std::string>{"还款成功"}), messages.captions);
+    const std::vector<std::string> requests = AccountRequests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(0u, requests[0].find("PUT /interface/QueryLoan.jsp fields=alice||***"));
+    EXPECT_EQ(0u, requests[1].find("PUT /interface/Deposit.jsp fields=alice||***"));
+
+    // Repaid: a second repayment asks nothing.
+    panel.RepayLoan(loan);
+    EXPECT_EQ(2u, AccountRequests().size());
+}
+
+TEST_F(UserInfoPanel, ARefusedRepaymentShowsItsReasonAndChangesNothing)
+{
+    ScriptReply("Deposit", "<r><Ret Value=\"0\"/><Error Content=\"您的游戏币不足以还款\"/></r>");
+    g_CurrentUser.nLoanFlag = 1;
+    g_CurrentUser.nLoanAmount = 3000;
+    CDlgUserInfoPanel panel;
+    Open(panel);
+    stLoanInfo loan;
+    loan.GameCoin = 5000;
+    loan.LoanGC = 3000;
+    loan.IsLoaned = 1;
+    panel.RepayLoan(loan);
+    EXPECT_EQ((std::vector<std::string>{"您的游戏币不足以还款"}), messages.Texts());
+    EXPECT_EQ((std::vector<std::string>{"还款失败"}), messages.captions);
+    EXPECT_EQ(1, g_CurrentUser.nLoanFlag);
+    EXPECT_EQ("5000", ItemText(panel.m_hWnd, IDC_PANEL_GAME_COINS));
+}

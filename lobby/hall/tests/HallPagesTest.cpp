@@ -1,0 +1,186 @@
+// The main window's web pages: the hall page in tab 0, the advertisement,
+// the link text and the web commands, recorded where each navigation is
+// handed to the browser control (Wine has no web engine to show them).
+#include "HallWindowSupport.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "RecordingWebBrowser.h"
+#include "room/session/RoomInfo.h"
+#include "hall/account/DlgUserInfo.h"
+#include "hall/res/HallResource.h"
+#include "hall/web/WebAddress.h"
+#include "ui/tabs/TabItem.h"
+
+namespace {
+
+class RecordingMainWindow : public CViduDezoDlg
+{
+public:
+    std::vector<RecordingWebBrowser*> pages;  // in the order made
+
+protected:
+    std::unique_ptr<CDlgWebBrowser> CreateWebPage(HWND parent, BOOL framed) override
+    {
+        auto page = std::make_unique<RecordingWebBrowser>(parent, framed);
+        pages.push_back(page.get());
+        return page;
+    }
+};
+
+const char kHeaders[] = "Content-Type:   application/x-www-form-urlencoded\r\nContent-Encoding:   gzip\r\n";
+
+class HallPages : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // SceneConfig.xml with the two pages of commands 1003 and 1005;
+        // put back as it was afterwards.
+        m_scenePath = GetAppFolder() + "SceneConfig.xml";
+        m_savedScene = ReadFile(m_scenePath);
+        WriteFile(m_scenePath, "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<SceneConfig>\r\n"
+                               "<HOMEPAGE>http://home.portal.test/</HOMEPAGE><RICH>http://rich.portal.test/</RICH>"
+                               "<defaultisp>0</defaultisp>\r\n</SceneConfig>\r\n");
+        g_CurrentUser.strTicket = "T-alice";
+        ASSERT_TRUE(LoadRichEditLibrary());
+        ::DeleteFileA((GetAppFolder() + "logInfo.xml").c_str());
+        m_app = std::make_unique<CViduDezoApp>();
+        auto main = std::make_unique<RecordingMainWindow>();
+        recording = main.get();
+        m_main = std::move(main);
+        m_app->m_pMainWnd = m_main.get();
+        ASSERT_TRUE(m_main->Create());
+        PumpMessages(200);
+        if (m_main->LoginDialog())
+            m_main->LoginDialog()->DestroyWindow();
+        ASSERT_GE(recording->pages.size(), 2u);
+        hall = recording->pages[0];
+        ad = recording->pages[1];
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        WriteFile(m_scenePath, m_savedScene);
+        g_CurrentUser = stCurrentUser();
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const stNavigation& Last(RecordingWebBrowser* page) const { return page->navigations.back(); }
+    void Command(UINT id)
+    {
+        m_main->SendMessage(WM_COMMAND, id);
+        PumpMessages(20);
+    }
+
+    RecordingMainWindow* recording = nullptr;
+    RecordingWebBrowser* hall = nullptr;
+    RecordingWebBrowser* ad = nullptr;
+    std::string m_scenePath, m_savedScene;
+};
+
+}  // namespace
+
+TEST_F(HallPages, TheHallTabShowsTheMainPageBesideTheAdvertisementAndTheLink)
+{
+    const std::string mainUrl = m_main->GetRegionLink("MainUrl");
+    ASSERT_FALSE(mainUrl.empty());
+    EXPECT_TRUE(hall->IsFramed());
+    EXPECT_FALSE(ad->IsFramed());
+    ASSERT_EQ(1u, hall->navigations.size());
+    EXPECT_EQ(mainUrl, hall->navigations[0].url);
+    EXPECT_EQ(S_OK, hall->navigations[0].controlResult) << "the control in our site accepts the navigation";
+    ASSERT_EQ(1u, ad->navigations.size());
+    EXPECT_EQ(m_main->GetRegionLink("Ad"), ad->navigations[0].url);
+    ASSERT_GT(m_main->RoomTabs().GetItemCount(), 0);
+    EXPECT_EQ("游戏大厅", m_main->RoomTabs().GetItem(0)->m_strCaption);
+    EXPECT_EQ(hall->m_hWnd, m_main->RoomTabs().GetItem(0)->m_hPage);
+    char link[64] = {};
+    ::GetDlgItemTextA(*m_main, IDC_SCROLL_LINK, link, sizeof link);
+    EXPECT_STREQ("Lumo游戏火热上线", link);
+    EXPECT_TRUE(::IsWindowVisible(hall->GetBrowserWindow()));
+    WindowPicture(*m_main).Save("lobby-main-hall-page.bmp");
+}
+
+TEST_F(HallPages, TheWebCommandsShowTheirPagesInTheHallTab)
+{
+    // A room tab is current: 1002 brings the hall tab back and posts the
+    // ticket to the shop.
+    HWND roomPage = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, m_main->RoomTabs().m_hWnd, nullptr,
+                                      nullptr, nullptr);
+    m_main->RoomTabs().AddPage(1, "房间", roomPage, 3, 0)->m_nId = 77;
+    m_main->RoomTabs().SelectItem(1);
+    Command(IDC_STORE);
+    EXPECT_EQ(0, m_main->RoomTabs().GetCurSel());
+    EXPECT_EQ(m_main->GetRegionLink("Store"), Last(hall).url);
+    EXPECT_EQ("q=T-alice", Last(hall).body);
+    EXPECT_EQ(kHeaders, Last(hall).headers);
+    // Forced: the same page again is loaded again.
+    const size_t before = hall->navigations.size();
+    Command(IDC_STORE);
+    EXPECT_EQ(before + 1, hall->navigations.size());
+
+    const struct
+    {
+        UINT command;
+        std::string url;
+    } pages[] = {
+        {IDC_HALL_HOME, "http://home.portal.test/"},
+        {IDC_RICH_PAGE, "http://rich.portal.test/"},
+        {IDC_RECHARGE, m_main->GetRegionLink("Recharge")},
+        {IDC_COMMUNITY, m_main->GetRegionLink("Community")},
+        {IDC_SERVICE, m_main->GetRegionLink("CS")},
+        {IDC_VIP, m_main->GetRegionLink("Vip")},
+    };
+    for (const auto& each : pages) {
+        Command(each.command);
+        EXPECT_EQ(each.url, Last(hall).url) << each.command;
+        EXPECT_TRUE(Last(hall).body.empty()) << each.command << " sends no body";
+    }
+    Command(IDC_LSHOW);
+    EXPECT_EQ(m_main->GetRegionLink("LShow"), Last(hall).url);
+    EXPECT_EQ("q=T-alice", Last(hall).body);
+
+    // A tree item's page, without force: once.
+    m_main->ShowTreePage("http://tree.portal.test/page.htm");
+    m_main->ShowTreePage("http://tree.portal.test/page.htm");
+    EXPECT_EQ("http://tree.portal.test/page.htm", Last(hall).url);
+    EXPECT_NE("http://tree.portal.test/page.htm", hall->navigations[hall->navigations.size() - 2].url);
+}
+
+TEST_F(HallPages, TheUserInformationCommandOpensOneWindowAndRefreshesIt)
+{
+    g_CurrentUser.strAccount = "alice";
+    g_CurrentUser.info.strNickName = "小明";
+    Command(IDC_USER_INFO);
+    CDlgUserInfo* window = m_main->UserInfoWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(::IsWindowVisible(window->m_hWnd));
+    ::SendMessageA(::GetDlgItem(window->m_hWnd, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(window->IsEditing());
+    Command(IDC_USER_INFO);
+    EXPECT_EQ(window, m_main->UserInfoWindow()) << "the same window";
+    EXPECT_FALSE(window->IsEditing()) << "refreshed";
+    ::SendMessageA(::GetDlgItem(window->m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
+    PumpMessages(20);
+    EXPECT_EQ(nullptr, m_main->UserInfoWindow()) << "closed, it is forgotten";
+}
+
+TEST_F(HallPages, WindowExternalKnowsThePortalsHostsOnly)
+{
+    const std::vector<std::string> entries = m_main->GetPortalEntries();
+    const std::string host = WebAddressHost(m_main->GetRegionLink("MainUrl"));
+    ASSERT_FALSE(host.empty());
+    EXPECT_TRUE(IsOnPortalHost("http://" + host + "/hg/page.htm", entries));
+    EXPECT_TRUE(IsOnPortalHost(m_main->GetRegionLink("Store"), entries));
+    EXPECT_FALSE(IsOnPortalHost("http://elsewhere.test/", entries));
+}
