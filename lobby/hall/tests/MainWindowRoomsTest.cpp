@@ -15,6 +15,7 @@
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
 #include "room/panels/DlgChatGroup.h"
+#include "room/window/DlgFindSeat.h"
 #include "ui/tabs/TabCore.h"
 
 namespace {
@@ -176,6 +177,29 @@ TEST_F(MainWindowRooms, ClickingATabShowsItsPageAndThePaneFollows)
     EXPECT_FALSE(::IsWindowVisible(splitter));
     EXPECT_TRUE(::IsWindowVisible(*m_main->FindRoom(381)));
     EXPECT_FALSE(::IsWindowVisible(*m_main->FindRoom(382)));
+}
+
+TEST_F(MainWindowRooms, ARoomsFindSeatDialogShowsOnlyWithItsTab)
+{
+    const int me = 5191;
+    LogIn(me, OwnUserOnly(me));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(391), nullptr));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(392), nullptr));
+    std::vector<HWND> dialogs;
+    for (int id : {391, 392}) {
+        CDlgRoom* room = m_main->FindRoom(id);
+        ASSERT_TRUE(PumpUntil([&] { return room->GetOwnUser() != nullptr; }));
+        room->OpenFindSeat();
+        ASSERT_TRUE(room->GetFindSeat());
+        dialogs.push_back(room->GetFindSeat()->m_hWnd);
+    }
+    auto shown = [&] { return std::vector<bool>{::IsWindowVisible(dialogs[0]) != 0, ::IsWindowVisible(dialogs[1]) != 0}; };
+    m_main->SelectRoomTab(391);
+    EXPECT_EQ((std::vector<bool>{true, false}), shown());
+    m_main->SelectRoomTab(0);
+    EXPECT_EQ((std::vector<bool>{false, false}), shown());
+    m_main->SelectRoomTab(392);
+    EXPECT_EQ((std::vector<bool>{false, true}), shown());
 }
 
 TEST_F(MainWindowRooms, SevenRoomsAtMostAndAnOpenRoomOnlyGetsItsTabSelected)

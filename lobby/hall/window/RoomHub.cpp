@@ -186,6 +186,9 @@ void CViduDezoDlg::OnRoomTabShown(int roomId)
         Layout(client.right, client.bottom);
     }
     m_roomTabs.Invalidate();
+    // A room's own pop-ups (the find-seat dialog) show only with its tab.
+    for (const auto& [id, room] : m_rooms)
+        room->ShowRoomDialogs(static_cast<int>(id) == roomId);
 }
 
 int CViduDezoDlg::CloseRoom(int roomId, int force)

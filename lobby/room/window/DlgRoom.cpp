@@ -62,6 +62,7 @@ CDlgRoom::CDlgRoom(HWND parent) : CDialog(IDD_ROOM, parent) {}
 
 CDlgRoom::~CDlgRoom()
 {
+    DestroyFindSeat();
     m_pSession.reset();
     m_pWebView.reset();
     m_pTableView.reset();
@@ -315,6 +316,7 @@ int CDlgRoom::CloseSocket(CZSocket* socket)
 
 void CDlgRoom::LeaveRoom()
 {
+    DestroyFindSeat();
     m_bClosed = TRUE;
     if (m_pSession) {
         m_pSession->SendLeaveRoom();

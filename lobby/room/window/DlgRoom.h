@@ -26,6 +26,7 @@
 #include "ui/tabs/SkinTabCtrl.h"
 
 class CDlgChatGroup;
+class CDlgFindSeat;
 class CGameRegistry;
 class CRoomSession;
 class CSkinConfig;
@@ -174,6 +175,20 @@ public:
     const CRoomProps& GetRoomProps() const { return m_roomProps; }
     // The room's web page hears of the own user's changes (not yet).
     void NotifyRoomWebPage() {}
+
+    // The find-seat dialog (DlgRoomFindSeat.cpp): made on first use, shown
+    // with the room's tab, gone with the room.
+    void OpenFindSeat();
+    // Exactly one of the kinds is set; TRUE when the table view found a seat.
+    BOOL FindSeat(BOOL oneEmpty, BOOL twoEmpty, BOOL occupied, BOOL emptyTable);
+    void SitDownFromFindSeat();
+    // 1 when the table view was asked, 0 when refused, else the own state.
+    int StandUp();
+    // The dialog ends: the room no longer shows or deletes it.
+    void ForgetFindSeat(CDlgFindSeat* dialog);
+    CDlgFindSeat* GetFindSeat() const { return m_pFindSeat; }
+    // The room's own pop-ups show with its tab and hide with another's.
+    void ShowRoomDialogs(BOOL shown);
 
     // Closed by the hub: packages are ignored from now on.
     BOOL IsClosed() const { return m_bClosed; }
@@ -331,6 +346,9 @@ private:
     UINT m_nStartGuardMs = kStartGuardMs;
     int m_nRestartSeconds = kRestartSeconds;
     std::map<int16_t, int32_t> m_tableStakes;
+
+    CDlgFindSeat* m_pFindSeat = nullptr;  // deletes itself with its window
+    void DestroyFindSeat();
 
     int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;

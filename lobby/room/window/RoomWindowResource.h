@@ -12,3 +12,11 @@
 #define IDC_CHIP_HINT 1171
 #define IDC_CHIP_RADIO_FIRST 1060   // .. 1065, one group
 #define IDC_CHIP_CAPTION_FIRST 1175 // .. 1180, one beside each radio button
+
+// The find-seat dialog.
+#define IDD_FIND_SEAT 145
+#define IDC_FIND_SEAT_SEARCH 3
+#define IDC_FIND_SEAT_SIT 4
+#define IDC_FIND_SEAT_STAND 5
+#define IDC_FIND_SEAT_QUIT 6
+#define IDC_FIND_SEAT_KIND_FIRST 1060  // .. 1063, one group
