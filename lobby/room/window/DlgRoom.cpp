@@ -11,6 +11,7 @@
 #include "room/session/RoomInfo.h"
 #include "room/session/RoomSession.h"
 #include "room/table/view/TableView.h"
+#include "room/window/DlgChatGroupBar.h"
 #include "room/window/RoomReaper.h"
 #include "room/window/RoomWindowResource.h"
 #include "store/GameRegistry.h"
@@ -63,6 +64,7 @@ CDlgRoom::CDlgRoom(HWND parent) : CDialog(IDD_ROOM, parent) {}
 CDlgRoom::~CDlgRoom()
 {
     DestroyFindSeat();
+    m_pGroupBar.reset();
     m_pSession.reset();
     m_pWebView.reset();
     m_pTableView.reset();
@@ -120,9 +122,11 @@ BOOL CDlgRoom::OnInitDialog()
         m_splitterH.SetMinSizes(100, 200);
         m_splitterH.ShowWindow(SW_SHOW);
     }
+    LoadRoomSkin();
     SetupChatTabs();
     m_bBodyCreated = CreateBody();
     CreateSession();
+    CreateGroupBar();
     SetupSplitter();
     SetTimer(kKeepAliveTimer, m_nKeepAliveMs);
     SetTimer(kExitWatchTimer, m_nExitWatchMs);
@@ -235,8 +239,11 @@ void CDlgRoom::Layout(int cx, int cy)
     };
     if (m_pWebView)
         place(m_pWebView->GetPageWindow(), 0, 26, left - 3, cy - 26);
-    if (m_pTableView)
+    if (m_pTableView) {
         place(*m_pTableView, 7, 29, left - 17, cy - 32);
+        m_rcSkinFrame = RECT{0, 0, left - 3, cy};
+    }
+    PlaceGroupBar(left);
     int top = 0;
     if (m_nRoomKind == ROOM_CHAT) {
         top = m_nVoiceHeight;
@@ -269,6 +276,7 @@ void CDlgRoom::OnPaint()
     HBRUSH brush = ::CreateSolidBrush(kFreeAreaColour);
     ::FillRect(dc, &paint.rcPaint, brush);
     ::DeleteObject(brush);
+    PaintRoomSkin(dc);
     ::EndPaint(m_hWnd, &paint);
 }
 
@@ -327,6 +335,8 @@ void CDlgRoom::LeaveRoom()
     // The table view asks the game record: it goes first.
     m_pTableView.reset();
     m_pGame = nullptr;
+    if (m_pGroupBar)
+        m_pGroupBar->Release();
     m_pSkin = m_pSkin2 = nullptr;
     TerminateGame();
     // The panels' rows point at the user records: the panels go first.

@@ -8,12 +8,14 @@
 // handler of the room still on the stack.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "Dialog.h"
+#include "GdiObject.h"
 #include "net/wire/RoomServices.h"
 #include "room/core/RoomPackages.h"
 #include "room/core/RoomProps.h"
@@ -26,6 +28,7 @@
 #include "ui/tabs/SkinTabCtrl.h"
 
 class CDlgChatGroup;
+class CDlgChatGroupBar;
 class CDlgFindSeat;
 class CGameRegistry;
 class CRoomSession;
@@ -190,6 +193,17 @@ public:
     // The room's own pop-ups show with its tab and hide with another's.
     void ShowRoomDialogs(BOOL shown);
 
+    // The chat-group bar over the tables and the skinned frame round the
+    // body (DlgRoomSkin.cpp).
+    CSkinConfig* GetSceneSkin() const { return m_pSkin; }
+    CDlgChatGroupBar* GetGroupBar() const { return m_pGroupBar.get(); }
+    // A button of the bar, by its control id.
+    void OnGroupBarCommand(UINT id);
+    // Where the frame is painted (client coordinates).
+    const RECT& GetSkinFrame() const { return m_rcSkinFrame; }
+    // Paints the frame from the nine pictures of the skin folder.
+    void PaintRoomSkin(HDC dc);
+
     // Closed by the hub: packages are ignored from now on.
     BOOL IsClosed() const { return m_bClosed; }
     // Deletes the room now, or, while one of its handlers runs, once the
@@ -346,6 +360,17 @@ private:
     UINT m_nStartGuardMs = kStartGuardMs;
     int m_nRestartSeconds = kRestartSeconds;
     std::map<int16_t, int32_t> m_tableStakes;
+
+    void LoadRoomSkin();
+    void CreateGroupBar();
+    void PlaceGroupBar(int left);
+    void CloseFromGroupBar();
+    std::unique_ptr<CDlgChatGroupBar> m_pGroupBar;
+    // Top left, top middle, top right, bottom left, bottom middle, bottom
+    // right, middle left, middle right, middle.
+    std::array<CBitmap, 9> m_skinPictures;
+    std::array<SIZE, 9> m_skinSizes = {};
+    RECT m_rcSkinFrame = {0, 0, 0, 0};
 
     CDlgFindSeat* m_pFindSeat = nullptr;  // deletes itself with its window
     void DestroyFindSeat();
