@@ -75,7 +75,8 @@ public:
     WORD GetBossKey() const override;
     void SetBossKey(WORD value) override;
     WORD GetShowTopKey() const override;
-    void SendBossKeyToRooms() override {}  // the rooms' game clients come later
+    // Every room tells its game client to hide.
+    void SendBossKeyToRooms() override;
     void BringToFront() override;
     void ShowHintPopup(const std::string& text, int seconds, HWND target, UINT command, WPARAM value) override;
     void HideHintPopup() override;

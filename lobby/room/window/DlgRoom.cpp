@@ -431,7 +431,11 @@ void CDlgRoom::OnUserStateChanged(uint32_t userId, int32_t state, int16_t table,
     if (!user)
         return;
     const int16_t oldTable = user->nTable;
+    const bool wasSeated = IsSeatedAt(*user);
     ClearSeatMark(*user);
+    // The own game client hears of a player who leaves its table.
+    if ((wasSeated && (table != user->nTable || seat != user->nSeat)) || state == USER_IDLE)
+        OnUserLeftTable(userId);
     user->nState = state;
     if (state == USER_IDLE) {
         user->nTable = user->nSeat = -1;
@@ -456,6 +460,8 @@ void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
         return;
     const int16_t oldTable = user->nTable;
     ClearSeatMark(*user);
+    if (state == USER_IDLE)
+        OnUserLeftTable(userId);
     user->nState = state;
     if (state == USER_IDLE)
         user->nTable = user->nSeat = -1;

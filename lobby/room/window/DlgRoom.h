@@ -103,6 +103,9 @@ public:
     // The table takes the highest state of the users seated at the user's
     // table.
     void UpdateTableState(uint32_t userId);
+    // A user leaves a table: the own game client hears of it when it was the
+    // own table (904); the user then has no table or seat.
+    void OnUserLeftTable(uint32_t userId);
     // The table password prompt of the server: OK sends the sit-down request
     // with the typed password and returns TRUE; Cancel returns FALSE.
     BOOL AskTablePassword(int table, int seat, const std::string& prompt);
@@ -292,6 +295,8 @@ private:
     void MarkSeat(const stRoomUser& user);
     void ClearSeatMark(const stRoomUser& user);
     void SetTableStateOf(int table);
+    // Seated (waiting, ready or playing) at a table.
+    static bool IsSeatedAt(const stRoomUser& user);
     // Asks the player to choose the stake as the first at a table.
     BOOL ChooseStake(int32_t& stake);
     void CreateSession();
