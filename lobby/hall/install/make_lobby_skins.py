@@ -6,6 +6,7 @@
                        every other dialog (ControlUnit 2, 3, 4, 35) and of
                        table rooms' chat-group bar (10, 28, 29, 30, 38);
   skin/room*.bmp       the frame round a table room's tables;
+  pic/                 the tables' hand, number plate, lock and pattern;
   skin/dlgbk.xml       the frame of the other dialogs, also the upgrade
                        agent's (it paints from dlgbk.xml, buttons from
                        SceneSkin.xml);
@@ -29,10 +30,12 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
 sys.path.insert(0, os.path.join(HERE, "..", "login", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "room", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "room", "table", "tests"))
 
 import make_list_fixtures  # noqa: E402  scroll bars, faces
 import make_login_fixtures  # noqa: E402  user figures
 import make_room_skin_fixtures  # noqa: E402  table rooms' frame and chat-group bar
+import make_table_fixtures  # noqa: E402  table rooms' lobby pictures
 import make_tab_fixtures  # noqa: E402  tab strips, search bar
 from make_skin_fixtures import MAGENTA, bmp_bytes  # noqa: E402
 
@@ -312,6 +315,7 @@ def main():
     run_writer(make_tab_fixtures, folder)
     write_text(folder, "skin/SceneSkin.xml", scene_skin(skin))
     make_room_skin_fixtures.write_frame(folder)
+    make_table_fixtures.write_lobby_pictures(folder)
     write_text(folder, "skin/dlgbk.xml", dialog_skin(skin))
     write_bitmap(folder, "Pic/game.bmp", game_images())
     write_text(folder, "config/phrase.xml", phrases())

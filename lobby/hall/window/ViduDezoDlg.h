@@ -250,6 +250,7 @@ private:
     std::map<uint32_t, CDlgRoom*> m_rooms;  // owned; released by CloseRoom
     int m_nMenuRoomId = 0;                  // the room of the tab menu
     std::unique_ptr<stRoomInfo> m_pRunRoom;  // the run command's room record
+    std::unique_ptr<CGameRegistry> m_pRunGame;  // and its game's, in a table room
     std::map<UINT, CSkinButton> m_buttons;
     CSkinTabCtrl m_roomTabs;
     CSkinTabCtrl m_categoryTabs;
