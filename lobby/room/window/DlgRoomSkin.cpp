@@ -35,14 +35,6 @@ const char* const kSkinFiles[] = {
     "skin\\roommidleft.bmp",    "skin\\roommidright.bmp",  "skin\\roommid.bmp",
 };
 
-SIZE SizeOf(const CBitmap& bitmap)
-{
-    BITMAP info = {};
-    if (!bitmap.GetSafeHandle() || !bitmap.GetBitmap(&info))
-        return SIZE{0, 0};
-    return SIZE{info.bmWidth, info.bmHeight};
-}
-
 }  // namespace
 
 void CDlgRoom::LoadRoomSkin()
@@ -50,7 +42,7 @@ void CDlgRoom::LoadRoomSkin()
     const std::string folder = GetAppFolder();
     for (size_t piece = 0; piece < m_skinPictures.size(); ++piece) {
         LoadBitmapFile(folder + kSkinFiles[piece], m_skinPictures[piece]);
-        m_skinSizes[piece] = SizeOf(m_skinPictures[piece]);
+        m_skinSizes[piece] = PictureSize(m_skinPictures[piece]);
     }
 }
 
