@@ -259,9 +259,7 @@ def scene_skin(skin):
                                                EDGE), "按钮")
                       + control_unit(35, states(skin, "btn35", 60, 24, [(90, 170, 90), (120, 200, 120),
                                                                          (60, 130, 60)], (40, 100, 40)), "按钮"))
-    # The chat-group bar of table rooms (ControlUnits 10, 28, 29, 30, 38).
-    room_bar = make_room_skin_fixtures.bar_control_units(os.path.dirname(skin))
-    return skin_file(1024, 700, frame + units + dialog_buttons + room_bar)
+    return skin_file(1024, 700, frame + units + dialog_buttons)
 
 
 def dialog_skin(skin):
@@ -313,7 +311,9 @@ def main():
     os.makedirs(skin, exist_ok=True)
     run_writer(make_list_fixtures, folder)
     run_writer(make_tab_fixtures, folder)
-    write_text(folder, "skin/SceneSkin.xml", scene_skin(skin))
+    # Table rooms' chat-group bar takes ControlUnits 10, 28, 29, 30 and 38.
+    room_bar = make_room_skin_fixtures.bar_control_units(folder)
+    write_text(folder, "skin/SceneSkin.xml", scene_skin(skin).replace("</DlgConfig>", room_bar + "</DlgConfig>"))
     make_room_skin_fixtures.write_frame(folder)
     make_table_fixtures.write_lobby_pictures(folder)
     write_text(folder, "skin/dlgbk.xml", dialog_skin(skin))
