@@ -8,7 +8,9 @@
 # display and logs in as "player" from its command line: pictures of the
 # logged-in main window (maximised, and restored at 1024 x 768) are written
 # into the build folder, their paths printed, and the lobby is closed again.
-# Either way the lobby opens the portal's web room in a tab.
+# Either way the lobby opens the portal's table room in a tab, where the
+# room server seats the user at table 1: the room starts the game (the
+# portal's stand-in game client, which only holds its connection).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,9 +22,9 @@ probe=$top/build/win/lobby/hall/tests/LumoWindowProbe.exe
 if [ "${1:-}" = "--session" ]; then
   gb() { printf '%s' "$1" | iconv -f utf-8 -t gb2312; }
   title=$(gb "Lumo游戏大厅")
-  # The lobby opens the portal's web room (tests/portal/portal_rooms.py)
+  # The lobby opens the portal's table room (tests/portal/portal_rooms.py)
   # once its window is up.
-  export LUMO_WEB_ROOM="2001|2|127.0.0.1|$LUMO_ROOM_PORT|$(gb "网页房间")|${LUMO_WEB_BASE}rooms/webroom.htm"
+  export LUMO_WEB_ROOM="2003|0|127.0.0.1|$LUMO_TABLE_ROOM_PORT|$(gb "棋牌房间")||standgame"
   cd "$lobby"
   if [ -n "${LUMO_USER_DISPLAY:-}" ]; then
     wine LumoGame.exe
@@ -38,6 +40,9 @@ if [ "${1:-}" = "--session" ]; then
   wine "$probe" place "$title" 0 0 1024 768
   sleep 2
   wine "$probe" picture "$title" "$folder" lobby-1024x768.bmp
+  # A lobby whose room runs a game does not close: the game ends first.
+  wine taskkill /f /im standgame.exe </dev/null >/dev/null 2>&1 || true
+  sleep 1
   wine "$probe" close "$title"
   wine "$probe" press "$title" "$(gb "关闭大厅")" 6
   wine "$probe" gone "$title" 15000 || true
@@ -49,7 +54,8 @@ fi
 
 scripts/setup.sh
 cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/win -j"$(nproc)" --target lumo_installed_lobby LumoWindowProbe WineFontSubstitutes
+cmake --build build/win -j"$(nproc)" --target lumo_installed_lobby LumoWindowProbe WineFontSubstitutes \
+  lumo_portal_game AppendIntegrityTag
 
 user_display=${DISPLAY:-}
 source scripts/wine-env.sh

@@ -1,10 +1,14 @@
 """The local test portal as an installed lobby meets it.
 
-Starts a web base, the two login servers and a room server on 127.0.0.1
-(with a web room and a chat room in the game tree, portal_rooms.py), and
-points an installed-lobby folder at them: SceneConfig.xml (the web
-base), PortalHosts.ini (the hosts of the lobby's built-in pages and notices)
-and, in the current Wine prefix, the hall's registry record.
+Starts a web base, the two login servers, a room server (a web room and a
+chat room in the game tree, portal_rooms.py) and the table rooms' server
+(a table room and a wealth room of the game "standgame") on 127.0.0.1, and
+points an installed-lobby folder at them: SceneConfig.xml (the web base),
+PortalHosts.ini (the hosts of the lobby's built-in pages and notices) and,
+in the current Wine prefix, the registry records of the hall and of the
+table game. The table game's folder lies beside the lobby's
+(<build>/standgame, written by the build): its wealth room's layout is
+tagged here with the project's tag tool.
 """
 
 import os
@@ -13,8 +17,10 @@ import subprocess
 import tempfile
 
 from login_server import LoginServer
-from portal_rooms import write_room_files, write_welcome_script
+from portal_rooms import (LOCKED_TABLE, TABLE_GAME, TABLE_PASSWORD, write_room_files, write_table_script,
+                          write_welcome_script)
 from room_server import RoomServer
+from table_room_server import TableRoomServer
 from web_base import WebBase
 
 HALL_KEY = r"HKLM\SOFTWARE\Corvantis\LumoGame\vidudezo"
@@ -65,7 +71,7 @@ def write_web_files(root, host, login_port):
         write_gb2312(os.path.join(pages, page + ".jsp"), '<r><Ret Value="1"/>%s</r>' % fields)
     write_gb2312(os.path.join(folder, "gamelist.xml"),
                  '<?xml version="1.0" encoding="gb2312"?>\r\n<gamelist><g i="21" c="150"/><g i="22" c="7"/>'
-                 '<g i="2001" c="12"/><g i="2002" c="3"/></gamelist>\r\n')
+                 '<g i="2001" c="12"/><g i="2002" c="3"/><g i="2003" c="4"/><g i="2004" c="2"/></gamelist>\r\n')
 
 
 def write_lobby_files(lobby, web_base, host):
@@ -78,16 +84,48 @@ def write_lobby_files(lobby, web_base, host):
         f.write("\n".join(lines) + "\n")
 
 
+def reg_add(key, name, kind, value):
+    subprocess.run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f"],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+def windows_path(path):
+    """Wine's drive Z: is the root of the machine's file system."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 def write_hall_record(lobby, version=113, region=0):
     """The hall's registry record in the current Wine prefix (WINEPREFIX)."""
-    def reg_add(name, kind, value):
-        subprocess.run(["wine", "reg", "add", HALL_KEY, "/v", name, "/t", kind, "/d", str(value), "/f"],
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    # Wine's drive Z: is the root of the machine's file system.
-    program = "Z:" + os.path.abspath(os.path.join(lobby, "LumoGame.exe")).replace("/", "\\")
     for name, value in (("VERSION", version), ("REGION", region), ("SITE", 0), ("DefaultGameType", 0)):
-        reg_add(name, "REG_DWORD", value)
-    reg_add("EXEPATH", "REG_SZ", program)
+        reg_add(HALL_KEY, name, "REG_DWORD", value)
+    reg_add(HALL_KEY, "EXEPATH", "REG_SZ", windows_path(os.path.join(lobby, "LumoGame.exe")))
+
+
+def table_game_folder(lobby):
+    """The game's default folder: beside the lobby's."""
+    return os.path.join(os.path.dirname(os.path.abspath(lobby)), TABLE_GAME)
+
+
+def write_table_game_record(lobby):
+    key = HALL_KEY.rsplit("\\", 1)[0] + "\\" + TABLE_GAME
+    reg_add(key, "VERSION", "REG_DWORD", 1)
+    reg_add(key, "EXEPATH", "REG_SZ", windows_path(os.path.join(table_game_folder(lobby), TABLE_GAME + ".exe")))
+
+
+def prepare_table_game(lobby):
+    """Tags the game's layout (the wealth room checks the tag) and lets the
+    stand-in program hold its connection while the lobby runs."""
+    game = table_game_folder(lobby)
+    plain = os.path.join(game, "vidudezo", "HallConfig.plain.xml")
+    tool = os.path.join(os.path.dirname(os.path.abspath(lobby)), "lobby", "net", "tools", "AppendIntegrityTag.exe")
+    if not os.path.exists(plain) or not os.path.exists(tool):
+        return
+    layout = os.path.join(game, "vidudezo", "HallConfig.xml")
+    shutil.copyfile(plain, layout)
+    subprocess.run(["wine", tool, windows_path(layout)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    with open(os.path.join(game, TABLE_GAME + ".script"), "w") as script:
+        script.write("hold 86400000\n")
 
 
 class LobbyPortal:
@@ -113,7 +151,11 @@ class LobbyPortal:
         write_web_files(self.web_root, host, self.login.port)
         self.room = RoomServer(self.state).start()
         self.started.append(self.room)
-        write_room_files(self.web_root, self.room.port, self.web.url)
+        table_state = os.path.join(self.state, "tables")
+        os.makedirs(table_state)
+        self.tables = TableRoomServer(table_state, [LOCKED_TABLE], TABLE_PASSWORD).start()
+        self.started.append(self.tables)
+        write_room_files(self.web_root, self.room.port, self.web.url, self.tables.port)
         # The tree names this run's room server, under the login's unchanged
         # tree code: an earlier run's copy in the lobby folder would be kept.
         stale = os.path.join(self.lobby, "gametree.xml")
@@ -123,15 +165,19 @@ class LobbyPortal:
         # meets the portal's users.
         for user_id in (-1, self.login.user_id, second.user_id):
             write_welcome_script(self.state, user_id)
+            write_table_script(table_state, user_id)
         write_lobby_files(self.lobby, self.web.url, host)
         if self.registry:
             write_hall_record(self.lobby)
+            write_table_game_record(self.lobby)
+            prepare_table_game(self.lobby)
         return self
 
     def environment(self):
         return dict(os.environ, LUMO_WEB_BASE=self.web.url, LUMO_WEB_PORT=str(self.web.port),
                     LUMO_WEB_ROOT=self.web_root, LUMO_LOGIN_PORT=str(self.login.port),
-                    LUMO_ROOM_PORT=str(self.room.port), LUMO_PEER_STATE=self.state)
+                    LUMO_ROOM_PORT=str(self.room.port), LUMO_TABLE_ROOM_PORT=str(self.tables.port),
+                    LUMO_PEER_STATE=self.state)
 
     def __exit__(self, *exc):
         for peer in reversed(self.started):

@@ -1,6 +1,7 @@
-"""The rooms of the local test portal: a web room and a chat room in the
-game tree file (lumogameconfig/gametree.xml), the web room's page, and what
-the room server plays to a lobby that enters them (a room-server script).
+"""The rooms of the local test portal: a web room and a chat room, and a
+table room and a wealth room of the table game "standgame", in the game tree
+file (lumogameconfig/gametree.xml), the web room's page, and what the room
+servers play to a lobby that enters them (room-server scripts).
 """
 
 import os
@@ -12,6 +13,18 @@ CHAT_ROOM_ID = 2002
 WEB_ROOM_NAME = "网页房间"
 CHAT_ROOM_NAME = "聊天房间"
 
+# The table game's rooms, served by a room server of their own
+# (table_room_server.py); the wealth room plays for a base of 100 game coins.
+TABLE_GAME = "standgame"
+TABLE_ROOM_ID = 2003
+WEALTH_ROOM_ID = 2004
+TABLE_ROOM_NAME = "棋牌房间"
+WEALTH_ROOM_NAME = "财富房间"
+TABLE_COUNT = 12
+LOCKED_TABLE = 3
+TABLE_PASSWORD = "1234"
+STAKED_TABLE, TABLE_STAKE = 5, 300
+
 # Who the lobby meets in a portal room: id, nickname, game coins, level, experience.
 PORTAL_USERS = ((3001, "张三", 500, 1, 900), (3002, "李四", 800, 3, 20), (3003, "王五", 120, 0, 5))
 
@@ -21,7 +34,7 @@ def write_gb2312(path, text):
         f.write(text.encode("gb2312"))
 
 
-def tree_file(room_port, web_base):
+def tree_file(room_port, web_base, table_port):
     return ('<?xml version="1.0" encoding="gb2312"?>\r\n'
             '<gamelist id="1" text="Lumo游戏" mycode="7">\r\n'
             ' <grouptype id="10" text="休闲游戏" catalog="3">\r\n'
@@ -32,8 +45,16 @@ def tree_file(room_port, web_base):
             '   <game id="%d" text="%s" ip="127.0.0.1" port="%d"/>\r\n'
             '  </gametype>\r\n'
             ' </grouptype>\r\n'
+            ' <grouptype id="11" text="棋牌游戏" catalog="3">\r\n'
+            '  <gametype id="202" text="测试棋牌" name="%s" type="0" max_players="100">\r\n'
+            '   <game id="%d" text="%s" ip="127.0.0.1" port="%d"/>\r\n'
+            '   <game id="%d" text="%s" ip="127.0.0.1" port="%d" basemoney="100"/>\r\n'
+            '  </gametype>\r\n'
+            ' </grouptype>\r\n'
             '</gamelist>\r\n' % (WEB_ROOM_ID, WEB_ROOM_NAME, room_port, web_base,
-                                 CHAT_ROOM_ID, CHAT_ROOM_NAME, room_port))
+                                 CHAT_ROOM_ID, CHAT_ROOM_NAME, room_port,
+                                 TABLE_GAME, TABLE_ROOM_ID, TABLE_ROOM_NAME, table_port,
+                                 WEALTH_ROOM_ID, WEALTH_ROOM_NAME, table_port))
 
 
 WEB_ROOM_PAGE = ('<html><head><meta http-equiv="Content-Type" content="text/html; charset=gb2312">'
@@ -42,11 +63,11 @@ WEB_ROOM_PAGE = ('<html><head><meta http-equiv="Content-Type" content="text/html
                  '<h2>欢迎来到网页房间</h2>\r\n<p>这是本地测试门户的网页房间。</p>\r\n</body></html>\r\n')
 
 
-def write_room_files(web_root, room_port, web_base):
-    """The tree file with the two rooms and the web room's page, under the web base's folder."""
+def write_room_files(web_root, room_port, web_base, table_port):
+    """The tree file with the rooms and the web room's page, under the web base's folder."""
     folder = os.path.join(web_root, "lumogameconfig")
     os.makedirs(folder, exist_ok=True)
-    write_gb2312(os.path.join(folder, "gametree.xml"), tree_file(room_port, web_base))
+    write_gb2312(os.path.join(folder, "gametree.xml"), tree_file(room_port, web_base, table_port))
     os.makedirs(os.path.join(web_root, "rooms"), exist_ok=True)
     write_gb2312(os.path.join(web_root, "rooms", "webroom.htm"), WEB_ROOM_PAGE)
 
@@ -86,3 +107,35 @@ def welcome_script(user_id):
 def write_welcome_script(state_dir, user_id):
     with open(os.path.join(state_dir, "room-script-%d.txt" % user_id), "w") as script:
         script.write("\n".join(welcome_script(user_id)) + "\n")
+
+
+def seated(user_id, table, seat, stake=0):
+    return Writer(13).int(user_id).short(table).short(seat).byte(int(table == LOCKED_TABLE)).int(stake).byte(0)
+
+
+def table_script(user_id):
+    """What a lobby that enters a table room meets: the portal's users, the
+    stake unit, twelve tables (one locked, one staked), two players at table
+    0 and one playing at table 4; after the net-speed probe and the table
+    conditions the user is seated at table 0, and a while later one of the
+    table's players leaves."""
+    reply = Writer(2).int(len(PORTAL_USERS) + 1)
+    user_record(reply, user_id, "我", 1000, 0, 0)
+    for user in PORTAL_USERS:
+        user_record(reply, *user)
+    options = Writer(105).byte(0).int(100).int(0).int(0).int(180)
+    tables = Writer(7).int(TABLE_COUNT)
+    for table in range(TABLE_COUNT):
+        tables.short(table).byte(int(table == LOCKED_TABLE)).int(TABLE_STAKE if table == STAKED_TABLE else 0)
+    first, second, third = (user[0] for user in PORTAL_USERS)
+    before = [reply, options, tables, seated(first, 0, 0), seated(second, 0, 2), seated(third, 4, 1),
+              Writer(63).int(third).int(5)]
+    lines = ["send " + package.package().hex() for package in before]
+    lines += ["wait 84", "send " + seated(user_id, 0, 1).package().hex(), "sleep 3000",
+              "send " + Writer(47).int(second).short(0).short(2).byte(0).int(0).package().hex()]
+    return lines
+
+
+def write_table_script(state_dir, user_id):
+    with open(os.path.join(state_dir, "room-script-%d.txt" % user_id), "w") as script:
+        script.write("\n".join(table_script(user_id)) + "\n")

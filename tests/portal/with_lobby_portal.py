@@ -6,13 +6,16 @@
 Before the command: a web base (serving lumogameconfig/config.xml with the
 first login server and the upgrade server, and gamelist.xml), two login
 servers (see login_server.py; plain accounts log in without loan or
-anti-addiction flags) and a room server on 127.0.0.1; DIR gets
-SceneConfig.xml and PortalHosts.ini pointing at them, and the current Wine
-prefix the hall's registry record (VERSION 113, REGION 0, SITE 0,
-DefaultGameType 0, EXEPATH). The command finds the peers in the environment:
+anti-addiction flags), a room server and the table rooms' server
+(table_room_server.py) on 127.0.0.1; DIR gets SceneConfig.xml and
+PortalHosts.ini pointing at them, and the current Wine prefix the hall's
+registry record (VERSION 113, REGION 0, SITE 0, DefaultGameType 0, EXEPATH)
+and the table game's (lobby_portal.py). The command finds the peers in the
+environment:
 
     LUMO_WEB_BASE, LUMO_WEB_PORT, LUMO_WEB_ROOT (the served folder),
-    LUMO_LOGIN_PORT, LUMO_ROOM_PORT, LUMO_PEER_STATE (the peers' records).
+    LUMO_LOGIN_PORT, LUMO_ROOM_PORT, LUMO_TABLE_ROOM_PORT,
+    LUMO_PEER_STATE (the peers' records).
 
 The exit status is the command's; a command that outlives the timeout is
 killed and fails.

@@ -2,8 +2,11 @@
 """Writes what the lobby's windows load into an installed-lobby folder:
 
   skin/SceneSkin.xml   the main window's frame (DlgBKUnit), the places and
-                       faces of its controls (Unit 0-23) and the buttons of
-                       every other dialog (ControlUnit 2, 3, 4, 35);
+                       faces of its controls (Unit 0-23), the buttons of
+                       every other dialog (ControlUnit 2, 3, 4, 35) and of
+                       table rooms' chat-group bar (10, 28, 29, 30, 38);
+  skin/room*.bmp       the frame round a table room's tables;
+  pic/                 the tables' hand, number plate, lock and pattern;
   skin/dlgbk.xml       the frame of the other dialogs, also the upgrade
                        agent's (it paints from dlgbk.xml, buttons from
                        SceneSkin.xml);
@@ -29,9 +32,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "tests"))
 
 sys.path.insert(0, os.path.join(HERE, "..", "login", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "room", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "room", "table", "tests"))
 
 import make_list_fixtures  # noqa: E402  scroll bars, faces
 import make_login_fixtures  # noqa: E402  user figures
+import make_room_skin_fixtures  # noqa: E402  table rooms' frame and chat-group bar
+import make_table_fixtures  # noqa: E402  table rooms' lobby pictures
 import make_tab_fixtures  # noqa: E402  tab strips, search bar
 from make_skin_fixtures import MAGENTA, bmp_bytes  # noqa: E402
 
@@ -465,7 +472,11 @@ def main():
     os.makedirs(skin, exist_ok=True)
     run_writer(make_list_fixtures, folder)
     run_writer(make_tab_fixtures, folder)
-    write_text(folder, "skin/SceneSkin.xml", scene_skin(skin))
+    # Table rooms' chat-group bar takes ControlUnits 10, 28, 29, 30 and 38.
+    room_bar = make_room_skin_fixtures.bar_control_units(folder)
+    write_text(folder, "skin/SceneSkin.xml", scene_skin(skin).replace("</DlgConfig>", room_bar + "</DlgConfig>"))
+    make_room_skin_fixtures.write_frame(folder)
+    make_table_fixtures.write_lobby_pictures(folder)
     write_text(folder, "skin/dlgbk.xml", dialog_skin(skin))
     write_bitmap(folder, "Pic/game.bmp", game_images())
     write_text(folder, "config/phrase.xml", phrases())

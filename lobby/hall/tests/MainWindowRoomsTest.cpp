@@ -8,6 +8,8 @@
 #undef MainWindowTest
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "RoomTestSupport.h"
@@ -15,6 +17,8 @@
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
 #include "room/panels/DlgChatGroup.h"
+#include "room/window/DlgFindSeat.h"
+#include "store/GameRegistry.h"
 #include "ui/tabs/TabCore.h"
 
 namespace {
@@ -176,6 +180,83 @@ TEST_F(MainWindowRooms, ClickingATabShowsItsPageAndThePaneFollows)
     EXPECT_FALSE(::IsWindowVisible(splitter));
     EXPECT_TRUE(::IsWindowVisible(*m_main->FindRoom(381)));
     EXPECT_FALSE(::IsWindowVisible(*m_main->FindRoom(382)));
+}
+
+TEST_F(MainWindowRooms, ARoomsFindSeatDialogShowsOnlyWithItsTab)
+{
+    const int me = 5191;
+    LogIn(me, OwnUserOnly(me));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(391), nullptr));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(392), nullptr));
+    std::vector<HWND> dialogs;
+    for (int id : {391, 392}) {
+        CDlgRoom* room = m_main->FindRoom(id);
+        ASSERT_TRUE(PumpUntil([&] { return room->GetOwnUser() != nullptr; }));
+        room->OpenFindSeat();
+        ASSERT_TRUE(room->GetFindSeat());
+        dialogs.push_back(room->GetFindSeat()->m_hWnd);
+    }
+    auto shown = [&] { return std::vector<bool>{::IsWindowVisible(dialogs[0]) != 0, ::IsWindowVisible(dialogs[1]) != 0}; };
+    m_main->SelectRoomTab(391);
+    EXPECT_EQ((std::vector<bool>{true, false}), shown());
+    m_main->SelectRoomTab(0);
+    EXPECT_EQ((std::vector<bool>{false, false}), shown());
+    m_main->SelectRoomTab(392);
+    EXPECT_EQ((std::vector<bool>{false, true}), shown());
+}
+
+// The test portal's table game lies beside the lobby's folder, its program
+// the stand-in game client, which records what it gets.
+TEST_F(MainWindowRooms, ARoomWhoseGameRunsStaysOpenAndTheBossKeyHidesTheGame)
+{
+    const int me = 5195;
+    std::string lobby = GetAppFolder();
+    lobby.pop_back();
+    const std::string game = lobby.substr(0, lobby.rfind('\\')) + "\\standgame\\";
+    auto setText = [](const char* component, const char* name, const std::string& text) {
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                                                   (std::string("SOFTWARE\\Corvantis\\LumoGame\\") + component).c_str(),
+                                                   0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+        ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>(text.size() + 1));
+        ::RegCloseKey(key);
+    };
+    setText("vidudezo", "EXEPATH", GetAppFolder() + "LumoGame.exe");
+    setText("standgame", "EXEPATH", game + "standgame.exe");
+    CGameRegistry record("standgame", 0);
+    ASSERT_TRUE(record.IsInstalled()) << "the build writes " << game;
+    ::DeleteFileA((game + "standgame.record").c_str());
+    std::ofstream(game + "standgame.script") << "wait 908\nwait 911\nexit 0\n";
+
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
+    auto tables = std::make_unique<CPackage>(RPK_TABLE_LIST, 1024);
+    tables->WriteInt(0).WriteShort(1).WriteByte(0).WriteInt(0);
+    script.Send(*tables);
+    auto seated = std::make_unique<CPackage>(RPK_USER_SEATED, 1024);
+    seated->WriteInt(me).WriteShort(1).WriteShort(0).WriteByte(0).WriteInt(0).WriteByte(0);
+    script.Send(*seated);
+    LogIn(me, script);
+    stRoomInfo& info = Room(395, ROOM_TABLES);
+    SetRoomText(info.szGameKey, "standgame");
+    ASSERT_TRUE(m_main->OpenRoom(&info, &record));
+    CDlgRoom* room = m_main->FindRoom(395);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetGameSocket() != nullptr; }, 15000)) << "the game connects";
+
+    EXPECT_FALSE(m_main->CloseRoom(395, FALSE));
+    EXPECT_EQ(std::vector<std::string>{"您在本房间打开了游戏,请先关闭游戏,再退出房间"}, messages.Texts());
+    EXPECT_EQ(std::vector<int>{395}, RoomTabs());
+    m_main->SendBossKeyToRooms();
+    std::string recorded;
+    ASSERT_TRUE(PumpUntil([&] {
+        std::ifstream file(game + "standgame.record");
+        recorded.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return recorded.find("exit 0") != std::string::npos;
+    }, 15000)) << recorded;
+    EXPECT_NE(std::string::npos, recorded.find("recv 908 ")) << "the refused close brings the game forward";
+    EXPECT_NE(std::string::npos, recorded.find("recv 911 ")) << "the boss key hides it";
 }
 
 TEST_F(MainWindowRooms, SevenRoomsAtMostAndAnOpenRoomOnlyGetsItsTabSelected)

@@ -187,9 +187,9 @@ void CViduDezoDlg::OnRoomTabShown(int roomId)
         Layout(client.right, client.bottom);
     }
     m_roomTabs.Invalidate();
-    // Each room's coin exchange goes and comes with its tab.
-    for (auto& [id, room] : m_rooms)
-        room->ShowCoinExchangeWithTab(static_cast<int>(id) == roomId);
+    // A room's own pop-ups (find-seat, coin exchange) show only with its tab.
+    for (const auto& [id, room] : m_rooms)
+        room->ShowRoomDialogs(static_cast<int>(id) == roomId);
 }
 
 int CViduDezoDlg::CloseRoom(int roomId, int force)
@@ -199,6 +199,10 @@ int CViduDezoDlg::CloseRoom(int roomId, int force)
         return TRUE;
     if (!force && !room->CanLeave()) {
         SkinMessageBoxId("您在本房间打开了游戏,请先关闭游戏,再退出房间", IDS_PRODUCT_TITLE, m_hWnd, MB_OK, 0);
+        // The game comes forward, as the message asks; the box may have
+        // outlived the room.
+        if (CDlgRoom* still = FindRoom(roomId))
+            still->StartOrActivateGame();
         return FALSE;
     }
     m_rooms.erase(static_cast<uint32_t>(roomId));
@@ -226,6 +230,12 @@ int CViduDezoDlg::CloseRoom(int roomId, int force)
     Layout(client.right, client.bottom);
     SetTimer(kTimerRepaint, 1);
     return TRUE;
+}
+
+void CViduDezoDlg::SendBossKeyToRooms()
+{
+    for (const auto& [id, room] : m_rooms)
+        room->HideGame();
 }
 
 void CViduDezoDlg::CloseAllRooms()

@@ -1,7 +1,7 @@
 // The README's run command shows a room of the local test portal before the
 // game tree opens rooms itself: LUMO_WEB_ROOM names the room as
-// "id|kind|host|port|name|page address", and the lobby opens it once, after
-// its login.
+// "id|kind|host|port|name|page address", a table room also its game's key as
+// a seventh field, and the lobby opens it once, after its login.
 #include "hall/window/ViduDezoDlg.h"
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "room/session/RoomInfo.h"
+#include "store/GameRegistry.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void CViduDezoDlg::OpenRunRoom()
     std::istringstream text(value);
     for (std::string field; std::getline(text, field, '|');)
         fields.push_back(field);
-    if (fields.size() != 6)
+    if (fields.size() != 6 && fields.size() != 7)
         return;
     m_pRunRoom = std::make_unique<stRoomInfo>();
     stRoomInfo& room = *m_pRunRoom;
@@ -36,5 +37,9 @@ void CViduDezoDlg::OpenRunRoom()
     room.nPort = std::atoi(fields[3].c_str());
     SetRoomText(room.szName, fields[4]);
     SetRoomText(room.szUrl, fields[5]);
-    OpenRoom(&room, nullptr);
+    if (fields.size() == 7) {
+        SetRoomText(room.szGameKey, fields[6]);
+        m_pRunGame = std::make_unique<CGameRegistry>(fields[6], 0);
+    }
+    OpenRoom(&room, m_pRunGame.get());
 }

@@ -83,7 +83,8 @@ public:
     WORD GetBossKey() const override;
     void SetBossKey(WORD value) override;
     WORD GetShowTopKey() const override;
-    void SendBossKeyToRooms() override {}  // the rooms' game clients come later
+    // Every room tells its game client to hide.
+    void SendBossKeyToRooms() override;
     void BringToFront() override;
     void ShowHintPopup(const std::string& text, int seconds, HWND target, UINT command, WPARAM value) override;
     void HideHintPopup() override;
@@ -306,6 +307,7 @@ private:
     std::map<uint32_t, CDlgRoom*> m_rooms;  // owned; released by CloseRoom
     int m_nMenuRoomId = 0;                  // the room of the tab menu
     std::unique_ptr<stRoomInfo> m_pRunRoom;  // the run command's room record
+    std::unique_ptr<CGameRegistry> m_pRunGame;  // and its game's, in a table room
     std::map<UINT, CSkinButton> m_buttons;
     CSkinTabCtrl m_roomTabs;
     CSkinTabCtrl m_categoryTabs;

@@ -24,6 +24,8 @@ bool LoadBitmapFile(const std::string& path, CBitmap& bitmap);
 
 // A copy of the bitmap at its own size, as a DIB section; the caller owns it.
 HBITMAP CopyBitmap(HBITMAP bitmap);
+// The bitmap's width and height; 0 x 0 for none.
+SIZE PictureSize(HBITMAP bitmap);
 
 // Draws the source rectangle stretched into the target rectangle, leaving
 // the target as it was where the source has the transparent colour. False

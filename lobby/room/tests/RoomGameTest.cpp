@@ -469,6 +469,32 @@ TEST_F(RoomGame, ARunningGameKeepsThePlayerUntilTheServerClosesTheRoom)
     EXPECT_FALSE(RecordHas("exit 0"));
 }
 
+TEST_F(RoomGame, APlayerLeavingTheOwnTableIsToldToTheGameClient)
+{
+    const int me = 4671;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000, 0}, {4672, "张三", 500, 1},
+                                                            {4673, "李四", 800, 1}}));
+    script.Send(*Seated(4672, 2, 1, 0)).Send(*Seated(4673, 5, 0, 0)).Send(*Seated(me, 2, 0, 0));
+    script.Wait(RPK_GAME_ROOM_DATA);
+    auto stoodUp = [](int32_t user, int16_t table, int16_t seat) {
+        auto package = std::make_unique<CPackage>(RPK_USER_STOOD_UP, 1024);
+        package->WriteInt(user).WriteShort(table).WriteShort(seat).WriteByte(0).WriteInt(0);
+        return package;
+    };
+    // Another table's player leaves, then one of the own table.
+    script.Send(*stoodUp(4673, 5, 0)).Send(*stoodUp(4672, 2, 1));
+    CDlgRoom* room = Enter(me, script, {"wait 904", "hold 300", "exit 0"});
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return RecordHas("exit 0"); }, 20000));
+    std::vector<int32_t> left;
+    for (const stGot& got : Got())
+        if (got.type == RPK_GAME_USER_LEFT)
+            left.push_back(got.Int(9));
+    EXPECT_EQ(std::vector<int32_t>{4672}, left);
+    EXPECT_EQ(-1, room->FindUser(4672)->nTable);
+}
+
 TEST_F(RoomGame, ACrashWithoutReentryIsAnEndWithoutAQuestion)
 {
     const int me = 4661;

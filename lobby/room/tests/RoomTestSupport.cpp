@@ -81,6 +81,8 @@ CDlgRoom* FakeHub::Open(stRoomInfo& info)
     room->SetHub(this);
     room->SetRoomInfo(&info);
     room->LoadRoomTables(pGame);
+    room->SetSkinConfig(pSceneSkin);
+    room->SetSkinConfig2(pDialogSkin);
     room->SetRoomName(info.szName);
     room->SetRoomPath(std::string("游戏大厅 > ") + info.szName);
     room->SetRoomId(info.nId);

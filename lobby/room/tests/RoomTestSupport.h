@@ -69,6 +69,9 @@ public:
     // The game record table rooms are opened with, and the personal settings.
     CGameRegistry* pGame = nullptr;
     const CSetting* pSetting = nullptr;
+    // The scene and dialog skins rooms are made with (none by default).
+    CSkinConfig* pSceneSkin = nullptr;
+    CSkinConfig* pDialogSkin = nullptr;
     // Runs on each room right after it was created.
     std::function<void(CDlgRoom&)> afterCreate;
     CZNetworkManager manager;

@@ -12,6 +12,7 @@
 #include "room/session/RoomInfo.h"
 #include "room/session/RoomSession.h"
 #include "room/table/view/TableView.h"
+#include "room/window/DlgChatGroupBar.h"
 #include "room/window/RoomReaper.h"
 #include "room/window/RoomWindowResource.h"
 #include "store/GameRegistry.h"
@@ -63,6 +64,8 @@ CDlgRoom::CDlgRoom(HWND parent) : CDialog(IDD_ROOM, parent) {}
 
 CDlgRoom::~CDlgRoom()
 {
+    DestroyFindSeat();
+    m_pGroupBar.reset();
     m_pSession.reset();
     m_pCoinExchange.reset();
     m_pWebView.reset();
@@ -127,9 +130,11 @@ BOOL CDlgRoom::OnInitDialog()
         m_splitterH.SetMinSizes(100, 200);
         m_splitterH.ShowWindow(SW_SHOW);
     }
+    LoadRoomSkin();
     SetupChatTabs();
     m_bBodyCreated = CreateBody();
     CreateSession();
+    CreateGroupBar();
     SetupSplitter();
     SetTimer(kKeepAliveTimer, m_nKeepAliveMs);
     SetTimer(kExitWatchTimer, m_nExitWatchMs);
@@ -242,8 +247,11 @@ void CDlgRoom::Layout(int cx, int cy)
     };
     if (m_pWebView)
         place(m_pWebView->GetPageWindow(), 0, 26, left - 3, cy - 26);
-    if (m_pTableView)
+    if (m_pTableView) {
         place(*m_pTableView, 7, 29, left - 17, cy - 32);
+        m_rcSkinFrame = RECT{0, 0, left - 3, cy};
+    }
+    PlaceGroupBar(left);
     int top = 0;
     if (m_nRoomKind == ROOM_CHAT) {
         top = m_nVoiceHeight;
@@ -276,6 +284,7 @@ void CDlgRoom::OnPaint()
     HBRUSH brush = ::CreateSolidBrush(kFreeAreaColour);
     ::FillRect(dc, &paint.rcPaint, brush);
     ::DeleteObject(brush);
+    PaintRoomSkin(dc);
     ::EndPaint(m_hWnd, &paint);
 }
 
@@ -323,6 +332,7 @@ int CDlgRoom::CloseSocket(CZSocket* socket)
 
 void CDlgRoom::LeaveRoom()
 {
+    DestroyFindSeat();
     m_bClosed = TRUE;
     if (m_pSession) {
         m_pSession->SendLeaveRoom();
@@ -333,6 +343,8 @@ void CDlgRoom::LeaveRoom()
     // The table view asks the game record: it goes first.
     m_pTableView.reset();
     m_pGame = nullptr;
+    if (m_pGroupBar)
+        m_pGroupBar->Release();
     m_pSkin = m_pSkin2 = nullptr;
     TerminateGame();
     // The panels' rows point at the user records: the panels go first.
@@ -427,7 +439,11 @@ void CDlgRoom::OnUserStateChanged(uint32_t userId, int32_t state, int16_t table,
     if (!user)
         return;
     const int16_t oldTable = user->nTable;
+    const bool wasSeated = IsSeatedAt(*user);
     ClearSeatMark(*user);
+    // The own game client hears of a player who leaves its table.
+    if ((wasSeated && (table != user->nTable || seat != user->nSeat)) || state == USER_IDLE)
+        OnUserLeftTable(userId);
     user->nState = state;
     if (state == USER_IDLE) {
         user->nTable = user->nSeat = -1;
@@ -452,6 +468,8 @@ void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
         return;
     const int16_t oldTable = user->nTable;
     ClearSeatMark(*user);
+    if (state == USER_IDLE)
+        OnUserLeftTable(userId);
     user->nState = state;
     if (state == USER_IDLE)
         user->nTable = user->nSeat = -1;

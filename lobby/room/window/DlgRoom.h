@@ -8,6 +8,7 @@
 // handler of the room still on the stack.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "Dialog.h"
 #include "hall/account/CoinExchangeOwner.h"
+#include "GdiObject.h"
 #include "net/wire/RoomServices.h"
 #include "room/core/RoomPackages.h"
 #include "room/core/RoomProps.h"
@@ -28,6 +30,8 @@
 
 class CDlgChatGroup;
 class CDlgCoinExchange;
+class CDlgChatGroupBar;
+class CDlgFindSeat;
 class CGameRegistry;
 class CRoomSession;
 class CSkinConfig;
@@ -108,6 +112,9 @@ public:
     // The table takes the highest state of the users seated at the user's
     // table.
     void UpdateTableState(uint32_t userId);
+    // A user leaves a table: the own game client hears of it when it was the
+    // own table (904); the user then has no table or seat.
+    void OnUserLeftTable(uint32_t userId);
     // The table password prompt of the server: OK sends the sit-down request
     // with the typed password and returns TRUE; Cancel returns FALSE.
     BOOL AskTablePassword(int table, int seat, const std::string& prompt);
@@ -196,6 +203,30 @@ public:
     // 914 {0, L币, game coins} to the game client too.
     HWND GetCoinExchangeOwnerWindow() const override { return m_hWnd; }
     void SendCoinsToGame(int32_t gameCoins, int32_t prepaid, BOOL tellGame) override;
+    // The find-seat dialog (DlgRoomFindSeat.cpp): made on first use, shown
+    // with the room's tab, gone with the room.
+    void OpenFindSeat();
+    // Exactly one of the kinds is set; TRUE when the table view found a seat.
+    BOOL FindSeat(BOOL oneEmpty, BOOL twoEmpty, BOOL occupied, BOOL emptyTable);
+    void SitDownFromFindSeat();
+    // 1 when the table view was asked, 0 when refused, else the own state.
+    int StandUp();
+    // The dialog ends: the room no longer shows or deletes it.
+    void ForgetFindSeat(CDlgFindSeat* dialog);
+    CDlgFindSeat* GetFindSeat() const { return m_pFindSeat; }
+    // The room's own pop-ups show with its tab and hide with another's.
+    void ShowRoomDialogs(BOOL shown);
+
+    // The chat-group bar over the tables and the skinned frame round the
+    // body (DlgRoomSkin.cpp).
+    CSkinConfig* GetSceneSkin() const { return m_pSkin; }
+    CDlgChatGroupBar* GetGroupBar() const { return m_pGroupBar.get(); }
+    // A button of the bar, by its control id.
+    void OnGroupBarCommand(UINT id);
+    // Where the frame is painted (client coordinates).
+    const RECT& GetSkinFrame() const { return m_rcSkinFrame; }
+    // Paints the frame from the nine pictures of the skin folder.
+    void PaintRoomSkin(HDC dc);
 
     // Closed by the hub: packages are ignored from now on.
     BOOL IsClosed() const { return m_bClosed; }
@@ -285,6 +316,8 @@ private:
     void MarkSeat(const stRoomUser& user);
     void ClearSeatMark(const stRoomUser& user);
     void SetTableStateOf(int table);
+    // Seated (waiting, ready or playing) at a table.
+    static bool IsSeatedAt(const stRoomUser& user);
     // Asks the player to choose the stake as the first at a table.
     BOOL ChooseStake(int32_t& stake);
     void CreateSession();
@@ -356,6 +389,20 @@ private:
     UINT m_nStartGuardMs = kStartGuardMs;
     int m_nRestartSeconds = kRestartSeconds;
     std::map<int16_t, int32_t> m_tableStakes;
+
+    void LoadRoomSkin();
+    void CreateGroupBar();
+    void PlaceGroupBar(int left);
+    void CloseFromGroupBar();
+    std::unique_ptr<CDlgChatGroupBar> m_pGroupBar;
+    // Top left, top middle, top right, bottom left, bottom middle, bottom
+    // right, middle left, middle right, middle.
+    std::array<CBitmap, 9> m_skinPictures;
+    std::array<SIZE, 9> m_skinSizes = {};
+    RECT m_rcSkinFrame = {0, 0, 0, 0};
+
+    CDlgFindSeat* m_pFindSeat = nullptr;  // deletes itself with its window
+    void DestroyFindSeat();
 
     int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;

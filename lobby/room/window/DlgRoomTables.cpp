@@ -88,6 +88,22 @@ void CDlgRoom::ClearSeatMark(const stRoomUser& user)
         m_pTableView->ClearSeat(user.nTable, user.nSeat);
 }
 
+bool CDlgRoom::IsSeatedAt(const stRoomUser& user)
+{
+    return user.nTable >= 0 && IsSeatedState(user.nState);
+}
+
+void CDlgRoom::OnUserLeftTable(uint32_t userId)
+{
+    stRoomUser* user = FindUserRecord(userId);
+    const stRoomUser* own = GetOwnUser();
+    if (m_nRoomKind != ROOM_TABLES || !user || !own)
+        return;
+    if (user->nTable >= 0 && user->nTable == own->nTable && m_pSession)
+        m_pSession->SendUserLeftTableToGame(userId);
+    user->nTable = user->nSeat = -1;
+}
+
 void CDlgRoom::UpdateTableState(uint32_t userId)
 {
     const stRoomUser* user = FindUser(userId);

@@ -20,7 +20,10 @@ the folders, "nohall" has no HallInfo, "comment" has a comment after the
 second seat, "nochips" no RichGameConfig.
 
 With --corpus FOLDER the layouts are written there as fuzzing seeds instead;
-with --alter FILE one byte of the file's body is changed.
+with --alter FILE one byte of the file's body is changed. With --game FOLDER
+one game folder of the "table" layout is written (the test portal's table
+game): FOLDER/vidudezo/ with HallConfig.xml and HallConfig.plain.xml (the
+portal tags the wealth room's copy), the pictures and rank.xml.
 Pictures key transparency with magenta.
 """
 import os
@@ -180,7 +183,35 @@ def alter_one_byte(path):
     write(path, bytes(data))
 
 
+def write_game(folder, file_names=("HallConfig.xml",), layout=None):
+    """One game's vidudezo folder: its pictures and the layout under each name."""
+    folder = os.path.join(folder, "vidudezo")
+    for picture, pixels in game_pictures().items():
+        write(os.path.join(folder, picture), bmp_bytes(pixels))
+    for file_name in file_names:
+        write(os.path.join(folder, file_name), layout or hall_config())
+
+
+def write_lobby_pictures(root):
+    """The table pictures of the lobby's program folder."""
+    write(os.path.join(root, "pic", "ok.bmp"), bmp_bytes(check_mark()))
+    write(os.path.join(root, "pic", "num.bmp"), bmp_bytes(plate()))
+    write(os.path.join(root, "pic", "lock.bmp"), bmp_bytes(lock()))
+    write(os.path.join(root, "pic", "pattern.bmp"), bmp_bytes(pattern()))
+    write(os.path.join(root, "pic", "table", "seat3.bmp"), bmp_bytes(chair((150, 150, 160), (90, 90, 100))))
+
+
+def rank_file():
+    """Level titles by score: up to 100, up to 1000, above."""
+    items = '<rank name="新手" max_score="100"/><rank name="入门" max_score="1000"/><rank name="高手"/>'
+    return ('<?xml version="1.0" encoding="gb2312"?>\r\n<ranks>%s</ranks>\r\n' % items).encode("gb2312")
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--game":
+        write_game(argv[2], ("HallConfig.xml", "HallConfig.plain.xml"))
+        write(os.path.join(argv[2], "vidudezo", "rank.xml"), rank_file())
+        return 0
     if len(argv) == 3 and argv[1] == "--alter":
         alter_one_byte(argv[2])
         return 0
@@ -190,11 +221,7 @@ def main(argv):
                 write(os.path.join(argv[2], name + ".xml"), data)
         return 0
     root = argv[1]
-    write(os.path.join(root, "pic", "ok.bmp"), bmp_bytes(check_mark()))
-    write(os.path.join(root, "pic", "num.bmp"), bmp_bytes(plate()))
-    write(os.path.join(root, "pic", "lock.bmp"), bmp_bytes(lock()))
-    write(os.path.join(root, "pic", "pattern.bmp"), bmp_bytes(pattern()))
-    write(os.path.join(root, "pic", "table", "seat3.bmp"), bmp_bytes(chair((150, 150, 160), (90, 90, 100))))
+    write_lobby_pictures(root)
     # The lobby's scroll bar, for the pictures.
     bars = os.path.join(root, "skin", "scrollbar")
     write(os.path.join(bars, "VertScrollBar.bmp"), bmp_bytes(track(True)))
@@ -202,10 +229,7 @@ def main(argv):
     write(os.path.join(bars, "turn_up.bmp"), bmp_bytes(arrow(True, "up")))
     write(os.path.join(bars, "turn_down.bmp"), bmp_bytes(arrow(True, "down")))
     for game, (file_name, data) in LAYOUTS.items():
-        folder = os.path.join(root, "games", game, "vidudezo")
-        for picture, pixels in game_pictures().items():
-            write(os.path.join(folder, picture), bmp_bytes(pixels))
-        write(os.path.join(folder, file_name), data)
+        write_game(os.path.join(root, "games", game), (file_name,), data)
     return 0
 
 

@@ -20,18 +20,10 @@ constexpr int kPageStep = 40;
 // The search focus grows its inset by this much each tick.
 constexpr int kFocusShrink = 30;
 
-SIZE BitmapSize(const CBitmap& bitmap)
-{
-    BITMAP info = {};
-    if (!bitmap.GetSafeHandle() || !bitmap.GetBitmap(&info))
-        return {0, 0};
-    return {info.bmWidth, info.bmHeight};
-}
-
 // Draws the whole bitmap at (x, y) in its own size, magenta left out.
 void DrawPicture(HDC dc, HDC source, const CBitmap& bitmap, int x, int y)
 {
-    const SIZE size = BitmapSize(bitmap);
+    const SIZE size = PictureSize(bitmap);
     if (size.cx <= 0 || size.cy <= 0)
         return;
     HGDIOBJ old = ::SelectObject(source, bitmap.GetSafeHandle());
@@ -225,7 +217,7 @@ void CTableView::OnPaint()
 void CTableView::Draw(HDC dc, const RECT& client)
 {
     HDC source = ::CreateCompatibleDC(dc);
-    const SIZE tile = BitmapSize(m_pattern);
+    const SIZE tile = PictureSize(m_pattern);
     if (tile.cx > 0 && tile.cy > 0) {
         HGDIOBJ old = ::SelectObject(source, m_pattern.GetSafeHandle());
         TileBitmap(dc, 0, 0, client.right, client.bottom, source, 0, 0, tile.cx, tile.cy, SRCCOPY);
@@ -280,8 +272,8 @@ void CTableView::DrawTable(HDC dc, HDC source, const CGameTable& table, int x, i
     DrawPicture(dc, source, picture, tableX, tableY);
 
     if (table.bLocked) {
-        const SIZE tableSize = BitmapSize(picture);
-        const SIZE lockSize = BitmapSize(m_lock);
+        const SIZE tableSize = PictureSize(picture);
+        const SIZE lockSize = PictureSize(m_lock);
         DrawPicture(dc, source, m_lock, tableX + (tableSize.cx - lockSize.cx) / 2,
                     tableY + (tableSize.cy - lockSize.cy) / 2);
     }

@@ -95,6 +95,14 @@ public:
         m_nLastFoundTable = table;
         m_nFoundSeat = seat;
     }
+    // Where the player sat before the find-seat dialog's stand-up.
+    void SetPreviousSeat(int table, int seat)
+    {
+        m_nPreviousTable = table;
+        m_nPreviousSeat = seat;
+    }
+    int GetPreviousTable() const { return m_nPreviousTable; }
+    int GetPreviousSeat() const { return m_nPreviousSeat; }
     void JoinInviterTable(int table, const std::string& password);
     void JoinUserTable(const stRoomUser& user);
 
@@ -179,6 +187,8 @@ private:
 
     int m_nLastFoundTable = -1;
     int m_nFoundSeat = -1;
+    int m_nPreviousTable = -1;
+    int m_nPreviousSeat = -1;
     int m_nFocusX = 0;
     int m_nFocusY = 0;
     int m_nFocusStep = 0;
