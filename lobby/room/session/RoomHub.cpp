@@ -40,7 +40,7 @@ void RunRoomCloseRequest(IRoomHub& hub, LPARAM posted)
         if (hub.IsSchoolEdition()) {
             SkinMessageBox(request->strMessage, "提示", hub.GetOwnerWindow(), MB_OK, 0);
         } else if (SkinMessageBox(request->strMessage, "提示", hub.GetOwnerWindow(), MB_YESNO, 0) == IDYES) {
-            hub.OpenRoom(request->pRoomInfo, request->pGame);
+            hub.OpenRoom(request->pRoomInfo.get(), request->pGame);
         }
         break;
     }

@@ -70,8 +70,10 @@ struct stRoomCloseRequest
     BOOL bForce = FALSE;
     enRoomCloseNotice nNotice = CLOSE_SILENTLY;
     std::string strMessage;
-    // For the re-entry: the game tree's records, which outlive the room.
-    stRoomInfo* pRoomInfo = nullptr;
+    // For the re-entry: a copy of the room's record (the room, and with it
+    // the record it kept, is gone when the request runs); the game's
+    // registry record is the game tree's.
+    std::shared_ptr<stRoomInfo> pRoomInfo;
     CGameRegistry* pGame = nullptr;
 };
 

@@ -164,7 +164,10 @@ BOOL FakeHub::SelectRoomTab(int roomId)
 BOOL FakeHub::OpenRoom(stRoomInfo* room, CGameRegistry*)
 {
     events.push_back("OpenRoom " + std::to_string(room ? room->nId : 0));
-    return room && Open(*room) != nullptr;
+    if (!room)
+        return FALSE;
+    reopened.push_back(std::make_unique<stRoomInfo>(*room));
+    return Open(*reopened.back()) != nullptr;
 }
 
 void FakeHub::ShowNotice(const std::string& text, int importance)

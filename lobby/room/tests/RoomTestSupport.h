@@ -65,6 +65,9 @@ public:
     std::vector<int> tabs;
     // What the rooms asked of the hub, with the message boxes, in order.
     std::vector<std::string> events;
+    // The records of rooms opened again, which the hub keeps as the main
+    // window's rooms keep theirs (the close request's copy goes with it).
+    std::vector<std::unique_ptr<stRoomInfo>> reopened;
     UINT nKeepAliveMs = CDlgRoom::kKeepAliveMs;
     // The game record table rooms are opened with, and the personal settings.
     CGameRegistry* pGame = nullptr;

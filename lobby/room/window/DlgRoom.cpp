@@ -621,7 +621,8 @@ void CDlgRoom::OnConnectionLost()
     request.bForce = TRUE;
     request.nNotice = CLOSE_AND_OFFER_REENTRY;
     request.strMessage = text;
-    request.pRoomInfo = m_pRoomInfo;
+    if (m_pRoomInfo)
+        request.pRoomInfo = std::make_shared<stRoomInfo>(*m_pRoomInfo);
     request.pGame = m_pGame;
     RequestClose(request);
 }
