@@ -329,35 +329,30 @@ AnsweredMatchDialog* OpenMatchDialog(HWND owner, IAdminRoomHub* hub)
     return dialog;
 }
 
-// The texts of a list view's rows: the columns of a row joined by ",".
-std::vector<std::string> ListRows(HWND dialog, int list)
+// The dialog's list view of that id.
+CListCtrl& List(HWND dialog, int id)
 {
-    HWND view = ::GetDlgItem(dialog, list);
-    const int columns = static_cast<int>(
-        ::SendMessageA(reinterpret_cast<HWND>(::SendMessageA(view, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
+    return *static_cast<CListCtrl*>(CWindow::FromHandle(::GetDlgItem(dialog, id)));
+}
+
+// The texts of a list view's rows: the columns of a row joined by ",".
+std::vector<std::string> ListRows(HWND dialog, int id)
+{
+    const CListCtrl& list = List(dialog, id);
+    const int columns = Header_GetItemCount(list.GetHeaderCtrl());
     std::vector<std::string> rows;
-    for (int row = 0; row < ::SendMessageA(view, LVM_GETITEMCOUNT, 0, 0); ++row) {
+    for (int row = 0; row < list.GetItemCount(); ++row) {
         std::string line;
-        for (int column = 0; column < columns; ++column) {
-            char text[256] = {};
-            LVITEMA item = {};
-            item.iSubItem = column;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            ::SendMessageA(view, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-            line += (column ? "," : "") + std::string(text);
-        }
+        for (int column = 0; column < columns; ++column)
+            line += (column ? "," : "") + list.GetItemText(row, column);
         rows.push_back(line);
     }
     return rows;
 }
 
-void SelectRow(HWND dialog, int list, int row)
+void SelectRow(HWND dialog, int id, int row)
 {
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED;
-    item.state = LVIS_SELECTED;
-    ::SendDlgItemMessageA(dialog, list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    List(dialog, id).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 void AddRule(HWND dialog, int games, int points)
