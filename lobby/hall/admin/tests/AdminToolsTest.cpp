@@ -1,11 +1,6 @@
 // The administrator's tools in the lobby's main window, against the test
 // portal's room server: the bar a login shows to administrators, its menu,
 // its match request through the current room, and a picture of the bar.
-// The network tests' support has a main-window fixture of its own name.
-#define MainWindowTest HallMainWindowTest
-#include "HallWindowSupport.h"
-#undef MainWindowTest
-
 #include "AdminTestSupport.h"
 #include "hall/admin/DlgAdminBar.h"
 #include "hall/panels/WebStartControl.h"
