@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "RoomTestSupport.h"
-#include "net/wire/CurrentUser.h"
 #include "room/core/RoomPackageType.h"
 
 // The boxes and tips recorded; the tips also reach the main window's hint
@@ -71,21 +70,13 @@ protected:
     virtual void LogIn(int userId, const RoomScript& script)
     {
         script.WriteFor(userId);
-        g_CurrentUser = stCurrentUser();
-        g_CurrentUser.nUserId = userId;
-        g_CurrentUser.strAccount = "user" + std::to_string(userId);
-        g_CurrentUser.info.strNickName = "我";
-        g_CurrentUser.info.dwGameCoin = 1000;
+        LogInAsTestUser(userId);
     }
     // A room of the portal's room server, kept by the test.
     stRoomInfo& Room(int roomId, int kind = ROOM_WEB)
     {
         stRoomInfo& info = rooms[roomId];
-        info.nId = roomId;
-        SetRoomText(info.szHost, "127.0.0.1");
-        info.nPort = PeerPort("LUMO_ROOM_PORT");
-        SetRoomText(info.szName, "测试房间" + std::to_string(roomId));
-        info.nKind = kind;
+        SetPortalRoom(info, roomId, "测试房间" + std::to_string(roomId), kind);
         return info;
     }
     // The own user alone, then the list that ends the room's waiting tip.
