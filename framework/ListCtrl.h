@@ -78,6 +78,12 @@ public:
         return SetItem(item);
     }
     UINT GetItemState(int row, UINT mask) const { return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, row, mask)); }
+    // The next row after `start` (-1: from the first) with the state flags
+    // (LVNI_SELECTED, ...); -1 when there is none.
+    int GetNextItem(int start, UINT flags) const
+    {
+        return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(start), flags));
+    }
     BOOL SetItemState(int row, UINT state, UINT mask)
     {
         LVITEMA item = {};

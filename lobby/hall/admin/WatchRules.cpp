@@ -1,5 +1,7 @@
 #include "hall/admin/WatchRules.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +10,16 @@ namespace {
 constexpr int kShortestPeriod = 60, kLongestPeriod = 1800;
 constexpr int kFewestCycles = 2, kMostCycles = 10;
 constexpr size_t kMostUrlCharacters = 511;
+
+constexpr int kSecondsPerMinute = 60;
+
+// The leading decimal of the text as atoi reads it, held within int's range
+// (atoi's own result is undefined outside it).
+int LeadingNumber(const char* text)
+{
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -19,8 +31,8 @@ void SplitWatchParameter(const char* parameter, int& minutes, int& count)
     const char* dash = std::strchr(parameter, '-');
     if (!dash)
         return;
-    minutes = std::atoi(parameter);
-    count = std::atoi(dash + 1);
+    minutes = LeadingNumber(parameter);
+    count = LeadingNumber(dash + 1);
 }
 
 stWatchPlan MakeWatchPlan(int periodSeconds, int cyclesPerReport)
@@ -31,6 +43,14 @@ stWatchPlan MakeWatchPlan(int periodSeconds, int cyclesPerReport)
     if (cyclesPerReport >= kFewestCycles && cyclesPerReport <= kMostCycles)
         plan.nCyclesPerReport = cyclesPerReport;
     return plan;
+}
+
+stWatchPlan WatchPlanFromParameter(const char* parameter)
+{
+    int minutes = 0, count = 0;
+    SplitWatchParameter(parameter, minutes, count);
+    const long long seconds = static_cast<long long>(minutes) * kSecondsPerMinute;
+    return MakeWatchPlan(static_cast<int>(std::clamp<long long>(seconds, INT_MIN, INT_MAX)), count);
 }
 
 std::string FormatWatchResults(const std::vector<stWatchResult>& results)

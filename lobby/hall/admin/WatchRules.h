@@ -32,13 +32,18 @@ struct stWatchPlan
     int nCyclesPerReport = 5;
 };
 
-// "<minutes>-<count>": the minutes (atoi of the whole text) and the count
-// (atoi after the first "-"); both 0 without a "-".
+// "<minutes>-<count>": the minutes (the leading decimal of the whole text)
+// and the count (that after the first "-"); both 0 without a "-". Numbers
+// beyond int's range are held at its ends.
 void SplitWatchParameter(const char* parameter, int& minutes, int& count);
 
 // The period is taken from 60 to 1800 seconds, the cycles from 2 to 10;
 // outside those the defaults stay.
 stWatchPlan MakeWatchPlan(int periodSeconds, int cyclesPerReport);
+
+// The plan of a watch parameter: its minutes as seconds (no overflow for
+// any number of minutes) and its count, within the limits above.
+stWatchPlan WatchPlanFromParameter(const char* parameter);
 
 // "3;5;0(7|9);": each code, with its two values in brackets when either is
 // not 0, and a ";" after each.

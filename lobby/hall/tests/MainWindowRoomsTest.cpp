@@ -2,10 +2,7 @@
 // server: entering, the seven-room limit, an open room's tab, closing a
 // tab, refused and unanswered entries, a lost connection, and a picture of
 // the lobby with a room open.
-// The network tests' support has a main-window fixture of its own name.
-#define MainWindowTest HallMainWindowTest
-#include "HallWindowSupport.h"
-#undef MainWindowTest
+#include "RoomHubTestSupport.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,77 +22,22 @@ namespace {
 
 constexpr int kHallVersion = 5;
 
-// The boxes and tips recorded; the tips also reach the main window's hint
-// pop-up, whose end posts the enter-room timeout.
-class HubMessages : public RoomMessages
-{
-public:
-    CViduDezoDlg* pMain = nullptr;
-
-    void ShowStatusTip(const std::string& text, int seconds, HWND target, UINT command, WPARAM value) override
-    {
-        RoomMessages::ShowStatusTip(text, seconds, target, command, value);
-        if (pMain)
-            pMain->ShowHintPopup(text, seconds, target, command, value);
-    }
-    void CloseStatusTip() override
-    {
-        RoomMessages::CloseStatusTip();
-        if (pMain)
-            pMain->HideHintPopup();
-    }
-};
-
-class MainWindowRooms : public HallMainWindowTest
+class MainWindowRooms : public RoomHubTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WSADATA data;
-        ::WSAStartup(MAKEWORD(2, 2), &data);
-    }
-
+    void BeforeMainWindow() override { g_HallTimings.enterRoomWaitSeconds = 1; }
     void SetUp() override
     {
-        HallMainWindowTest::SetUp();
-        ASSERT_NE(0, PeerPort("LUMO_ROOM_PORT")) << "run under tests/portal/with_net_peers.py";
-        g_HallTimings.enterRoomWaitSeconds = 1;
-        SetUserMessages(&messages);
-        messages.pEvents = &events;
-        OpenMainWindow();
-        messages.pMain = m_main.get();
+        RoomHubTest::SetUp();
         g_HallRecord.nVersion = kHallVersion;
         g_HallRecord.nSite = 9;
     }
     void TearDown() override
     {
-        messages.pMain = nullptr;
-        HallMainWindowTest::TearDown();
-        PumpFor(50);  // rooms released late go now
-        SetUserMessages(nullptr);
+        RoomHubTest::TearDown();
         g_HallTimings = stHallTimings();
     }
 
-    // Logs in as the user; rooms then play the script after type 1.
-    void LogIn(int userId, const RoomScript& script)
-    {
-        script.WriteFor(userId);
-        g_CurrentUser = stCurrentUser();
-        g_CurrentUser.nUserId = userId;
-        g_CurrentUser.strAccount = "user" + std::to_string(userId);
-        g_CurrentUser.info.strNickName = "我";
-        g_CurrentUser.info.dwGameCoin = 1000;
-    }
-    stRoomInfo& Room(int roomId, int kind = ROOM_WEB)
-    {
-        stRoomInfo& info = rooms[roomId];
-        info.nId = roomId;
-        SetRoomText(info.szHost, "127.0.0.1");
-        info.nPort = PeerPort("LUMO_ROOM_PORT");
-        SetRoomText(info.szName, "测试房间" + std::to_string(roomId));
-        info.nKind = kind;
-        return info;
-    }
     // The room ids of the tabs after the hall's, in order.
     std::vector<int> RoomTabs()
     {
@@ -114,18 +56,6 @@ protected:
             rows.push_back(list.GetItemText(row, 0));
         return rows;
     }
-    // The own user alone, then the list that ends the room's waiting tip.
-    static RoomScript OwnUserOnly(int me)
-    {
-        RoomScript script;
-        script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
-        script.Send(*UserListPackage(RPK_USER_LIST, 0, {{me, "我", 1000}}));
-        return script;
-    }
-
-    HubMessages messages;
-    std::vector<std::string> events;
-    std::map<int, stRoomInfo> rooms;
 };
 
 TEST_F(MainWindowRooms, EnteringOpensATabAndListsTheUsersOwnFirst)

@@ -15,12 +15,6 @@
 #include "hall/start/StartBlock.h"
 #include "hall/start/ViduDezoApp.h"
 
-namespace {
-
-constexpr int kSecondsPerMinute = 60;
-
-}  // namespace
-
 BOOL CViduDezoDlg::IsLoginWatchMode() const
 {
     const stStartBlock& block = TheLobbyApp().m_startBlock;
@@ -31,9 +25,8 @@ void CViduDezoDlg::StartLoginWatch()
 {
     if (!IsLoginWatchMode())
         return;
-    int minutes = 0, count = 0;
-    SplitWatchParameter(TheLobbyApp().m_startBlock.szWatchParam, minutes, count);
-    m_loginWatch.Init(m_hWnd, minutes * kSecondsPerMinute, count);
+    const stWatchPlan plan = WatchPlanFromParameter(TheLobbyApp().m_startBlock.szWatchParam);
+    m_loginWatch.Init(m_hWnd, plan.nPeriodSeconds, plan.nCyclesPerReport);
     m_loginWatch.SetReportHost(PortalHosts().watch);
     m_loginWatch.Start();
     ShowLoginDialog();

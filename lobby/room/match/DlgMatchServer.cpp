@@ -23,43 +23,6 @@ constexpr int32_t kMatchSignal = 103, kMatchSettingsSent = 102;
 constexpr char kCaption[] = "设置比赛服务器";
 constexpr size_t kMostPlayerLineBytes = 255;
 
-void InsertColumn(HWND list, int index, const char* title, int width)
-{
-    LVCOLUMNA column = {};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.pszText = const_cast<char*>(title);
-    column.cx = width;
-    ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-}
-
-void SetCell(HWND list, int row, int column, const std::string& text)
-{
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = const_cast<char*>(text.c_str());
-    ::SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
-int AppendRow(HWND list, const std::string& text)
-{
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    item.pszText = const_cast<char*>(text.c_str());
-    return static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-}
-
-std::string CellText(HWND list, int row, int column)
-{
-    char text[256] = {};
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 std::string NumberOrEmpty(int32_t value)
 {
     return value < 0 ? std::string() : std::to_string(value);
@@ -113,18 +76,18 @@ BOOL CDlgMatchServer::OnInitDialog()
 {
     CDialog::OnInitDialog();
     ::CheckDlgButton(m_hWnd, IDC_MATCH_AUTO_SEATING, m_match.m_bAutoSeating ? BST_CHECKED : BST_UNCHECKED);
-    HWND rules = GetDlgItem(IDC_MATCH_RULES);
-    HWND players = GetDlgItem(IDC_MATCH_PLAYERS);
-    for (HWND list : {rules, players})
-        ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    InsertColumn(rules, 0, "获胜规则", 300);
-    InsertColumn(players, 0, "用户名", 200);
-    InsertColumn(players, 1, "桌号", 55);
-    InsertColumn(players, 2, "座号", 50);
+    m_ruleList.SubclassDlgItem(IDC_MATCH_RULES, m_hWnd);
+    m_playerList.SubclassDlgItem(IDC_MATCH_PLAYERS, m_hWnd);
+    for (CListCtrl* list : {&m_ruleList, &m_playerList})
+        list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    m_ruleList.InsertColumn(0, "获胜规则", LVCFMT_LEFT, 300);
+    m_playerList.InsertColumn(0, "用户名", LVCFMT_LEFT, 200);
+    m_playerList.InsertColumn(1, "桌号", LVCFMT_LEFT, 55);
+    m_playerList.InsertColumn(2, "座号", LVCFMT_LEFT, 50);
     SetPickers(IDC_MATCH_START_DATE, IDC_MATCH_START_TIME, m_match.m_nStartTime);
     SetPickers(IDC_MATCH_END_DATE, IDC_MATCH_END_TIME, m_match.m_nEndTime);
     SetPickers(IDC_MATCH_LATE_DATE, IDC_MATCH_LATE_TIME, m_match.m_nLateTime);
-    ::SendMessageA(players, LVM_DELETEALLITEMS, 0, 0);
+    m_playerList.DeleteAllItems();
     for (const auto& [name, seat] : m_match.m_players)
         AppendPlayerRow(name, seat);
     ::CheckDlgButton(m_hWnd, IDC_MATCH_MIN_GAMES, m_match.m_bMinGamesRanking ? BST_CHECKED : BST_UNCHECKED);
@@ -167,24 +130,16 @@ std::string CDlgMatchServer::ItemText(UINT id) const
 
 void CDlgMatchServer::FillRules()
 {
-    HWND rules = GetDlgItem(IDC_MATCH_RULES);
-    ::SendMessageA(rules, LVM_DELETEALLITEMS, 0, 0);
+    m_ruleList.DeleteAllItems();
     for (const stWinRule& rule : m_match.m_rules)
-        AppendRow(rules, FormatWinRule(rule));
+        m_ruleList.InsertItem(m_ruleList.GetItemCount(), FormatWinRule(rule));
 }
 
 void CDlgMatchServer::AppendPlayerRow(const std::string& name, const stMatchSeat& seat)
 {
-    HWND players = GetDlgItem(IDC_MATCH_PLAYERS);
-    const int row = AppendRow(players, name);
-    SetCell(players, row, 1, NumberOrEmpty(seat.nTable));
-    SetCell(players, row, 2, NumberOrEmpty(seat.nSeat));
-}
-
-int CDlgMatchServer::SelectedRow(UINT list) const
-{
-    return static_cast<int>(::SendDlgItemMessageA(m_hWnd, static_cast<int>(list), LVM_GETNEXTITEM,
-                                                  static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const int row = m_playerList.InsertItem(m_playerList.GetItemCount(), name);
+    m_playerList.SetItemText(row, 1, NumberOrEmpty(seat.nTable));
+    m_playerList.SetItemText(row, 2, NumberOrEmpty(seat.nSeat));
 }
 
 BOOL CDlgMatchServer::OnCommand(UINT code, UINT id, HWND control)
@@ -221,7 +176,7 @@ void CDlgMatchServer::AddRule()
 
 void CDlgMatchServer::RemoveRule()
 {
-    const int row = SelectedRow(IDC_MATCH_RULES);
+    const int row = m_ruleList.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0 || row >= static_cast<int>(m_match.m_rules.size()))
         return;
     m_match.m_rules.erase(m_match.m_rules.begin() + row);
@@ -265,12 +220,11 @@ void CDlgMatchServer::AddPlayer()
 
 void CDlgMatchServer::RemovePlayer()
 {
-    const int row = SelectedRow(IDC_MATCH_PLAYERS);
+    const int row = m_playerList.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0)
         return;
-    HWND players = GetDlgItem(IDC_MATCH_PLAYERS);
-    if (m_match.RemovePlayer(CellText(players, row, 0).c_str()))
-        ::SendMessageA(players, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
+    if (m_match.RemovePlayer(m_playerList.GetItemText(row, 0).c_str()))
+        m_playerList.DeleteItem(row);
 }
 
 void CDlgMatchServer::ImportPlayers()

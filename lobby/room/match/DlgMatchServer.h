@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Dialog.h"
+#include "ListCtrl.h"
 #include "room/match/MatchInfo.h"
 
 class CPackage;
@@ -58,7 +59,6 @@ protected:
 private:
     void FillRules();
     void AppendPlayerRow(const std::string& name, const stMatchSeat& seat);
-    int SelectedRow(UINT list) const;
     void AddRule();
     void RemoveRule();
     void AddPlayer();
@@ -71,4 +71,6 @@ private:
 
     IAdminRoomHub* m_pHub;
     CMatchInfo m_match;
+    CListCtrl m_ruleList;
+    CListCtrl m_playerList;
 };

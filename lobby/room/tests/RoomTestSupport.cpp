@@ -326,3 +326,21 @@ std::vector<std::vector<uint8_t>> ReceivedPackages(int userId, int type)
     }
     return packages;
 }
+
+void LogInAsTestUser(int userId)
+{
+    g_CurrentUser = stCurrentUser();
+    g_CurrentUser.nUserId = userId;
+    g_CurrentUser.strAccount = "user" + std::to_string(userId);
+    g_CurrentUser.info.strNickName = "我";
+    g_CurrentUser.info.dwGameCoin = 1000;
+}
+
+void SetPortalRoom(stRoomInfo& room, int roomId, const std::string& name, int kind)
+{
+    room.nId = roomId;
+    SetRoomText(room.szHost, "127.0.0.1");
+    room.nPort = PeerPort("LUMO_ROOM_PORT");
+    SetRoomText(room.szName, name);
+    room.nKind = kind;
+}

@@ -150,3 +150,9 @@ std::vector<int> ReceivedTypes(int userId);
 std::vector<int> ReceivedLengths(int userId, int type);
 // The packages of the type the server got from the user, whole, in order.
 std::vector<std::vector<uint8_t>> ReceivedPackages(int userId, int type);
+
+// The lobby's login as the user: account "user<id>", nickname "我", 1000
+// coins; rooms then play the user's script.
+void LogInAsTestUser(int userId);
+// A room of the test portal's room server.
+void SetPortalRoom(stRoomInfo& room, int roomId, const std::string& name, int kind);

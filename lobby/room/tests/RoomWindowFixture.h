@@ -53,16 +53,8 @@ protected:
     CDlgRoom* Enter(int userId, const RoomScript& script, int kind = ROOM_WEB)
     {
         script.WriteFor(userId);
-        g_CurrentUser = stCurrentUser();
-        g_CurrentUser.nUserId = userId;
-        g_CurrentUser.strAccount = "user" + std::to_string(userId);
-        g_CurrentUser.info.strNickName = "我";
-        g_CurrentUser.info.dwGameCoin = 1000;
-        info.nId = userId % 1000 + 100;
-        SetRoomText(info.szHost, "127.0.0.1");
-        info.nPort = PeerPort("LUMO_ROOM_PORT");
-        SetRoomText(info.szName, "测试房间");
-        info.nKind = kind;
+        LogInAsTestUser(userId);
+        SetPortalRoom(info, userId % 1000 + 100, "测试房间", kind);
         return hub->Open(info);
     }
 

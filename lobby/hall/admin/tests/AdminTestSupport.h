@@ -1,45 +1,19 @@
-// Shared by the administrator tools' tests: the lobby's main window in the
-// test's own process with rooms on the test portal's room server, a login
-// as a given user (the hall login's steps after the reply), the
-// "admindll.dll" beside the program, and the boxes the code asks for.
+// Shared by the administrator tools' tests: the lobby's main window as the
+// hub of rooms on the test portal's room server, a login as a given user
+// (the hall login's steps after the reply), the "admindll.dll" beside the
+// program, and the system message boxes answered.
 #pragma once
 
-#include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "RoomTestSupport.h"
-#include "hall/window/ViduDezoDlg.h"
-#include "net/wire/CurrentUser.h"
-#include "room/core/RoomPackageType.h"
-
-// The boxes and tips recorded; the tips also reach the main window's hint
-// pop-up.
-class AdminMessages : public RoomMessages
-{
-public:
-    CViduDezoDlg* pMain = nullptr;
-
-    void ShowStatusTip(const std::string& text, int seconds, HWND target, UINT command, WPARAM value) override
-    {
-        RoomMessages::ShowStatusTip(text, seconds, target, command, value);
-        if (pMain)
-            pMain->ShowHintPopup(text, seconds, target, command, value);
-    }
-    void CloseStatusTip() override
-    {
-        RoomMessages::CloseStatusTip();
-        if (pMain)
-            pMain->HideHintPopup();
-    }
-};
+#include "RoomHubTestSupport.h"
 
 // Answers the next system message box of this thread with the button and
 // keeps its text; the box runs its own loop, which runs the timer.
 struct SystemBoxAnswer
 {
-    int button = IDOK;
+    explicit SystemBoxAnswer(int answerButton = IDOK) : button(answerButton) {}
+    int button;
     std::string text;
     bool shown = false;
 };
@@ -72,31 +46,17 @@ inline void AnswerNextSystemBox(SystemBoxAnswer& answer)
     });
 }
 
-class AdminWindowTest : public HallMainWindowTest
+class AdminWindowTest : public RoomHubTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WSADATA data;
-        ::WSAStartup(MAKEWORD(2, 2), &data);
-    }
-
     void SetUp() override
     {
-        HallMainWindowTest::SetUp();
-        ASSERT_NE(0, PeerPort("LUMO_ROOM_PORT")) << "run under tests/portal/with_net_peers.py";
-        SetUserMessages(&messages);
-        messages.pEvents = &events;
-        OpenMainWindow();
-        messages.pMain = m_main.get();
+        RoomHubTest::SetUp();
         SetAdminFile(true);
     }
     void TearDown() override
     {
-        messages.pMain = nullptr;
-        HallMainWindowTest::TearDown();
-        PumpFor(50);  // rooms released late go now
-        SetUserMessages(nullptr);
+        RoomHubTest::TearDown();
         SetAdminFile(false);
         g_CurrentUser = stCurrentUser();
     }
@@ -111,28 +71,12 @@ protected:
             ::DeleteFileA(target.c_str());
     }
 
-    // Logs in as the user: the steps of the hall login after its reply;
-    // rooms then play the script after type 1.
-    void LogIn(int userId, const RoomScript& script)
+    // The login, then the game list's load, which decides on the bar.
+    void LogIn(int userId, const RoomScript& script) override
     {
-        script.WriteFor(userId);
-        g_CurrentUser = stCurrentUser();
-        g_CurrentUser.nUserId = userId;
-        g_CurrentUser.strAccount = "user" + std::to_string(userId);
-        g_CurrentUser.info.strNickName = "我";
-        g_CurrentUser.info.dwGameCoin = 1000;
+        RoomHubTest::LogIn(userId, script);
         m_main->GameTree().LoadGameListThreadStart();
         PumpFor(100);
-    }
-    stRoomInfo& Room(int roomId)
-    {
-        stRoomInfo& info = rooms[roomId];
-        info.nId = roomId;
-        SetRoomText(info.szHost, "127.0.0.1");
-        info.nPort = PeerPort("LUMO_ROOM_PORT");
-        SetRoomText(info.szName, "测试房间" + std::to_string(roomId));
-        info.nKind = ROOM_WEB;
-        return info;
     }
     // Opens the room and waits until its user list arrived.
     CDlgRoom* Enter(int roomId)
@@ -142,20 +86,8 @@ protected:
         CDlgRoom* room = m_main->FindRoom(roomId);
         return PumpUntil([&] { return room->GetUserCount() >= 1; }) ? room : nullptr;
     }
-    // The own user alone.
-    static RoomScript OwnUserOnly(int me)
-    {
-        RoomScript script;
-        script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
-        script.Send(*UserListPackage(RPK_USER_LIST, 0, {{me, "我", 1000}}));
-        return script;
-    }
     static std::vector<uint8_t> Bytes(std::initializer_list<int> values)
     {
         return std::vector<uint8_t>(values.begin(), values.end());
     }
-
-    AdminMessages messages;
-    std::vector<std::string> events;
-    std::map<int, stRoomInfo> rooms;
 };

@@ -1,21 +1,19 @@
 // The administrator's tools in the lobby's main window, against the test
 // portal's room server: the bar a login shows to administrators, its menu,
 // its match request through the current room, and a picture of the bar.
-// The network tests' support has a main-window fixture of its own name.
-#define MainWindowTest HallMainWindowTest
-#include "HallWindowSupport.h"
-#undef MainWindowTest
-
 #include "AdminTestSupport.h"
 #include "hall/admin/DlgAdminBar.h"
 #include "hall/panels/WebStartControl.h"
+#include "net/util/LobbyText.h"
 #include "room/match/AdminDialogsResource.h"
 #include "room/match/DlgMatchServer.h"
 #include "room/match/DlgNotice.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -197,7 +195,9 @@ namespace {
 CMatchInfo ServerMatch()
 {
     CMatchInfo match;
-    const int32_t start = static_cast<int32_t>(std::time(nullptr)) + 3600;
+    // A fixed noon (2030-05-20 12:00 UTC): the answer and the expected
+    // package are built at different seconds.
+    const int32_t start = 1905508800;
     match.m_nStartTime = start;
     match.m_nLateTime = start + 120;
     match.m_nEndTime = start + 7200;
@@ -261,16 +261,8 @@ TEST_F(MatchServerTest, TheAnswerOpensTheDialogAndOkSendsTheMatchBack)
     expected.WriteInt(103).WriteInt(102);
     CMatchInfo match = ServerMatch();
     match.Write(expected, false);
-    ASSERT_EQ(expected.GetLength(), sent.size());
-    EXPECT_TRUE(std::equal(sent.begin() + 9, sent.begin() + 17, expected.GetBuffer() + 9)) << "103, 102";
-    CPackage back(const_cast<uint8_t*>(sent.data()));
-    int32_t skip = 0;
-    back.ReadInt(skip).ReadInt(skip);
-    CMatchInfo read;
-    ASSERT_TRUE(read.Read(back, false));
-    EXPECT_EQ(match.m_players.size(), read.m_players.size());
-    EXPECT_EQ(1u, read.m_rules.size());
-    EXPECT_EQ("欢迎参加比赛", read.m_strEntryHint);
+    expected.SetChecksum();  // as the connection sends it
+    EXPECT_EQ(std::vector<uint8_t>(expected.GetBuffer(), expected.GetBuffer() + expected.GetLength()), sent);
 }
 
 std::string ReadFile(const std::string& path)
@@ -279,13 +271,14 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The dialog on its own, with the file dialogs answered.
+// The dialog on its own, with the file dialogs and the confirmation answered.
 class AnsweredMatchDialog : public CDlgMatchServer
 {
 public:
     using CDlgMatchServer::CDlgMatchServer;
     std::string resultFile;
     std::string shown;
+    std::string importFile;
 
 protected:
     BOOL AskResultFile(std::string& path) override
@@ -294,17 +287,182 @@ protected:
         return TRUE;
     }
     void ShowResultFile(const std::string& path) override { shown = path; }
+    BOOL AskImportFile(std::string& path) override
+    {
+        path = importFile;
+        return TRUE;
+    }
+    int AskConfirmation() override { return IDYES; }
 };
 
-TEST_F(MatchServerTest, PlayerLinesAndSavedResults)
+// The current room as the dialog sees it: what it sends, kept.
+class RecordingRoomHub : public IAdminRoomHub
 {
-    auto* dialog = new AnsweredMatchDialog(*m_main, m_main.get());
+public:
+    std::vector<std::vector<uint8_t>> sent;
+
+    int SendToCurrentRoom(CPackage& package) override
+    {
+        sent.emplace_back(package.GetBuffer(), package.GetBuffer() + package.GetLength());
+        return 1;
+    }
+    int SendNoticeToCurrentRoom(int32_t, int32_t, int32_t, int32_t, const char*) override { return 0; }
+};
+
+// The dialog opened with the server's match, as the main window opens it.
+AnsweredMatchDialog* OpenMatchDialog(HWND owner, IAdminRoomHub* hub)
+{
+    auto* dialog = new AnsweredMatchDialog(owner, hub);
     auto answer = MatchAnswer();
     CPackage received(const_cast<uint8_t*>(answer->GetBuffer()));
     int32_t skip = 0;
     received.ReadInt(skip).ReadInt(skip);
-    ASSERT_TRUE(dialog->ReadMatch(received));
-    ASSERT_TRUE(dialog->Create(*m_main));
+    if (!dialog->ReadMatch(received) || !dialog->Create(owner)) {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
+// The dialog's list view of that id.
+CListCtrl& List(HWND dialog, int id)
+{
+    return *static_cast<CListCtrl*>(CWindow::FromHandle(::GetDlgItem(dialog, id)));
+}
+
+// The texts of a list view's rows: the columns of a row joined by ",".
+std::vector<std::string> ListRows(HWND dialog, int id)
+{
+    const CListCtrl& list = List(dialog, id);
+    const int columns = Header_GetItemCount(list.GetHeaderCtrl());
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        std::string line;
+        for (int column = 0; column < columns; ++column)
+            line += (column ? "," : "") + list.GetItemText(row, column);
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+void SelectRow(HWND dialog, int id, int row)
+{
+    List(dialog, id).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void AddRule(HWND dialog, int games, int points)
+{
+    ::SetDlgItemInt(dialog, IDC_MATCH_RULE_GAMES, static_cast<UINT>(games), FALSE);
+    ::SetDlgItemInt(dialog, IDC_MATCH_RULE_POINTS, static_cast<UINT>(points), FALSE);
+    ::SendMessageA(dialog, WM_COMMAND, IDC_MATCH_ADD_RULE, 0);
+}
+
+TEST_F(MatchServerTest, AFailedCheckKeepsTheDialogWithItsEditsAndSendsNothing)
+{
+    RecordingRoomHub hub;
+    AnsweredMatchDialog* dialog = OpenMatchDialog(*m_main, &hub);
+    ASSERT_TRUE(dialog);
+    const HWND window = *dialog;
+    // A preset-pairing match with a second rule.
+    ::CheckDlgButton(window, IDC_MATCH_AUTO_SEATING, BST_UNCHECKED);
+    AddRule(window, 5, 4);
+    EXPECT_EQ((std::vector<std::string>{"3局得2分", "5局得4分"}), ListRows(window, IDC_MATCH_RULES));
+    ::SetDlgItemTextA(window, IDC_MATCH_WIN_TEXT, "恭喜晋级");
+    messages.boxes.clear();
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    ASSERT_EQ(1u, messages.boxes.size());
+    EXPECT_EQ("对于预设对局比赛，不能设置多个规则", messages.boxes[0].strText);
+    EXPECT_EQ("提示", messages.boxes[0].strCaption);
+    EXPECT_EQ(MB_OK, messages.boxes[0].nType);
+    ASSERT_TRUE(::IsWindow(window)) << "the dialog stays open";
+    EXPECT_TRUE(hub.sent.empty());
+    EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(window, IDC_MATCH_AUTO_SEATING));
+    EXPECT_EQ(2u, ListRows(window, IDC_MATCH_RULES).size());
+    char text[64] = {};
+    ::GetDlgItemTextA(window, IDC_MATCH_WIN_TEXT, text, sizeof text);
+    EXPECT_STREQ("恭喜晋级", text);
+
+    // Without the second rule, and with the start five seconds later on the
+    // time picker alone, the match goes out and the dialog closes.
+    SelectRow(window, IDC_MATCH_RULES, 1);
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_REMOVE_RULE);
+    SYSTEMTIME clock = {};
+    ::SendDlgItemMessageA(window, IDC_MATCH_START_TIME, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&clock));
+    clock.wSecond = static_cast<WORD>(clock.wSecond + 5);
+    ::SendDlgItemMessageA(window, IDC_MATCH_START_TIME, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&clock));
+    dialog->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ(1u, messages.boxes.size());
+    EXPECT_FALSE(::IsWindow(window));
+    ASSERT_EQ(1u, hub.sent.size());
+    CPackage back(hub.sent[0].data());
+    int32_t signal = 0, kind = 0;
+    back.ReadInt(signal).ReadInt(kind);
+    EXPECT_EQ(103, signal);
+    EXPECT_EQ(102, kind);
+    CMatchInfo read;
+    ASSERT_TRUE(read.Read(back, false));
+    const CMatchInfo server = ServerMatch();
+    EXPECT_EQ(server.m_nStartTime + 5, read.m_nStartTime);
+    EXPECT_EQ(server.m_nLateTime, read.m_nLateTime);
+    EXPECT_EQ(0, read.m_bAutoSeating);
+    EXPECT_EQ(1u, read.m_rules.size());
+    EXPECT_EQ("恭喜晋级", read.m_strWinHint);
+}
+
+TEST_F(MatchServerTest, TheRemoveButtonsTakeTheSelectedRowAndNothingWithoutOne)
+{
+    AnsweredMatchDialog* dialog = OpenMatchDialog(*m_main, nullptr);
+    ASSERT_TRUE(dialog);
+    const HWND window = *dialog;
+    AddRule(window, 5, 4);
+    EXPECT_EQ((std::vector<std::string>{"alice,3,1", "bob,,"}), ListRows(window, IDC_MATCH_PLAYERS));
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_REMOVE_RULE);
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_REMOVE_PLAYER);
+    EXPECT_EQ(2u, dialog->Match().m_rules.size());
+    EXPECT_EQ(2u, ListRows(window, IDC_MATCH_RULES).size());
+    EXPECT_EQ(2u, dialog->Match().m_players.size());
+    EXPECT_EQ(2u, ListRows(window, IDC_MATCH_PLAYERS).size());
+
+    SelectRow(window, IDC_MATCH_RULES, 0);
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_REMOVE_RULE);
+    EXPECT_EQ((std::vector<std::string>{"5局得4分"}), ListRows(window, IDC_MATCH_RULES));
+    ASSERT_EQ(1u, dialog->Match().m_rules.size());
+    EXPECT_EQ(5, dialog->Match().m_rules[0].nGames);
+    SelectRow(window, IDC_MATCH_PLAYERS, 1);
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_REMOVE_PLAYER);
+    EXPECT_EQ((std::vector<std::string>{"alice,3,1"}), ListRows(window, IDC_MATCH_PLAYERS));
+    EXPECT_EQ(0u, dialog->Match().m_players.count("bob"));
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+}
+
+TEST_F(MatchServerTest, ImportAddsEachLineOfTheFileOnce)
+{
+    AnsweredMatchDialog* dialog = OpenMatchDialog(*m_main, nullptr);
+    ASSERT_TRUE(dialog);
+    const HWND window = *dialog;
+    const std::string file = GetAppFolder() + "上一轮出线.txt";
+    FILE* out = _wfopen(WideFromLobby(file).c_str(), L"wb");
+    ASSERT_TRUE(out);
+    std::fputs("carol,3,1\r\ndave\n\nalice,9,9\n张三\t4\t0", out);
+    std::fclose(out);
+    dialog->importFile = file;
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_IMPORT);
+    EXPECT_EQ((std::vector<std::string>{"alice,3,1", "bob,,", "carol,3,1", "dave,,", "张三,4,0"}),
+              ListRows(window, IDC_MATCH_PLAYERS));
+    EXPECT_EQ(5u, dialog->Match().m_players.size());
+    EXPECT_EQ(3, dialog->Match().m_players.at("alice").nTable) << "a listed name keeps its place";
+    ::DeleteFileW(WideFromLobby(file).c_str());
+
+    dialog->importFile = GetAppFolder() + "no-such-file.txt";
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_IMPORT);
+    EXPECT_EQ(5u, ListRows(window, IDC_MATCH_PLAYERS).size());
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+}
+
+TEST_F(MatchServerTest, PlayerLinesAndSavedResults)
+{
+    AnsweredMatchDialog* dialog = OpenMatchDialog(*m_main, m_main.get());
+    ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->AddPlayerLine("carol,3,1"));
     EXPECT_TRUE(dialog->AddPlayerLine("dave"));
     EXPECT_TRUE(dialog->AddPlayerLine("百分%s比"));

@@ -16,11 +16,12 @@ TEST(WatchRules, TheParameterGivesMinutesAndCountWithinTheirLimits)
     } cases[] = {
         {"1-3", 60, 3},     {"30-5", 1800, 5}, {"0-20", 180, 5},  {"30", 180, 5},
         {"31-10", 180, 10}, {"2-1", 120, 5},   {"-4", 180, 4},    {"", 180, 5},
+        // Minutes whose seconds pass int's end (wrapped, 104 s), numbers
+        // past int's range.
+        {"71582790-3", 180, 3}, {"9999999999999-3", 180, 3}, {"1-9999999999999", 60, 5},
     };
     for (const auto& c : cases) {
-        int minutes = -1, count = -1;
-        SplitWatchParameter(c.parameter, minutes, count);
-        const stWatchPlan plan = MakeWatchPlan(minutes * 60, count);
+        const stWatchPlan plan = WatchPlanFromParameter(c.parameter);
         EXPECT_EQ(c.period, plan.nPeriodSeconds) << c.parameter;
         EXPECT_EQ(c.cycles, plan.nCyclesPerReport) << c.parameter;
     }
