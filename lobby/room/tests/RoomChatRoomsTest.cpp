@@ -7,6 +7,7 @@
 
 #include "room/dialogs/DialogsResource.h"
 #include "room/panels/HotKeyState.h"
+#include "room/session/RoomSession.h"
 #include "store/Setting.h"
 #include "ui/dialogs/SmallDialogResource.h"
 #include "ui/tabs/TabCore.h"
@@ -67,11 +68,8 @@ protected:
         return "";
     }
     int Members(CDlgRoom* room, uint32_t chatId) { return room->FindChatPanel(chatId)->MemberList().GetItemCount(); }
-    void PostTab(CDlgRoom* room, UINT msg, uint32_t chatId)
-    {
-        room->PostMessage(msg, chatId, 0);
-        PumpFor(50);
-    }
+    // The tab control's message, handled before any package that follows.
+    void TabMessage(CDlgRoom* room, UINT msg, uint32_t chatId) { room->SendMessage(msg, chatId, 0); }
 };
 
 }  // namespace
@@ -153,4 +151,266 @@ TEST_F(RoomChatRooms, RowsFillTheVoiceListAndJoiningAsksThePasswordThenOpensTheT
         << "Cancel sends nothing";
     EXPECT_EQ(-1, List(room).FindRow(17)) << "removed from the list";
     EXPECT_TRUE(room->FindChatPanel(17)) << "the entered chat room stays open";
+}
+
+TEST_F(RoomChatRooms, ThreeChatRoomsFillARoomAndEightTheLobby)
+{
+    ASSERT_EQ(0, CDlgRoom::GetOpenChatRoomCount());
+    const int me = 4311;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4319, "管理员", 500}}));
+    script.Send(*RowList({{31, "一群", 4319, 2, 0, 0}, {32, "二群", 4319, 2, 0, 0}, {33, "三群", 4319, 2, 0, 0},
+                          {34, "四群", 4319, 2, 0, 0}}));
+    for (int id : {31, 32, 33})
+        script.Send(*Entered(id, "群" + std::to_string(id), 0, 4319, {4319, me}, {}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    CDlgRoom* room = Enter(me, script, ROOM_CHAT);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
+    EXPECT_EQ(3, CDlgRoom::GetOpenChatRoomCount());
+
+    DoubleClickRow(List(room), List(room).FindRow(34));
+    PumpFor(200);
+    ASSERT_EQ(1u, messages.boxes.size());
+    EXPECT_EQ("您在本房间已经加入太多的聊天群，请先退出不使用的群", messages.boxes[0].strText);
+    EXPECT_TRUE(JoinRequests(me).empty()) << "the fourth is not asked for";
+
+    // Two more rooms bring the lobby to eight.
+    std::vector<CDlgRoom*> others;
+    for (int user : {4312, 4313}) {
+        RoomScript more;
+        more.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{user, "我", 1000}, {4319, "管理员", 500}}));
+        const int count = user == 4312 ? 3 : 2;
+        for (int i = 0; i < count; ++i)
+            more.Send(*Entered(100 * (user - 4300) + i, "其他" + std::to_string(i), 0, 4319, {user}, {}));
+        more.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
+        others.push_back(Enter(user, more));
+        ASSERT_TRUE(others.back());
+        ASSERT_TRUE(PumpUntil([&] { return ChatShows(others.back(), "第二步"); }));
+    }
+    EXPECT_EQ(8, CDlgRoom::GetOpenChatRoomCount());
+    others[1]->CreateChatRoom();
+    ASSERT_EQ(2u, messages.boxes.size()) << "no dialog opens";
+    EXPECT_EQ("您在其他房间已经加入太多的聊天群，请先退出不使用的群", messages.boxes[1].strText);
+
+    // Leaving one through its tab makes room for the dialog.
+    messages.answer = [](const stShownBox& box) { return (box.nType & 0xF) == MB_YESNO ? IDYES : IDOK; };
+    TabMessage(room, WM_TAB_DBLCLK, 31);
+    EXPECT_EQ(7, CDlgRoom::GetOpenChatRoomCount());
+    bool opened = false;
+    WhenShown("创建聊天房间", [&](HWND dialog) {
+        opened = true;
+        Click(dialog, IDCANCEL);
+    });
+    others[1]->CreateChatRoom();
+    EXPECT_TRUE(opened);
+    PumpFor(100);
+    EXPECT_TRUE(ReceivedPackages(4313, RPK_GROUP_CREATE).empty()) << "cancelled";
+}
+
+TEST_F(RoomChatRooms, CreatingChecksTheNameAndTheServerAnswersEveryLobby)
+{
+    const int me = 4321;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4322, "丙", 500}}));
+    script.Wait(RPK_GROUP_CREATE);
+    script.Send(*Created(41, me, "我的群", 0, 1));
+    script.Send(*Created(42, 4322, "他的群", 0, 0));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    script.Wait(RPK_GROUP_CREATE);
+    script.Send(*CreateFailed(1, "新群"));
+    script.Send(*CreateFailed(2, "另一个"));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
+    CDlgRoom* room = Enter(me, script, ROOM_CHAT);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 2; }));
+
+    WhenShown("创建聊天房间", [&](HWND dialog) {
+        Click(dialog, IDOK);  // no name yet
+        ::SetDlgItemTextA(dialog, IDC_CHAT_ROOM_NAME, "我的群");
+        ::SetDlgItemTextA(dialog, IDC_CHAT_ROOM_PASSWORD, "12");
+        Click(dialog, IDOK);
+    });
+    room->CreateChatRoom();
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
+    ASSERT_TRUE(room->FindChatPanel(41));
+    EXPECT_FALSE(room->FindChatPanel(42)) << "another user's chat room opens no tab";
+    EXPECT_EQ(41u, room->GetCurrentChatId());
+    EXPECT_EQ(1, Members(room, 41)) << "the creator";
+    EXPECT_EQ((std::vector<std::string>{"我的群", "我", "1", "是"}), Row(room, 41));
+    EXPECT_EQ((std::vector<std::string>{"他的群", "丙", "1", "否"}), Row(room, 42));
+
+    // A name a tab carries is asked again.
+    int shown = 0;
+    std::function<void(HWND)> fill = [&](HWND dialog) {
+        ++shown;
+        ::SetDlgItemTextA(dialog, IDC_CHAT_ROOM_NAME, shown == 1 ? "我的群" : "新群");
+        ::SetDlgItemTextA(dialog, IDC_CHAT_ROOM_PASSWORD, "");
+        ::CheckDlgButton(dialog, IDC_CHAT_ROOM_VOICE, shown == 1 ? BST_UNCHECKED : BST_CHECKED);
+        if (shown == 1)
+            WhenShown("创建聊天房间", fill);
+        Click(dialog, IDOK);
+    };
+    WhenShown("创建聊天房间", fill);
+    room->CreateChatRoom();
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第二步"); }));
+    EXPECT_EQ(2, shown);
+    EXPECT_EQ((std::vector<std::string>{"聊天房间名称不能为空", "该聊天房间名字已存在,请修改",
+                                        "创建聊天房间'新群'失败。该房间已经有太多的群。", "创建聊天房间'另一个'失败。"}),
+              messages.Texts());
+
+    std::vector<std::string> requests;
+    for (auto& bytes : ReceivedPackages(me, RPK_GROUP_CREATE)) {
+        CGot got(bytes);
+        const std::string name = got.String();
+        const int voice = got.Byte();
+        requests.push_back(name + " " + std::to_string(voice) + " '" + got.String() + "'");
+    }
+    EXPECT_EQ((std::vector<std::string>{"我的群 0 '12'", "新群 1 ''"}), requests);
+}
+
+TEST_F(RoomChatRooms, ATabLeavesAfterYesAndAKickClosesItWithANotice)
+{
+    const int me = 4331;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {4332, "管理员", 500}, {4333, "丁", 500}}));
+    script.Send(*Entered(51, "甲群", 0, 4332, {4332, me, 4333}, {}));
+    script.Send(*Entered(52, "乙群", 0, 4332, {4332, me, 4333}, {}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    script.Wait(RPK_GROUP_LEAVE);
+    script.Send(*Left(52, 4333, 0, 4332, 2));
+    script.Send(*Left(52, me, 1, 4332, 1));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
+    EXPECT_EQ((std::vector<std::string>{" 大厅聊天室", "甲群", "乙群"}), TabNames(room));
+    EXPECT_EQ(2, CDlgRoom::GetOpenChatRoomCount());
+
+    // The room's own tab never closes.
+    TabMessage(room, WM_TAB_DBLCLK, 0);
+    TabMessage(room, WM_TAB_RBUTTONUP, 0);
+    EXPECT_TRUE(messages.boxes.empty());
+    // No keeps everything.
+    TabMessage(room, WM_TAB_DBLCLK, 51);
+    ASSERT_EQ(1u, messages.boxes.size());
+    EXPECT_EQ("您是否退出聊天房间'甲群'?", messages.boxes[0].strText);
+    EXPECT_EQ("退出聊天房间", messages.boxes[0].strCaption);
+    EXPECT_EQ(3, room->ChatTabs().GetItemCount());
+    EXPECT_EQ(2, CDlgRoom::GetOpenChatRoomCount());
+
+    messages.answer = [](const stShownBox& box) { return (box.nType & 0xF) == MB_YESNO ? IDYES : IDOK; };
+    TabMessage(room, WM_TAB_DBLCLK, 51);
+    EXPECT_EQ((std::vector<std::string>{" 大厅聊天室", "乙群"}), TabNames(room));
+    EXPECT_FALSE(room->FindChatPanel(51));
+    EXPECT_EQ(0u, room->GetCurrentChatId());
+    EXPECT_EQ(1, CDlgRoom::GetOpenChatRoomCount());
+
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第二步"); }));
+    EXPECT_EQ(std::vector<int32_t>{51}, FirstInts(me, RPK_GROUP_LEAVE)) << "the kick sends no leave";
+    EXPECT_EQ("您已经被管理员踢出聊天房间'乙群'", messages.boxes.back().strText);
+    EXPECT_EQ("踢出聊天房间", messages.boxes.back().strCaption);
+    EXPECT_EQ(std::vector<std::string>{" 大厅聊天室"}, TabNames(room));
+    EXPECT_EQ(0, CDlgRoom::GetOpenChatRoomCount());
+}
+
+TEST_F(RoomChatRooms, AMemberLeavingLeavesThePanelsList)
+{
+    const int me = 4336;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {4337, "管理员", 500}, {4338, "丁", 500}}));
+    script.Send(*Entered(53, "甲群", 0, 4337, {4337, me, 4338}, {}));
+    script.Send(*Left(53, 4338, 0, 4337, 2));
+    script.Send(*Left(53, 4337, 0, me, 1));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
+    ASSERT_TRUE(room->FindChatPanel(53));
+    EXPECT_EQ(1, Members(room, 53));
+    EXPECT_TRUE(room->FindChatPanel(53)->IsMember(me));
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(RoomChatRooms, PushToTalkAndVoiceActivitySendTheMicrophone)
+{
+    const int me = 4341;
+    CSetting setting;
+    setting.MicActiveType = 1;  // push-to-talk
+    hub->pSetting = &setting;
+    SetKeyStateReader(TalkKeyState);
+    CDlgChatGroup::SetClock(VoiceTicks);
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4342, "甲", 500}}));
+    script.Send(*Entered(61, "语音", 1, 4342, {4342, me}, {}));
+    script.Send(*Mic(61, 4342, 1));
+    script.Send(*Mic(61, me, 1));  // the own state is the panel's
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    script.Wait(RPK_GROUP_KICK);
+    script.Send(*Mic(61, 4342, 0));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
+    CDlgChatGroup* panel = room->FindChatPanel(61);
+    ASSERT_TRUE(panel);
+    EXPECT_NE(std::string::npos, MemberRow(room, 61, 4342).find("拿麦中..."));
+    EXPECT_EQ(std::string::npos, MemberRow(room, 61, me).find("拿麦中..."));
+    // One speaker at a time: the administrator removes the other one.
+    room->GetSession()->SendKickFromGroup(61, 4342);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第二步"); }));
+    CGot kick(ReceivedPackages(me, RPK_GROUP_KICK).at(0));
+    EXPECT_EQ(61, kick.Int());
+    EXPECT_EQ(4342, kick.Int());
+    EXPECT_EQ(std::string::npos, MemberRow(room, 61, 4342).find("拿麦中..."));
+
+    // The key goes down (a posted hot key: Wine fires real ones only with
+    // the X focus), then up.
+    g_bTalkKeyDown = true;
+    panel->PostMessage(WM_HOTKEY, ::GlobalFindAtomA(kHotKeyAtomName), 0);
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_MIC_STATE).size() == 1; }));
+    EXPECT_NE(std::string::npos, MemberRow(room, 61, me).find("拿麦中..."));
+    g_bTalkKeyDown = false;
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_MIC_STATE).size() == 2; }));
+
+    // Voice activation: talking takes it, two seconds of silence let go.
+    setting.MicActiveType = 0;
+    room->ReapplyVoiceKeys();
+    g_voiceTicks = 10000;
+    panel->SendMessage(WM_VOICE_ACTIVITY, 1, 0);
+    g_voiceTicks = 11000;
+    panel->SendMessage(WM_VOICE_ACTIVITY, 0, 0);
+    g_voiceTicks = 12100;
+    panel->SendMessage(WM_VOICE_ACTIVITY, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_MIC_STATE).size() == 4; }));
+    PumpFor(100);
+
+    std::vector<std::string> states;
+    for (auto& bytes : ReceivedPackages(me, RPK_MIC_STATE)) {
+        CGot got(bytes);
+        const int32_t chatId = got.Int();
+        states.push_back(std::to_string(chatId) + " " + std::to_string(got.Byte()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"61 1", "61 0", "61 1", "61 0"}), states);
+    hub->pSetting = nullptr;
+}
+
+TEST_F(RoomChatRooms, ClosingAllChatRoomsOfAConnectedRoomQuitsEachPanel)
+{
+    const int me = 4351;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4352, "甲", 500}}));
+    script.Send(*Entered(71, "甲群", 0, 4352, {4352, me}, {}));
+    script.Send(*Entered(72, "乙群", 0, 4352, {4352, me}, {}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
+    EXPECT_TRUE(room->CloseChatRoom(static_cast<uint32_t>(-1), FALSE));
+    EXPECT_EQ(0, room->ChatTabs().GetItemCount());
+    EXPECT_EQ(0, CDlgRoom::GetOpenChatRoomCount());
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_GROUP_QUIT).size() == 3; }));
+    std::vector<int32_t> quits = FirstInts(me, RPK_GROUP_QUIT);
+    std::sort(quits.begin(), quits.end());
+    EXPECT_EQ((std::vector<int32_t>{0, 71, 72}), quits) << "the room's own panel too";
 }
