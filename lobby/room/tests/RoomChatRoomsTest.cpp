@@ -414,3 +414,24 @@ TEST_F(RoomChatRooms, ClosingAllChatRoomsOfAConnectedRoomQuitsEachPanel)
     std::sort(quits.begin(), quits.end());
     EXPECT_EQ((std::vector<int32_t>{0, 71, 72}), quits) << "the room's own panel too";
 }
+
+TEST_F(RoomChatRooms, PictureOfAChatRoomsRoomWithItsListAndTabs)
+{
+    const int me = 4361;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 4,
+                                 {{me, "我", 1000, 1}, {4362, "小明", 800, 2, 1, 300}, {4363, "斗地主高手", 500, 3},
+                                  {4364, "夜猫子", 200, 0}}));
+    script.Send(*RowList({{81, "大厅闲聊", 4362, 3, 1, 0}, {82, "斗地主交流", 4363, 12, 0, 1}, {83, "夜聊", 4364, 1, 1, 1}}));
+    script.Send(*Entered(81, "大厅闲聊", 1, 4362, {4362, me, 4364}, {4362}));
+    script.Send(*Entered(82, "斗地主交流", 0, 4363, {4363, me}, {}));
+    script.Send(*ChatPackage(RPK_GROUP_CHAT, 4363, "今晚八点比赛，欢迎参加！", 180, 0, 0, 160, 82));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    CDlgRoom* room = Enter(me, script, ROOM_CHAT);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步") && room->FindChatPanel(82); }));
+    hub->ShowWindow(SW_SHOW);
+    PumpMessages(300);
+    WindowPicture(*hub).Save("room_chat_rooms.bmp");
+    EXPECT_EQ((std::vector<std::string>{" 大厅聊天室", "大厅闲聊", "斗地主交流"}), TabNames(room));
+}
