@@ -402,10 +402,14 @@ TEST_F(RoomChatRooms, ClosingAllChatRoomsOfAConnectedRoomQuitsEachPanel)
     script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4352, "甲", 500}}));
     script.Send(*Entered(71, "甲群", 0, 4352, {4352, me}, {}));
     script.Send(*Entered(72, "乙群", 0, 4352, {4352, me}, {}));
+    script.Send(*Entered(71, "甲群", 0, 4352, {4352, me}, {}));  // again: still one tab
+    script.Send(*Entered(0, "大厅", 0, 4352, {4352, me}, {}));    // the room's own stays
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
+    EXPECT_EQ((std::vector<std::string>{" 大厅聊天室", "甲群", "乙群"}), TabNames(room));
+    EXPECT_EQ(2, CDlgRoom::GetOpenChatRoomCount());
     EXPECT_TRUE(room->CloseChatRoom(static_cast<uint32_t>(-1), FALSE));
     EXPECT_EQ(0, room->ChatTabs().GetItemCount());
     EXPECT_EQ(0, CDlgRoom::GetOpenChatRoomCount());
@@ -434,4 +438,29 @@ TEST_F(RoomChatRooms, PictureOfAChatRoomsRoomWithItsListAndTabs)
     PumpMessages(300);
     WindowPicture(*hub).Save("room_chat_rooms.bmp");
     EXPECT_EQ((std::vector<std::string>{" 大厅聊天室", "大厅闲聊", "斗地主交流"}), TabNames(room));
+}
+
+TEST_F(RoomChatRooms, APasswordTypedAfterTheRoomClosedIsNotSent)
+{
+    const int me = 4371;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{me, "我", 1000}}));
+    script.Send(*JoinRefused(3, 17));
+    HWND roomWindow = nullptr;
+    int roomId = 0;
+    bool asked = false;
+    WhenShown("输入密码", [&](HWND dialog) {
+        asked = true;
+        hub->CloseRoom(roomId, TRUE);
+        EXPECT_TRUE(::IsWindow(roomWindow)) << "not deleted under its own prompt";
+        ::SetDlgItemTextA(dialog, IDC_PASSWORD_EDIT, "abc");
+        Click(dialog, IDOK);
+    });
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    roomWindow = *room;
+    roomId = room->GetRoomId();
+    ASSERT_TRUE(PumpUntil([&] { return asked && !::IsWindow(roomWindow); }));
+    PumpFor(200);
+    EXPECT_TRUE(JoinRequests(me).empty());
 }

@@ -51,6 +51,11 @@ void CDlgRoom::CreateVoiceGroupList()
 CDlgChatGroup* CDlgRoom::OpenChatRoom(uint32_t chatId, const std::string& name, BOOL addOwnUser, int mode,
                                       int ownerId)
 {
+    // A chat room entered again keeps its one panel and tab.
+    if (CDlgChatGroup* open = FindChatPanel(chatId)) {
+        SelectChatRoom(chatId);
+        return open;
+    }
     auto* panel = new CDlgChatGroup(static_cast<int>(chatId), name, this, mode);
     panel->SetOwnerId(ownerId == -1 ? g_CurrentUser.nUserId : ownerId);
     panel->Create(m_hWnd);
