@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -134,6 +135,12 @@ private:
     void OnGroupMemberLeft(CPackage& package);
     void OnGroupRemoved(CPackage& package);
     void OnJoinGroupReply(CPackage& package);
+    // Asks the user about the inviter's invitation, one question per
+    // inviter: Yes accepts, No or the countdown refuses (1 when it ran out);
+    // an inviter not in the room, or already asked, is ignored.
+    void AskInvitation(int32_t inviterId, std::set<int32_t>& pending, const char* caption,
+                       const std::function<std::string(const stRoomUser&)>& question,
+                       const std::function<void(uint8_t)>& refuse, const std::function<void()>& accept);
     void OnTableInvite(CPackage& package);
     void OnGroupInvite(CPackage& package);
     void OnInviteReply(CPackage& package, BOOL table);

@@ -60,6 +60,32 @@ BOOL CRoomSession::SendGroupInviteReply(int inviterId, uint8_t timedOut)
     return SendToServer(*BuildInviteReply(RPK_GROUP_INVITE_REPLY, inviterId, timedOut));
 }
 
+void CRoomSession::AskInvitation(int32_t inviterId, std::set<int32_t>& pending, const char* caption,
+                                 const std::function<std::string(const stRoomUser&)>& question,
+                                 const std::function<void(uint8_t)>& refuse, const std::function<void()>& accept)
+{
+    const stRoomUser* inviter = m_pRoom->FindUser(static_cast<uint32_t>(inviterId));
+    if (!inviter || pending.count(inviterId))
+        return;
+    // A lobby the boss key hid stays hidden: refused unasked.
+    if (g_bBossHidden) {
+        refuse(0);
+        return;
+    }
+    CPendingInvite asking(pending, inviterId);
+    const std::string text = question(*inviter);
+    m_pRoom->ShowInLobby();
+    const INT_PTR answer = SkinMessageBox(text, caption, m_pRoom->GetRoomWindowHandle(), MB_YESNO, m_nInviteSeconds);
+    // The room may have closed while the question was open: it sends and
+    // seats nothing more.
+    if (m_pRoom->IsClosed())
+        return;
+    if (answer == IDYES)
+        accept();
+    else
+        refuse(answer == kMsgBoxTimedOut ? 1 : 0);
+}
+
 void CRoomSession::OnTableInvite(CPackage& package)
 {
     const stTableInvite invite = ReadTableInvite(package);
@@ -70,28 +96,13 @@ void CRoomSession::OnTableInvite(CPackage& package)
         SendTableInviteReply(invite.nInviterId, 0);
         return;
     }
-    const stRoomUser* inviter = m_pRoom->FindUser(static_cast<uint32_t>(invite.nInviterId));
-    if (!inviter || m_pendingTableInvites.count(invite.nInviterId))
-        return;
-    // A lobby the boss key hid stays hidden: refused unasked.
-    if (g_bBossHidden) {
-        SendTableInviteReply(invite.nInviterId, 0);
-        return;
-    }
-    CPendingInvite pending(m_pendingTableInvites, invite.nInviterId);
-    const std::string question =
-        TableInviteQuestion(*inviter, m_pRoom->GetLevelTitle(inviter->nScore), invite.nTable);
-    m_pRoom->ShowInLobby();
-    const INT_PTR answer = SkinMessageBox(question, "邀请", m_pRoom->GetRoomWindowHandle(), MB_YESNO,
-                                          m_nInviteSeconds);
-    // The room may have closed while the question was open: it sends and
-    // seats nothing more.
-    if (m_pRoom->IsClosed())
-        return;
-    if (answer == IDYES)
-        m_pRoom->GoToInvitedTable(invite.nTable, invite.strPassword);
-    else
-        SendTableInviteReply(invite.nInviterId, answer == kMsgBoxTimedOut ? 1 : 0);
+    AskInvitation(
+        invite.nInviterId, m_pendingTableInvites, "邀请",
+        [&](const stRoomUser& inviter) {
+            return TableInviteQuestion(inviter, m_pRoom->GetLevelTitle(inviter.nScore), invite.nTable);
+        },
+        [&](uint8_t timedOut) { SendTableInviteReply(invite.nInviterId, timedOut); },
+        [&] { m_pRoom->GoToInvitedTable(invite.nTable, invite.strPassword); });
 }
 
 void CRoomSession::OnGroupInvite(CPackage& package)
@@ -99,32 +110,21 @@ void CRoomSession::OnGroupInvite(CPackage& package)
     const stChatRoomInvite invite = ReadChatRoomInvite(package);
     if (!m_pRoom)
         return;
-    const stRoomUser* inviter = m_pRoom->FindUser(static_cast<uint32_t>(invite.nInviterId));
-    if (!inviter || m_pendingGroupInvites.count(invite.nInviterId))
-        return;
-    if (g_bBossHidden) {
-        SendGroupInviteReply(invite.nInviterId, 0);
-        return;
-    }
-    CPendingInvite pending(m_pendingGroupInvites, invite.nInviterId);
-    const std::string question =
-        ChatRoomInviteQuestion(*inviter, m_pRoom->GetLevelTitle(inviter->nScore), invite.strName);
-    m_pRoom->ShowInLobby();
-    const INT_PTR answer = SkinMessageBox(question, "聊天房间邀请", m_pRoom->GetRoomWindowHandle(), MB_YESNO,
-                                          m_nInviteSeconds);
-    if (m_pRoom->IsClosed())
-        return;
-    if (answer != IDYES) {
-        SendGroupInviteReply(invite.nInviterId, answer == kMsgBoxTimedOut ? 1 : 0);
-        return;
-    }
-    // The lobby carries one voice chat room at a time.
-    if (invite.bVoice && GetChatGroupPanel()) {
-        SkinMessageBoxId("你已经在一个语音聊天房间中,无法加入另一个语音聊天房间", kCaptionMainTitle, nullptr, MB_OK,
-                         kVoiceRefusalSeconds);
-        return;
-    }
-    SendJoinGroup(invite.nChatId, invite.strPassword);
+    AskInvitation(
+        invite.nInviterId, m_pendingGroupInvites, "聊天房间邀请",
+        [&](const stRoomUser& inviter) {
+            return ChatRoomInviteQuestion(inviter, m_pRoom->GetLevelTitle(inviter.nScore), invite.strName);
+        },
+        [&](uint8_t timedOut) { SendGroupInviteReply(invite.nInviterId, timedOut); },
+        [&] {
+            // The lobby carries one voice chat room at a time.
+            if (invite.bVoice && GetChatGroupPanel()) {
+                SkinMessageBoxId("你已经在一个语音聊天房间中,无法加入另一个语音聊天房间", kCaptionMainTitle, nullptr,
+                                 MB_OK, kVoiceRefusalSeconds);
+                return;
+            }
+            SendJoinGroup(invite.nChatId, invite.strPassword);
+        });
 }
 
 void CRoomSession::OnInviteReply(CPackage& package, BOOL table)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RoomWindowFixture.h"
+#include "ShownWindows.h"
 #include "WindowPicture.h"
 #include "room/core/RoomPackageType.h"
 #include "room/dialogs/DlgVoiceGroupList.h"
@@ -179,53 +180,13 @@ inline std::vector<std::string> Answers(int userId, int type)
     return answers;
 }
 
-// The first package's int32 fields of each package of the type.
+// The first int32 field of each package of the type.
 inline std::vector<int32_t> FirstInts(int userId, int type)
 {
     std::vector<int32_t> values;
     for (auto& bytes : ReceivedPackages(userId, type))
         values.push_back(CGot(bytes).Int());
     return values;
-}
-
-// The first visible window of this thread with the title, or null.
-inline HWND FindShownWindow(const std::string& title)
-{
-    struct Search
-    {
-        std::string title;
-        HWND found = nullptr;
-    } search{title, nullptr};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            char text[128] = {};
-            ::GetWindowTextA(window, text, sizeof text);
-            if (::IsWindowVisible(window) && s->title == text) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Runs the action on the window titled so once it shows.
-inline void WhenShown(const std::string& title, std::function<void(HWND)> action)
-{
-    RunLater(30, [title, action] {
-        if (HWND window = FindShownWindow(title))
-            action(window);
-        else
-            WhenShown(title, action);
-    });
-}
-
-inline void Click(HWND dialog, int id)
-{
-    ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
 // Double-clicks the row of the voice group list.
