@@ -2,15 +2,9 @@
 
 #include "net/wire/Package.h"
 #include "room/core/RoomPackageType.h"
+#include "room/core/RoomPackages.h"
 
 namespace {
-
-constexpr int32_t kRequestCapacity = 256;
-
-std::unique_ptr<CPackage> NewRequest(int32_t type)
-{
-    return std::make_unique<CPackage>(type, kRequestCapacity);
-}
 
 // The inviter's part of a question: name and record in brackets.
 std::string InviterRecord(const stRoomUser& inviter, const std::string& levelTitle)
@@ -103,56 +97,56 @@ stInviteReply ReadInviteReply(CPackage& package)
 
 std::unique_ptr<CPackage> BuildMicState(int32_t chatId, uint8_t state)
 {
-    auto package = NewRequest(RPK_MIC_STATE);
+    auto package = BuildBareRequest(RPK_MIC_STATE);
     package->WriteInt(chatId).WriteByte(state);
     return package;
 }
 
 std::unique_ptr<CPackage> BuildCreateChatRoom(uint8_t voice, const std::string& name, const std::string& password)
 {
-    auto package = NewRequest(RPK_GROUP_CREATE);
+    auto package = BuildBareRequest(RPK_GROUP_CREATE);
     package->WriteString(name).WriteByte(voice).WriteString(password);
     return package;
 }
 
 std::unique_ptr<CPackage> BuildLeaveChatRoom(int32_t chatId)
 {
-    auto package = NewRequest(RPK_GROUP_LEAVE);
+    auto package = BuildBareRequest(RPK_GROUP_LEAVE);
     package->WriteInt(chatId);
     return package;
 }
 
 std::unique_ptr<CPackage> BuildKickFromChatRoom(int32_t chatId, int32_t userId)
 {
-    auto package = NewRequest(RPK_GROUP_KICK);
+    auto package = BuildBareRequest(RPK_GROUP_KICK);
     package->WriteInt(chatId).WriteInt(userId);
     return package;
 }
 
 std::unique_ptr<CPackage> BuildJoinChatRoom(int32_t chatId, const std::string& password)
 {
-    auto package = NewRequest(RPK_GROUP_JOIN);
+    auto package = BuildBareRequest(RPK_GROUP_JOIN);
     package->WriteInt(chatId).WriteString(password);
     return package;
 }
 
 std::unique_ptr<CPackage> BuildTableInvite(int32_t inviteeId, int32_t table)
 {
-    auto package = NewRequest(RPK_TABLE_INVITE);
+    auto package = BuildBareRequest(RPK_TABLE_INVITE);
     package->WriteInt(inviteeId).WriteInt(table);
     return package;
 }
 
 std::unique_ptr<CPackage> BuildChatRoomInvite(int32_t inviteeId, int32_t chatId, const std::string& name)
 {
-    auto package = NewRequest(RPK_GROUP_INVITE);
+    auto package = BuildBareRequest(RPK_GROUP_INVITE);
     package->WriteInt(inviteeId).WriteInt(chatId).WriteString(name);
     return package;
 }
 
 std::unique_ptr<CPackage> BuildInviteReply(int32_t type, int32_t inviterId, uint8_t timedOut)
 {
-    auto package = NewRequest(type);
+    auto package = BuildBareRequest(type);
     package->WriteInt(inviterId).WriteByte(timedOut);
     return package;
 }
