@@ -291,6 +291,20 @@ TEST_F(RoomChatRooms, ATabLeavesAfterYesAndAKickClosesItWithANotice)
     TabMessage(room, WM_TAB_DBLCLK, 0);
     TabMessage(room, WM_TAB_RBUTTONUP, 0);
     EXPECT_TRUE(messages.boxes.empty());
+    // The tab's menu offers its one item, close (32771); leaving it closes
+    // nothing.
+    std::vector<UINT> menuItems;
+    RunLater(100, [&] {
+        if (HWND menu = ::FindWindowA("#32768", nullptr)) {
+            HMENU items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
+            for (int item = 0; item < ::GetMenuItemCount(items); ++item)
+                menuItems.push_back(::GetMenuItemID(items, item));
+        }
+        ::EndMenu();
+    });
+    TabMessage(room, WM_TAB_RBUTTONUP, 51);
+    EXPECT_EQ(std::vector<UINT>{32771}, menuItems);
+    EXPECT_TRUE(messages.boxes.empty());
     // No keeps everything.
     TabMessage(room, WM_TAB_DBLCLK, 51);
     ASSERT_EQ(1u, messages.boxes.size());
