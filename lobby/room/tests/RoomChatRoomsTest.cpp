@@ -76,20 +76,20 @@ protected:
 
 TEST_F(RoomChatRooms, RowsFillTheVoiceListAndJoiningAsksThePasswordThenOpensTheTab)
 {
-    const int me = 4301;
+    const int me = 7301;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {4302, "管理员甲", 500}, {4303, "乙", 500}}));
-    script.Send(*RowList({{17, "语音群", 4302, 2, 1, 1}, {18, "闲聊", 4303, 1, 0, 0}}));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {7302, "管理员甲", 500}, {7303, "乙", 500}}));
+    script.Send(*RowList({{17, "语音群", 7302, 2, 1, 1}, {18, "闲聊", 7303, 1, 0, 0}}));
     // Cut inside its third row: the first two stay.
-    script.Send(*RowList({{19, "甲群", 4302, 1, 0, 0}, {20, "乙群", 4302, 1, 0, 0}, {21, "丙群", 4302, 1, 0, 0}}), 6);
+    script.Send(*RowList({{19, "甲群", 7302, 1, 0, 0}, {20, "乙群", 7302, 1, 0, 0}, {21, "丙群", 7302, 1, 0, 0}}), 6);
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     script.Wait(RPK_GROUP_JOIN);
     script.Send(*JoinRefused(3, 17));
     script.Wait(RPK_GROUP_JOIN);
     script.Send(*JoinRefused(4, 17));
     script.Wait(RPK_GROUP_JOIN);
-    script.Send(*Joined(17, me, 4302, 2));
-    script.Send(*Entered(17, "语音群", 1, 4302, {4302, me}, {4302}));
+    script.Send(*Joined(17, me, 7302, 2));
+    script.Send(*Entered(17, "语音群", 1, 7302, {7302, me}, {7302}));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
     script.Wait(RPK_GROUP_JOIN);
     script.Send(*JoinRefused(7, 18));
@@ -128,7 +128,7 @@ TEST_F(RoomChatRooms, RowsFillTheVoiceListAndJoiningAsksThePasswordThenOpensTheT
     EXPECT_EQ((std::vector<std::string>{" 大厅聊天室", "语音群"}), TabNames(room));
     EXPECT_EQ(17u, room->GetCurrentChatId());
     EXPECT_EQ(2, Members(room, 17));
-    EXPECT_NE(std::string::npos, MemberRow(room, 17, 4302).find("拿麦中...")) << "the holder of the microphone";
+    EXPECT_NE(std::string::npos, MemberRow(room, 17, 7302).find("拿麦中...")) << "the holder of the microphone";
     EXPECT_EQ(std::string::npos, MemberRow(room, 17, me).find("拿麦中..."));
     EXPECT_EQ(1, CDlgRoom::GetOpenChatRoomCount());
     // Already in it: its tab shows, nothing is asked.
@@ -156,13 +156,13 @@ TEST_F(RoomChatRooms, RowsFillTheVoiceListAndJoiningAsksThePasswordThenOpensTheT
 TEST_F(RoomChatRooms, ThreeChatRoomsFillARoomAndEightTheLobby)
 {
     ASSERT_EQ(0, CDlgRoom::GetOpenChatRoomCount());
-    const int me = 4311;
+    const int me = 7311;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4319, "管理员", 500}}));
-    script.Send(*RowList({{31, "一群", 4319, 2, 0, 0}, {32, "二群", 4319, 2, 0, 0}, {33, "三群", 4319, 2, 0, 0},
-                          {34, "四群", 4319, 2, 0, 0}}));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7319, "管理员", 500}}));
+    script.Send(*RowList({{31, "一群", 7319, 2, 0, 0}, {32, "二群", 7319, 2, 0, 0}, {33, "三群", 7319, 2, 0, 0},
+                          {34, "四群", 7319, 2, 0, 0}}));
     for (int id : {31, 32, 33})
-        script.Send(*Entered(id, "群" + std::to_string(id), 0, 4319, {4319, me}, {}));
+        script.Send(*Entered(id, "群" + std::to_string(id), 0, 7319, {7319, me}, {}));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     CDlgRoom* room = Enter(me, script, ROOM_CHAT);
     ASSERT_TRUE(room);
@@ -177,12 +177,12 @@ TEST_F(RoomChatRooms, ThreeChatRoomsFillARoomAndEightTheLobby)
 
     // Two more rooms bring the lobby to eight.
     std::vector<CDlgRoom*> others;
-    for (int user : {4312, 4313}) {
+    for (int user : {7312, 7313}) {
         RoomScript more;
-        more.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{user, "我", 1000}, {4319, "管理员", 500}}));
-        const int count = user == 4312 ? 3 : 2;
+        more.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{user, "我", 1000}, {7319, "管理员", 500}}));
+        const int count = user == 7312 ? 3 : 2;
         for (int i = 0; i < count; ++i)
-            more.Send(*Entered(100 * (user - 4300) + i, "其他" + std::to_string(i), 0, 4319, {user}, {}));
+            more.Send(*Entered(100 * (user - 7300) + i, "其他" + std::to_string(i), 0, 7319, {user}, {}));
         more.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
         others.push_back(Enter(user, more));
         ASSERT_TRUE(others.back());
@@ -205,17 +205,17 @@ TEST_F(RoomChatRooms, ThreeChatRoomsFillARoomAndEightTheLobby)
     others[1]->CreateChatRoom();
     EXPECT_TRUE(opened);
     PumpFor(100);
-    EXPECT_TRUE(ReceivedPackages(4313, RPK_GROUP_CREATE).empty()) << "cancelled";
+    EXPECT_TRUE(ReceivedPackages(7313, RPK_GROUP_CREATE).empty()) << "cancelled";
 }
 
 TEST_F(RoomChatRooms, CreatingChecksTheNameAndTheServerAnswersEveryLobby)
 {
-    const int me = 4321;
+    const int me = 7321;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4322, "丙", 500}}));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7322, "丙", 500}}));
     script.Wait(RPK_GROUP_CREATE);
     script.Send(*Created(41, me, "我的群", 0, 1));
-    script.Send(*Created(42, 4322, "他的群", 0, 0));
+    script.Send(*Created(42, 7322, "他的群", 0, 0));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     script.Wait(RPK_GROUP_CREATE);
     script.Send(*CreateFailed(1, "新群"));
@@ -271,15 +271,15 @@ TEST_F(RoomChatRooms, CreatingChecksTheNameAndTheServerAnswersEveryLobby)
 
 TEST_F(RoomChatRooms, ATabLeavesAfterYesAndAKickClosesItWithANotice)
 {
-    const int me = 4331;
+    const int me = 7331;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {4332, "管理员", 500}, {4333, "丁", 500}}));
-    script.Send(*Entered(51, "甲群", 0, 4332, {4332, me, 4333}, {}));
-    script.Send(*Entered(52, "乙群", 0, 4332, {4332, me, 4333}, {}));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {7332, "管理员", 500}, {7333, "丁", 500}}));
+    script.Send(*Entered(51, "甲群", 0, 7332, {7332, me, 7333}, {}));
+    script.Send(*Entered(52, "乙群", 0, 7332, {7332, me, 7333}, {}));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     script.Wait(RPK_GROUP_LEAVE);
-    script.Send(*Left(52, 4333, 0, 4332, 2));
-    script.Send(*Left(52, me, 1, 4332, 1));
+    script.Send(*Left(52, 7333, 0, 7332, 2));
+    script.Send(*Left(52, me, 1, 7332, 1));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
@@ -330,12 +330,12 @@ TEST_F(RoomChatRooms, ATabLeavesAfterYesAndAKickClosesItWithANotice)
 
 TEST_F(RoomChatRooms, AMemberLeavingLeavesThePanelsList)
 {
-    const int me = 4336;
+    const int me = 7336;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {4337, "管理员", 500}, {4338, "丁", 500}}));
-    script.Send(*Entered(53, "甲群", 0, 4337, {4337, me, 4338}, {}));
-    script.Send(*Left(53, 4338, 0, 4337, 2));
-    script.Send(*Left(53, 4337, 0, me, 1));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {7337, "管理员", 500}, {7338, "丁", 500}}));
+    script.Send(*Entered(53, "甲群", 0, 7337, {7337, me, 7338}, {}));
+    script.Send(*Left(53, 7338, 0, 7337, 2));
+    script.Send(*Left(53, 7337, 0, me, 1));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
@@ -348,35 +348,35 @@ TEST_F(RoomChatRooms, AMemberLeavingLeavesThePanelsList)
 
 TEST_F(RoomChatRooms, PushToTalkAndVoiceActivitySendTheMicrophone)
 {
-    const int me = 4341;
+    const int me = 7341;
     CSetting setting;
     setting.MicActiveType = 1;  // push-to-talk
     hub->pSetting = &setting;
     SetKeyStateReader(TalkKeyState);
     CDlgChatGroup::SetClock(VoiceTicks);
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4342, "甲", 500}}));
-    script.Send(*Entered(61, "语音", 1, 4342, {4342, me}, {}));
-    script.Send(*Mic(61, 4342, 1));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7342, "甲", 500}}));
+    script.Send(*Entered(61, "语音", 1, 7342, {7342, me}, {}));
+    script.Send(*Mic(61, 7342, 1));
     script.Send(*Mic(61, me, 1));  // the own state is the panel's
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     script.Wait(RPK_GROUP_KICK);
-    script.Send(*Mic(61, 4342, 0));
+    script.Send(*Mic(61, 7342, 0));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
     CDlgChatGroup* panel = room->FindChatPanel(61);
     ASSERT_TRUE(panel);
-    EXPECT_NE(std::string::npos, MemberRow(room, 61, 4342).find("拿麦中..."));
+    EXPECT_NE(std::string::npos, MemberRow(room, 61, 7342).find("拿麦中..."));
     EXPECT_EQ(std::string::npos, MemberRow(room, 61, me).find("拿麦中..."));
     // One speaker at a time: the administrator removes the other one.
-    room->GetSession()->SendKickFromGroup(61, 4342);
+    room->GetSession()->SendKickFromGroup(61, 7342);
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第二步"); }));
     CGot kick(ReceivedPackages(me, RPK_GROUP_KICK).at(0));
     EXPECT_EQ(61, kick.Int());
-    EXPECT_EQ(4342, kick.Int());
-    EXPECT_EQ(std::string::npos, MemberRow(room, 61, 4342).find("拿麦中..."));
+    EXPECT_EQ(7342, kick.Int());
+    EXPECT_EQ(std::string::npos, MemberRow(room, 61, 7342).find("拿麦中..."));
 
     // The key goes down (a posted hot key: Wine fires real ones only with
     // the X focus), then up.
@@ -411,13 +411,13 @@ TEST_F(RoomChatRooms, PushToTalkAndVoiceActivitySendTheMicrophone)
 
 TEST_F(RoomChatRooms, ClosingAllChatRoomsOfAConnectedRoomQuitsEachPanel)
 {
-    const int me = 4351;
+    const int me = 7351;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4352, "甲", 500}}));
-    script.Send(*Entered(71, "甲群", 0, 4352, {4352, me}, {}));
-    script.Send(*Entered(72, "乙群", 0, 4352, {4352, me}, {}));
-    script.Send(*Entered(71, "甲群", 0, 4352, {4352, me}, {}));  // again: still one tab
-    script.Send(*Entered(0, "大厅", 0, 4352, {4352, me}, {}));    // the room's own stays
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7352, "甲", 500}}));
+    script.Send(*Entered(71, "甲群", 0, 7352, {7352, me}, {}));
+    script.Send(*Entered(72, "乙群", 0, 7352, {7352, me}, {}));
+    script.Send(*Entered(71, "甲群", 0, 7352, {7352, me}, {}));  // again: still one tab
+    script.Send(*Entered(0, "大厅", 0, 7352, {7352, me}, {}));    // the room's own stays
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
@@ -435,15 +435,15 @@ TEST_F(RoomChatRooms, ClosingAllChatRoomsOfAConnectedRoomQuitsEachPanel)
 
 TEST_F(RoomChatRooms, PictureOfAChatRoomsRoomWithItsListAndTabs)
 {
-    const int me = 4361;
+    const int me = 7361;
     RoomScript script;
     script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 4,
-                                 {{me, "我", 1000, 1}, {4362, "小明", 800, 2, 1, 300}, {4363, "斗地主高手", 500, 3},
-                                  {4364, "夜猫子", 200, 0}}));
-    script.Send(*RowList({{81, "大厅闲聊", 4362, 3, 1, 0}, {82, "斗地主交流", 4363, 12, 0, 1}, {83, "夜聊", 4364, 1, 1, 1}}));
-    script.Send(*Entered(81, "大厅闲聊", 1, 4362, {4362, me, 4364}, {4362}));
-    script.Send(*Entered(82, "斗地主交流", 0, 4363, {4363, me}, {}));
-    script.Send(*ChatPackage(RPK_GROUP_CHAT, 4363, "今晚八点比赛，欢迎参加！", 180, 0, 0, 160, 82));
+                                 {{me, "我", 1000, 1}, {7362, "小明", 800, 2, 1, 300}, {7363, "斗地主高手", 500, 3},
+                                  {7364, "夜猫子", 200, 0}}));
+    script.Send(*RowList({{81, "大厅闲聊", 7362, 3, 1, 0}, {82, "斗地主交流", 7363, 12, 0, 1}, {83, "夜聊", 7364, 1, 1, 1}}));
+    script.Send(*Entered(81, "大厅闲聊", 1, 7362, {7362, me, 7364}, {7362}));
+    script.Send(*Entered(82, "斗地主交流", 0, 7363, {7363, me}, {}));
+    script.Send(*ChatPackage(RPK_GROUP_CHAT, 7363, "今晚八点比赛，欢迎参加！", 180, 0, 0, 160, 82));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     CDlgRoom* room = Enter(me, script, ROOM_CHAT);
     ASSERT_TRUE(room);
@@ -456,7 +456,7 @@ TEST_F(RoomChatRooms, PictureOfAChatRoomsRoomWithItsListAndTabs)
 
 TEST_F(RoomChatRooms, APasswordTypedAfterTheRoomClosedIsNotSent)
 {
-    const int me = 4371;
+    const int me = 7371;
     RoomScript script;
     script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{me, "我", 1000}}));
     script.Send(*JoinRefused(3, 17));

@@ -81,15 +81,15 @@ protected:
 
 TEST_F(RoomInvites, ATableInvitationAsksFifteenSecondsAndTheCountdownOrNoAnswers)
 {
-    const int me = 4401;
+    const int me = 7401;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4402, "小明", 800, 0, 0, 150}}));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7402, "小明", 800, 0, 0, 150}}));
     script.Send(*TableInvite(9999, 0, ""));  // not in the room
-    script.Send(*TableInvite(4402, 0, ""));
+    script.Send(*TableInvite(7402, 0, ""));
     script.Wait(RPK_TABLE_INVITE_REPLY);
-    script.Send(*TableInvite(4402, 2, "pw"));
+    script.Send(*TableInvite(7402, 2, "pw"));
     script.Wait(RPK_TABLE_INVITE_REPLY);
-    script.Send(*TableInvite(4402, 1, ""));
+    script.Send(*TableInvite(7402, 1, ""));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     const std::vector<INT_PTR> answers = {kMsgBoxTimedOut, IDNO, IDYES};
     messages.answer = [&](const stShownBox&) { return answers.at(messages.boxes.size() - 1); };
@@ -99,12 +99,12 @@ TEST_F(RoomInvites, ATableInvitationAsksFifteenSecondsAndTheCountdownOrNoAnswers
     PumpFor(200);
 
     ASSERT_EQ(3u, messages.boxes.size());
-    EXPECT_EQ(Question(room, 4402, "邀请您到第1桌进行游戏。是否接受邀请? "), messages.boxes[0].strText);
-    EXPECT_EQ(Question(room, 4402, "邀请您到第3桌进行游戏。是否接受邀请? "), messages.boxes[1].strText);
+    EXPECT_EQ(Question(room, 7402, "邀请您到第1桌进行游戏。是否接受邀请? "), messages.boxes[0].strText);
+    EXPECT_EQ(Question(room, 7402, "邀请您到第3桌进行游戏。是否接受邀请? "), messages.boxes[1].strText);
     EXPECT_EQ((std::vector<std::string>{"邀请", "邀请", "邀请"}), Captions());
     EXPECT_EQ(MB_YESNO, messages.boxes[0].nType);
     EXPECT_EQ((std::vector<int>{15, 15, 15}), recorder.seconds);
-    EXPECT_EQ((std::vector<std::string>{"4402 1", "4402 0"}), Answers(me, RPK_TABLE_INVITE_REPLY))
+    EXPECT_EQ((std::vector<std::string>{"7402 1", "7402 0"}), Answers(me, RPK_TABLE_INVITE_REPLY))
         << "the countdown, then No; Yes answers nothing";
     EXPECT_TRUE(Saw("SelectRoomTab " + std::to_string(room->GetRoomId())));
     EXPECT_TRUE(Saw("BringToFront"));
@@ -112,19 +112,19 @@ TEST_F(RoomInvites, ATableInvitationAsksFifteenSecondsAndTheCountdownOrNoAnswers
 
 TEST_F(RoomInvites, InvitationsOffOrTheBossKeyRefuseWithoutAQuestion)
 {
-    const int me = 4411;
+    const int me = 7411;
     CSetting setting;
     setting.caninvite = 0;
     hub->pSetting = &setting;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4412, "小明", 800}}));
-    script.Send(*TableInvite(4412, 0, ""));
-    script.Send(*GroupInvite(4412, 17, "闲聊", "", 0));  // chat rooms are asked all the same
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7412, "小明", 800}}));
+    script.Send(*TableInvite(7412, 0, ""));
+    script.Send(*GroupInvite(7412, 17, "闲聊", "", 0));  // chat rooms are asked all the same
     script.Wait(RPK_GROUP_INVITE_REPLY);
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     script.Wait(RPK_KEEP_ALIVE);
-    script.Send(*TableInvite(4412, 0, ""));
-    script.Send(*GroupInvite(4412, 17, "闲聊", "", 0));
+    script.Send(*TableInvite(7412, 0, ""));
+    script.Send(*GroupInvite(7412, 17, "闲聊", "", 0));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
@@ -140,23 +140,23 @@ TEST_F(RoomInvites, InvitationsOffOrTheBossKeyRefuseWithoutAQuestion)
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第二步"); }));
     PumpFor(100);
     EXPECT_EQ(1u, messages.boxes.size());
-    EXPECT_EQ((std::vector<std::string>{"4412 0", "4412 0"}), Answers(me, RPK_TABLE_INVITE_REPLY));
-    EXPECT_EQ((std::vector<std::string>{"4412 0", "4412 0"}), Answers(me, RPK_GROUP_INVITE_REPLY));
+    EXPECT_EQ((std::vector<std::string>{"7412 0", "7412 0"}), Answers(me, RPK_TABLE_INVITE_REPLY));
+    EXPECT_EQ((std::vector<std::string>{"7412 0", "7412 0"}), Answers(me, RPK_GROUP_INVITE_REPLY));
     EXPECT_FALSE(Saw("BringToFront")) << "a hidden lobby stays hidden";
 }
 
 TEST_F(RoomInvites, OneQuestionPerInviterWhileAnotherInviterAsksOnTop)
 {
-    const int me = 4421;
+    const int me = 7421;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {4422, "小明", 800}, {4423, "小红", 600}}));
-    script.Send(*TableInvite(4422, 0, ""));
-    script.Send(*TableInvite(4422, 0, ""));
-    script.Send(*TableInvite(4423, 3, ""));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 3, {{me, "我", 1000}, {7422, "小明", 800}, {7423, "小红", 600}}));
+    script.Send(*TableInvite(7422, 0, ""));
+    script.Send(*TableInvite(7422, 0, ""));
+    script.Send(*TableInvite(7423, 3, ""));
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     script.Wait(RPK_TABLE_INVITE_REPLY);
     script.Wait(RPK_TABLE_INVITE_REPLY);
-    script.Send(*TableInvite(4422, 0, ""));  // asked again once answered
+    script.Send(*TableInvite(7422, 0, ""));  // asked again once answered
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第二步"));
     CDlgRoom* room = nullptr;
     messages.answer = [&](const stShownBox&) -> INT_PTR {
@@ -170,28 +170,28 @@ TEST_F(RoomInvites, OneQuestionPerInviterWhileAnotherInviterAsksOnTop)
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第二步"); }));
     PumpFor(200);
     ASSERT_EQ(3u, messages.boxes.size());
-    EXPECT_NE(std::string::npos, messages.boxes[0].strText.find("小明[4422]"));
-    EXPECT_NE(std::string::npos, messages.boxes[1].strText.find("小红[4423]"));
-    EXPECT_NE(std::string::npos, messages.boxes[2].strText.find("小明[4422]"));
-    EXPECT_EQ((std::vector<std::string>{"4423 0", "4422 0", "4422 0"}), Answers(me, RPK_TABLE_INVITE_REPLY));
+    EXPECT_NE(std::string::npos, messages.boxes[0].strText.find("小明[7422]"));
+    EXPECT_NE(std::string::npos, messages.boxes[1].strText.find("小红[7423]"));
+    EXPECT_NE(std::string::npos, messages.boxes[2].strText.find("小明[7422]"));
+    EXPECT_EQ((std::vector<std::string>{"7423 0", "7422 0", "7422 0"}), Answers(me, RPK_TABLE_INVITE_REPLY));
 }
 
 TEST_F(RoomInvites, TheServersAnswersTellTheInviter)
 {
-    const int me = 4431;
+    const int me = 7431;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4432, "小明", 800}}));
-    script.Send(*InviteReply(RPK_TABLE_INVITE_REPLY, 4432, 1));
-    script.Send(*InviteReply(RPK_TABLE_INVITE_REPLY, 4432, 0));
-    script.Send(*InviteReply(RPK_GROUP_INVITE_REPLY, 4432, 1));
-    script.Send(*InviteReply(RPK_GROUP_INVITE_REPLY, 4432, 0));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7432, "小明", 800}}));
+    script.Send(*InviteReply(RPK_TABLE_INVITE_REPLY, 7432, 1));
+    script.Send(*InviteReply(RPK_TABLE_INVITE_REPLY, 7432, 0));
+    script.Send(*InviteReply(RPK_GROUP_INVITE_REPLY, 7432, 1));
+    script.Send(*InviteReply(RPK_GROUP_INVITE_REPLY, 7432, 0));
     script.Send(*InviteReply(RPK_TABLE_INVITE_REPLY, 9999, 0));  // not in the room
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
-    EXPECT_EQ((std::vector<std::string>{"小明[4432]没有回复您的邀请!", "小明[4432]拒绝了您的邀请!",
-                                        "小明[4432]没有回复您的聊天房间邀请!", "小明[4432]拒绝了您的聊天房间邀请!"}),
+    EXPECT_EQ((std::vector<std::string>{"小明[7432]没有回复您的邀请!", "小明[7432]拒绝了您的邀请!",
+                                        "小明[7432]没有回复您的聊天房间邀请!", "小明[7432]拒绝了您的聊天房间邀请!"}),
               messages.Texts());
     EXPECT_EQ((std::vector<std::string>{"邀请超时", "拒绝邀请", "邀请超时", "拒绝邀请"}), Captions());
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), recorder.seconds);
@@ -199,13 +199,13 @@ TEST_F(RoomInvites, TheServersAnswersTellTheInviter)
 
 TEST_F(RoomInvites, AChatRoomInvitationJoinsUnlessASecondVoiceChatRoom)
 {
-    const int me = 4441;
+    const int me = 7441;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4442, "小明", 800}}));
-    script.Send(*Entered(91, "语音", 1, 4442, {4442, me}, {}));
-    script.Send(*GroupInvite(4442, 92, "语音二", "", 1));
-    script.Send(*GroupInvite(4442, 93, "闲聊", "pw", 0));
-    script.Send(*GroupInvite(4442, 92, "语音二", "", 1));  // asked again
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7442, "小明", 800}}));
+    script.Send(*Entered(91, "语音", 1, 7442, {7442, me}, {}));
+    script.Send(*GroupInvite(7442, 92, "语音二", "", 1));
+    script.Send(*GroupInvite(7442, 93, "闲聊", "pw", 0));
+    script.Send(*GroupInvite(7442, 92, "语音二", "", 1));  // asked again
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
     messages.answer = [](const stShownBox& box) { return (box.nType & 0xF) == MB_YESNO ? IDYES : IDOK; };
     CDlgRoom* room = Enter(me, script);
@@ -214,7 +214,7 @@ TEST_F(RoomInvites, AChatRoomInvitationJoinsUnlessASecondVoiceChatRoom)
     PumpFor(200);
     const std::string voiceRefusal = "你已经在一个语音聊天房间中,无法加入另一个语音聊天房间";
     ASSERT_EQ(5u, messages.boxes.size());
-    EXPECT_EQ(Question(room, 4442, "邀请您加入聊天房间: 语音二。是否接受邀请? "), messages.boxes[0].strText);
+    EXPECT_EQ(Question(room, 7442, "邀请您加入聊天房间: 语音二。是否接受邀请? "), messages.boxes[0].strText);
     EXPECT_EQ("聊天房间邀请", messages.boxes[0].strCaption);
     EXPECT_EQ(voiceRefusal, messages.boxes[1].strText);
     EXPECT_EQ(30, recorder.seconds[1]);
@@ -225,10 +225,10 @@ TEST_F(RoomInvites, AChatRoomInvitationJoinsUnlessASecondVoiceChatRoom)
 
 TEST_F(RoomInvites, ARoomClosedUnderAnOpenQuestionSendsNothing)
 {
-    const int me = 4451;
+    const int me = 7451;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4452, "小明", 800}}));
-    script.Send(*TableInvite(4452, 0, ""));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7452, "小明", 800}}));
+    script.Send(*TableInvite(7452, 0, ""));
     HWND roomWindow = nullptr;
     int roomId = 0;
     messages.answer = [&](const stShownBox&) -> INT_PTR {
@@ -248,7 +248,7 @@ TEST_F(RoomInvites, ARoomClosedUnderAnOpenQuestionSendsNothing)
 
 TEST_F(RoomInvites, TwoLobbiesInviteEachOtherThroughTheServer)
 {
-    const int first = 4461, second = 4462;
+    const int first = 7461, second = 7462;
     RoomScript inviter;
     inviter.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{first, "甲", 1000}, {second, "乙", 800}}));
     inviter.Send(*Entered(95, "甲群", 0, first, {first}, {}));
@@ -279,9 +279,9 @@ TEST_F(RoomInvites, TwoLobbiesInviteEachOtherThroughTheServer)
     EXPECT_FALSE(roomA->InviteToChatRoom(second, 2)) << "no such tab";
 
     EXPECT_EQ(Question(roomB, first, "邀请您到第3桌进行游戏。是否接受邀请? "), messages.boxes[0].strText);
-    EXPECT_EQ("乙[4462]拒绝了您的邀请!", messages.boxes[1].strText);
+    EXPECT_EQ("乙[7462]拒绝了您的邀请!", messages.boxes[1].strText);
     EXPECT_EQ(Question(roomB, first, "邀请您加入聊天房间: 甲群。是否接受邀请? "), messages.boxes[2].strText);
-    EXPECT_EQ("乙[4462]没有回复您的聊天房间邀请!", messages.boxes[3].strText);
+    EXPECT_EQ("乙[7462]没有回复您的聊天房间邀请!", messages.boxes[3].strText);
     EXPECT_EQ((std::vector<std::string>{"邀请", "拒绝邀请", "聊天房间邀请", "邀请超时"}), Captions());
     CGot invitation(ReceivedPackages(first, RPK_TABLE_INVITE).at(0));
     EXPECT_EQ(second, invitation.Int());
@@ -290,10 +290,10 @@ TEST_F(RoomInvites, TwoLobbiesInviteEachOtherThroughTheServer)
 
 TEST_F(RoomInvites, PictureOfAnInvitationQuestion)
 {
-    const int me = 4471;
+    const int me = 7471;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {4472, "斗地主高手", 800, 0, 0, 1250}}));
-    script.Send(*TableInvite(4472, 4, ""));
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7472, "斗地主高手", 800, 0, 0, 1250}}));
+    script.Send(*TableInvite(7472, 4, ""));
     // The question as the lobby shows it: the skinned message box.
     CSkinConfig dialogSkin, sceneSkin{TRUE};
     ASSERT_TRUE(dialogSkin.LoadSkinXml(GetAppFolder() + "skin\\dlgbk.xml"));
@@ -312,5 +312,5 @@ TEST_F(RoomInvites, PictureOfAnInvitationQuestion)
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
     ASSERT_TRUE(PumpUntil([&] { return !ReceivedPackages(me, RPK_TABLE_INVITE_REPLY).empty(); }));
-    EXPECT_EQ(std::vector<std::string>{"4472 0"}, Answers(me, RPK_TABLE_INVITE_REPLY));
+    EXPECT_EQ(std::vector<std::string>{"7472 0"}, Answers(me, RPK_TABLE_INVITE_REPLY));
 }
