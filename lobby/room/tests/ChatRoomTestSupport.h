@@ -127,6 +127,35 @@ inline std::unique_ptr<CPackage> InviteReply(int type, int32_t invitee, uint8_t 
     return package;
 }
 
+// The boxes' countdowns, then the fixture's answers.
+class CountdownRecorder : public IUserMessages
+{
+public:
+    explicit CountdownRecorder(RoomMessages& answers) : m_answers(answers) {}
+    std::vector<int> seconds;
+
+    INT_PTR ShowMessage(const std::string& text, const char* caption, HWND owner, int type, int countdown) override
+    {
+        seconds.push_back(countdown);
+        return m_answers.ShowMessage(text, caption, owner, type, countdown);
+    }
+    INT_PTR ShowMessageId(const std::string& text, UINT captionId, HWND owner, int type, int countdown) override
+    {
+        seconds.push_back(countdown);
+        return m_answers.ShowMessageId(text, captionId, owner, type, countdown);
+    }
+    void ShowStatusTip(const std::string& text, int s, HWND target, UINT command, WPARAM value) override
+    {
+        m_answers.ShowStatusTip(text, s, target, command, value);
+    }
+    void CloseStatusTip() override { m_answers.CloseStatusTip(); }
+    void SaveLogin() override {}
+    void FinishLogin(int) override {}
+
+private:
+    RoomMessages& m_answers;
+};
+
 // A package the server got, read field by field.
 class CGot
 {

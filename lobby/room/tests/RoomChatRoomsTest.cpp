@@ -27,6 +27,11 @@ DWORD WINAPI VoiceTicks() { return g_voiceTicks; }
 class RoomChatRooms : public RoomWindow
 {
 protected:
+    void SetUp() override
+    {
+        RoomWindow::SetUp();
+        SetUserMessages(&recorder);
+    }
     void TearDown() override
     {
         RoomWindow::TearDown();
@@ -67,6 +72,8 @@ protected:
         }
         return "";
     }
+    CountdownRecorder recorder{messages};
+
     int Members(CDlgRoom* room, uint32_t chatId) { return room->FindChatPanel(chatId)->MemberList().GetItemCount(); }
     // The tab control's message, handled before any package that follows.
     void TabMessage(CDlgRoom* room, UINT msg, uint32_t chatId) { room->SendMessage(msg, chatId, 0); }
@@ -141,6 +148,7 @@ TEST_F(RoomChatRooms, RowsFillTheVoiceListAndJoiningAsksThePasswordThenOpensTheT
     DoubleClickRow(List(room), List(room).FindRow(18));
     ASSERT_TRUE(PumpUntil([&] { return !messages.boxes.empty(); }));
     EXPECT_EQ("加入聊天房间失败", messages.boxes.back().strText);
+    EXPECT_EQ(10, recorder.seconds.back());
     DoubleClickRow(List(room), List(room).FindRow(18));
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第三步") && prompts.size() == 3; }));
     PumpFor(200);
@@ -192,6 +200,7 @@ TEST_F(RoomChatRooms, ThreeChatRoomsFillARoomAndEightTheLobby)
     others[1]->CreateChatRoom();
     ASSERT_EQ(2u, messages.boxes.size()) << "no dialog opens";
     EXPECT_EQ("您在其他房间已经加入太多的聊天群，请先退出不使用的群", messages.boxes[1].strText);
+    EXPECT_EQ((std::vector<int>{30, 30}), recorder.seconds);
 
     // Leaving one through its tab makes room for the dialog.
     messages.answer = [](const stShownBox& box) { return (box.nType & 0xF) == MB_YESNO ? IDYES : IDOK; };
@@ -258,6 +267,7 @@ TEST_F(RoomChatRooms, CreatingChecksTheNameAndTheServerAnswersEveryLobby)
     EXPECT_EQ((std::vector<std::string>{"聊天房间名称不能为空", "该聊天房间名字已存在,请修改",
                                         "创建聊天房间'新群'失败。该房间已经有太多的群。", "创建聊天房间'另一个'失败。"}),
               messages.Texts());
+    EXPECT_EQ((std::vector<int>{0, 0, 30, 30}), recorder.seconds);
 
     std::vector<std::string> requests;
     for (auto& bytes : ReceivedPackages(me, RPK_GROUP_CREATE)) {
@@ -324,6 +334,7 @@ TEST_F(RoomChatRooms, ATabLeavesAfterYesAndAKickClosesItWithANotice)
     EXPECT_EQ(std::vector<int32_t>{51}, FirstInts(me, RPK_GROUP_LEAVE)) << "the kick sends no leave";
     EXPECT_EQ("您已经被管理员踢出聊天房间'乙群'", messages.boxes.back().strText);
     EXPECT_EQ("踢出聊天房间", messages.boxes.back().strCaption);
+    EXPECT_EQ(30, recorder.seconds.back());
     EXPECT_EQ(std::vector<std::string>{" 大厅聊天室"}, TabNames(room));
     EXPECT_EQ(0, CDlgRoom::GetOpenChatRoomCount());
 }
