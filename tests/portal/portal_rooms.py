@@ -89,10 +89,22 @@ def chat_line(sender, text, colour=(0, 0, 160)):
     return writer
 
 
+# The chat rooms inside a portal room: id, name, administrator, members,
+# voice, password. A chat room's room lists them in its voice group list.
+PORTAL_CHAT_ROOMS = ((2101, "大厅闲聊", 3001, 2, 1, 0), (2102, "斗地主交流", 3002, 5, 0, 1))
+
+
+def chat_room_rows():
+    writer = Writer(8).int(len(PORTAL_CHAT_ROOMS))
+    for chat_id, name, admin, members, voice, password in PORTAL_CHAT_ROOMS:
+        writer.int(chat_id).string(name).int(admin).int(members).byte(voice).byte(password)
+    return writer
+
+
 def welcome_script(user_id):
     """What a lobby that enters a portal room meets: the users with itself
-    first in the reply, the list that ends its waiting tip, a chat line and a
-    notice line."""
+    first in the reply, the list that ends its waiting tip, a chat line, a
+    notice line and the room's chat rooms."""
     reply = Writer(2).int(len(PORTAL_USERS) + 1)
     user_record(reply, user_id, "我", 1000, 0, 0)
     for user in PORTAL_USERS:
@@ -100,7 +112,7 @@ def welcome_script(user_id):
     last = PORTAL_USERS[-1]
     packages = [reply, user_record(Writer(6).int(0), *last),
                 chat_line(PORTAL_USERS[0][0], "大家好，欢迎来到本房间"),
-                Writer(70).string("本房间今晚八点举行比赛")]
+                Writer(70).string("本房间今晚八点举行比赛"), chat_room_rows()]
     return ["send " + package.package().hex() for package in packages]
 
 

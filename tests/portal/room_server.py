@@ -20,6 +20,13 @@ STATE/room-script-<user id>.txt replace the type-2 answer, in order:
     close        ends the connection
 
 After the script the connection is served as usual until the lobby ends it.
+
+Invitations travel between the connections of two users: a table invitation
+(111 {invitee, table}) reaches the invitee's connection as 111 {inviter,
+table as int16, no password}, a chat-room invitation (113 {invitee, chat
+room, name}) as 113 {inviter, chat room, name, no password, text only}, and
+the answers (112 and 114 {inviter, timed-out flag}) reach the inviter as
+{invitee, flag}. A user without a connection gets nothing.
 """
 
 import argparse
@@ -27,6 +34,7 @@ import json
 import os
 import struct
 import sys
+import threading
 import time
 
 from lumo_wire import Reader, Writer, receive_package
@@ -37,6 +45,8 @@ class RoomServer(PeerServer):
     def __init__(self, state_dir):
         super().__init__()
         self.state_dir = state_dir
+        self.connections = {}  # user id -> socket, for invitations
+        self.relay_lock = threading.Lock()
 
     def record(self, user_id, entry):
         with open(os.path.join(self.state_dir, "room-%d.txt" % user_id), "a") as log:
@@ -53,12 +63,31 @@ class RoomServer(PeerServer):
         """Records a package of the lobby after its enter-room request and answers it."""
         package = Reader(data)
         self.record(user_id, {"type": package.kind, "length": len(data), "hex": data.hex()})
-        if package.kind >= 1000:
+        if package.kind in (111, 112, 113, 114):
+            self.relay_invitation(user_id, package)
+        elif package.kind >= 1000:
             sock.sendall(data)
         elif package.kind in (27, 28):
             package.byte()
             line = Writer(package.kind).int(user_id).byte(0).raw(data[package.pos:])
             sock.sendall(line.package())
+
+    def relay_invitation(self, user_id, package):
+        """Passes an invitation or its answer on to the other user's connection."""
+        target = package.int()
+        if package.kind == 111:
+            relayed = Writer(111).int(user_id).short(package.int()).string("")
+        elif package.kind == 113:
+            relayed = Writer(113).int(user_id).int(package.int()).string(package.string()).string("").byte(0)
+        else:
+            relayed = Writer(package.kind).int(user_id).byte(package.byte())
+        with self.relay_lock:
+            sock = self.connections.get(target)
+            try:
+                if sock is not None:
+                    sock.sendall(relayed.package())
+            except OSError:
+                pass  # that user's connection has ended
 
     def run_script(self, sock, user_id, steps, deadline):
         """False when the script ended the connection."""
@@ -92,6 +121,8 @@ class RoomServer(PeerServer):
                           "version": package.int(), "address": package.string(), "site": package.int(),
                           "rest": len(data) - package.pos, "hex": data.hex()}
                 self.record(user_id, fields)
+                with self.relay_lock:
+                    self.connections[user_id] = sock
                 if user_id == 666:
                     return
                 if user_id == 667:

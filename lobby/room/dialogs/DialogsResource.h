@@ -8,6 +8,7 @@
 #define IDD_CREATE_CHAT_ROOM 176
 #define IDD_VOICE_GROUP_LIST 177
 #define IDI_VOICE_MARK 229
+#define IDI_VOICE_MARK_IMAGE 2290  // the image of its group (make_voice_icon.py)
 
 // Table settings.
 #define IDC_TS_BREAK_CHECK 1027

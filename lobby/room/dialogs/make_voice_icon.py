@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Writes the voice group list's voice mark: a 16 x 16 icon of a green
-microphone on a transparent ground, as voice_mark.ico in the given folder."""
+microphone on a transparent ground, into the given folder as the two
+resources the program carries: voice_mark.img (the image, RT_ICON) and
+voice_mark.grp (its group, RT_GROUP_ICON, naming the image by IMAGE_ID)."""
 import struct
 import sys
 from pathlib import Path
 
 SIZE = 16
+# The image's resource id (IDI_VOICE_MARK_IMAGE): an ICON statement numbers
+# its images from 1 in every script, which would meet the program's icons.
+IMAGE_ID = 2290
 # The microphone: '#' body, '+' outline, '|' stand; everything else is clear.
 PICTURE = [
     "................",
@@ -28,7 +33,7 @@ PICTURE = [
 COLOURS = {"#": (40, 170, 60, 255), "+": (20, 90, 30, 255), "|": (60, 60, 60, 255)}
 
 
-def icon_bytes():
+def image_bytes():
     pixels = bytearray()
     for row in reversed(PICTURE):  # bottom-up rows
         for cell in row:
@@ -42,16 +47,20 @@ def icon_bytes():
                 bits |= 1 << (15 - x)
         mask += struct.pack(">H", bits) + b"\0\0"  # rows padded to 4 bytes
     header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-    image = header + pixels + mask
+    return header + pixels + mask
+
+
+def group_bytes(image):
     directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(image), 6 + 16)
-    return directory + entry + image
+    return directory + struct.pack("<BBBBHHIH", SIZE, SIZE, 0, 0, 1, 32, len(image), IMAGE_ID)
 
 
 def main():
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / "voice_mark.ico").write_bytes(icon_bytes())
+    image = image_bytes()
+    (folder / "voice_mark.img").write_bytes(image)
+    (folder / "voice_mark.grp").write_bytes(group_bytes(image))
 
 
 if __name__ == "__main__":

@@ -43,6 +43,7 @@ def main():
     write(folder, seeds)
     write(os.path.join(os.path.dirname(folder), "game_updates"), game_update_seeds())
     write(os.path.join(os.path.dirname(folder), "room_props"), prop_seeds())
+    write(os.path.join(os.path.dirname(folder), "chat_room_packages"), chat_room_seeds())
 
 
 def write(folder, seeds):
@@ -101,6 +102,26 @@ def prop_seeds():
         "gain-result": b"\7" + body(gain_result),
         "list": b"\x08" + body(listed),
         "add-cut": b"\2" + body(add)[:-3],
+    }
+
+
+def chat_room_seeds():
+    """The first byte picks the package: 0 entered (9), 1 microphone (125), 2
+    create answer (129), 3 member left (131), 4 join answer (134), 5 table
+    invitation (111), 6 chat-room invitation (113), 7 an answer (112)."""
+    entered = Writer(9).int(17).string("语音群").byte(1).int(7).int(2).int(7).int(8).int(1).int(7)
+    return {
+        "entered": b"\0" + body(entered),
+        "entered-cut": b"\0" + body(entered)[:-6],
+        "mic": b"\1" + body(Writer(125).int(17).int(7).byte(1)),
+        "created": b"\2" + body(Writer(129).byte(0).int(17).int(7).string("我的群").byte(0).byte(1)),
+        "create-failed": b"\2" + body(Writer(129).byte(1).string("大群")),
+        "left": b"\3" + body(Writer(131).int(17).int(8).byte(1).int(7).int(1)),
+        "joined": b"\4" + body(Writer(134).byte(0).int(17).int(8).int(7).int(2)),
+        "join-refused": b"\4" + body(Writer(134).byte(3).int(17)),
+        "table-invite": b"\5" + body(Writer(111).int(7).short(0).string("12")),
+        "group-invite": b"\6" + body(Writer(113).int(7).int(17).string("闲聊").string("").byte(1)),
+        "answer": b"\7" + body(Writer(112).int(8).byte(1)),
     }
 
 

@@ -67,6 +67,13 @@ public:
     BOOL HasVoiceLink() const;
     void ApplyMicMode();
 
+    // The chat room's administrator (the room's own chat: the login user).
+    void SetOwnerId(int32_t ownerId) { m_nOwnerId = ownerId; }
+    int32_t GetOwnerId() const { return m_nOwnerId; }
+    // A volume or sensitivity of the game's voice settings; the lobby
+    // carries no audio, so it changes nothing.
+    void SetVoiceLevel(int) {}
+
     int GetGroupId() const { return m_nGroupId; }
     const std::string& GetGroupName() const { return m_strGroupName; }
     BOOL IsMicTaken() const { return m_bMicTaken; }
@@ -112,6 +119,7 @@ private:
     std::string m_strGroupName;
     IRoomPanelOwner* m_pRoom;
     BOOL m_bVoice;
+    int32_t m_nOwnerId = 0;
 
     CUserListCtrl m_memberList;
     // Member id to the record its row points at.

@@ -129,8 +129,8 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package, int roomId)
             m_pRoom->OnPropPackage(type, package);
         break;
     default:
-        // Chat rooms and invitations are not handled by this lobby:
-        // dropped like unknown types.
+        // Chat rooms and invitations; anything else is dropped.
+        DispatchChatRoomType(type, package);
         break;
     }
 }

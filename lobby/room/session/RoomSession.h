@@ -10,7 +10,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,25 @@ public:
     // The web profile a game client asked for (915), once it came.
     BOOL SendUserWebInfo(const stProfileAnswer& answer);
 
+    // Chat rooms of the room (RoomSessionChatRooms.cpp): the own user's
+    // microphone (125), creating (129), leaving (131), removing a member
+    // (132) and joining (134); FALSE without a server connection.
+    BOOL SendMicState(int chatId, uint8_t state);
+    BOOL SendCreateGroup(uint8_t voice, const std::string& name, const std::string& password);
+    BOOL SendLeaveGroup(int chatId);
+    BOOL SendKickFromGroup(int chatId, int userId);
+    BOOL SendJoinGroup(int chatId, const std::string& password);
+
+    // Invitations (RoomSessionInvites.cpp): to the own table (111) and into
+    // a chat room (113), and the answers to an inviter (112, 114).
+    BOOL SendTableInvite(int inviteeId, int table);
+    BOOL SendGroupInvite(int inviteeId, int chatId, const std::string& name);
+    BOOL SendTableInviteReply(int inviterId, uint8_t timedOut);
+    BOOL SendGroupInviteReply(int inviterId, uint8_t timedOut);
+    // How long an invitation question waits for the user; tests shorten it.
+    static constexpr int kInviteSeconds = 15;
+    void SetInviteSeconds(int seconds) { m_nInviteSeconds = seconds; }
+
 private:
     void DispatchType(int32_t type, CPackage& package, int roomId);
     BOOL Send(CZSocket* socket, CPackage& package);
@@ -105,6 +126,24 @@ private:
     BOOL PassesChatFilter(CPackage& package);
     void OnUserWebInfoRequest(CPackage& package, int roomId);
     void ApplyUserUpdate(const stUserUpdate& update);
+    // Chat rooms and invitations from the server.
+    BOOL DispatchChatRoomType(int32_t type, CPackage& package);
+    void OnGroupList(CPackage& package);
+    void OnGroupEntered(CPackage& package);
+    void OnMicState(CPackage& package);
+    void OnGroupCreated(CPackage& package);
+    void OnGroupMemberLeft(CPackage& package);
+    void OnGroupRemoved(CPackage& package);
+    void OnJoinGroupReply(CPackage& package);
+    // Asks the user about the inviter's invitation, one question per
+    // inviter: Yes accepts, No or the countdown refuses (1 when it ran out);
+    // an inviter not in the room, or already asked, is ignored.
+    void AskInvitation(int32_t inviterId, std::set<int32_t>& pending, const char* caption,
+                       const std::function<std::string(const stRoomUser&)>& question,
+                       const std::function<void(uint8_t)>& refuse, const std::function<void()>& accept);
+    void OnTableInvite(CPackage& package);
+    void OnGroupInvite(CPackage& package);
+    void OnInviteReply(CPackage& package, BOOL table);
     // The figure records of the users (913), counted.
     std::unique_ptr<CPackage> BuildFigures(const std::vector<const stRoomUser*>& users);
 
@@ -115,4 +154,8 @@ private:
     int32_t m_nNetSpeed = 0;
     DWORD (*m_pTickCount)() = ::GetTickCount;
     int32_t m_nQueriedUser = 0;   // of the last profile question
+    // Inviters whose question is open: one question per inviter.
+    std::set<int32_t> m_pendingTableInvites;
+    std::set<int32_t> m_pendingGroupInvites;
+    int m_nInviteSeconds = kInviteSeconds;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RoomWindowFixture.h"
+#include "ShownWindows.h"
 
 #include "WindowPicture.h"
 #include "net/util/LobbyText.h"
@@ -114,43 +115,6 @@ std::vector<int32_t> ReadInts(std::vector<uint8_t> bytes)
                                               static_cast<uint32_t>(bytes[at + 3]) << 24));
     return values;
 }
-
-// The first visible window of this thread with the title, or null.
-HWND FindShownWindow(const std::string& title)
-{
-    struct Search
-    {
-        std::string title;
-        HWND found = nullptr;
-    } search{title};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            char text[128] = {};
-            ::GetWindowTextA(window, text, sizeof text);
-            if (::IsWindowVisible(window) && s->title == text) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Runs the action on the window titled so once it shows.
-void WhenShown(const std::string& title, std::function<void(HWND)> action)
-{
-    RunLater(30, [title, action] {
-        if (HWND window = FindShownWindow(title))
-            action(window);
-        else
-            WhenShown(title, action);
-    });
-}
-
-void Click(HWND dialog, int id) { ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 std::string TextOf(HWND window)
 {

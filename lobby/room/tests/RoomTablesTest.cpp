@@ -266,3 +266,25 @@ TEST_F(RoomTables, TheFirstAtAStakedTableChoosesTheStakeOthersAccept)
     EXPECT_TRUE(room->DecideStake(1, 2, stake));
     EXPECT_EQ(100, stake);
 }
+
+TEST_F(RoomTables, AnAcceptedTableInvitationSitsAtTheInvitersTableAndAnswersNothing)
+{
+    const int me = 7481;
+    auto invitation = std::make_unique<CPackage>(RPK_TABLE_INVITE, 1024);
+    invitation->WriteInt(7482).WriteShort(2).WriteString("");
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7482, "小明", 800}}));
+    script.Send(*TableList(6, {}));
+    script.Send(*Seated(7482, 2, 0, 0, 0));
+    script.Send(*invitation);
+    messages.answer = [](const stShownBox& box) { return (box.nType & 0xF) == MB_YESNO ? IDYES : IDOK; };
+    CDlgRoom* room = EnterTables(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return !SitRequests(me).empty(); }));
+    PumpFor(100);
+    ASSERT_EQ(1u, SitRequests(me).size());
+    EXPECT_EQ(2, SitRequests(me)[0].table);
+    EXPECT_NE(0, SitRequests(me)[0].seat) << "the inviter's seat is taken";
+    EXPECT_EQ("邀请", messages.boxes.at(0).strCaption);
+    EXPECT_TRUE(ReceivedPackages(me, RPK_TABLE_INVITE_REPLY).empty());
+}

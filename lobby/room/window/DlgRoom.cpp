@@ -6,6 +6,7 @@
 #include "net/wire/CurrentUser.h"
 #include "net/wire/Package.h"
 #include "net/wire/ZSocket.h"
+#include "room/dialogs/DlgVoiceGroupList.h"
 #include "room/panels/DlgChatGroup.h"
 #include "room/panels/DlgUserTip.h"
 #include "room/session/ProfileQuery.h"
@@ -14,10 +15,12 @@
 #include "room/table/view/TableView.h"
 #include "room/window/DlgChatGroupBar.h"
 #include "room/window/RoomReaper.h"
+#include "room/window/RoomVoiceListOwner.h"
 #include "room/window/RoomWindowResource.h"
 #include "store/GameRegistry.h"
 #include "store/Setting.h"
 #include "ui/core/TextCut.h"
+#include "ui/tabs/TabCore.h"
 #include "ui/tabs/TabDrawer.h"
 
 namespace {
@@ -36,8 +39,6 @@ constexpr int kDefaultSensitivity = 50;
 
 // Cleared by the first WM_SIZE of any room: that one keeps the right pane.
 bool g_bFirstRoomSize = true;
-// Chat rooms open in all rooms of the lobby (the rooms' own chats aside).
-int g_nOpenChatRooms = 0;
 
 }  // namespace
 
@@ -70,6 +71,7 @@ CDlgRoom::~CDlgRoom()
     m_pCoinExchange.reset();
     m_pWebView.reset();
     m_pTableView.reset();
+    m_pVoiceList.reset();
     for (auto& [id, panel] : m_chatRooms)
         delete panel;
     m_chatRooms.clear();
@@ -129,6 +131,7 @@ BOOL CDlgRoom::OnInitDialog()
         m_splitterH.Attach(this, IDC_ROOM_SPLITTER_H);
         m_splitterH.SetMinSizes(100, 200);
         m_splitterH.ShowWindow(SW_SHOW);
+        CreateVoiceGroupList();
     }
     LoadRoomSkin();
     SetupChatTabs();
@@ -213,6 +216,12 @@ LRESULT CDlgRoom::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ROOM_PROFILE_ANSWER:
         OnProfileAnswer(lParam);
         return 0;
+    case WM_TAB_SELECTED:
+    case WM_TAB_RBUTTONUP:
+    case WM_TAB_DBLCLK: {
+        CHandlerScope scope(*this);
+        return OnChatTabMessage(msg, wParam);
+    }
     default:
         return CDialog::OnMessage(msg, wParam, lParam);
     }
@@ -255,6 +264,8 @@ void CDlgRoom::Layout(int cx, int cy)
     int top = 0;
     if (m_nRoomKind == ROOM_CHAT) {
         top = m_nVoiceHeight;
+        if (m_pVoiceList)
+            place(*m_pVoiceList, left, 26, right, m_nVoiceHeight - 3);
         place(m_splitterH, left, m_nVoiceHeight + 23, right, 3);
     }
     const int tabBar = m_nRoomKind == ROOM_CHAT || m_chatTabs.GetItemCount() > 1 ? kTabBarHeight : 0;
@@ -510,74 +521,6 @@ void CDlgRoom::ShowRoomSystemMessage(const std::string& text)
 {
     if (m_pRoomChat)
         m_pRoomChat->AppendSystemLine(text);
-}
-
-CDlgChatGroup* CDlgRoom::OpenChatRoom(uint32_t chatId, const std::string& name, BOOL addOwnUser, int mode,
-                                      int ownerId)
-{
-    auto* panel = new CDlgChatGroup(static_cast<int>(chatId), name, this, mode);
-    (void)ownerId;  // the owner of a chat room matters to its member menu
-    panel->Create(m_hWnd);
-    if (CTabItem* item = m_chatTabs.AddPage(-1, name, *panel, -1))
-        item->m_nId = static_cast<int>(chatId);
-    m_chatRooms[chatId] = panel;
-    panel->ShowWindow(SW_RESTORE);
-    if (addOwnUser)
-        panel->AddMember(static_cast<uint32_t>(g_CurrentUser.nUserId));
-    SelectChatRoom(chatId);
-    if (chatId != 0) {
-        ++g_nOpenChatRooms;
-        Relayout();
-    }
-    return panel;
-}
-
-BOOL CDlgRoom::SelectChatRoom(uint32_t chatId)
-{
-    CDlgChatGroup* panel = FindChatPanel(chatId);
-    if (!panel)
-        return FALSE;
-    // In chat rooms the voice group list picks the row; the room's own chat
-    // takes the keys.
-    if (m_nRoomKind == ROOM_CHAT && chatId == 0)
-        ::SetFocus(m_hWnd);
-    for (int index = 0; index < m_chatTabs.GetItemCount(); ++index) {
-        if (m_chatTabs.GetItem(index)->m_hPage == panel->m_hWnd) {
-            m_nCurrentChatId = chatId;
-            m_chatTabs.SelectItem(index);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-BOOL CDlgRoom::CloseChatRoom(uint32_t chatId, BOOL)
-{
-    if (chatId != static_cast<uint32_t>(-1))
-        return FALSE;  // single chat rooms close through their tabs
-    for (auto& [id, panel] : m_chatRooms) {
-        if (id != 0)
-            --g_nOpenChatRooms;
-        delete panel;
-        // Every panel is left on the server, the room's own (0) too.
-        if (m_pSession && m_pSession->GetServerSocket())
-            m_pSession->SendGroupQuit(id);
-    }
-    m_chatRooms.clear();
-    m_pRoomChat = nullptr;
-    m_chatTabs.RemoveAllItems();
-    return TRUE;
-}
-
-CDlgChatGroup* CDlgRoom::FindChatPanel(uint32_t chatId) const
-{
-    const auto found = m_chatRooms.find(chatId);
-    return found == m_chatRooms.end() ? nullptr : found->second;
-}
-
-int CDlgRoom::GetOpenChatRoomCount()
-{
-    return g_nOpenChatRooms;
 }
 
 BOOL CDlgRoom::OnRoomOptions(CPackage& package)

@@ -32,7 +32,9 @@ class CDlgChatGroup;
 class CDlgCoinExchange;
 class CDlgChatGroupBar;
 class CDlgFindSeat;
+class CDlgVoiceGroupList;
 class CGameRegistry;
+class IVoiceGroupListOwner;
 class CRoomSession;
 class CSkinConfig;
 class CTableView;
@@ -141,6 +143,38 @@ public:
     void Relayout();
     // Chat rooms open in the whole lobby.
     static int GetOpenChatRoomCount();
+
+    // Chat rooms (DlgRoomChatRooms.cpp). TRUE, after telling the user, when
+    // the room holds its three chat rooms.
+    BOOL CheckChatRoomLimit();
+    void AddChatRoomMember(uint32_t chatId, uint32_t userId);
+    // The panel's answer, 0 without a panel.
+    int SetChatRoomMicState(uint32_t chatId, uint32_t userId, int state);
+    // The rows of the voice group list of a chat room's room.
+    void UpdateVoiceGroupRow(int chatId, const std::string& name, int adminId, int memberCount, uint8_t voice,
+                             uint8_t password);
+    void RemoveVoiceGroupRow(int chatId);
+    CDlgVoiceGroupList* GetVoiceGroupList() const { return m_pVoiceList.get(); }
+    // The game's volume and sensitivity to the panel of the chat room, or
+    // to every panel for -1.
+    void ApplyVoiceVolume(int chatId);
+    void ApplyVoiceSensitivity(int chatId);
+    // Voice panels register their push-to-talk key again.
+    void ReapplyVoiceKeys();
+    // The create command: the limits, the dialog, the request.
+    void CreateChatRoom();
+    // OK sends the join request with the typed password.
+    BOOL AskChatRoomPassword(int chatId, BOOL wrong);
+    void OnChatRoomMemberJoined(int chatId, int userId, int adminId, int memberCount);
+    void OnChatRoomCreated(int chatId, int creatorId, const std::string& name, int voice, int password);
+    void OnChatRoomLeft(int chatId, int userId, uint8_t kicked, int adminId, int memberCount);
+
+    // Invitations (DlgRoomInvites.cpp): the user to the own table, or into
+    // the chat room of a chat tab; FALSE when nothing could be sent.
+    BOOL InviteToTable(uint32_t userId);
+    BOOL InviteToChatRoom(uint32_t userId, int tabIndex);
+    // An accepted table invitation: the table view seats the user there.
+    void GoToInvitedTable(int table, const std::string& password);
 
     // Room options (type 105).
     BOOL OnRoomOptions(CPackage& package);
@@ -257,7 +291,7 @@ public:
     std::string GetWealthTitle(int32_t coins) const override { return m_wealthLevels.GetTitle(coins); }
     void OnMemberRightClick(int, uint32_t) override {}
     CDlgUserTip* GetUserTip() override;
-    void SendMicState(int, int) override {}
+    void SendMicState(int chatId, int on) override;
     int GetAudioKey() const override;
     int GetVolumeSensitivity() const override;
     int GetMicActiveType() const override;
@@ -336,6 +370,12 @@ private:
     void CloseGameHandles();
     // A profile answer of the worker (lParam, owned from here on).
     void OnProfileAnswer(LPARAM answer);
+    // Chat rooms: the list of a chat room's room, the tabs' messages (the
+    // chat id as wParam), the tab menu's command.
+    void CreateVoiceGroupList();
+    LRESULT OnChatTabMessage(UINT msg, WPARAM chatId);
+    UINT TrackChatTabMenu();
+    void ApplyVoiceLevel(int chatId, int level);
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
@@ -403,6 +443,8 @@ private:
 
     CDlgFindSeat* m_pFindSeat = nullptr;  // deletes itself with its window
     void DestroyFindSeat();
+    std::unique_ptr<IVoiceGroupListOwner> m_pVoiceListOwner;
+    std::unique_ptr<CDlgVoiceGroupList> m_pVoiceList;
 
     int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;
