@@ -23,6 +23,7 @@
 #include "net/wire/ZNetworkManager.h"
 #include "room/session/RoomInfo.h"
 #include "room/window/DlgRoom.h"
+#include "room/window/RoomChatPace.h"
 #include "ui/controls/SkinMenu.h"
 #include "ui/tabs/TabCore.h"
 
@@ -158,7 +159,7 @@ BOOL CViduDezoDlg::OnInitDialog()
     BringToFront();
 
     SetTimer(HasStartUserName(TheLobbyApp().m_startBlock) ? kTimerAutoLogin : kTimerLoginDialog, 10);
-    SetTimer(kTimerSpeaking, 5000);
+    SetTimer(kTimerSpeaking, g_HallTimings.roomChatPaceMs);
 
     m_nAtom = TheLobbyApp().m_nInstanceAtom;
     MarkLobbyMainWindow(m_hWnd, m_nAtom);
@@ -452,7 +453,7 @@ void CViduDezoDlg::OnTimer(UINT_PTR id)
         ShowLoginDialog();
         break;
     case kTimerSpeaking:
-        TheLobbyApp().m_bSpeaking = TRUE;
+        AllowNextRoomChatLine();
         break;
     case kTimerStartBlock:
         HandleStartBlock();

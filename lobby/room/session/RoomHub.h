@@ -25,6 +25,16 @@ class CGameRegistry;
 class CSetting;
 struct stRoomInfo;
 
+// Addresses of a room's chat: the forum that the games rule names
+// (SceneConfig.xml's FORUM) and the chat input bar's service and search
+// pages (settings of the installation); empty when there is none.
+struct stRoomChatPages
+{
+    std::string forum;
+    std::string service;
+    std::string search;
+};
+
 // Posted to the hub window: lParam is a stRoomCloseRequest made with new,
 // which RunRoomCloseRequest deletes.
 constexpr UINT WM_ROOM_CLOSE_REQUEST = WM_USER + 1031;
@@ -53,6 +63,14 @@ public:
     virtual HIMAGELIST GetUserFaces(BOOL small) const = 0;
     // The user's settings (the microphone mode); null before a login.
     virtual const CSetting* GetSetting() const = 0;
+
+    // Room chat and the room's pages.
+    virtual stRoomChatPages GetChatPages() const { return {}; }
+    // The user's settings to change and save (the chat font); null before
+    // a login.
+    virtual CSetting* GetPersonalSetting() { return nullptr; }
+    // True for an http:// or https:// address on one of the portal's hosts.
+    virtual bool IsPortalPage(const std::string&) const { return false; }
 };
 
 // What the user is told once the hub has closed the room.

@@ -81,6 +81,7 @@ CDlgRoom* FakeHub::Open(stRoomInfo& info)
     room->SetHub(this);
     room->SetRoomInfo(&info);
     room->LoadRoomTables(pGame);
+    room->SetSkinConfig(pSceneSkin);
     room->SetRoomName(info.szName);
     room->SetRoomPath(std::string("游戏大厅 > ") + info.szName);
     room->SetRoomId(info.nId);
@@ -246,7 +247,7 @@ void WriteWireUser(CPackage& package, const stWireUser& user)
     package.WriteString(user.nickname).WriteString("user" + std::to_string(user.id));
     package.WriteInt(0).WriteInt(user.level).WriteInt(-1);
     package.WriteInt(0).WriteInt(0);
-    package.WriteInt(user.score).WriteInt(3).WriteInt(2).WriteInt(1).WriteInt(0);
+    package.WriteInt(user.score).WriteInt(user.wins).WriteInt(2).WriteInt(1).WriteInt(0);
     package.WriteInt(20).WriteInt(user.state).WriteInt(0);
     package.WriteShort(-1).WriteShort(-1);
     package.WriteString("").WriteString("");

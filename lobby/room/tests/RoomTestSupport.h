@@ -69,6 +69,13 @@ public:
     // The game record table rooms are opened with, and the personal settings.
     CGameRegistry* pGame = nullptr;
     const CSetting* pSetting = nullptr;
+    // The rooms' chat: the scene skin given to each room before it is
+    // created, the chat's pages, the user's settings to change and the
+    // portal's pages.
+    CSkinConfig* pSceneSkin = nullptr;
+    stRoomChatPages chatPages;
+    CSetting* pPersonalSetting = nullptr;
+    std::function<bool(const std::string&)> isPortalPage;
     // Runs on each room right after it was created.
     std::function<void(CDlgRoom&)> afterCreate;
     CZNetworkManager manager;
@@ -95,6 +102,9 @@ public:
     std::unique_ptr<CDlgWebBrowser> MakeWebPage() override { return nullptr; }
     HIMAGELIST GetUserFaces(BOOL small) const override { return small ? m_smallFaces : m_faces; }
     const CSetting* GetSetting() const override { return pSetting; }
+    stRoomChatPages GetChatPages() const override { return chatPages; }
+    CSetting* GetPersonalSetting() override { return pPersonalSetting; }
+    bool IsPortalPage(const std::string& address) const override { return isPortalPage && isPortalPage(address); }
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -131,6 +141,7 @@ struct stWireUser
     int32_t level = 0;
     int32_t score = 0;
     int32_t state = 1;
+    int32_t wins = 3;  // with 2 losses and 1 draw
 };
 void WriteWireUser(CPackage& package, const stWireUser& user);
 std::unique_ptr<CPackage> UserListPackage(int type, int32_t count, const std::vector<stWireUser>& users);

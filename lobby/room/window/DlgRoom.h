@@ -17,6 +17,8 @@
 #include "net/wire/RoomServices.h"
 #include "room/core/RoomPackages.h"
 #include "room/core/RoomProps.h"
+#include "room/dialogs/ChatInputOwner.h"
+#include "room/dialogs/core/ChatLineRules.h"
 #include "room/panels/RoomPanelOwner.h"
 #include "room/session/RoomHub.h"
 #include "room/table/view/TableViewOwner.h"
@@ -26,6 +28,7 @@
 #include "ui/tabs/SkinTabCtrl.h"
 
 class CDlgChatGroup;
+class CDlgChatInputBar;
 class CGameRegistry;
 class CRoomSession;
 class CSkinConfig;
@@ -33,7 +36,11 @@ class CTableView;
 class CZSocket;
 struct stRoomInfo;
 
-class CDlgRoom : public CDialog, public IRoomWindow, public IRoomPanelOwner, public ITableViewOwner
+class CDlgRoom : public CDialog,
+                 public IRoomWindow,
+                 public IRoomPanelOwner,
+                 public ITableViewOwner,
+                 public IChatInputOwner
 {
 public:
     static constexpr UINT_PTR kKeepAliveTimer = 1;
@@ -175,6 +182,21 @@ public:
     // The room's web page hears of the own user's changes (not yet).
     void NotifyRoomWebPage() {}
 
+    // Typed chat (DlgRoomChatSend.cpp) and the chat input bar
+    // (DlgRoomChatBar.cpp).
+    void SendChatLine(const std::string& text) override;
+    void RecallSentLine(int direction) override;
+    void OpenFontChooser(const RECT& button) override;
+    void OpenFacePicker(const RECT& button) override;
+    void OpenPhraseMenu() override;
+    CSkinConfig* GetChatSkin() override { return m_pSkin; }
+    // A command of the phrase menu, 9800 + the phrase's number.
+    void OnPhraseCommand(UINT command);
+    CDlgChatInputBar* GetChatInputBar() const { return m_pInputBar.get(); }
+    HWND GetChatInputBarWindow() const;
+    const CSentLineHistory& GetSentLines() const { return m_sentLines; }
+    stRoomChatPages GetChatPages() const;
+
     // Closed by the hub: packages are ignored from now on.
     BOOL IsClosed() const { return m_bClosed; }
     // Deletes the room now, or, while one of its handlers runs, once the
@@ -242,6 +264,8 @@ protected:
     void OnPaint() override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
+    // The menus' commands (DlgRoomCommands.cpp).
+    BOOL OnCommand(UINT code, UINT id, HWND control) override;
 
 private:
     // Counts the room's handlers on the stack; the last one out deletes a
@@ -281,6 +305,10 @@ private:
     void CloseGameHandles();
     // A profile answer of the worker (lParam, owned from here on).
     void OnProfileAnswer(LPARAM answer);
+    // Typed chat: the bar, and an administrator's "//" command (TRUE when
+    // the line was one and went as a command).
+    void CreateChatInputBar();
+    BOOL SendAdminCommand(const std::string& text);
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
@@ -331,6 +359,9 @@ private:
     UINT m_nStartGuardMs = kStartGuardMs;
     int m_nRestartSeconds = kRestartSeconds;
     std::map<int16_t, int32_t> m_tableStakes;
+
+    std::unique_ptr<CDlgChatInputBar> m_pInputBar;
+    CSentLineHistory m_sentLines;
 
     int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;
