@@ -5,10 +5,13 @@
 // sent lines the arrow keys recall and the quick phrases.
 #include "RoomWindowFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "WindowPicture.h"
+#include "net/http/HttpFetch.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "room/core/ChatRequests.h"
@@ -316,6 +319,56 @@ TEST_F(RoomChat, PhraseCommandsSendThePhraseOrOpenTheirDialog)
     EXPECT_EQ("短语设置", title);
     PumpFor(200);
     EXPECT_EQ(1u, SentLines(me).size()) << "the settings entry sends nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The request lines of the web base that name the path.
+std::vector<std::string> WebRequests(const std::string& path)
+{
+    const char* port = std::getenv("LUMO_WEB_PORT");
+    std::vector<char> buffer(1 << 16);
+    std::vector<std::string> found;
+    if (!port || HttpRequestToBuffer(std::string("http://127.0.0.1:") + port + "/_requests", buffer.data(),
+                                     buffer.size()) != 1)
+        return found;
+    std::istringstream records(buffer.data());
+    for (std::string line; std::getline(records, line);)
+        if (line.find(path) != std::string::npos)
+            found.push_back(line.substr(0, line.find('\r')));
+    return found;
+}
+
+TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
+{
+    const std::string base = std::string("http://127.0.0.1:") + std::getenv("LUMO_WEB_PORT");
+    hub->isPortalPage = [](const std::string& address) { return address.rfind("http://127.0.0.1:", 0) == 0; };
+    const struct {
+        int me;
+        std::string page;
+    } cases[] = {
+        {4611, base + "/newuser-portal.htm"},
+        {4612, "http://localhost:" + std::string(std::getenv("LUMO_WEB_PORT")) + "/newuser-other.htm"},
+        {4613, ""},
+    };
+    for (const auto& c : cases) {
+        SetRoomText(info.szNewUserUrl, c.page.c_str());
+        RoomScript script;
+        script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{c.me, "我", 1000}}));
+        script.Send(*UserListPackage(RPK_USER_LIST, 0, {{c.me, "我", 1000}}));
+        script.Send(*TextPackage(RPK_NOTICE_CHAT, "完毕"));
+        CDlgRoom* room = Enter(c.me, script);
+        g_CurrentUser.strAccount = "a&b 小明";
+        g_CurrentUser.strPassword = "fake&pw";
+        ASSERT_TRUE(room);
+        ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "完毕"); }));
+        hub->CloseRoom(room->GetRoomId(), TRUE);
+    }
+    const std::vector<std::string> asked = WebRequests("/newuser");
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("GET /newuser-portal.htm?user=a%26b%20%D0%A1%C3%F7&password=fake%26pw HTTP/1.1", asked[0]);
 }
 
 }  // namespace

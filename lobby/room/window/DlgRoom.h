@@ -179,8 +179,9 @@ public:
     BOOL SendPropsToGame();
     void UpdateOwnBalances(int32_t gameCoins, int32_t secondBalance);
     const CRoomProps& GetRoomProps() const { return m_roomProps; }
-    // The room's web page hears of the own user's changes (not yet).
-    void NotifyRoomWebPage() {}
+    // The room's new-user page hears of the own user's arrival
+    // (DlgRoomWebPage.cpp); always TRUE.
+    BOOL NotifyRoomWebPage();
 
     // Typed chat (DlgRoomChatSend.cpp) and the chat input bar
     // (DlgRoomChatBar.cpp).
