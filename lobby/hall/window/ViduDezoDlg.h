@@ -107,10 +107,11 @@ public:
     std::unique_ptr<CDlgWebBrowser> MakeWebPage() override;
     HIMAGELIST GetUserFaces(BOOL small) const override;
     const CSetting* GetSetting() const override { return m_bLoggedIn ? &m_setting : nullptr; }
-    // The rooms' chat (RoomChatPages.cpp).
+    // What the rooms ask besides (RoomWindowServices.cpp).
     stRoomChatPages GetChatPages() const override;
     CSetting* GetPersonalSetting() override;
     bool IsPortalPage(const std::string& address) const override;
+    CDlgHotKey* GetHotKeys() override;
 
     // TRUE when no room's game client runs (also without rooms).
     BOOL NoGameRunning() const;

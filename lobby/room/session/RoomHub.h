@@ -20,6 +20,7 @@
 #include "net/wire/RoomServices.h"
 #include "hall/web/DlgWebBrowser.h"
 
+class CDlgHotKey;
 class CDlgRoom;
 class CGameRegistry;
 class CSetting;
@@ -71,6 +72,11 @@ public:
     virtual CSetting* GetPersonalSetting() { return nullptr; }
     // True for an http:// or https:// address on one of the portal's hosts.
     virtual bool IsPortalPage(const std::string&) const { return false; }
+    // The window of the lobby's hot keys (the boss key), or null.
+    virtual CDlgHotKey* GetHotKeys() { return nullptr; }
+    // A chat room's game settings, modal over the owner: TRUE after OK,
+    // when the game record holds the new program and push-to-talk key.
+    virtual BOOL OpenGameSettings(HWND, stRoomInfo*, CGameRegistry*) { return FALSE; }
 };
 
 // What the user is told once the hub has closed the room.

@@ -4,15 +4,19 @@
 // the table password.
 #include "RoomWindowFixture.h"
 
+#include <filesystem>
+
 #include "WindowPicture.h"
 #include "net/util/LobbyText.h"
 #include "room/core/RoomPackageType.h"
+#include "room/dialogs/DialogsResource.h"
 #include "room/session/RoomSession.h"
 #include "room/table/view/TableView.h"
 #include "room/window/DlgChipSet.h"
 #include "room/window/RoomWindowResource.h"
 #include "store/GameRegistry.h"
 #include "store/Setting.h"
+#include "store/TableCondition.h"
 #include "ui/dialogs/SmallDialogResource.h"
 
 namespace {
@@ -513,4 +517,57 @@ TEST_F(RoomTables, TheFirstAtAStakedTableChoosesTheStakeOthersAccept)
     SetRoomText(info.szGameKey, "SNK2");
     EXPECT_TRUE(room->DecideStake(1, 2, stake));
     EXPECT_EQ(100, stake);
+}
+
+// The room's table settings (its settings in a table room), from the chat
+// sending's side of the room.
+TEST_F(RoomTables, TableSettingsSendTheConditionsAtOnce)
+{
+    const int me = 4701;
+    CSetting personal;
+    std::filesystem::remove_all(GetAppFolder() + std::to_string(me));
+    CTableCondition stored;
+    stored.SetGameName("table");
+    stored.SetFlags(CTableCondition::LIMIT_BREAK | CTableCondition::LIMIT_IP);
+    stored.m_nBreak = 20;
+    stored.m_nIpChoice = 1;
+    stored.UpdateCondition();
+    ASSERT_TRUE(stored.Save(std::to_string(me)));
+    hub->pPersonalSetting = &personal;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{me, "我", 1000}}));
+    CDlgRoom* room = EnterTables(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 1; }));
+    const size_t before = ReceivedPackages(me, RPK_TABLE_CONDITION).size();
+
+    std::string title;
+    RunLater(100, [&title] {
+        HWND dialog = ::FindWindowA(nullptr, "游戏设置");
+        char text[64] = {};
+        ::GetWindowTextA(dialog, text, sizeof text);
+        title = text;
+        Click(dialog, IDC_TS_BREAK_CHECK);
+        Click(dialog, IDC_TS_IP_CHECK);
+        ::SetDlgItemTextA(dialog, IDC_TS_PASSWORD, "34");
+        Click(dialog, IDOK);
+    });
+    room->OpenSettings();
+    EXPECT_EQ("游戏设置", title);
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_TABLE_CONDITION).size() == before + 1; }));
+    std::vector<uint8_t> bytes = ReceivedPackages(me, RPK_TABLE_CONDITION).back();
+    CPackage sent(bytes.data());
+    int32_t limits[5];
+    for (int32_t& limit : limits)
+        sent.ReadInt(limit);
+    std::string password;
+    int32_t rest[4];
+    sent.ReadString(password);
+    for (int32_t& value : rest)
+        sent.ReadInt(value);
+    for (int32_t limit : limits)
+        EXPECT_EQ(-1, limit);
+    EXPECT_EQ("34", password);
+    EXPECT_EQ((std::vector<int32_t>{1, 1, -1, -1}), std::vector<int32_t>(rest, rest + 4));
+    EXPECT_EQ("34", room->GetTableCondition().strPassword) << "the room keeps its conditions";
 }

@@ -105,6 +105,11 @@ public:
     stRoomChatPages GetChatPages() const override { return chatPages; }
     CSetting* GetPersonalSetting() override { return pPersonalSetting; }
     bool IsPortalPage(const std::string& address) const override { return isPortalPage && isPortalPage(address); }
+    BOOL OpenGameSettings(HWND, stRoomInfo* room, CGameRegistry*) override
+    {
+        events.push_back(std::string("OpenGameSettings ") + (room ? room->szName : ""));
+        return FALSE;
+    }
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -24,6 +24,7 @@
 #include "room/table/view/TableViewOwner.h"
 #include "store/LevelList.h"
 #include "store/PropCatalogues.h"
+#include "store/TableCondition.h"
 #include "ui/controls/SplitterBar.h"
 #include "ui/tabs/SkinTabCtrl.h"
 
@@ -197,6 +198,10 @@ public:
     HWND GetChatInputBarWindow() const;
     const CSentLineHistory& GetSentLines() const { return m_sentLines; }
     stRoomChatPages GetChatPages() const;
+    // The room's settings (DlgRoomSettings.cpp): a table room's table
+    // conditions, sent at once on OK; a chat room's game settings.
+    void OpenSettings();
+    const stTableCondition& GetTableCondition() const { return m_tableCondition; }
 
     // Closed by the hub: packages are ignored from now on.
     BOOL IsClosed() const { return m_bClosed; }
@@ -310,6 +315,7 @@ private:
     // the line was one and went as a command).
     void CreateChatInputBar();
     BOOL SendAdminCommand(const std::string& text);
+    void OpenTableSettings();
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
@@ -363,6 +369,7 @@ private:
 
     std::unique_ptr<CDlgChatInputBar> m_pInputBar;
     CSentLineHistory m_sentLines;
+    stTableCondition m_tableCondition;  // limits off, watching and invitations on
 
     int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;

@@ -1,6 +1,7 @@
-// What the rooms' chat asks of the main window: the forum that the games
-// rule names, the chat input bar's service and search pages, the user's
-// settings to change, and whether a page lies on the portal's hosts.
+// What the rooms ask of the main window besides opening and closing them:
+// the forum that the games rule names, the chat input bar's service and
+// search pages, the user's settings to change, the lobby's hot keys, and
+// whether a page lies on the portal's hosts.
 #include "hall/window/ViduDezoDlg.h"
 
 #include "hall/login/HallConfigLoader.h"
@@ -47,4 +48,9 @@ bool CViduDezoDlg::IsPortalPage(const std::string& address) const
     if (CHallConfigLoader* config = m_gameTree.Config())
         entries.push_back(config->GetValues().webBase);
     return IsOnPortalHost(address, entries);
+}
+
+CDlgHotKey* CViduDezoDlg::GetHotKeys()
+{
+    return &m_hotKey;
 }
