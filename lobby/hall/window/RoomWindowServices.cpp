@@ -54,3 +54,8 @@ CDlgHotKey* CViduDezoDlg::GetHotKeys()
 {
     return &m_hotKey;
 }
+
+void CViduDezoDlg::OpenHallPage(const std::string& linkKey, const std::string& postBody)
+{
+    ShowHallPage(GetRegionLink(linkKey), FALSE, postBody);
+}

@@ -112,6 +112,7 @@ public:
     CSetting* GetPersonalSetting() override;
     bool IsPortalPage(const std::string& address) const override;
     CDlgHotKey* GetHotKeys() override;
+    void OpenHallPage(const std::string& linkKey, const std::string& postBody) override;
 
     // TRUE when no room's game client runs (also without rooms).
     BOOL NoGameRunning() const;

@@ -69,6 +69,9 @@ public:
 
     int GetGroupId() const { return m_nGroupId; }
     const std::string& GetGroupName() const { return m_strGroupName; }
+    // The chat room's owner (its administrator), who may remove members.
+    int GetOwnerId() const { return m_nOwnerId; }
+    void SetOwnerId(int ownerId) { m_nOwnerId = ownerId; }
     BOOL IsMicTaken() const { return m_bMicTaken; }
     BOOL IsMember(uint32_t userId) const { return m_members.count(userId) != 0; }
     CUserListCtrl& MemberList() { return m_memberList; }
@@ -110,6 +113,7 @@ private:
 
     int m_nGroupId;
     std::string m_strGroupName;
+    int m_nOwnerId = -1;
     IRoomPanelOwner* m_pRoom;
     BOOL m_bVoice;
 

@@ -77,6 +77,9 @@ public:
     // A chat room's game settings, modal over the owner: TRUE after OK,
     // when the game record holds the new program and push-to-talk key.
     virtual BOOL OpenGameSettings(HWND, stRoomInfo*, CGameRegistry*) { return FALSE; }
+    // The hall page of a link key of the region file ("Vip", "Store"), with
+    // a post body or none.
+    virtual void OpenHallPage(const std::string&, const std::string&) {}
 };
 
 // What the user is told once the hub has closed the room.

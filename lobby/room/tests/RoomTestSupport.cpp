@@ -8,6 +8,7 @@
 #include "net/wire/CurrentUser.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
+#include "ui/controls/SkinMenu.h"
 
 std::vector<std::string> RoomMessages::Texts() const
 {
@@ -185,6 +186,9 @@ LRESULT FakeHub::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         RunRoomCloseRequest(*this, lParam);
         return 0;
     }
+    // The rooms' menus are owner-drawn and owned by the hub, as by the lobby.
+    if ((msg == WM_MEASUREITEM || msg == WM_DRAWITEM) && CSkinMenu::HandleMenuMessage(msg, lParam))
+        return TRUE;
     return CWindow::OnMessage(msg, wParam, lParam);
 }
 

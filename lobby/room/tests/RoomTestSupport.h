@@ -105,6 +105,10 @@ public:
     stRoomChatPages GetChatPages() const override { return chatPages; }
     CSetting* GetPersonalSetting() override { return pPersonalSetting; }
     bool IsPortalPage(const std::string& address) const override { return isPortalPage && isPortalPage(address); }
+    void OpenHallPage(const std::string& key, const std::string& post) override
+    {
+        events.push_back("OpenHallPage " + key + " " + post);
+    }
     BOOL OpenGameSettings(HWND, stRoomInfo* room, CGameRegistry*) override
     {
         events.push_back(std::string("OpenGameSettings ") + (room ? room->szName : ""));

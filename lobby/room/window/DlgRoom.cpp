@@ -494,7 +494,7 @@ CDlgChatGroup* CDlgRoom::OpenChatRoom(uint32_t chatId, const std::string& name, 
                                       int ownerId)
 {
     auto* panel = new CDlgChatGroup(static_cast<int>(chatId), name, this, mode);
-    (void)ownerId;  // the owner of a chat room matters to its member menu
+    panel->SetOwnerId(ownerId);
     panel->Create(m_hWnd);
     if (CTabItem* item = m_chatTabs.AddPage(-1, name, *panel, -1))
         item->m_nId = static_cast<int>(chatId);

@@ -33,6 +33,7 @@ class CDlgChatInputBar;
 class CGameRegistry;
 class CRoomSession;
 class CSkinConfig;
+class CSkinMenu;
 class CTableView;
 class CZSocket;
 struct stRoomInfo;
@@ -203,6 +204,20 @@ public:
     void OpenSettings();
     const stTableCondition& GetTableCondition() const { return m_tableCondition; }
 
+    // The user menu (DlgRoomUserMenu.cpp): built for a user of a chat panel
+    // (chat id 0: the room's own) and tracked at the cursor; the chosen
+    // command comes back to the room. The user id, or 0 when no menu shows.
+    static constexpr UINT kClearNegativeScore = 32805;
+    static constexpr UINT kKickFromChatRoom = 20010;
+    static constexpr UINT kFirstChatRoomInvitation = 21000;  // + the chat tab
+    static constexpr UINT kLastChatRoomInvitation = 21010;
+    uint32_t BuildUserMenu(uint32_t chatId, uint32_t userId);
+    uint32_t GetInviteTarget() const { return m_nInviteTarget; }
+    // What tracks the menu and returns the chosen command; tests put their
+    // own in its place. Null restores the default.
+    using UserMenuTracker = UINT (*)(CSkinMenu& menu, POINT screenPoint, HWND owner);
+    static void SetUserMenuTracker(UserMenuTracker tracker);
+
     // Closed by the hub: packages are ignored from now on.
     BOOL IsClosed() const { return m_bClosed; }
     // Deletes the room now, or, while one of its handlers runs, once the
@@ -230,7 +245,8 @@ public:
     int16_t GetColumnFlags() const override;
     std::string GetLevelTitle(int32_t score) const override { return m_levels.GetTitle(score); }
     std::string GetWealthTitle(int32_t coins) const override { return m_wealthLevels.GetTitle(coins); }
-    void OnMemberRightClick(int, uint32_t) override {}
+    // A right click in a chat panel's list: the user menu.
+    void OnMemberRightClick(int chatId, uint32_t userId) override;
     CDlgUserTip* GetUserTip() override;
     void SendMicState(int, int) override {}
     int GetAudioKey() const override;
@@ -247,7 +263,8 @@ public:
     // Settles the stake, then sends the sit-down request.
     void RequestSitDown(int table, int seat, const std::string& password) override;
     void DownloadAndInstall(int table, int seat) override;
-    void SelectUser(uint32_t userId) override { m_nSelectedUser = userId; }
+    // The seat menu's user becomes the selected user and invitation target.
+    void SelectUser(uint32_t userId) override;
     std::string GetUserDisplayName(uint32_t userId) override
     {
         return static_cast<const CDlgRoom*>(this)->GetUserDisplayName(userId);
@@ -316,6 +333,17 @@ private:
     void CreateChatInputBar();
     BOOL SendAdminCommand(const std::string& text);
     void OpenTableSettings();
+    // The user menu's parts and commands; FALSE for another command.
+    void AppendChatRoomInvitations(CSkinMenu& menu, const char* format);
+    void TrackUserMenu(CSkinMenu& menu);
+    BOOL OnUserMenuCommand(UINT command);
+    void OnTrackUser();
+    void OnUserTip();
+    void OnAskToLeave();
+    void OnClearNegativeScore();
+    void OnInviteToTable();
+    void OnKickFromChatRoom();
+    void OnInviteToChatRoom(int tab);
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
@@ -370,6 +398,7 @@ private:
     std::unique_ptr<CDlgChatInputBar> m_pInputBar;
     CSentLineHistory m_sentLines;
     stTableCondition m_tableCondition;  // limits off, watching and invitations on
+    uint32_t m_nInviteTarget = 0;
 
     int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;
