@@ -15,6 +15,7 @@
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
 #include "room/panels/DlgChatGroup.h"
+#include "store/GameRegistry.h"
 #include "ui/tabs/TabCore.h"
 
 namespace {
@@ -309,6 +310,25 @@ TEST_F(MainWindowRooms, PictureOfTheLobbyWithARoomOpen)
     ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 3; }));
     PumpFor(600);
     WindowPicture(*m_main).Save("lobby-main-room-open.bmp");
+}
+
+// A chat room's game settings, opened for a room whose program is missing.
+TEST_F(MainWindowRooms, GameSettingsOfAChatRoomOpenOverTheRoom)
+{
+    stRoomInfo& room = Room(391, ROOM_CHAT);
+    SetRoomText(room.szGameKey, "nosuchgame");
+    CGameRegistry game("nosuchgame", 0);
+    std::string title;
+    RunLater(200, [&title] {
+        HWND dialog = ::FindWindowA(nullptr, "游戏设置 - 测试房间391");
+        char text[128] = {};
+        ::GetWindowTextA(dialog, text, sizeof text);
+        title = text;
+        ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, &room, &game)) << "cancelled";
+    EXPECT_EQ("游戏设置 - 测试房间391", title);
+    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, nullptr, &game));
 }
 
 }  // namespace

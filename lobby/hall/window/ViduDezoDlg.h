@@ -113,6 +113,8 @@ public:
     bool IsPortalPage(const std::string& address) const override;
     CDlgHotKey* GetHotKeys() override;
     void OpenHallPage(const std::string& linkKey, const std::string& postBody) override;
+    // RoomGameSettings.cpp
+    BOOL OpenGameSettings(HWND owner, stRoomInfo* room, CGameRegistry* game) override;
 
     // TRUE when no room's game client runs (also without rooms).
     BOOL NoGameRunning() const;
