@@ -8,10 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "WindowPicture.h"
-#include "net/http/HttpFetch.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "room/core/ChatRequests.h"
@@ -325,22 +323,6 @@ TEST_F(RoomChat, PhraseCommandsSendThePhraseOrOpenTheirDialog)
 
 namespace {
 
-// The request lines of the web base that name the path.
-std::vector<std::string> WebRequests(const std::string& path)
-{
-    const char* port = std::getenv("LUMO_WEB_PORT");
-    std::vector<char> buffer(1 << 16);
-    std::vector<std::string> found;
-    if (!port || HttpRequestToBuffer(std::string("http://127.0.0.1:") + port + "/_requests", buffer.data(),
-                                     buffer.size()) != 1)
-        return found;
-    std::istringstream records(buffer.data());
-    for (std::string line; std::getline(records, line);)
-        if (line.find(path) != std::string::npos)
-            found.push_back(line.substr(0, line.find('\r')));
-    return found;
-}
-
 TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
 {
     const std::string base = std::string("http://127.0.0.1:") + std::getenv("LUMO_WEB_PORT");
@@ -366,7 +348,7 @@ TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
         ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "完毕"); }));
         hub->CloseRoom(room->GetRoomId(), TRUE);
     }
-    const std::vector<std::string> asked = WebRequests("/newuser");
+    const std::vector<std::string> asked = WebBaseRequests("/newuser");
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ("GET /newuser-portal.htm?user=a%26b%20%D0%A1%C3%F7&password=fake%26pw HTTP/1.1", asked[0]);
 }

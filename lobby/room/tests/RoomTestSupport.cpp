@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "net/http/HttpFetch.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
@@ -325,4 +327,19 @@ std::vector<std::vector<uint8_t>> ReceivedPackages(int userId, int type)
         packages.push_back(bytes);
     }
     return packages;
+}
+
+std::vector<std::string> WebBaseRequests(const std::string& path)
+{
+    const char* port = std::getenv("LUMO_WEB_PORT");
+    std::vector<char> buffer(1 << 16);
+    std::vector<std::string> found;
+    if (!port || HttpRequestToBuffer(std::string("http://127.0.0.1:") + port + "/_requests", buffer.data(),
+                                     buffer.size()) != 1)
+        return found;
+    std::istringstream records(buffer.data());
+    for (std::string line; std::getline(records, line);)
+        if (line.find(path) != std::string::npos)
+            found.push_back(line.substr(0, line.find('\r')));
+    return found;
 }

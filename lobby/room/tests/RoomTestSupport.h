@@ -162,5 +162,7 @@ std::unique_ptr<CPackage> TextPackage(int type, const std::string& text);
 std::vector<int> ReceivedTypes(int userId);
 // The lengths of the packages of the type the server got from the user.
 std::vector<int> ReceivedLengths(int userId, int type);
+// The request lines the test portal's web base recorded that name the path.
+std::vector<std::string> WebBaseRequests(const std::string& path);
 // The packages of the type the server got from the user, whole, in order.
 std::vector<std::vector<uint8_t>> ReceivedPackages(int userId, int type);

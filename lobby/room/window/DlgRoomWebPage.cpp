@@ -3,32 +3,10 @@
 // user's name and password, both percent-encoded; the answer is not read.
 #include "room/window/DlgRoom.h"
 
-#include <wininet.h>
-
+#include "net/http/InternetHandle.h"
 #include "net/wire/CurrentUser.h"
 #include "room/session/RoomInfo.h"
 #include "ui/core/SearchAddress.h"
-
-namespace {
-
-class CInternetHandle
-{
-public:
-    explicit CInternetHandle(HINTERNET handle) : m_handle(handle) {}
-    ~CInternetHandle()
-    {
-        if (m_handle)
-            ::InternetCloseHandle(m_handle);
-    }
-    CInternetHandle(const CInternetHandle&) = delete;
-    CInternetHandle& operator=(const CInternetHandle&) = delete;
-    operator HINTERNET() const { return m_handle; }
-
-private:
-    HINTERNET m_handle;
-};
-
-}  // namespace
 
 BOOL CDlgRoom::NotifyRoomWebPage()
 {
@@ -40,7 +18,7 @@ BOOL CDlgRoom::NotifyRoomWebPage()
     CInternetHandle session(::InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
         return TRUE;
-    CInternetHandle request(::InternetOpenUrlA(session, address.c_str(), nullptr, 0,
+    CInternetHandle request(::InternetOpenUrlA(session.Get(), address.c_str(), nullptr, 0,
                                                INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_NO_CACHE_WRITE, 0));
     return TRUE;
 }
