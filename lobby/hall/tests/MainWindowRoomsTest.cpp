@@ -318,16 +318,10 @@ TEST_F(MainWindowRooms, GameSettingsOfAChatRoomOpenOverTheRoom)
     stRoomInfo& room = Room(391, ROOM_CHAT);
     SetRoomText(room.szGameKey, "nosuchgame");
     CGameRegistry game("nosuchgame", 0);
-    std::string title;
-    RunLater(200, [&title] {
-        HWND dialog = ::FindWindowA(nullptr, "游戏设置 - 测试房间391");
-        char text[128] = {};
-        ::GetWindowTextA(dialog, text, sizeof text);
-        title = text;
-        ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
-    });
+    bool shown = false;
+    ClickWhenShown("游戏设置 - 测试房间391", IDCANCEL, &shown);
     EXPECT_FALSE(m_main->OpenGameSettings(*m_main, &room, &game)) << "cancelled";
-    EXPECT_EQ("游戏设置 - 测试房间391", title);
+    EXPECT_TRUE(shown);
     EXPECT_FALSE(m_main->OpenGameSettings(*m_main, nullptr, &game));
 }
 

@@ -304,17 +304,11 @@ TEST_F(RoomChat, PhraseCommandsSendThePhraseOrOpenTheirDialog)
     ASSERT_EQ(1u, SentLines(me).size());
     EXPECT_EQ("再来一局", SentLines(me)[0].text);
 
-    std::string title;
-    RunLater(100, [&title] {
-        HWND dialog = ::FindWindowA(nullptr, "短语设置");
-        char text[64] = {};
-        ::GetWindowTextA(dialog, text, sizeof text);
-        title = text;
-        ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
-    });
+    bool shown = false;
+    ClickWhenShown("短语设置", IDCANCEL, &shown);
     AllowNextRoomChatLine();
     room->SendMessage(WM_COMMAND, kPhraseSettingsCommand, 0);
-    EXPECT_EQ("短语设置", title);
+    EXPECT_TRUE(shown);
     PumpFor(200);
     EXPECT_EQ(1u, SentLines(me).size()) << "the settings entry sends nothing";
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "WindowPicture.h"
 #include "net/http/HttpFetch.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/ZSocket.h"
@@ -342,4 +343,30 @@ std::vector<std::string> WebBaseRequests(const std::string& path)
         if (line.find(path) != std::string::npos)
             found.push_back(line.substr(0, line.find('\r')));
     return found;
+}
+
+namespace {
+
+// Looks every 30 ms, at most this often: about six seconds.
+constexpr int kShownLooks = 200;
+
+void ClickWhenShownWithin(const std::string& title, int buttonId, bool* shown, int looks)
+{
+    RunLater(30, [title, buttonId, shown, looks] {
+        HWND window = ::FindWindowA(nullptr, title.c_str());
+        if (!window) {
+            if (looks > 1)
+                ClickWhenShownWithin(title, buttonId, shown, looks - 1);
+            return;
+        }
+        *shown = true;
+        ::SendMessageA(::GetDlgItem(window, buttonId), BM_CLICK, 0, 0);
+    });
+}
+
+}  // namespace
+
+void ClickWhenShown(const std::string& title, int buttonId, bool* shown)
+{
+    ClickWhenShownWithin(title, buttonId, shown, kShownLooks);
 }

@@ -162,6 +162,9 @@ std::unique_ptr<CPackage> TextPackage(int type, const std::string& text);
 std::vector<int> ReceivedTypes(int userId);
 // The lengths of the packages of the type the server got from the user.
 std::vector<int> ReceivedLengths(int userId, int type);
+// Once a top-level window titled so exists (a modal dialog's loop runs the
+// check), clicks its button; `shown` becomes true then.
+void ClickWhenShown(const std::string& title, int buttonId, bool* shown);
 // The request lines the test portal's web base recorded that name the path.
 std::vector<std::string> WebBaseRequests(const std::string& path);
 // The packages of the type the server got from the user, whole, in order.
