@@ -11,9 +11,22 @@ CWindow::~CWindow()
     }
 }
 
+namespace {
+
+// Marks a window this framework subclassed: a later subclass on top (a tool
+// tip's, say) replaces the window procedure but not the object behind it.
+const char kSubclassedMark[] = "LumoSubclassed";
+
+WNDPROC ProcedureOf(HWND window)
+{
+    return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(window, GWLP_WNDPROC));
+}
+
+}  // namespace
+
 CWindow* CWindow::FromHandle(HWND window)
 {
-    if (!window || reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(window, GWLP_WNDPROC)) != StaticWindowProc)
+    if (!window || (ProcedureOf(window) != StaticWindowProc && !::GetPropA(window, kSubclassedMark)))
         return nullptr;
     return reinterpret_cast<CWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
 }
@@ -64,8 +77,10 @@ void CWindow::Attach(HWND window)
 
 void CWindow::Detach()
 {
-    if (m_superProc && FromHandle(m_hWnd) == this)
+    // A procedure set on top of ours stays, and keeps calling ours.
+    if (m_superProc && ProcedureOf(m_hWnd) == StaticWindowProc && FromHandle(m_hWnd) == this)
         ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
+    ::RemovePropA(m_hWnd, kSubclassedMark);
     ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
     m_superProc = nullptr;
     m_hWnd = nullptr;
@@ -78,6 +93,7 @@ BOOL CWindow::SubclassWindow(HWND window)
     m_hWnd = window;
     PreSubclassWindow();
     Attach(window);
+    ::SetPropA(window, kSubclassedMark, reinterpret_cast<HANDLE>(1));
     m_superProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWindowProc)));
     return TRUE;

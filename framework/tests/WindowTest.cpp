@@ -132,3 +132,45 @@ TEST(Window, UnsubclassGivesTheWindowBack)
     EXPECT_EQ(std::vector<UINT>{12}, parent.commands);
     EXPECT_TRUE(::IsWindow(plain));
 }
+
+namespace {
+
+WNDPROC g_underneath = nullptr;
+int g_passedOn = 0;
+LRESULT CALLBACK ProcedureOnTop(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ++g_passedOn;
+    return ::CallWindowProcA(g_underneath, window, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// A tool tip subclasses the controls it watches on top of ours: the control
+// still handles its own notifications, and giving it back leaves the other
+// procedure in place.
+TEST(Window, ControlSubclassedAgainOnTopKeepsItsObject)
+{
+    RecordingWindow parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, Rect(0, 0, 200, 100), nullptr, 0));
+    HWND plain = ::CreateWindowExA(0, "BUTTON", "plain", WS_CHILD | WS_VISIBLE, 0, 0, 80, 24, parent,
+                                   reinterpret_cast<HMENU>(13), nullptr, nullptr);
+    SelfHandlingButton button;
+    ASSERT_TRUE(button.SubclassDlgItem(13, parent));
+    g_underneath = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(plain, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProcedureOnTop)));
+    EXPECT_EQ(&button, CWindow::FromHandle(plain));
+    ::SendMessageA(plain, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, button.clicks);
+    EXPECT_TRUE(parent.commands.empty());
+    button.ModifyStyle(0, BS_OWNERDRAW);
+    button.Invalidate();
+    button.UpdateWindow();
+    EXPECT_GT(button.drawn, 0) << "the parent's drawing request reached the control";
+
+    button.UnsubclassWindow();
+    EXPECT_EQ(nullptr, CWindow::FromHandle(plain));
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&ProcedureOnTop), ::GetWindowLongPtrA(plain, GWLP_WNDPROC));
+    g_passedOn = 0;
+    ::SendMessageA(plain, WM_NULL, 0, 0);
+    EXPECT_EQ(1, g_passedOn);
+}

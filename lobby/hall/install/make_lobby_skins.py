@@ -3,8 +3,10 @@
 
   skin/SceneSkin.xml   the main window's frame (DlgBKUnit), the places and
                        faces of its controls (Unit 0-23), the buttons of
-                       every other dialog (ControlUnit 2, 3, 4, 35) and of
-                       table rooms' chat-group bar (10, 28, 29, 30, 38);
+                       every other dialog (ControlUnit 2, 3, 4, 35), of
+                       table rooms' chat-group bar (10, 28, 29, 30, 38) and
+                       of the rooms' chat input bar (ControlUnit 5-8, 39,
+                       40, with its band skin/chatbottom*.bmp);
   skin/room*.bmp       the frame round a table room's tables;
   pic/                 the tables' hand, number plate, lock and pattern;
   skin/dlgbk.xml       the frame of the other dialogs, also the upgrade
@@ -14,7 +16,8 @@
                        the search bar's pieces; the user information
                        panel's frame and buttons (info*), the hall page's
                        frame (web*); Pic/face.*, Pic/game.bmp;
-  config/phrase.xml    the quick-chat phrases;
+  config/phrase.xml    the quick-chat phrases, after the phrases dialog's
+                       own entry;
   region/0, region/1   the region files of region 0 (built-in pages) and of
                        a sample region;
   outshow/<n>/         the user figures (those of the login dialogs' tests)
@@ -165,6 +168,13 @@ def control_unit(number, files, caption=""):
             "%s<Help>%s</Help><Move>0</Move></ControlUnit>\r\n" % (number, len(files), slots, caption))
 
 
+def placed_control_unit(number, size, files, caption):
+    """A control unit whose rectangle gives the control its size."""
+    slots = "".join("<File%d>%s</File%d>" % (n, name, n) for n, name in enumerate(files, 1))
+    return ("<ControlUnit><ID>%d</ID><nImage>%d</nImage><Left>0</Left><Right>%d</Right><Top>0</Top><Bottom>%d</Bottom>"
+            "%s<Help>%s</Help><Move>0</Move></ControlUnit>\r\n" % (number, len(files), size[0], size[1], slots, caption))
+
+
 def bk_unit(tag, rect, file):
     left, top, right, bottom = rect
     return ("<%s><ID>0</ID><OriginalLeft>%d</OriginalLeft><OriginalRight>%d</OriginalRight><OriginalTop>%d</OriginalTop>"
@@ -263,7 +273,33 @@ def scene_skin(skin):
                       + control_unit(35, states(skin, "btn35", 60, 24, [(90, 170, 90), (120, 200, 120),
                                                                          (60, 130, 60)], (40, 100, 40)), "按钮")
                       + tree_frame(skin))
-    return skin_file(1024, 700, frame + units + dialog_buttons)
+    return skin_file(1024, 700, frame + units + dialog_buttons + chat_bar(skin))
+
+
+CHAT_FACES = [(70, 130, 210), (95, 160, 235), (40, 95, 170)]
+
+
+def chat_bar(skin):
+    """The chat input bar's band and its six buttons: send, faces, font,
+    phrases, service and search, each with a white glyph."""
+    for name, top, bottom, width in (("chatbottomleft.bmp", (200, 220, 245), (150, 180, 225), 6),
+                                     ("chatbottommid.bmp", (215, 230, 250), (170, 195, 235), 8),
+                                     ("chatbottomright.bmp", (200, 220, 245), (150, 180, 225), 6)):
+        write_bitmap(skin, name, [[blend(top, bottom, y / 25)] * width for y in range(26)])
+    glyph = {
+        "send": lambda x, y: 4 <= y <= 11 and 10 <= x <= 26 and (y in (7, 8) or abs(y - 7.5) <= (x - 20) * 0.8),
+        "faces": lambda x, y: 9 <= (x - 8.5) ** 2 + (y - 7.5) ** 2 <= 30 or (y == 6 and x in (6, 11))
+        or (y == 10 and 6 <= x <= 11),
+        "font": lambda x, y: 3 <= y <= 12 and (abs(x - 8.5) * 2 <= y - 1 and abs(x - 8.5) * 2 >= y - 4 or y == 9 and 6 <= x <= 11),
+        "phrases": lambda x, y: y in (4, 7, 10) and 4 <= x <= 13,
+        "service": lambda x, y: 20 <= (x - 14.5) ** 2 * 0.4 + (y - 8) ** 2 <= 36 and y <= 9 or 9 <= y <= 12 and x in (6, 7, 22, 23),
+        "search": lambda x, y: 9 <= (x - 14) ** 2 + (y - 7) ** 2 <= 20 or (17 <= x <= 21 and x - 17 == y - 10),
+    }
+    buttons = [(5, "send", 36, "发送"), (6, "faces", 18, "表情"), (7, "font", 18, "字体"),
+               (8, "phrases", 18, "短语"), (39, "service", 30, "客服"), (40, "search", 36, "搜索")]
+    return "".join(placed_control_unit(number, (width, 16),
+                                       states(skin, "chatbar_" + stem, width, 16, CHAT_FACES, EDGE, glyph[stem]), help_text)
+                   for number, stem, width, help_text in buttons)
 
 
 def dialog_skin(skin):
@@ -325,7 +361,8 @@ def tree_frame(skin):
 
 
 def phrases():
-    texts = ["大家好，很高兴见到各位！", "快点吧，我等得花儿都谢了！", "不要走，决战到天亮！", "再见了，我会想念大家的！"]
+    texts = ["短语设置......", "大家好，很高兴见到各位！", "快点吧，我等得花儿都谢了！", "不要走，决战到天亮！",
+             "再见了，我会想念大家的！"]
     items = "".join("\t<PharseItem>%s</PharseItem>\n" % t for t in texts)
     return '<?xml version="1.0" encoding="gb2312"?>\r\n<Pharse>\n%s</Pharse>\r\n' % items
 

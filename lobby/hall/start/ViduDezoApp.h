@@ -40,7 +40,6 @@ public:
     stStartBlock m_startBlock = {};
     ATOM m_nInstanceAtom = 0;      // 0 when this process holds none
     BOOL m_bAutoLogin = FALSE;     // the current login's automatic-login choice
-    BOOL m_bSpeaking = TRUE;       // room chat may send (timer 2 sets it again)
     int32_t m_nDefaultGameType = 0;  // 1: the main window starts restored
     time_t m_tReference;           // the start time, for loan day counts
 

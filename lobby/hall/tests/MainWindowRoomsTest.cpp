@@ -337,4 +337,17 @@ TEST_F(MainWindowRooms, AnOpenRoomKeepsItsRecordWhenTheTreesRecordGoes)
     EXPECT_EQ(500, room.GetWealthBase());
 }
 
+// A chat room's game settings, opened for a room whose program is missing.
+TEST_F(MainWindowRooms, GameSettingsOfAChatRoomOpenOverTheRoom)
+{
+    stRoomInfo& room = Room(391, ROOM_CHAT);
+    SetRoomText(room.szGameKey, "nosuchgame");
+    CGameRegistry game("nosuchgame", 0);
+    bool shown = false;
+    ClickWhenShown("游戏设置 - 测试房间391", IDCANCEL, &shown);
+    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, &room, &game)) << "cancelled";
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, nullptr, &game));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "hall/res/HallResource.h"
 #include "hall/pages/PortalHostFile.h"
+#include "room/window/RoomChatPace.h"
 #include "ui/chat/ChatResource.h"
 
 namespace {
@@ -206,6 +207,18 @@ TEST_F(MainWindowTest, HintPopupForwarders)
     EXPECT_EQ("正在进入房间......", m_main->HintPopup()->GetHintText());
     m_main->HideHintPopup();
     EXPECT_FALSE(::IsWindowVisible(*m_main->HintPopup()));
+}
+
+// The rooms' chat pace: the main window's timer lets the next line go.
+TEST_F(MainWindowTest, PaceTimerAllowsTheNextRoomChatLine)
+{
+    g_HallTimings.roomChatPaceMs = 30;
+    OpenMainWindow();
+    UseRoomChatTurn();
+    for (int waited = 0; waited < 3000 && !MaySpeakInRooms(); waited += 20)
+        PumpMessages(20);
+    g_HallTimings = stHallTimings();
+    EXPECT_TRUE(MaySpeakInRooms());
 }
 
 } // namespace

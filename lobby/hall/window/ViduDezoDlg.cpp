@@ -23,6 +23,7 @@
 #include "net/wire/ZNetworkManager.h"
 #include "room/session/RoomInfo.h"
 #include "room/window/DlgRoom.h"
+#include "room/window/RoomChatPace.h"
 #include "ui/controls/SkinMenu.h"
 #include "ui/tabs/TabCore.h"
 
@@ -160,7 +161,7 @@ BOOL CViduDezoDlg::OnInitDialog()
 
     SetTimer(HasStartUserName(TheLobbyApp().m_startBlock) ? kTimerAutoLogin : kTimerLoginDialog, 10);
     StartLoginWatch();
-    SetTimer(kTimerSpeaking, 5000);
+    SetTimer(kTimerSpeaking, g_HallTimings.roomChatPaceMs);
 
     m_nAtom = TheLobbyApp().m_nInstanceAtom;
     MarkLobbyMainWindow(m_hWnd, m_nAtom);
@@ -463,7 +464,7 @@ void CViduDezoDlg::OnTimer(UINT_PTR id)
         ShowLoginDialog();
         break;
     case kTimerSpeaking:
-        TheLobbyApp().m_bSpeaking = TRUE;
+        AllowNextRoomChatLine();
         break;
     case kTimerStartBlock:
         HandleStartBlock();

@@ -62,6 +62,7 @@ struct stHallTimings
     DWORD renameWaitStepMs = 1000;   // ... this often, at most this many times
     int enterRoomWaitSeconds = 30;   // an entered room's user list, then command 1025
     UINT roomKeepAliveMs = 30000;    // each room's keep-alive period
+    UINT roomChatPaceMs = 5000;      // timer 2: the next room chat line may go
 };
 extern stHallTimings g_HallTimings;
 
@@ -115,6 +116,14 @@ public:
     std::unique_ptr<CDlgWebBrowser> MakeWebPage() override;
     HIMAGELIST GetUserFaces(BOOL small) const override;
     const CSetting* GetSetting() const override { return m_bLoggedIn ? &m_setting : nullptr; }
+    // What the rooms ask besides (RoomWindowServices.cpp).
+    stRoomChatPages GetChatPages() const override;
+    CSetting* GetPersonalSetting() override;
+    bool IsPortalPage(const std::string& address) const override;
+    CDlgHotKey* GetHotKeys() override;
+    void OpenHallPage(const std::string& linkKey, const std::string& postBody) override;
+    // RoomGameSettings.cpp
+    BOOL OpenGameSettings(HWND owner, stRoomInfo* room, CGameRegistry* game) override;
 
     // TRUE when no room's game client runs (also without rooms).
     BOOL NoGameRunning() const;

@@ -8,7 +8,9 @@
 #define IDD_CREATE_CHAT_ROOM 176
 #define IDD_VOICE_GROUP_LIST 177
 #define IDI_VOICE_MARK 229
-#define IDI_VOICE_MARK_IMAGE 2290  // the image of its group (make_voice_icon.py)
+// The voice mark's picture: its own id, off the 1, 2, ... that the icon
+// statements of the program's other scripts give their pictures.
+#define IDI_VOICE_MARK_IMAGE 2290
 
 // Table settings.
 #define IDC_TS_BREAK_CHECK 1027

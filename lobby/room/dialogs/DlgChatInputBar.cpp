@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 #include "DeviceContext.h"
 #include "net/util/FileUtil.h"
 #include "net/util/PictureUtil.h"
@@ -21,18 +23,6 @@ void OpenWithShell(const std::string& url)
 }
 
 CDlgChatInputBar::PageOpener g_pageOpener = &OpenWithShell;
-
-// The ControlUnit of the room's skin behind each button.
-struct stSkinnedButton
-{
-    UINT nId;
-    int nUnit;
-};
-
-const stSkinnedButton kSkinnedButtons[] = {
-    {IDC_CHAT_SEND, 5}, {IDC_CHAT_FACES, 6}, {IDC_CHAT_FONT, 7},
-    {IDC_CHAT_PHRASES, 8}, {IDC_CHAT_SERVICE, 39}, {IDC_CHAT_SEARCH, 40},
-};
 
 SIZE SizeOf(HWND window)
 {
@@ -83,10 +73,13 @@ void CDlgChatInputBar::SkinButtons()
     CSkinConfig* skin = m_pRoom ? m_pRoom->GetChatSkin() : nullptr;
     if (!skin)
         return;
-    for (const stSkinnedButton& each : kSkinnedButtons) {
-        const auto unit = skin->m_mapControlUnit.find(each.nUnit);
-        auto* button = static_cast<CSkinButton*>(CWindow::FromHandle(GetDlgItem(static_cast<int>(each.nId))));
-        if (unit == skin->m_mapControlUnit.end() || !button)
+    // The ControlUnit of the room's skin behind each button.
+    const std::pair<CSkinButton*, int> buttons[] = {
+        {&m_btnSend, 5}, {&m_btnFaces, 6}, {&m_btnFont, 7}, {&m_btnPhrases, 8}, {&m_btnService, 39}, {&m_btnSearch, 40},
+    };
+    for (const auto& [button, unitId] : buttons) {
+        const auto unit = skin->m_mapControlUnit.find(unitId);
+        if (unit == skin->m_mapControlUnit.end())
             continue;
         // The button keeps the pictures it has; the skin's copies fill in.
         HBITMAP normal, hover, pressed;

@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 """Writes the voice group list's voice mark: a 16 x 16 icon of a green
-microphone on a transparent ground, into the given folder as the two
-resources the program carries: voice_mark.img (the image, RT_ICON) and
-voice_mark.grp (its group, RT_GROUP_ICON, naming the image by IMAGE_ID)."""
+microphone on a transparent ground, as the two raw resources of an icon in
+the given folder: voice_mark_image.bin (the picture, RT_ICON) and
+voice_mark_group.bin (its directory, RT_GROUP_ICON, naming the picture by
+the id given as second argument). An ICON statement would number the
+picture 1, which the program's own icons already use."""
 import struct
 import sys
 from pathlib import Path
 
 SIZE = 16
-# The image's resource id (IDI_VOICE_MARK_IMAGE): an ICON statement numbers
-# its images from 1 in every script, which would meet the program's icons.
-IMAGE_ID = 2290
 # The microphone: '#' body, '+' outline, '|' stand; everything else is clear.
 PICTURE = [
     "................",
@@ -33,7 +32,7 @@ PICTURE = [
 COLOURS = {"#": (40, 170, 60, 255), "+": (20, 90, 30, 255), "|": (60, 60, 60, 255)}
 
 
-def image_bytes():
+def icon_image():
     pixels = bytearray()
     for row in reversed(PICTURE):  # bottom-up rows
         for cell in row:
@@ -50,17 +49,19 @@ def image_bytes():
     return header + pixels + mask
 
 
-def group_bytes(image):
+def icon_group(image, image_id):
     directory = struct.pack("<HHH", 0, 1, 1)
-    return directory + struct.pack("<BBBBHHIH", SIZE, SIZE, 0, 0, 1, 32, len(image), IMAGE_ID)
+    entry = struct.pack("<BBBBHHIH", SIZE, SIZE, 0, 0, 1, 32, len(image), image_id)
+    return directory + entry
 
 
 def main():
     folder = Path(sys.argv[1])
+    image_id = int(sys.argv[2])
     folder.mkdir(parents=True, exist_ok=True)
-    image = image_bytes()
-    (folder / "voice_mark.img").write_bytes(image)
-    (folder / "voice_mark.grp").write_bytes(group_bytes(image))
+    image = icon_image()
+    (folder / "voice_mark_image.bin").write_bytes(image)
+    (folder / "voice_mark_group.bin").write_bytes(icon_group(image, image_id))
 
 
 if __name__ == "__main__":

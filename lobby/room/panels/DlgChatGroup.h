@@ -117,9 +117,9 @@ private:
 
     int m_nGroupId;
     std::string m_strGroupName;
+    int m_nOwnerId = -1;
     IRoomPanelOwner* m_pRoom;
     BOOL m_bVoice;
-    int32_t m_nOwnerId = 0;
 
     CUserListCtrl m_memberList;
     // Member id to the record its row points at.

@@ -20,10 +20,21 @@
 #include "net/wire/RoomServices.h"
 #include "hall/web/DlgWebBrowser.h"
 
+class CDlgHotKey;
 class CDlgRoom;
 class CGameRegistry;
 class CSetting;
 struct stRoomInfo;
+
+// Addresses of a room's chat: the forum that the games rule names
+// (SceneConfig.xml's FORUM) and the chat input bar's service and search
+// pages (settings of the installation); empty when there is none.
+struct stRoomChatPages
+{
+    std::string forum;
+    std::string service;
+    std::string search;
+};
 
 // Posted to the hub window: lParam is a stRoomCloseRequest made with new,
 // which RunRoomCloseRequest deletes.
@@ -53,6 +64,22 @@ public:
     virtual HIMAGELIST GetUserFaces(BOOL small) const = 0;
     // The user's settings (the microphone mode); null before a login.
     virtual const CSetting* GetSetting() const = 0;
+
+    // Room chat and the room's pages.
+    virtual stRoomChatPages GetChatPages() const { return {}; }
+    // The user's settings to change and save (the chat font); null before
+    // a login.
+    virtual CSetting* GetPersonalSetting() { return nullptr; }
+    // True for an http:// or https:// address on one of the portal's hosts.
+    virtual bool IsPortalPage(const std::string&) const { return false; }
+    // The window of the lobby's hot keys (the boss key), or null.
+    virtual CDlgHotKey* GetHotKeys() { return nullptr; }
+    // A chat room's game settings, modal over the owner: TRUE after OK,
+    // when the game record holds the new program and push-to-talk key.
+    virtual BOOL OpenGameSettings(HWND, stRoomInfo*, CGameRegistry*) { return FALSE; }
+    // The hall page of a link key of the region file ("Vip", "Store"), with
+    // a post body or none.
+    virtual void OpenHallPage(const std::string&, const std::string&) {}
 };
 
 // What the user is told once the hub has closed the room.

@@ -51,6 +51,9 @@ public:
     // (empty for none), the stake.
     BOOL SendSitDown(int table, int seat, const std::string& password, int32_t stake);
     BOOL SendTableCondition(const stTableCondition& condition);
+    // A typed chat line (RoomSessionChat.cpp): 27 in the room's own chat
+    // (chat id 0), 28 in a chat room; FALSE without a server connection.
+    BOOL SendRoomChat(const std::string& text, int height, BYTE red, BYTE green, BYTE blue, uint32_t chatId);
 
     // The own net speed in milliseconds, measured by the probe that follows
     // a full table list; 0 until then.

@@ -249,17 +249,7 @@ void ScriptProfileReply(const char* reply)
 // The profile requests the portal recorded (fields decoded, secrets masked).
 std::vector<std::string> ProfileRequests()
 {
-    const char* port = std::getenv("LUMO_WEB_PORT");
-    std::vector<char> buffer(1 << 16);
-    std::vector<std::string> found;
-    if (!port || HttpRequestToBuffer(std::string("http://127.0.0.1:") + port + "/_requests", buffer.data(),
-                                     buffer.size()) != 1)
-        return found;
-    std::istringstream records(buffer.data());
-    for (std::string line; std::getline(records, line);)
-        if (line.find("/interface/Numeric.jsp") != std::string::npos)
-            found.push_back(line.substr(0, line.find('\r')));
-    return found;
+    return WebBaseRequests("/interface/Numeric.jsp");
 }
 
 std::unique_ptr<CPackage> Seated(int32_t user, int16_t table, int16_t seat, int32_t stake)

@@ -4,6 +4,15 @@
 // the table password.
 #include "RoomTablesFixture.h"
 
+#include <filesystem>
+
+#include "ArrivedPackage.h"
+#include "UserMenuTestSupport.h"
+#include "room/core/RoomProps.h"
+#include "room/dialogs/DialogsResource.h"
+#include "room/table/view/TableViewResource.h"
+#include "store/TableCondition.h"
+
 TEST_F(RoomTables, TheTableListDrawsTablesProbesOnceThenSendsTheConditions)
 {
     const int me = 4301;
@@ -287,4 +296,232 @@ TEST_F(RoomTables, AnAcceptedTableInvitationSitsAtTheInvitersTableAndAnswersNoth
     EXPECT_NE(0, SitRequests(me)[0].seat) << "the inviter's seat is taken";
     EXPECT_EQ("邀请", messages.boxes.at(0).strCaption);
     EXPECT_TRUE(ReceivedPackages(me, RPK_TABLE_INVITE_REPLY).empty());
+}
+
+// The room's table settings (its settings in a table room), from the chat
+// sending's side of the room.
+TEST_F(RoomTables, TableSettingsSendTheConditionsAtOnce)
+{
+    const int me = 4701;
+    CSetting personal;
+    std::filesystem::remove_all(GetAppFolder() + std::to_string(me));
+    CTableCondition stored;
+    stored.SetGameName("table");
+    stored.SetFlags(CTableCondition::LIMIT_BREAK | CTableCondition::LIMIT_IP);
+    stored.m_nBreak = 20;
+    stored.m_nIpChoice = 1;
+    stored.UpdateCondition();
+    ASSERT_TRUE(stored.Save(std::to_string(me)));
+    hub->pPersonalSetting = &personal;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{me, "我", 1000}}));
+    CDlgRoom* room = EnterTables(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 1; }));
+    const size_t before = ReceivedPackages(me, RPK_TABLE_CONDITION).size();
+
+    std::string title;
+    RunLater(100, [&title] {
+        HWND dialog = ::FindWindowA(nullptr, "游戏设置");
+        char text[64] = {};
+        ::GetWindowTextA(dialog, text, sizeof text);
+        title = text;
+        Click(dialog, IDC_TS_BREAK_CHECK);
+        Click(dialog, IDC_TS_IP_CHECK);
+        ::SetDlgItemTextA(dialog, IDC_TS_PASSWORD, "34");
+        Click(dialog, IDOK);
+    });
+    room->OpenSettings();
+    EXPECT_EQ("游戏设置", title);
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_TABLE_CONDITION).size() == before + 1; }));
+    std::vector<uint8_t> bytes = ReceivedPackages(me, RPK_TABLE_CONDITION).back();
+    CPackage sent(bytes.data());
+    int32_t limits[5];
+    for (int32_t& limit : limits)
+        sent.ReadInt(limit);
+    std::string password;
+    int32_t rest[4];
+    sent.ReadString(password);
+    for (int32_t& value : rest)
+        sent.ReadInt(value);
+    for (int32_t limit : limits)
+        EXPECT_EQ(-1, limit);
+    EXPECT_EQ("34", password);
+    EXPECT_EQ((std::vector<int32_t>{1, 1, -1, -1}), std::vector<int32_t>(rest, rest + 4));
+    EXPECT_EQ("34", room->GetTableCondition().strPassword) << "the room keeps its conditions";
+}
+
+// The user menu of the room's chat panel in a table room, and what its
+// commands and the seat menu's send (the menu's own tests: RoomUserMenuTest.cpp).
+class RoomTablesUserMenu : public RoomTables
+{
+protected:
+    void SetUp() override
+    {
+        RoomTables::SetUp();
+        CDlgRoom::SetUserMenuTracker(&RecordUserMenu);
+        g_menuChoice = 0;
+        g_menuPicture.clear();
+    }
+    void TearDown() override
+    {
+        CDlgRoom::SetUserMenuTracker(nullptr);
+        RoomTables::TearDown();
+    }
+
+    // The own user at table 2 with 小红 (score -20, idle), 张三 at the own
+    // table, 李四 at table 5; the own membership level as given.
+    CDlgRoom* EnterSeated(int me, int32_t ownLevel, RoomScript script = RoomScript())
+    {
+        stWireUser own{me, "我", 1000};
+        own.level = ownLevel;
+        RoomScript entry;
+        entry.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 4,
+                                    {own, {77, "小红", 500, 0, 0, -20}, {78, "张三", 800}, {79, "李四", 900}}));
+        entry.Send(*TableList(6, {}));
+        entry.Send(*Seated(me, 2, 0, 0, 0));
+        entry.Send(*Seated(78, 2, 1, 0, 0));
+        entry.Send(*Seated(79, 5, 0, 0, 0));
+        entry.Send(*TextPackage(RPK_NOTICE_CHAT, "坐好了"));
+        CDlgRoom* room = EnterTables(me, entry);
+        if (!room || !PumpUntil([&] { return ChatShows(room, "坐好了"); }))
+            return nullptr;
+        messages.boxes.clear();
+        return room;
+    }
+    // Builds the menu for the user and runs the chosen command.
+    void Choose(CDlgRoom* room, uint32_t userId, UINT command)
+    {
+        g_menuChoice = command;
+        room->BuildUserMenu(0, userId);
+        PumpFor(100);
+    }
+    std::vector<std::vector<uint8_t>> Sent(int me, int type) { return ReceivedPackages(me, type); }
+};
+
+TEST_F(RoomTablesUserMenu, OnOneselfTrackingIsGreyAndInvitingMissing)
+{
+    const int me = 4721;
+    CDlgRoom* room = EnterSeated(me, 0);
+    ASSERT_TRUE(room);
+    ASSERT_EQ(static_cast<uint32_t>(me), room->BuildUserMenu(0, me));
+    ASSERT_TRUE(MenuLine(ID_TRACK_USER));
+    EXPECT_TRUE(MenuLine(ID_TRACK_USER)->bGreyed);
+    EXPECT_FALSE(MenuLine(ID_INVITE_TO_TABLE));
+    EXPECT_FALSE(MenuLine(ID_ASK_TO_LEAVE)) << "the seat menu's";
+    EXPECT_FALSE(MenuLine(ID_USER_TIP)) << "the seat menu's";
+    EXPECT_EQ("用户在3桌等待玩家", MenuLine(ID_SEAT_USER_STATE)->strText);
+    EXPECT_TRUE(MenuLine(CDlgRoom::kClearNegativeScore)->bGreyed) << "a score of 0";
+
+    // Another idle user with a negative score, while the own user waits.
+    g_menuPicture = "room_user_menu.bmp";
+    hub->ShowWindow(SW_SHOW);
+    ASSERT_EQ(77u, room->BuildUserMenu(0, 77));
+    const std::vector<std::string> texts = MenuTexts();
+    ASSERT_EQ(10u, texts.size());
+    EXPECT_EQ("用户追踪", texts[0]);
+    EXPECT_TRUE(MenuLine(ID_TRACK_USER)->bGreyed) << "idle";
+    EXPECT_EQ("小红[77]", texts[2]);
+    EXPECT_EQ(0u, texts[3].rfind("等级:", 0));
+    EXPECT_NE(std::string::npos, texts[3].find(", 积分:-20"));
+    EXPECT_EQ("游戏币:500", texts[4]);
+    EXPECT_EQ("用户正在闲逛", texts[5]);
+    EXPECT_EQ((std::vector<std::string>{"-", "负分清零", "-", "邀请"}),
+              std::vector<std::string>(texts.begin() + 6, texts.end()));
+    EXPECT_FALSE(MenuLine(CDlgRoom::kClearNegativeScore)->bGreyed);
+    EXPECT_EQ(77u, room->GetInviteTarget());
+    EXPECT_EQ(77u, room->GetSelectedUser());
+    g_menuPicture.clear();
+
+    // 邀请 sends the table invitation: the user and the own table.
+    Choose(room, 77, ID_INVITE_TO_TABLE);
+    ASSERT_TRUE(PumpUntil([&] { return Sent(me, RPK_TABLE_INVITE).size() == 1; }));
+    EXPECT_EQ((std::vector<int32_t>{77, 2}), ReadInts(Sent(me, RPK_TABLE_INVITE)[0]));
+    // The seat menu's command selects its user first.
+    room->SelectUser(78);
+    room->SendMessage(WM_COMMAND, ID_INVITE_TO_TABLE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Sent(me, RPK_TABLE_INVITE).size() == 2; }));
+    EXPECT_EQ((std::vector<int32_t>{78, 2}), ReadInts(Sent(me, RPK_TABLE_INVITE)[1]));
+    // A status line does nothing.
+    Choose(room, 77, ID_SEAT_USER_NAME);
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(RoomTablesUserMenu, NegativeScoreCardIsUsedOrOffered)
+{
+    const int me = 4722;
+    CDlgRoom* room = EnterSeated(me, 0);
+    ASSERT_TRUE(room);
+    g_CurrentUser.strTicket = "ticket1";
+    messages.answer = [](const stShownBox&) -> INT_PTR { return IDYES; };
+
+    // Without a card: the question, then the shop.
+    Choose(room, 77, CDlgRoom::kClearNegativeScore);
+    ASSERT_EQ(2u, messages.boxes.size());
+    EXPECT_EQ("用户“小红”目前积分为 -20, 您是否打算将其清零? \n这将使用您的一张负分清零卡。\n\n您目前有 0 张负分清零卡。",
+              messages.boxes[0].strText);
+    EXPECT_EQ("提示", messages.boxes[0].strCaption);
+    EXPECT_EQ(0u, messages.boxes[1].strText.rfind("您目前没有负分清零卡, 是否现在购买?", 0));
+    EXPECT_TRUE(Saw("OpenHallPage Store q=ticket1"));
+    EXPECT_TRUE(Sent(me, RPK_PROP_USE_ON_USERS).empty());
+
+    // With one card the server gets the card's use on the user.
+    CPackage list(RPK_PROP_LIST, 1024);
+    list.WriteInt(1);
+    stOwnedProp card;
+    card.strName = "负分清零卡";
+    card.strCode = "hallffql";
+    card.nCount = 1;
+    WriteOwnedProp(list, card);
+    ASSERT_TRUE(room->OnPropPackage(RPK_PROP_LIST, *ArrivedPackage(list)));
+    messages.boxes.clear();
+    Choose(room, me, CDlgRoom::kClearNegativeScore);
+    ASSERT_EQ(1u, messages.boxes.size());
+    EXPECT_EQ("您目前积分为 0, 是否打算将其清零? \n这将使用您的一张负分清零卡。\n\n您目前有 1 张负分清零卡。",
+              messages.boxes[0].strText);
+    ASSERT_TRUE(PumpUntil([&] { return Sent(me, RPK_PROP_USE_ON_USERS).size() == 1; }));
+    std::vector<uint8_t> bytes = Sent(me, RPK_PROP_USE_ON_USERS)[0];
+    CPackage used(bytes.data());
+    std::string code;
+    int32_t count = 0, kind = 0, target = 0;
+    used.ReadString(code).ReadInt(count).ReadInt(kind).ReadInt(target);
+    EXPECT_EQ("hallffql", code);
+    EXPECT_EQ((std::vector<int32_t>{1, 1, me}), (std::vector<int32_t>{count, kind, target}));
+}
+
+TEST_F(RoomTablesUserMenu, AskingToLeaveNeedsPlatinumAndTheSameTable)
+{
+    // An ordinary member gets the membership offer; Yes opens the VIP page.
+    const int me = 4723;
+    CDlgRoom* room = EnterSeated(me, 0);
+    ASSERT_TRUE(room);
+    std::string caption;
+    WhenShown("成为VIP会员", [&caption](HWND box) {
+        caption = TextOf(box);
+        ::PostMessageA(box, WM_COMMAND, IDYES, 0);
+    });
+    room->SelectUser(78);
+    room->SendMessage(WM_COMMAND, ID_ASK_TO_LEAVE, 0);
+    EXPECT_EQ("成为VIP会员", caption);
+    EXPECT_TRUE(Saw("OpenHallPage Vip "));
+    hub->CloseRoom(room->GetRoomId(), TRUE);
+
+    // A platinum member: a platinum user, a user at another table, then the
+    // request for the user at the own table.
+    const int platinum = 4724;
+    room = EnterSeated(platinum, 2);
+    ASSERT_TRUE(room);
+    room->FindUserRecord(79)->nMemberLevel = 2;
+    for (const uint32_t user : {79u, 77u, 78u}) {
+        room->SelectUser(user);
+        room->SendMessage(WM_COMMAND, ID_ASK_TO_LEAVE, 0);
+    }
+    ASSERT_EQ(2u, messages.boxes.size());
+    EXPECT_EQ("对不起, 用户“李四”(数字ID:79)也\n是VIP白金会员.", messages.boxes[0].strText);
+    EXPECT_EQ("操作不成功", messages.boxes[0].strCaption);
+    EXPECT_EQ("对不起, 用户“小红”(数字ID:77)已\n经离开了本桌游戏.", messages.boxes[1].strText);
+    ASSERT_TRUE(PumpUntil([&] { return Sent(platinum, RPK_ASK_TO_LEAVE).size() == 1; }));
+    PumpFor(100);
+    ASSERT_EQ(1u, Sent(platinum, RPK_ASK_TO_LEAVE).size());
+    EXPECT_EQ(std::vector<int32_t>{78}, ReadInts(Sent(platinum, RPK_ASK_TO_LEAVE)[0]));
 }

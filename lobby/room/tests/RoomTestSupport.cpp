@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "WindowPicture.h"
+#include "net/http/HttpFetch.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
+#include "ui/controls/SkinMenu.h"
 
 std::vector<std::string> RoomMessages::Texts() const
 {
@@ -189,6 +193,9 @@ LRESULT FakeHub::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         RunRoomCloseRequest(*this, lParam);
         return 0;
     }
+    // The rooms' menus are owner-drawn and owned by the hub, as by the lobby.
+    if ((msg == WM_MEASUREITEM || msg == WM_DRAWITEM) && CSkinMenu::HandleMenuMessage(msg, lParam))
+        return TRUE;
     return CWindow::OnMessage(msg, wParam, lParam);
 }
 
@@ -251,7 +258,7 @@ void WriteWireUser(CPackage& package, const stWireUser& user)
     package.WriteString(user.nickname).WriteString("user" + std::to_string(user.id));
     package.WriteInt(0).WriteInt(user.level).WriteInt(-1);
     package.WriteInt(0).WriteInt(0);
-    package.WriteInt(user.score).WriteInt(3).WriteInt(2).WriteInt(1).WriteInt(0);
+    package.WriteInt(user.score).WriteInt(user.wins).WriteInt(2).WriteInt(1).WriteInt(0);
     package.WriteInt(20).WriteInt(user.state).WriteInt(0);
     package.WriteShort(-1).WriteShort(-1);
     package.WriteString("").WriteString("");
@@ -343,4 +350,45 @@ void SetPortalRoom(stRoomInfo& room, int roomId, const std::string& name, int ki
     room.nPort = PeerPort("LUMO_ROOM_PORT");
     SetRoomText(room.szName, name);
     room.nKind = kind;
+}
+
+std::vector<std::string> WebBaseRequests(const std::string& path)
+{
+    const char* port = std::getenv("LUMO_WEB_PORT");
+    std::vector<char> buffer(1 << 16);
+    std::vector<std::string> found;
+    if (!port || HttpRequestToBuffer(std::string("http://127.0.0.1:") + port + "/_requests", buffer.data(),
+                                     buffer.size()) != 1)
+        return found;
+    std::istringstream records(buffer.data());
+    for (std::string line; std::getline(records, line);)
+        if (line.find(path) != std::string::npos)
+            found.push_back(line.substr(0, line.find('\r')));
+    return found;
+}
+
+namespace {
+
+// Looks every 30 ms, at most this often: about six seconds.
+constexpr int kShownLooks = 200;
+
+void ClickWhenShownWithin(const std::string& title, int buttonId, bool* shown, int looks)
+{
+    RunLater(30, [title, buttonId, shown, looks] {
+        HWND window = ::FindWindowA(nullptr, title.c_str());
+        if (!window) {
+            if (looks > 1)
+                ClickWhenShownWithin(title, buttonId, shown, looks - 1);
+            return;
+        }
+        *shown = true;
+        ::SendMessageA(::GetDlgItem(window, buttonId), BM_CLICK, 0, 0);
+    });
+}
+
+}  // namespace
+
+void ClickWhenShown(const std::string& title, int buttonId, bool* shown)
+{
+    ClickWhenShownWithin(title, buttonId, shown, kShownLooks);
 }

@@ -72,9 +72,13 @@ public:
     // The game record table rooms are opened with, and the personal settings.
     CGameRegistry* pGame = nullptr;
     const CSetting* pSetting = nullptr;
-    // The scene and dialog skins rooms are made with (none by default).
+    // The scene and dialog skins rooms are made with (none by default), the
+    // chat's pages, the user's settings to change and the portal's pages.
     CSkinConfig* pSceneSkin = nullptr;
     CSkinConfig* pDialogSkin = nullptr;
+    stRoomChatPages chatPages;
+    CSetting* pPersonalSetting = nullptr;
+    std::function<bool(const std::string&)> isPortalPage;
     // Runs on each room right after it was created.
     std::function<void(CDlgRoom&)> afterCreate;
     CZNetworkManager manager;
@@ -101,6 +105,18 @@ public:
     std::unique_ptr<CDlgWebBrowser> MakeWebPage() override { return nullptr; }
     HIMAGELIST GetUserFaces(BOOL small) const override { return small ? m_smallFaces : m_faces; }
     const CSetting* GetSetting() const override { return pSetting; }
+    stRoomChatPages GetChatPages() const override { return chatPages; }
+    CSetting* GetPersonalSetting() override { return pPersonalSetting; }
+    bool IsPortalPage(const std::string& address) const override { return isPortalPage && isPortalPage(address); }
+    void OpenHallPage(const std::string& key, const std::string& post) override
+    {
+        events.push_back("OpenHallPage " + key + " " + post);
+    }
+    BOOL OpenGameSettings(HWND, stRoomInfo* room, CGameRegistry*) override
+    {
+        events.push_back(std::string("OpenGameSettings ") + (room ? room->szName : ""));
+        return FALSE;
+    }
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -137,6 +153,7 @@ struct stWireUser
     int32_t level = 0;
     int32_t score = 0;
     int32_t state = 1;
+    int32_t wins = 3;  // with 2 losses and 1 draw
 };
 void WriteWireUser(CPackage& package, const stWireUser& user);
 std::unique_ptr<CPackage> UserListPackage(int type, int32_t count, const std::vector<stWireUser>& users);
@@ -148,6 +165,11 @@ std::unique_ptr<CPackage> TextPackage(int type, const std::string& text);
 std::vector<int> ReceivedTypes(int userId);
 // The lengths of the packages of the type the server got from the user.
 std::vector<int> ReceivedLengths(int userId, int type);
+// Once a top-level window titled so exists (a modal dialog's loop runs the
+// check), clicks its button; `shown` becomes true then.
+void ClickWhenShown(const std::string& title, int buttonId, bool* shown);
+// The request lines the test portal's web base recorded that name the path.
+std::vector<std::string> WebBaseRequests(const std::string& path);
 // The packages of the type the server got from the user, whole, in order.
 std::vector<std::vector<uint8_t>> ReceivedPackages(int userId, int type);
 

@@ -7,6 +7,7 @@
 #include "net/wire/Package.h"
 #include "net/wire/ZSocket.h"
 #include "room/dialogs/DlgVoiceGroupList.h"
+#include "room/dialogs/DlgChatInputBar.h"
 #include "room/panels/DlgChatGroup.h"
 #include "room/panels/DlgUserTip.h"
 #include "room/session/ProfileQuery.h"
@@ -72,6 +73,7 @@ CDlgRoom::~CDlgRoom()
     m_pWebView.reset();
     m_pTableView.reset();
     m_pVoiceList.reset();
+    m_pInputBar.reset();
     for (auto& [id, panel] : m_chatRooms)
         delete panel;
     m_chatRooms.clear();
@@ -138,6 +140,7 @@ BOOL CDlgRoom::OnInitDialog()
     m_bBodyCreated = CreateBody();
     CreateSession();
     CreateGroupBar();
+    CreateChatInputBar();
     SetupSplitter();
     SetTimer(kKeepAliveTimer, m_nKeepAliveMs);
     SetTimer(kExitWatchTimer, m_nExitWatchMs);
@@ -272,6 +275,7 @@ void CDlgRoom::Layout(int cx, int cy)
     place(m_chatTabs, left, cy - tabBar, right, tabBar);
     for (auto& [id, panel] : m_chatRooms)
         place(*panel, left, top, right, cy - tabBar - top - kInputBarHeight);
+    place(GetChatInputBarWindow(), left, cy - tabBar - kInputBarHeight, right, kInputBarHeight);
     place(m_splitterV, left - 3, 0, 3, cy);
     Invalidate();
 }

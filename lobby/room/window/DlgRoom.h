@@ -20,11 +20,14 @@
 #include "net/wire/RoomServices.h"
 #include "room/core/RoomPackages.h"
 #include "room/core/RoomProps.h"
+#include "room/dialogs/ChatInputOwner.h"
+#include "room/dialogs/core/ChatLineRules.h"
 #include "room/panels/RoomPanelOwner.h"
 #include "room/session/RoomHub.h"
 #include "room/table/view/TableViewOwner.h"
 #include "store/LevelList.h"
 #include "store/PropCatalogues.h"
+#include "store/TableCondition.h"
 #include "ui/controls/SplitterBar.h"
 #include "ui/tabs/SkinTabCtrl.h"
 
@@ -33,10 +36,12 @@ class CDlgCoinExchange;
 class CDlgChatGroupBar;
 class CDlgFindSeat;
 class CDlgVoiceGroupList;
+class CDlgChatInputBar;
 class CGameRegistry;
 class IVoiceGroupListOwner;
 class CRoomSession;
 class CSkinConfig;
+class CSkinMenu;
 class CTableView;
 class CZSocket;
 struct stRoomInfo;
@@ -45,7 +50,8 @@ class CDlgRoom : public CDialog,
                  public IRoomWindow,
                  public IRoomPanelOwner,
                  public ITableViewOwner,
-                 public ICoinExchangeOwner
+                 public ICoinExchangeOwner,
+                 public IChatInputOwner
 {
 public:
     static constexpr UINT_PTR kKeepAliveTimer = 1;
@@ -222,8 +228,42 @@ public:
     BOOL SendPropsToGame();
     void UpdateOwnBalances(int32_t gameCoins, int32_t secondBalance);
     const CRoomProps& GetRoomProps() const { return m_roomProps; }
-    // The room's web page hears of the own user's changes (not yet).
-    void NotifyRoomWebPage() {}
+    // The room's new-user page hears of the own user's arrival
+    // (DlgRoomWebPage.cpp); always TRUE.
+    BOOL NotifyRoomWebPage();
+
+    // Typed chat (DlgRoomChatSend.cpp) and the chat input bar
+    // (DlgRoomChatBar.cpp).
+    void SendChatLine(const std::string& text) override;
+    void RecallSentLine(int direction) override;
+    void OpenFontChooser(const RECT& button) override;
+    void OpenFacePicker(const RECT& button) override;
+    void OpenPhraseMenu() override;
+    CSkinConfig* GetChatSkin() override { return m_pSkin; }
+    // A command of the phrase menu, 9800 + the phrase's number.
+    void OnPhraseCommand(UINT command);
+    CDlgChatInputBar* GetChatInputBar() const { return m_pInputBar.get(); }
+    HWND GetChatInputBarWindow() const;
+    const CSentLineHistory& GetSentLines() const { return m_sentLines; }
+    stRoomChatPages GetChatPages() const;
+    // The room's settings (DlgRoomSettings.cpp): a table room's table
+    // conditions, sent at once on OK; a chat room's game settings.
+    void OpenSettings();
+    const stTableCondition& GetTableCondition() const { return m_tableCondition; }
+
+    // The user menu (DlgRoomUserMenu.cpp): built for a user of a chat panel
+    // (chat id 0: the room's own) and tracked at the cursor; the chosen
+    // command comes back to the room. The user id, or 0 when no menu shows.
+    static constexpr UINT kClearNegativeScore = 32805;
+    static constexpr UINT kKickFromChatRoom = 20010;
+    static constexpr UINT kFirstChatRoomInvitation = 21000;  // + the chat tab
+    static constexpr UINT kLastChatRoomInvitation = 21010;
+    uint32_t BuildUserMenu(uint32_t chatId, uint32_t userId);
+    uint32_t GetInviteTarget() const { return m_nInviteTarget; }
+    // What tracks the menu and returns the chosen command; tests put their
+    // own in its place. Null restores the default.
+    using UserMenuTracker = UINT (*)(CSkinMenu& menu, POINT screenPoint, HWND owner);
+    static void SetUserMenuTracker(UserMenuTracker tracker);
 
     // The coin exchange (DlgRoomCoins.cpp): one dialog per room, made on
     // first use, shown again on later requests (the game client's 914, the
@@ -289,7 +329,8 @@ public:
     int16_t GetColumnFlags() const override;
     std::string GetLevelTitle(int32_t score) const override { return m_levels.GetTitle(score); }
     std::string GetWealthTitle(int32_t coins) const override { return m_wealthLevels.GetTitle(coins); }
-    void OnMemberRightClick(int, uint32_t) override {}
+    // A right click in a chat panel's list: the user menu.
+    void OnMemberRightClick(int chatId, uint32_t userId) override;
     CDlgUserTip* GetUserTip() override;
     void SendMicState(int chatId, int on) override;
     int GetAudioKey() const override;
@@ -306,7 +347,8 @@ public:
     // Settles the stake, then sends the sit-down request.
     void RequestSitDown(int table, int seat, const std::string& password) override;
     void DownloadAndInstall(int table, int seat) override;
-    void SelectUser(uint32_t userId) override { m_nSelectedUser = userId; }
+    // The seat menu's user becomes the selected user and invitation target.
+    void SelectUser(uint32_t userId) override;
     std::string GetUserDisplayName(uint32_t userId) override
     {
         return static_cast<const CDlgRoom*>(this)->GetUserDisplayName(userId);
@@ -329,6 +371,8 @@ protected:
     void OnPaint() override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
+    // The menus' commands (DlgRoomCommands.cpp).
+    BOOL OnCommand(UINT code, UINT id, HWND control) override;
 
 private:
     // Counts the room's handlers on the stack; the last one out deletes a
@@ -376,6 +420,22 @@ private:
     LRESULT OnChatTabMessage(UINT msg, WPARAM chatId);
     UINT TrackChatTabMenu();
     void ApplyVoiceLevel(int chatId, int level);
+    // Typed chat: the bar, and an administrator's "//" command (TRUE when
+    // the line was one and went as a command).
+    void CreateChatInputBar();
+    BOOL SendAdminCommand(const std::string& text);
+    void OpenTableSettings();
+    // The user menu's parts and commands; FALSE for another command.
+    void AppendChatRoomInvitations(CSkinMenu& menu, const char* format);
+    void TrackUserMenu(CSkinMenu& menu);
+    BOOL OnUserMenuCommand(UINT command);
+    void OnTrackUser();
+    void OnUserTip();
+    void OnAskToLeave();
+    void OnClearNegativeScore();
+    void OnInviteToTable();
+    void OnKickFromChatRoom();
+    void OnInviteToChatRoom(int tab);
 
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
@@ -445,6 +505,10 @@ private:
     void DestroyFindSeat();
     std::unique_ptr<IVoiceGroupListOwner> m_pVoiceListOwner;
     std::unique_ptr<CDlgVoiceGroupList> m_pVoiceList;
+    std::unique_ptr<CDlgChatInputBar> m_pInputBar;
+    CSentLineHistory m_sentLines;
+    stTableCondition m_tableCondition;  // limits off, watching and invitations on
+    uint32_t m_nInviteTarget = 0;
 
     int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;

@@ -151,10 +151,11 @@ BOOL CDlgRoom::StartOrActivateGame()
     if (!m_pGame)
         return FALSE;
     const std::string program = m_pGame->GetExePath();
-    // The settings that would set the program path open with the room
-    // settings; without them a missing program is not started.
-    if (!FileExists(program))
+    // A missing program: the settings where the player names it.
+    if (!FileExists(program)) {
+        OpenSettings();
         return FALSE;
+    }
     ShowStatusTip(kStarting, 0, nullptr, 0, 0);
     SetTimer(kStartGuardTimer, m_nStartGuardMs);
     // The arguments are the whole command line, as the player set them.

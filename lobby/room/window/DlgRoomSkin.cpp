@@ -122,12 +122,16 @@ void CDlgRoom::OnGroupBarCommand(UINT id)
     case IDC_BAR_FIND_SEAT:
         OpenFindSeat();
         break;
+    case IDC_BAR_SETTINGS:
+        OpenSettings();
+        break;
     case IDC_BAR_COIN_EXCHANGE:
         OpenCoinExchange();
         break;
+    case IDC_BAR_VOICE_GROUP:
+        CreateChatRoom();
+        break;
     default:
-        // The settings (1019) and a new chat room (1098) come with their
-        // dialogs.
         break;
     }
 }

@@ -175,6 +175,24 @@ TEST_F(VoiceGroupList, RowsShowNameAdministratorMembersAndPassword)
     EXPECT_EQ(2, list->List().GetItemCount());
 }
 
+// The mark's picture carries an id of its own so that the program's other
+// icons cannot take its place; its directory must still find it.
+TEST(VoiceMark, LoadsFromItsResources)
+{
+    HICON mark = static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_VOICE_MARK),
+                                                 IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    ASSERT_NE(nullptr, mark);
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(mark, &info));
+    BITMAP colour = {};
+    ::GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(16, colour.bmWidth);
+    EXPECT_EQ(16, colour.bmHeight);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    ::DestroyIcon(mark);
+}
+
 TEST_F(VoiceGroupList, ListCutInsideItsThirdRowKeepsTwo)
 {
     Open();
