@@ -158,10 +158,7 @@ int CDlgChatGroup::FindRow(uint32_t userId) const
     const auto member = m_members.find(userId);
     if (member == m_members.end())
         return -1;
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = reinterpret_cast<LPARAM>(member->second);
-    return ListView_FindItem(m_memberList, -1, &find);
+    return m_memberList.FindItemData(reinterpret_cast<LPARAM>(member->second));
 }
 
 void CDlgChatGroup::EnsureColumns()
@@ -192,23 +189,23 @@ void CDlgChatGroup::PutMember(const stRoomUser& user, int row)
             link->AddMember(user.dwUserId);
     }
     if (row < 0)
-        row = m_memberList.InsertItem(m_memberList.GetItemCount(), "");
-    FillRow(row, user);
+        m_memberList.InsertRow(m_memberList.GetItemCount(), MemberRow(user));
+    else
+        m_memberList.SetRow(row, MemberRow(user));
 }
 
-void CDlgChatGroup::FillRow(int row, const stRoomUser& user)
+stListRow CDlgChatGroup::MemberRow(const stRoomUser& user) const
 {
-    const stMemberListKind kind = ListKind();
+    stListRow row;
+    row.data = reinterpret_cast<LPARAM>(&user);
     uint8_t red = 0, green = 0, blue = 0;
     if (MemberLevelColour(user.nMemberLevel, red, green, blue))
-        m_memberList.SetRowColors(row, RGB(red, green, blue), kColourNotSet);
-    m_memberList.SetItemRecord(row, &user);
+        row.colours.clrText = RGB(red, green, blue);
     const stMemberTitles titles = {GetMemberTitle(user.nMemberLevel, -1), m_pRoom->GetLevelTitle(user.nScore),
                                    m_pRoom->GetWealthTitle(user.nGameCoin)};
-    const std::vector<std::string> cells = MemberRowTexts(user, kind, titles, LoginUserId());
-    for (size_t column = 0; column < cells.size(); ++column)
-        m_memberList.SetCellText(row, static_cast<int>(column), cells[column]);
-    m_memberList.SetItemImage(row, 0, user.nFigure);
+    row.texts = MemberRowTexts(user, ListKind(), titles, LoginUserId());
+    row.images = {user.nFigure};
+    return row;
 }
 
 BOOL CDlgChatGroup::RemoveMember(uint32_t userId)

@@ -148,6 +148,53 @@ TEST_F(UserList, RowsKeepSelectionCheckTextsAndColoursThroughASort)
     EXPECT_FALSE(list.SetItemStates(0, 0));
 }
 
+TEST_F(UserList, TheControlAsksTheRowsForTheirTextsAndImages)
+{
+    // Rows that share their item data sort and keep their own cells; the
+    // control itself (as it paints) reads what the rows hold.
+    ListUser shared = {1, 0, 0};
+    AddUser(shared, {"乙", "", "2"});
+    AddUser(shared, {"甲", "玩家", "1"});
+    list.SetItemImage(1, 0, 4);
+    list.SortItems(2, TRUE);
+    struct Cell
+    {
+        int row, column;
+        std::string text;
+    } cells[] = {{0, 0, "甲"}, {0, 1, "玩家"}, {0, 2, "1"}, {1, 0, "乙"}, {1, 1, ""}, {1, 5, ""}};
+    for (const Cell& cell : cells) {
+        char buffer[64] = "x";
+        ListView_GetItemText(list, cell.row, cell.column, buffer, sizeof buffer);
+        EXPECT_EQ(cell.text, buffer) << cell.row << "," << cell.column;
+    }
+    LVITEMA image = {};
+    image.mask = LVIF_IMAGE;
+    image.iItem = 0;
+    ASSERT_TRUE(ListView_GetItem(list, &image));
+    EXPECT_EQ(4, image.iImage);
+    EXPECT_EQ(-1, list.GetItemImage(1, 0));
+    EXPECT_EQ(0, list.FindItemData(reinterpret_cast<LPARAM>(&shared)));
+    EXPECT_EQ(-1, list.FindItemData(0));
+
+    // A row replaced whole keeps its selection.
+    list.SetItemStates(1, 2);
+    stListRow row;
+    row.data = 77;
+    row.texts = {"丙", "", "9"};
+    row.colours.clrText = RGB(0, 0, 0xE4);
+    ASSERT_TRUE(list.SetRow(1, row));
+    EXPECT_FALSE(list.SetRow(2, row));
+    EXPECT_EQ("丙", list.GetItemText(1, 0));
+    EXPECT_EQ(77, list.GetItemData(1));
+    EXPECT_EQ(UINT(2), list.GetItemStates(1) & 2);
+    EXPECT_EQ(1, list.FindItemData(77));
+    row.texts = {"丁"};
+    EXPECT_EQ(1, list.InsertRow(1, row)) << "between the others";
+    EXPECT_EQ(-1, list.InsertRow(-1, row));
+    EXPECT_EQ((std::vector<std::string>{"甲", "丁", "丙"}), Column(0));
+    EXPECT_EQ(UINT(2), list.GetItemStates(2) & 2) << "the selection stays with its row";
+}
+
 TEST_F(UserList, ListsWithoutUserRecordsSortByTextOnly)
 {
     // The voice-group list keeps chat-room ids as item data.
