@@ -46,8 +46,11 @@ void SetProxyExchangeTimeouts(SOCKET socket)
 
 CZSocket::~CZSocket()
 {
-    if (m_hSocket != INVALID_SOCKET)
+    if (m_hSocket != INVALID_SOCKET) {
+        if (!m_bClosing)
+            FlushQueued();
         ::closesocket(m_hSocket);
+    }
 }
 
 BOOL CZSocket::CreateSelected(HWND window, long events)
@@ -190,17 +193,23 @@ void CZSocket::OnReceive()
         m_nReadAheadAt += static_cast<size_t>(count);
         return count;
     };
+    // The packages are posted once the receive is framed, so that the last
+    // one can say so; any error is posted after them.
+    std::vector<std::pair<uint8_t*, uint32_t>> packages;
     for (;;) {
         switch (m_framer.Receive(fromReadAhead)) {
         case CPackageFramer::INCOMPLETE:
+            PostPackages(packages);
             return;
         case CPackageFramer::RECEIVE_ERROR: {
             const int error = ::WSAGetLastError();
+            PostPackages(packages);
             if (error != WSAEWOULDBLOCK)
                 ShutdownAndPostClose(error);
             return;
         }
         case CPackageFramer::BAD_LENGTH:
+            PostPackages(packages);
             ShutdownAndPostClose(WSAECONNABORTED);
             return;
         case CPackageFramer::COMPLETE:
@@ -208,20 +217,55 @@ void CZSocket::OnReceive()
         }
         uint32_t length = 0;
         uint8_t* package = m_framer.TakePackage(length);
-        auto* notify = new stPackageNotify{length, m_nRoomId, this, m_bFromServer};
+        packages.emplace_back(package, length);
+        if (m_nReadAheadAt == m_readAhead.size()) {
+            PostPackages(packages);
+            return;  // the next FD_READ brings more
+        }
+    }
+}
+
+void CZSocket::PostPackages(std::vector<std::pair<uint8_t*, uint32_t>>& packages)
+{
+    for (size_t i = 0; i < packages.size(); ++i) {
+        auto [package, length] = packages[i];
+        const int32_t last = i + 1 == packages.size();
+        auto* notify = new stPackageNotify{length, m_nRoomId, this, m_bFromServer, last};
         if (!::PostMessageA(m_hWindow, WM_NET_PACKAGE, reinterpret_cast<WPARAM>(notify),
                             reinterpret_cast<LPARAM>(package))) {
             delete notify;
             delete[] package;
         }
-        if (m_nReadAheadAt == m_readAhead.size())
-            return;  // the next FD_READ brings more
     }
+    packages.clear();
 }
 
 BOOL CZSocket::SendData(const void* data, int length)
 {
-    const char* bytes = static_cast<const char*>(data);
+    if (m_queued.empty())
+        return SendBytes(static_cast<const char*>(data), length);
+    // Behind what is queued, in one send.
+    QueueData(data, length);
+    return FlushQueued();
+}
+
+void CZSocket::QueueData(const void* data, int length)
+{
+    if (length > 0)
+        m_queued.insert(m_queued.end(), static_cast<const char*>(data), static_cast<const char*>(data) + length);
+}
+
+BOOL CZSocket::FlushQueued()
+{
+    if (m_queued.empty())
+        return TRUE;
+    const BOOL sent = SendBytes(m_queued.data(), static_cast<int>(m_queued.size()));
+    m_queued.clear();
+    return sent;
+}
+
+BOOL CZSocket::SendBytes(const char* bytes, int length)
+{
     int sent = 0, calls = 0, retries = 0;
     while (sent < length && calls < kMaxSendCalls) {
         if (m_bClosing) {
@@ -259,6 +303,7 @@ void CZSocket::ShutdownAndPostClose(int error)
 
 void CZSocket::Shutdown()
 {
+    FlushQueued();
     m_bClosing = true;
     if (m_hSocket != INVALID_SOCKET)
         ::shutdown(m_hSocket, SD_BOTH);
