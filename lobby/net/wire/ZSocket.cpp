@@ -175,21 +175,24 @@ void CZSocket::OnReceive()
     // asks for no second one in the same event.
     bool received = false;
     const auto fromReadAhead = [this, &received](uint8_t* buffer, int size) -> int {
-        if (m_nReadAheadAt == m_readAhead.size()) {
+        if (m_nReadAheadAt == m_nReadAheadSize) {
             if (received) {
                 ::WSASetLastError(WSAEWOULDBLOCK);
                 return -1;
             }
             received = true;
-            m_readAhead.resize(kReadAheadBytes);
-            const int got = ::recv(m_hSocket, reinterpret_cast<char*>(m_readAhead.data()), kReadAheadBytes, 0);
-            m_readAhead.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            // Kept between receives: filling a fresh block each time would
+            // cost more than the receive of a small package.
+            if (!m_readAhead)
+                m_readAhead = std::make_unique<uint8_t[]>(kReadAheadBytes);
+            const int got = ::recv(m_hSocket, reinterpret_cast<char*>(m_readAhead.get()), kReadAheadBytes, 0);
+            m_nReadAheadSize = got > 0 ? static_cast<size_t>(got) : 0;
             m_nReadAheadAt = 0;
             if (got <= 0)
                 return got;
         }
-        const int count = std::min(size, static_cast<int>(m_readAhead.size() - m_nReadAheadAt));
-        std::memcpy(buffer, m_readAhead.data() + m_nReadAheadAt, static_cast<size_t>(count));
+        const int count = std::min(size, static_cast<int>(m_nReadAheadSize - m_nReadAheadAt));
+        std::memcpy(buffer, m_readAhead.get() + m_nReadAheadAt, static_cast<size_t>(count));
         m_nReadAheadAt += static_cast<size_t>(count);
         return count;
     };
@@ -218,7 +221,7 @@ void CZSocket::OnReceive()
         uint32_t length = 0;
         uint8_t* package = m_framer.TakePackage(length);
         packages.emplace_back(package, length);
-        if (m_nReadAheadAt == m_readAhead.size()) {
+        if (m_nReadAheadAt == m_nReadAheadSize) {
             PostPackages(packages);
             return;  // the next FD_READ brings more
         }

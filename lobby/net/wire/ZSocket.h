@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -104,7 +105,8 @@ private:
     HWND m_hWindow = nullptr;
     int m_nRoomId = 0;
     CPackageFramer m_framer;
-    std::vector<uint8_t> m_readAhead;  // received, not yet framed
+    std::unique_ptr<uint8_t[]> m_readAhead;  // received; from m_nReadAheadAt on not yet framed
+    size_t m_nReadAheadSize = 0;
     std::vector<char> m_queued;        // to be sent by FlushQueued
     size_t m_nReadAheadAt = 0;
     BOOL m_bFromServer = TRUE;
