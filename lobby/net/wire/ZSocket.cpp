@@ -21,6 +21,16 @@ bool IsWindows9x()
     return major == 4 && (minor == 0 || minor == 10 || minor == 90);
 }
 
+// The lobby gathers what it sends itself (a whole package, or every
+// package relayed from one receive): the system is not to hold a small send
+// back until the peer acknowledges the previous one, which a peer that only
+// reads may delay for tens of milliseconds.
+void SendWithoutDelay(SOCKET socket)
+{
+    const BOOL noDelay = TRUE;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+}
+
 }  // namespace
 
 BOOL ResolveHost(const char* host, in_addr& address)
@@ -59,6 +69,7 @@ BOOL CZSocket::CreateSelected(HWND window, long events)
     m_hSocket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (m_hSocket == INVALID_SOCKET)
         return FALSE;
+    SendWithoutDelay(m_hSocket);
     return ::WSAAsyncSelect(m_hSocket, window, WM_NET_SOCKET, events) == 0;
 }
 
@@ -143,7 +154,10 @@ BOOL CZSocket::Listen(HWND window, uint16_t& port)
 BOOL CZSocket::Accept(CZSocket& target)
 {
     target.m_hSocket = ::accept(m_hSocket, nullptr, nullptr);
-    return target.m_hSocket != INVALID_SOCKET;
+    if (target.m_hSocket == INVALID_SOCKET)
+        return FALSE;
+    SendWithoutDelay(target.m_hSocket);
+    return TRUE;
 }
 
 BOOL CZSocket::AsyncSelect(HWND window)
