@@ -181,13 +181,18 @@ BOOL CDlgChatGroup::AddMember(uint32_t userId)
     return TRUE;
 }
 
-void CDlgChatGroup::PutMember(const stRoomUser& user, int row)
+void CDlgChatGroup::NoteMember(const stRoomUser& user)
 {
     m_members[user.dwUserId] = &user;
     if (m_bVoice && user.dwUserId != LoginUserId()) {
         if (auto* link = dynamic_cast<CVoiceLink*>(GetChatGroupPanel()))
             link->AddMember(user.dwUserId);
     }
+}
+
+void CDlgChatGroup::PutMember(const stRoomUser& user, int row)
+{
+    NoteMember(user);
     if (row < 0)
         m_memberList.InsertRow(m_memberList.GetItemCount(), MemberRow(user));
     else
@@ -226,13 +231,13 @@ BOOL CDlgChatGroup::RemoveMember(uint32_t userId)
 
 void CDlgChatGroup::RebuildMembers()
 {
+    // A list of thousands (and its first columns) is made and sorted unseen,
+    // with room for every row made at once.
+    m_memberList.SendMessage(WM_SETREDRAW, FALSE);
     EnsureColumns();
     m_members.clear();
     const std::vector<const stRoomUser*> users = m_pRoom->GetUsers();
-    // A list of thousands is filled and sorted unseen, with room for every
-    // row made at once.
-    m_memberList.SendMessage(WM_SETREDRAW, FALSE);
-    ListView_SetItemCount(m_memberList, static_cast<int>(users.size()));
+    m_memberList.ReserveRows(static_cast<int>(users.size()));
     // Rows of users who have left point at records the room has freed: they
     // go before anything reads them.
     const std::set<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
@@ -246,10 +251,18 @@ void CDlgChatGroup::RebuildMembers()
     std::map<LPARAM, int> rows;
     for (int row = 0; row < m_memberList.GetItemCount(); ++row)
         rows[m_memberList.GetItemData(row)] = row;
+    // New members' rows go in together, after those that stay.
+    std::vector<stListRow> added;
     for (const stRoomUser* user : users) {
         const auto found = rows.find(reinterpret_cast<LPARAM>(user));
-        PutMember(*user, found == rows.end() ? -1 : found->second);
+        if (found != rows.end()) {
+            PutMember(*user, found->second);
+        } else {
+            NoteMember(*user);
+            added.push_back(MemberRow(*user));
+        }
     }
+    m_memberList.AppendRows(std::move(added));
     if (m_members.size() >= 2)
         m_memberList.SortItems(2, TRUE);
     m_memberList.SendMessage(WM_SETREDRAW, TRUE);

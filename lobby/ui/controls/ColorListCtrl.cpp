@@ -27,6 +27,54 @@ void CColorListCtrl::RedrawRow(int row)
     ::SendMessageA(m_hWnd, LVM_REDRAWITEMS, row, row);
 }
 
+void CColorListCtrl::PreSubclassWindow()
+{
+    m_bVirtual = (GetStyle() & LVS_OWNERDATA) != 0;
+    // A virtual list asks for the check boxes' images too.
+    if (m_bVirtual)
+        ::SendMessageA(m_hWnd, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+}
+
+bool CColorListCtrl::HasCheckBoxes() const
+{
+    return (SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_CHECKBOXES) != 0;
+}
+
+void CColorListCtrl::SyncVirtualCount()
+{
+    ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    Invalidate();
+}
+
+void CColorListCtrl::TakeStates()
+{
+    for (int row = ListView_GetNextItem(m_hWnd, -1, LVNI_SELECTED); row >= 0;
+         row = ListView_GetNextItem(m_hWnd, row, LVNI_SELECTED)) {
+        if (stStoredRow* stored = RowAt(row))
+            stored->bSelected = true;
+        else
+            break;
+    }
+    const int focused = ListView_GetNextItem(m_hWnd, -1, LVNI_FOCUSED);
+    if (stStoredRow* stored = RowAt(focused)) {
+        stored->bFocused = true;
+        ListView_SetItemState(m_hWnd, focused, 0, LVIS_FOCUSED);
+    }
+    ListView_SetItemState(m_hWnd, -1, 0, LVIS_SELECTED);
+}
+
+void CColorListCtrl::GiveBackStates()
+{
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        stStoredRow& stored = *m_rows[row];
+        if (!stored.bSelected && !stored.bFocused)
+            continue;
+        const UINT state = (stored.bSelected ? LVIS_SELECTED : 0) | (stored.bFocused ? LVIS_FOCUSED : 0);
+        ListView_SetItemState(m_hWnd, static_cast<int>(row), state, state);
+        stored.bSelected = stored.bFocused = false;
+    }
+}
+
 int CColorListCtrl::InsertItem(int row, const std::string& text, COLORREF textColour, COLORREF backColour)
 {
     stListRow content;
@@ -44,6 +92,16 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
     const size_t at = std::min(static_cast<size_t>(row), m_rows.size());
     auto stored = std::make_unique<stStoredRow>();
     static_cast<stListRow&>(*stored) = std::move(content);
+    if (m_bVirtual) {
+        const bool shifts = at < m_rows.size();
+        if (shifts)
+            TakeStates();
+        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(stored));
+        SyncVirtualCount();
+        if (shifts)
+            GiveBackStates();
+        return static_cast<int>(at);
+    }
     LVITEMA item = {};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
     item.iItem = static_cast<int>(at);
@@ -63,6 +121,37 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
     return index;
 }
 
+int CColorListCtrl::AppendRows(std::vector<stListRow> rows)
+{
+    if (rows.empty() || !m_hWnd)
+        return -1;
+    const int first = static_cast<int>(m_rows.size());
+    if (!m_bVirtual) {
+        for (stListRow& row : rows) {
+            if (InsertRow(static_cast<int>(m_rows.size()), std::move(row)) < 0)
+                break;
+        }
+        return static_cast<int>(m_rows.size()) > first ? first : -1;
+    }
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (stListRow& row : rows) {
+        auto stored = std::make_unique<stStoredRow>();
+        static_cast<stListRow&>(*stored) = std::move(row);
+        m_rows.push_back(std::move(stored));
+    }
+    SyncVirtualCount();
+    return first;
+}
+
+void CColorListCtrl::ReserveRows(int count)
+{
+    if (count <= 0)
+        return;
+    m_rows.reserve(static_cast<size_t>(count));
+    if (!m_bVirtual)
+        ListView_SetItemCount(m_hWnd, count);
+}
+
 BOOL CColorListCtrl::SetRow(int row, stListRow content)
 {
     stStoredRow* stored = RowAt(row);
@@ -75,7 +164,16 @@ BOOL CColorListCtrl::SetRow(int row, stListRow content)
 
 BOOL CColorListCtrl::DeleteItem(int row)
 {
-    if (!RowAt(row) || !CListCtrl::DeleteItem(row))
+    if (!RowAt(row))
+        return FALSE;
+    if (m_bVirtual) {
+        TakeStates();
+        m_rows.erase(m_rows.begin() + row);
+        SyncVirtualCount();
+        GiveBackStates();
+        return TRUE;
+    }
+    if (!CListCtrl::DeleteItem(row))
         return FALSE;
     m_rows.erase(m_rows.begin() + row);
     return TRUE;
@@ -83,6 +181,12 @@ BOOL CColorListCtrl::DeleteItem(int row)
 
 BOOL CColorListCtrl::DeleteAllItems()
 {
+    if (m_bVirtual) {
+        ListView_SetItemState(m_hWnd, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        m_rows.clear();
+        SyncVirtualCount();
+        return TRUE;
+    }
     if (!CListCtrl::DeleteAllItems())
         return FALSE;
     m_rows.clear();
@@ -151,6 +255,38 @@ int CColorListCtrl::FindItemData(LPARAM data) const
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
+UINT CColorListCtrl::GetItemState(int row, UINT mask) const
+{
+    if (!m_bVirtual)
+        return CListCtrl::GetItemState(row, mask);
+    UINT state = CListCtrl::GetItemState(row, mask & ~LVIS_STATEIMAGEMASK);
+    if ((mask & LVIS_STATEIMAGEMASK) && HasCheckBoxes()) {
+        const stStoredRow* stored = RowAt(row);
+        state |= INDEXTOSTATEIMAGEMASK(stored && stored->nStateImage ? stored->nStateImage : 1);
+    }
+    return state;
+}
+
+BOOL CColorListCtrl::SetItemState(int row, UINT state, UINT mask)
+{
+    if (!m_bVirtual || !(mask & LVIS_STATEIMAGEMASK))
+        return CListCtrl::SetItemState(row, state, mask);
+    stStoredRow* stored = RowAt(row);
+    if (!stored)
+        return FALSE;
+    stored->nStateImage = (state & LVIS_STATEIMAGEMASK) >> 12;
+    RedrawRow(row);
+    mask &= ~LVIS_STATEIMAGEMASK;
+    return mask ? CListCtrl::SetItemState(row, state, mask) : TRUE;
+}
+
+void CColorListCtrl::ToggleCheck(int row)
+{
+    if (RowAt(row))
+        SetItemState(row, INDEXTOSTATEIMAGEMASK(GetItemState(row, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? 1 : 2),
+                     LVIS_STATEIMAGEMASK);
+}
+
 BOOL CColorListCtrl::SetRowColors(int row, COLORREF textColour, COLORREF backColour)
 {
     stStoredRow* stored = RowAt(row);
@@ -186,12 +322,18 @@ BOOL CColorListCtrl::ReorderRows(const std::vector<int>& order)
             return FALSE;
         row->nPlace = static_cast<int>(place);
     }
-    if (!ListView_SortItems(m_hWnd, CompareByPlace<stStoredRow>, 0))
+    if (m_bVirtual)
+        TakeStates();
+    else if (!ListView_SortItems(m_hWnd, CompareByPlace<stStoredRow>, 0))
         return FALSE;
     std::vector<std::unique_ptr<stStoredRow>> sorted(order.size());
     for (size_t place = 0; place < order.size(); ++place)
         sorted[place] = std::move(m_rows[order[place]]);
     m_rows = std::move(sorted);
+    if (m_bVirtual) {
+        GiveBackStates();
+        Invalidate();
+    }
     return TRUE;
 }
 
@@ -221,6 +363,44 @@ void CColorListCtrl::AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const
         item.iImage = stored && column >= 0 && static_cast<size_t>(column) < stored->images.size()
                           ? stored->images[column]
                           : -1;
+    if ((item.mask & LVIF_PARAM) && stored)
+        item.lParam = stored->data;
+    if ((item.mask & LVIF_STATE) && (item.stateMask & LVIS_STATEIMAGEMASK) && m_bVirtual && HasCheckBoxes()) {
+        item.state = (item.state & ~LVIS_STATEIMAGEMASK) |
+                     INDEXTOSTATEIMAGEMASK(stored && stored->nStateImage ? stored->nStateImage : 1);
+    }
+}
+
+LRESULT CColorListCtrl::FindRowByText(const NMLVFINDITEMA& find, bool wide) const
+{
+    // Typing in a virtual list: the next row from the start whose first
+    // text begins with (or is) the typed text, going round once.
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz || m_rows.empty())
+        return -1;
+    std::string typed;
+    if (wide) {
+        const auto* text = reinterpret_cast<const wchar_t*>(find.lvfi.psz);
+        const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        typed.resize(size > 0 ? static_cast<size_t>(size) : 1);
+        ::WideCharToMultiByte(CP_ACP, 0, text, -1, typed.data(), size, nullptr, nullptr);
+        typed.resize(typed.size() - 1);
+    } else {
+        typed = find.lvfi.psz;
+    }
+    const bool partial = (find.lvfi.flags & LVFI_PARTIAL) != 0;
+    const size_t count = m_rows.size();
+    const size_t start = find.iStart >= 0 && static_cast<size_t>(find.iStart) < count ? find.iStart : 0;
+    for (size_t step = 0; step < count; ++step) {
+        const size_t row = (start + step) % count;
+        if (step > 0 && row == 0 && !(find.lvfi.flags & LVFI_WRAP) && start != 0)
+            break;
+        const std::string& text = m_rows[row]->texts.empty() ? kNoText : m_rows[row]->texts[0];
+        const bool same = partial ? text.size() >= typed.size() && _strnicmp(text.c_str(), typed.c_str(), typed.size()) == 0
+                                  : _stricmp(text.c_str(), typed.c_str()) == 0;
+        if (same)
+            return static_cast<LRESULT>(row);
+    }
+    return -1;
 }
 
 LRESULT CColorListCtrl::OnReflectNotify(NMHDR* header)
@@ -231,6 +411,22 @@ LRESULT CColorListCtrl::OnReflectNotify(NMHDR* header)
     case LVN_GETDISPINFOA:
     case LVN_GETDISPINFOW:
         AnswerDisplayInfo(reinterpret_cast<NMLVDISPINFOA*>(header), header->code == LVN_GETDISPINFOW);
+        return 0;
+    case LVN_ODFINDITEMA:
+    case LVN_ODFINDITEMW:
+        return FindRowByText(*reinterpret_cast<NMLVFINDITEMA*>(header), header->code == LVN_ODFINDITEMW);
+    case NM_CLICK:
+        // A virtual list's check box turns by a click on it as any other's.
+        if (m_bVirtual && HasCheckBoxes()) {
+            LVHITTESTINFO hit = {};
+            hit.pt = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
+            if (ListView_HitTest(m_hWnd, &hit) >= 0 && (hit.flags & LVHT_ONITEMSTATEICON))
+                ToggleCheck(hit.iItem);
+        }
+        return 0;
+    case LVN_KEYDOWN:
+        if (m_bVirtual && HasCheckBoxes() && reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_SPACE)
+            ToggleCheck(ListView_GetNextItem(m_hWnd, -1, LVNI_FOCUSED));
         return 0;
     default:
         return 0;

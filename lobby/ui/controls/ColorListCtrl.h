@@ -2,11 +2,13 @@
 // through custom draw: each row in its own text colour (or the list's) on
 // stripes of the owner's colours, pale blue and white unless set.
 //
-// The control holds only a pointer to each row's record: texts and images
-// are given to it when it asks (LVN_GETDISPINFO), so filling thousands of
-// rows costs one message a row, and reading a row costs none. Rows change
-// only through this class's calls, which keep the records in the list's
-// order.
+// The rows live here, in the list's order; the control is given texts and
+// images when it asks (LVN_GETDISPINFO), and reading a row costs no message.
+// A list made with LVS_OWNERDATA is virtual: the control keeps only the
+// number of rows (and their selection and focus, which follow the rows here
+// when rows move), so thousands of rows cost one message. Other lists keep
+// one item per row pointing at its record. Rows change only through this
+// class's calls.
 #pragma once
 
 #include <memory>
@@ -43,6 +45,11 @@ public:
     int InsertItem(int row, const std::string& text, COLORREF textColour = kColourNotSet,
                    COLORREF backColour = kColourNotSet);
     int InsertRow(int row, stListRow content);
+    // Adds rows at the end; the first one's index, or -1 when none was
+    // added.
+    int AppendRows(std::vector<stListRow> rows);
+    // Room for this many rows, made before adding them one by one.
+    void ReserveRows(int count);
     // Replaces a row's data, texts, images and colours; its selection,
     // focus and check stay.
     BOOL SetRow(int row, stListRow content);
@@ -59,6 +66,10 @@ public:
     int SetItemImage(int row, int column, int image);
     // The first row whose item data is `data`, or -1.
     int FindItemData(LPARAM data) const;
+    // As the list's own, with the check box state image kept here for
+    // virtual lists.
+    UINT GetItemState(int row, UINT mask) const;
+    BOOL SetItemState(int row, UINT state, UINT mask);
 
     BOOL SetRowColors(int row, COLORREF textColour, COLORREF backColour);
     BOOL GetRowColors(int row, COLORREF& textColour, COLORREF& backColour) const;
@@ -69,6 +80,7 @@ public:
     COLORREF m_clrOddRow = kOddStripe;
 
 protected:
+    void PreSubclassWindow() override;
     LRESULT OnReflectNotify(NMHDR* header) override;
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
     // Puts row order[i] at place i (order holds every row once) by the
@@ -78,12 +90,25 @@ protected:
 private:
     struct stStoredRow : stListRow
     {
-        int nPlace = 0;  // while reordering
+        int nPlace = 0;           // while reordering
+        UINT nStateImage = 0;     // virtual lists: the check box's image, 0 for the first
+        bool bSelected = false;   // virtual lists: while rows move
+        bool bFocused = false;
     };
 
     stStoredRow* RowAt(int row) const;
     void RedrawRow(int row);
+    bool HasCheckBoxes() const;
     void AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const;
+    LRESULT FindRowByText(const NMLVFINDITEMA& find, bool wide) const;
+    void ToggleCheck(int row);
+    // Virtual lists: the control's count follows the records.
+    void SyncVirtualCount();
+    // Virtual lists keep selection and focus by place: taken into the rows
+    // before they move, given back at their new places after.
+    void TakeStates();
+    void GiveBackStates();
 
     std::vector<std::unique_ptr<stStoredRow>> m_rows;  // in the list's order
+    bool m_bVirtual = false;
 };

@@ -33,6 +33,7 @@ int ReadLeadingInt(const std::string& text)
 
 void CUserListCtrl::PreSubclassWindow()
 {
+    CColorListCtrl::PreSubclassWindow();
     ModifyStyle(0, WS_CLIPCHILDREN);
     const RECT empty = {};
     m_vertBar.Create(WS_CHILD | 1, empty, m_hWnd, 101);
