@@ -361,7 +361,7 @@ TEST_F(RoomConnection, APackageNoticeOfAGoneSocketIsDropped)
     auto* buffer = new uint8_t[registration.GetLength()];
     memcpy(buffer, registration.GetBuffer(), registration.GetLength());
     auto* gone = reinterpret_cast<CZSocket*>(static_cast<uintptr_t>(0x10));
-    auto* notify = new stPackageNotify{registration.GetLength(), 0, gone, 0};
+    auto* notify = new stPackageNotify{registration.GetLength(), 0, gone, 0, 1};
     manager.SendMessage(WM_NET_PACKAGE, reinterpret_cast<WPARAM>(notify), reinterpret_cast<LPARAM>(buffer));
     EXPECT_TRUE(owner.calls.empty());
     EXPECT_TRUE(owner.packages.empty());

@@ -19,6 +19,7 @@ public:
     std::vector<int> connectErrors;
     int accepts = 0;
     std::vector<int> closeErrors;
+    std::vector<int> lastOfReceive;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
@@ -45,6 +46,7 @@ protected:
             auto* buffer = reinterpret_cast<uint8_t*>(lParam);
             EXPECT_EQ(socket, notify->pSocket);
             packages.emplace_back(buffer, buffer + notify->dwLength);
+            lastOfReceive.push_back(notify->bLastOfReceive);
             delete notify;
             delete[] buffer;
             return 0;
@@ -156,6 +158,35 @@ TEST_F(ZSocketTest, TwoPackagesInOneSegmentArePostedAsTwo)
     ASSERT_TRUE(PumpUntil([&] { return window.packages.size() >= 2; }));
     EXPECT_EQ(first, window.packages[0]);
     EXPECT_EQ(second, window.packages[1]);
+    EXPECT_EQ((std::vector<int>{0, 1}), window.lastOfReceive) << "only the last of a receive is marked";
+    socket.Shutdown();
+}
+
+TEST_F(ZSocketTest, QueuedBytesLeaveWithTheFlushOrTheNextSendInOrder)
+{
+    const std::vector<uint8_t> a = PackageBytes(1200, 1), b = PackageBytes(1201, 2), c = PackageBytes(5, 0),
+                               d = PackageBytes(1202, 3), e = PackageBytes(6, 1);
+    std::vector<uint8_t> expected;
+    for (const auto* part : {&a, &b, &c, &d, &e})
+        expected.insert(expected.end(), part->begin(), part->end());
+    std::vector<uint8_t> received;
+    std::atomic<bool> done{false};
+    Peer peer([&](SOCKET client) {
+        char bytes[256];
+        for (int got; received.size() < expected.size() && (got = ::recv(client, bytes, sizeof bytes, 0)) > 0;)
+            received.insert(received.end(), bytes, bytes + got);
+        done = true;
+    });
+    Connect(peer);
+    socket.QueueData(a.data(), int(a.size()));
+    socket.QueueData(b.data(), int(b.size()));
+    EXPECT_TRUE(socket.FlushQueued());
+    EXPECT_TRUE(socket.FlushQueued()) << "nothing left to send";
+    EXPECT_TRUE(socket.SendData(c.data(), int(c.size())));
+    socket.QueueData(d.data(), int(d.size()));
+    EXPECT_TRUE(socket.SendData(e.data(), int(e.size()))) << "behind what was queued";
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    EXPECT_EQ(expected, received);
     socket.Shutdown();
 }
 

@@ -230,6 +230,10 @@ LRESULT CZNetworkManager::OnPackage(stPackageNotify* notify, uint8_t* buffer)
             result = 1;  // an over-read the handler left: the package is dropped
         }
     }
+    // The packages of one receive are handled: what they relayed leaves now,
+    // one send per connection.
+    if (notify->bLastOfReceive)
+        FlushQueuedSends();
     delete notify;
     delete[] buffer;
 
@@ -242,6 +246,12 @@ LRESULT CZNetworkManager::OnPackage(stPackageNotify* notify, uint8_t* buffer)
         SkinMessageBoxId(kConnectionLost, kCaptionMainTitle, nullptr, MB_OK, 0);
     }
     return result;
+}
+
+void CZNetworkManager::FlushQueuedSends()
+{
+    for (const Entry& entry : m_connections)
+        entry.socket->FlushQueued();
 }
 
 void CZNetworkManager::DispatchLocalPackage(CPackage& package, CZSocket* socket)

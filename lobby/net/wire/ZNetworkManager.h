@@ -61,6 +61,7 @@ private:
     void OnSocketEvent(WPARAM handle, LPARAM event);
     LRESULT OnPackage(stPackageNotify* notify, uint8_t* buffer);
     void DispatchLocalPackage(CPackage& package, CZSocket* socket);
+    void FlushQueuedSends();
     void OnAccept(CZSocket* socket, int error);
     void OnConnect(CZSocket* socket, int error);
     void OnClose(int roomId, CZSocket* socket);

@@ -21,6 +21,16 @@ bool IsWindows9x()
     return major == 4 && (minor == 0 || minor == 10 || minor == 90);
 }
 
+// The lobby gathers what it sends itself (a whole package, or every
+// package relayed from one receive): the system is not to hold a small send
+// back until the peer acknowledges the previous one, which a peer that only
+// reads may delay for tens of milliseconds.
+void SendWithoutDelay(SOCKET socket)
+{
+    const BOOL noDelay = TRUE;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+}
+
 }  // namespace
 
 BOOL ResolveHost(const char* host, in_addr& address)
@@ -46,8 +56,11 @@ void SetProxyExchangeTimeouts(SOCKET socket)
 
 CZSocket::~CZSocket()
 {
-    if (m_hSocket != INVALID_SOCKET)
+    if (m_hSocket != INVALID_SOCKET) {
+        if (!m_bClosing)
+            FlushQueued();
         ::closesocket(m_hSocket);
+    }
 }
 
 BOOL CZSocket::CreateSelected(HWND window, long events)
@@ -56,6 +69,7 @@ BOOL CZSocket::CreateSelected(HWND window, long events)
     m_hSocket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (m_hSocket == INVALID_SOCKET)
         return FALSE;
+    SendWithoutDelay(m_hSocket);
     return ::WSAAsyncSelect(m_hSocket, window, WM_NET_SOCKET, events) == 0;
 }
 
@@ -140,7 +154,10 @@ BOOL CZSocket::Listen(HWND window, uint16_t& port)
 BOOL CZSocket::Accept(CZSocket& target)
 {
     target.m_hSocket = ::accept(m_hSocket, nullptr, nullptr);
-    return target.m_hSocket != INVALID_SOCKET;
+    if (target.m_hSocket == INVALID_SOCKET)
+        return FALSE;
+    SendWithoutDelay(target.m_hSocket);
+    return TRUE;
 }
 
 BOOL CZSocket::AsyncSelect(HWND window)
@@ -172,35 +189,44 @@ void CZSocket::OnReceive()
     // asks for no second one in the same event.
     bool received = false;
     const auto fromReadAhead = [this, &received](uint8_t* buffer, int size) -> int {
-        if (m_nReadAheadAt == m_readAhead.size()) {
+        if (m_nReadAheadAt == m_nReadAheadSize) {
             if (received) {
                 ::WSASetLastError(WSAEWOULDBLOCK);
                 return -1;
             }
             received = true;
-            m_readAhead.resize(kReadAheadBytes);
-            const int got = ::recv(m_hSocket, reinterpret_cast<char*>(m_readAhead.data()), kReadAheadBytes, 0);
-            m_readAhead.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            // Kept between receives: filling a fresh block each time would
+            // cost more than the receive of a small package.
+            if (!m_readAhead)
+                m_readAhead = std::make_unique<uint8_t[]>(kReadAheadBytes);
+            const int got = ::recv(m_hSocket, reinterpret_cast<char*>(m_readAhead.get()), kReadAheadBytes, 0);
+            m_nReadAheadSize = got > 0 ? static_cast<size_t>(got) : 0;
             m_nReadAheadAt = 0;
             if (got <= 0)
                 return got;
         }
-        const int count = std::min(size, static_cast<int>(m_readAhead.size() - m_nReadAheadAt));
-        std::memcpy(buffer, m_readAhead.data() + m_nReadAheadAt, static_cast<size_t>(count));
+        const int count = std::min(size, static_cast<int>(m_nReadAheadSize - m_nReadAheadAt));
+        std::memcpy(buffer, m_readAhead.get() + m_nReadAheadAt, static_cast<size_t>(count));
         m_nReadAheadAt += static_cast<size_t>(count);
         return count;
     };
+    // The packages are posted once the receive is framed, so that the last
+    // one can say so; any error is posted after them.
+    std::vector<std::pair<uint8_t*, uint32_t>> packages;
     for (;;) {
         switch (m_framer.Receive(fromReadAhead)) {
         case CPackageFramer::INCOMPLETE:
+            PostPackages(packages);
             return;
         case CPackageFramer::RECEIVE_ERROR: {
             const int error = ::WSAGetLastError();
+            PostPackages(packages);
             if (error != WSAEWOULDBLOCK)
                 ShutdownAndPostClose(error);
             return;
         }
         case CPackageFramer::BAD_LENGTH:
+            PostPackages(packages);
             ShutdownAndPostClose(WSAECONNABORTED);
             return;
         case CPackageFramer::COMPLETE:
@@ -208,20 +234,55 @@ void CZSocket::OnReceive()
         }
         uint32_t length = 0;
         uint8_t* package = m_framer.TakePackage(length);
-        auto* notify = new stPackageNotify{length, m_nRoomId, this, m_bFromServer};
+        packages.emplace_back(package, length);
+        if (m_nReadAheadAt == m_nReadAheadSize) {
+            PostPackages(packages);
+            return;  // the next FD_READ brings more
+        }
+    }
+}
+
+void CZSocket::PostPackages(std::vector<std::pair<uint8_t*, uint32_t>>& packages)
+{
+    for (size_t i = 0; i < packages.size(); ++i) {
+        auto [package, length] = packages[i];
+        const int32_t last = i + 1 == packages.size();
+        auto* notify = new stPackageNotify{length, m_nRoomId, this, m_bFromServer, last};
         if (!::PostMessageA(m_hWindow, WM_NET_PACKAGE, reinterpret_cast<WPARAM>(notify),
                             reinterpret_cast<LPARAM>(package))) {
             delete notify;
             delete[] package;
         }
-        if (m_nReadAheadAt == m_readAhead.size())
-            return;  // the next FD_READ brings more
     }
+    packages.clear();
 }
 
 BOOL CZSocket::SendData(const void* data, int length)
 {
-    const char* bytes = static_cast<const char*>(data);
+    if (m_queued.empty())
+        return SendBytes(static_cast<const char*>(data), length);
+    // Behind what is queued, in one send.
+    QueueData(data, length);
+    return FlushQueued();
+}
+
+void CZSocket::QueueData(const void* data, int length)
+{
+    if (length > 0)
+        m_queued.insert(m_queued.end(), static_cast<const char*>(data), static_cast<const char*>(data) + length);
+}
+
+BOOL CZSocket::FlushQueued()
+{
+    if (m_queued.empty())
+        return TRUE;
+    const BOOL sent = SendBytes(m_queued.data(), static_cast<int>(m_queued.size()));
+    m_queued.clear();
+    return sent;
+}
+
+BOOL CZSocket::SendBytes(const char* bytes, int length)
+{
     int sent = 0, calls = 0, retries = 0;
     while (sent < length && calls < kMaxSendCalls) {
         if (m_bClosing) {
@@ -259,6 +320,7 @@ void CZSocket::ShutdownAndPostClose(int error)
 
 void CZSocket::Shutdown()
 {
+    FlushQueued();
     m_bClosing = true;
     if (m_hSocket != INVALID_SOCKET)
         ::shutdown(m_hSocket, SD_BOTH);

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "net/wire/PackageFramer.h"
@@ -28,6 +30,9 @@ struct stPackageNotify
     int32_t nRoomId;    // the socket's room id when the package was complete
     CZSocket* pSocket;  // the connection it came from; may be gone by the time the message is handled
     int32_t bFromServer;
+    // The last complete package of its receive: what was queued for sending
+    // while its receive's packages were handled goes out after it.
+    int32_t bLastOfReceive;
 };
 
 class CZSocket
@@ -64,12 +69,18 @@ public:
 
     // One receive per FD_READ, of every byte the socket holds (up to a
     // read-ahead block); each complete package in it is posted on its own,
-    // in order. A stream that cannot be framed, or a failed receive, shuts
+    // in order, the last one marked. A stream that cannot be framed, or a failed receive, shuts
     // the socket down and posts FD_CLOSE to the window once, with the error
     // (WSAECONNABORTED for a refused header).
     void OnReceive();
-    // True when every byte was handed to the system.
+    // True when every byte (with any queued before) was handed to the
+    // system.
     BOOL SendData(const void* data, int length);
+    // Keeps the bytes for the next FlushQueued or SendData, so the packages
+    // relayed while one receive's packages are handled leave in one send.
+    void QueueData(const void* data, int length);
+    // Sends what was queued; true when every byte was handed to the system.
+    BOOL FlushQueued();
     void Shutdown();
 
     void SetRoomId(int roomId) { m_nRoomId = roomId; }
@@ -87,12 +98,16 @@ private:
     BOOL CreateSelected(HWND window, long events);
     void PostConnected();
     void ShutdownAndPostClose(int error);
+    void PostPackages(std::vector<std::pair<uint8_t*, uint32_t>>& packages);
+    BOOL SendBytes(const char* bytes, int length);
 
     SOCKET m_hSocket = INVALID_SOCKET;
     HWND m_hWindow = nullptr;
     int m_nRoomId = 0;
     CPackageFramer m_framer;
-    std::vector<uint8_t> m_readAhead;  // received, not yet framed
+    std::unique_ptr<uint8_t[]> m_readAhead;  // received; from m_nReadAheadAt on not yet framed
+    size_t m_nReadAheadSize = 0;
+    std::vector<char> m_queued;        // to be sent by FlushQueued
     size_t m_nReadAheadAt = 0;
     BOOL m_bFromServer = TRUE;
     int m_nProxyError = 0;

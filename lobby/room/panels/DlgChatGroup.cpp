@@ -158,10 +158,7 @@ int CDlgChatGroup::FindRow(uint32_t userId) const
     const auto member = m_members.find(userId);
     if (member == m_members.end())
         return -1;
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = reinterpret_cast<LPARAM>(member->second);
-    return ListView_FindItem(m_memberList, -1, &find);
+    return m_memberList.FindItemData(reinterpret_cast<LPARAM>(member->second));
 }
 
 void CDlgChatGroup::EnsureColumns()
@@ -184,31 +181,36 @@ BOOL CDlgChatGroup::AddMember(uint32_t userId)
     return TRUE;
 }
 
-void CDlgChatGroup::PutMember(const stRoomUser& user, int row)
+void CDlgChatGroup::NoteMember(const stRoomUser& user)
 {
     m_members[user.dwUserId] = &user;
     if (m_bVoice && user.dwUserId != LoginUserId()) {
         if (auto* link = dynamic_cast<CVoiceLink*>(GetChatGroupPanel()))
             link->AddMember(user.dwUserId);
     }
-    if (row < 0)
-        row = m_memberList.InsertItem(m_memberList.GetItemCount(), "");
-    FillRow(row, user);
 }
 
-void CDlgChatGroup::FillRow(int row, const stRoomUser& user)
+void CDlgChatGroup::PutMember(const stRoomUser& user, int row)
 {
-    const stMemberListKind kind = ListKind();
+    NoteMember(user);
+    if (row < 0)
+        m_memberList.InsertRow(m_memberList.GetItemCount(), MemberRow(user));
+    else
+        m_memberList.SetRow(row, MemberRow(user));
+}
+
+stListRow CDlgChatGroup::MemberRow(const stRoomUser& user) const
+{
+    stListRow row;
+    row.data = reinterpret_cast<LPARAM>(&user);
     uint8_t red = 0, green = 0, blue = 0;
     if (MemberLevelColour(user.nMemberLevel, red, green, blue))
-        m_memberList.SetRowColors(row, RGB(red, green, blue), kColourNotSet);
-    m_memberList.SetItemRecord(row, &user);
+        row.colours.clrText = RGB(red, green, blue);
     const stMemberTitles titles = {GetMemberTitle(user.nMemberLevel, -1), m_pRoom->GetLevelTitle(user.nScore),
                                    m_pRoom->GetWealthTitle(user.nGameCoin)};
-    const std::vector<std::string> cells = MemberRowTexts(user, kind, titles, LoginUserId());
-    for (size_t column = 0; column < cells.size(); ++column)
-        m_memberList.SetCellText(row, static_cast<int>(column), cells[column]);
-    m_memberList.SetItemImage(row, 0, user.nFigure);
+    row.texts = MemberRowTexts(user, ListKind(), titles, LoginUserId());
+    row.images = {user.nFigure};
+    return row;
 }
 
 BOOL CDlgChatGroup::RemoveMember(uint32_t userId)
@@ -229,13 +231,13 @@ BOOL CDlgChatGroup::RemoveMember(uint32_t userId)
 
 void CDlgChatGroup::RebuildMembers()
 {
+    // A list of thousands (and its first columns) is made and sorted unseen,
+    // with room for every row made at once.
+    m_memberList.SendMessage(WM_SETREDRAW, FALSE);
     EnsureColumns();
     m_members.clear();
     const std::vector<const stRoomUser*> users = m_pRoom->GetUsers();
-    // A list of thousands is filled and sorted unseen, with room for every
-    // row made at once.
-    m_memberList.SendMessage(WM_SETREDRAW, FALSE);
-    ListView_SetItemCount(m_memberList, static_cast<int>(users.size()));
+    m_memberList.ReserveRows(static_cast<int>(users.size()));
     // Rows of users who have left point at records the room has freed: they
     // go before anything reads them.
     const std::set<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
@@ -249,10 +251,18 @@ void CDlgChatGroup::RebuildMembers()
     std::map<LPARAM, int> rows;
     for (int row = 0; row < m_memberList.GetItemCount(); ++row)
         rows[m_memberList.GetItemData(row)] = row;
+    // New members' rows go in together, after those that stay.
+    std::vector<stListRow> added;
     for (const stRoomUser* user : users) {
         const auto found = rows.find(reinterpret_cast<LPARAM>(user));
-        PutMember(*user, found == rows.end() ? -1 : found->second);
+        if (found != rows.end()) {
+            PutMember(*user, found->second);
+        } else {
+            NoteMember(*user);
+            added.push_back(MemberRow(*user));
+        }
     }
+    m_memberList.AppendRows(std::move(added));
     if (m_members.size() >= 2)
         m_memberList.SortItems(2, TRUE);
     m_memberList.SendMessage(WM_SETREDRAW, TRUE);

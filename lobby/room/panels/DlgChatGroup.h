@@ -107,7 +107,9 @@ private:
     int FindRow(uint32_t userId) const;
     // Makes the user a member and fills its row (a new one when row < 0).
     void PutMember(const stRoomUser& user, int row);
-    void FillRow(int row, const stRoomUser& user);
+    // Records a member (and tells the voice link) without touching its row.
+    void NoteMember(const stRoomUser& user);
+    stListRow MemberRow(const stRoomUser& user) const;
     uint32_t SelectedMember() const;
     // Writes one run at the end of the chat text; faces become pictures
     // when withFaces is set.

@@ -41,10 +41,12 @@ int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int roomId)
     // The package arrives with its cursor on the first field.
     const int32_t type = package.GetType();
     if (type >= RPK_GAME_PROTOCOL) {
-        if (fromServer)
-            SendToGame(package);
-        else
-            RelayToServer(package);
+        if (fromServer) {
+            if (m_pRoom)
+                Forward(GetGameSocket(), package);
+        } else if (MayRelayToServer(package)) {
+            Forward(m_pServer, package);
+        }
         return 1;
     }
     if (!fromServer) {
@@ -55,7 +57,8 @@ int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int roomId)
             return 1;
         if (type == RPK_PROP_GAIN || type == RPK_PROP_USE_ON_USERS || type == RPK_PROP_USE_RESULT ||
             type == RPK_PROP_SPEND_RESULT) {
-            RelayToServer(package);
+            if (MayRelayToServer(package))
+                Forward(m_pServer, package);
             return 1;
         }
     }
@@ -150,13 +153,26 @@ BOOL CRoomSession::SendToGame(CPackage& package)
     return Send(GetGameSocket(), package);
 }
 
-BOOL CRoomSession::RelayToServer(CPackage& package)
+void CRoomSession::Forward(CZSocket* socket, CPackage& package)
+{
+    // Relayed packages wait for the end of the receive that brought them,
+    // so that one send carries them all, in order.
+    if (!IsOpen(socket))
+        return;
+    package.SetChecksum();
+    socket->QueueData(package.GetBuffer(), static_cast<int>(package.GetLength()));
+}
+
+BOOL CRoomSession::MayRelayToServer(CPackage& package)
 {
     if (!m_pRoom || !IsOpen(m_pServer))
         return FALSE;
-    if (package.GetType() == RPK_GAME_CHAT && !PassesChatFilter(package))
-        return FALSE;
-    return Send(m_pServer, package);
+    return package.GetType() != RPK_GAME_CHAT || PassesChatFilter(package);
+}
+
+BOOL CRoomSession::RelayToServer(CPackage& package)
+{
+    return MayRelayToServer(package) && Send(m_pServer, package);
 }
 
 BOOL CRoomSession::SendToServer(CPackage& package)

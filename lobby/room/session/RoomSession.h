@@ -99,6 +99,12 @@ public:
 private:
     void DispatchType(int32_t type, CPackage& package, int roomId);
     BOOL Send(CZSocket* socket, CPackage& package);
+    // A package of one connection relayed to the other: queued there and
+    // sent once its receive's packages are handled.
+    void Forward(CZSocket* socket, CPackage& package);
+    // The room is open, its server connected, and a game chat line passes
+    // the filter (which answers a refused one itself).
+    BOOL MayRelayToServer(CPackage& package);
 
     void OnEnterRoomAck(CPackage& package);
     void OnEnterRoomReply(CPackage& package);

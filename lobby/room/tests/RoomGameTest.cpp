@@ -7,10 +7,12 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -718,6 +720,44 @@ TEST_F(RoomGame, TheGameClientsExchangeRequestOpensTheRoomsCoinExchangeWhoseBala
     EXPECT_EQ(7, told->Int(10));
     EXPECT_EQ(5000, told->Int(14));
     SetAccountServiceBase("");
+}
+
+// Packages that arrive in one receive are relayed one by one, in order and
+// each through the chat filter, though they leave in one send; a package the
+// lobby itself sends meanwhile keeps its place behind those relayed before it.
+TEST_F(RoomGame, PackagesOfOneReceiveAreRelayedInOrderEachFiltered)
+{
+    const int me = 4701;
+    CPackage first(1300, 64), notice(RPK_HALL_VERSION, 1024), last(1301, 64);
+    first.WriteInt(1);
+    notice.WriteInt(101).WriteInt(102).WriteInt(0).WriteInt(2).WriteString("维护通知");
+    last.WriteInt(2);
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
+    script.Send(*Seated(me, 1, 0, 0));
+    script.Wait(1201);
+    script.SendTogether({&first, &notice, &last});
+    auto body = [](const std::string& line) { return line.substr(5); };
+    const std::string together =
+        "send " + body(ScriptPackage(1200, [](CPackage& p) { p.WriteInt(1); })) +
+        body(ScriptPackage(RPK_GAME_CHAT, [](CPackage& p) { p.WriteByte(0).WriteInt(0).WriteString("谁有外挂"); })) +
+        body(ScriptPackage(RPK_GAME_CHAT, [](CPackage& p) { p.WriteByte(0).WriteInt(0).WriteString("你好"); })) +
+        body(ScriptPackage(1201, [](CPackage& p) { p.WriteInt(2); }));
+    CDlgRoom* room = Enter(me, script, {"wait 913", together, "wait 1301", "hold 300", "exit 0"});
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return RecordHas("exit 0"); }, 20000));
+
+    auto only = [](const std::vector<int>& types, std::set<int> kept) {
+        std::vector<int> left;
+        std::copy_if(types.begin(), types.end(), std::back_inserter(left), [&](int t) { return kept.count(t) > 0; });
+        return left;
+    };
+    EXPECT_EQ((std::vector<int>{1200, RPK_GAME_CHAT, 1201}),
+              only(ReceivedTypes(me), {1200, 1201, RPK_GAME_CHAT}));
+    EXPECT_EQ(1u, ServerHex(me, RPK_GAME_CHAT).size()) << "only the allowed line";
+    EXPECT_EQ((std::vector<int>{RPK_GAME_SYSTEM_TEXT, 1200, RPK_GAME_CHAT, 1201, 1300, RPK_HALL_VERSION, 1301}),
+              only(GotTypes(), {RPK_GAME_SYSTEM_TEXT, 1200, 1201, RPK_GAME_CHAT, 1300, RPK_HALL_VERSION, 1301}));
+    EXPECT_FALSE(RecordHas("missed 1301"));
 }
 
 // The relay's benchmark, run by hand (see the room README): the stand-in's

@@ -220,6 +220,18 @@ RoomScript& RoomScript::Send(const CPackage& package, uint32_t cutBytes)
     return *this;
 }
 
+RoomScript& RoomScript::SendTogether(const std::vector<const CPackage*>& packages)
+{
+    std::string line = "send ";
+    for (const CPackage* package : packages) {
+        Send(*package);
+        line += m_lines.back().substr(5);
+        m_lines.pop_back();
+    }
+    m_lines.push_back(line);
+    return *this;
+}
+
 RoomScript& RoomScript::Wait(int type)
 {
     m_lines.push_back("wait " + std::to_string(type));

@@ -133,6 +133,8 @@ class RoomScript
 {
 public:
     RoomScript& Send(const CPackage& package, uint32_t cutBytes = 0);
+    // The packages in one send, as one receive may take them.
+    RoomScript& SendTogether(const std::vector<const CPackage*>& packages);
     RoomScript& Wait(int type);
     RoomScript& Sleep(int milliseconds);
     RoomScript& Close();

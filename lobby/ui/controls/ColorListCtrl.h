@@ -1,8 +1,17 @@
-// A report list that keeps a colour record beside every row and paints the
-// rows through custom draw: each row in its own text colour (or the
-// list's) on stripes of the owner's colours, pale blue and white unless set.
+// A report list that keeps a record beside every row and paints the rows
+// through custom draw: each row in its own text colour (or the list's) on
+// stripes of the owner's colours, pale blue and white unless set.
+//
+// The rows live here, in the list's order; the control is given texts and
+// images when it asks (LVN_GETDISPINFO), and reading a row costs no message.
+// A list made with LVS_OWNERDATA is virtual: the control keeps only the
+// number of rows (and their selection and focus, which follow the rows here
+// when rows move), so thousands of rows cost one message. Other lists keep
+// one item per row pointing at its record. Rows change only through this
+// class's calls.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,17 +26,51 @@ struct stRowColors
     COLORREF clrBack = kColourNotSet;  // kept and returned; the drawing uses the stripes
 };
 
+// What a row holds.
+struct stListRow
+{
+    LPARAM data = 0;                  // the owner's item data
+    std::vector<std::string> texts;   // by column; missing ones are empty
+    std::vector<int> images;          // by column; missing ones are -1 (none)
+    stRowColors colours;
+};
+
 class CColorListCtrl : public CListCtrl
 {
 public:
     static constexpr COLORREF kEvenStripe = 0xFFEFEF;
     static constexpr COLORREF kOddStripe = 0xFFFFFF;
 
-    // The new row's index, or -1 (then no colour record is added).
+    // The new row's index, or -1.
     int InsertItem(int row, const std::string& text, COLORREF textColour = kColourNotSet,
                    COLORREF backColour = kColourNotSet);
+    int InsertRow(int row, stListRow content);
+    // Adds rows at the end; the first one's index, or -1 when none was
+    // added.
+    int AppendRows(std::vector<stListRow> rows);
+    // Room for this many rows, made before adding them one by one.
+    void ReserveRows(int count);
+    // Replaces a row's data, texts, images and colours; its selection,
+    // focus and check stay.
+    BOOL SetRow(int row, stListRow content);
     BOOL DeleteItem(int row);
     BOOL DeleteAllItems();
+
+    LPARAM GetItemData(int row) const;
+    BOOL SetItemData(int row, LPARAM data);
+    std::string GetItemText(int row, int column) const;
+    BOOL SetItemText(int row, int column, const std::string& text);
+    // The image, or -1 for a missing row; SetItemImage gives back the image
+    // it set, or -1.
+    int GetItemImage(int row, int column) const;
+    int SetItemImage(int row, int column, int image);
+    // The first row whose item data is `data`, or -1.
+    int FindItemData(LPARAM data) const;
+    // As the list's own, with the check box state image kept here for
+    // virtual lists.
+    UINT GetItemState(int row, UINT mask) const;
+    BOOL SetItemState(int row, UINT state, UINT mask);
+
     BOOL SetRowColors(int row, COLORREF textColour, COLORREF backColour);
     BOOL GetRowColors(int row, COLORREF& textColour, COLORREF& backColour) const;
     int GetColumnCount() const;
@@ -37,8 +80,35 @@ public:
     COLORREF m_clrOddRow = kOddStripe;
 
 protected:
+    void PreSubclassWindow() override;
     LRESULT OnReflectNotify(NMHDR* header) override;
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
+    // Puts row order[i] at place i (order holds every row once) by the
+    // list's own sort, so selection, focus and check move with the rows.
+    BOOL ReorderRows(const std::vector<int>& order);
 
-    std::vector<stRowColors> m_arrRowColors;
+private:
+    struct stStoredRow : stListRow
+    {
+        int nPlace = 0;           // while reordering
+        UINT nStateImage = 0;     // virtual lists: the check box's image, 0 for the first
+        bool bSelected = false;   // virtual lists: while rows move
+        bool bFocused = false;
+    };
+
+    stStoredRow* RowAt(int row) const;
+    void RedrawRow(int row);
+    bool HasCheckBoxes() const;
+    void AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const;
+    LRESULT FindRowByText(const NMLVFINDITEMA& find, bool wide) const;
+    void ToggleCheck(int row);
+    // Virtual lists: the control's count follows the records.
+    void SyncVirtualCount();
+    // Virtual lists keep selection and focus by place: taken into the rows
+    // before they move, given back at their new places after.
+    void TakeStates();
+    void GiveBackStates();
+
+    std::vector<std::unique_ptr<stStoredRow>> m_rows;  // in the list's order
+    bool m_bVirtual = false;
 };

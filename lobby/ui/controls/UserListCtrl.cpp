@@ -1,7 +1,6 @@
 #include "ui/controls/UserListCtrl.h"
 
 #include <sstream>
-#include <unordered_map>
 
 #include "net/wire/CurrentUser.h"
 #include "ui/core/ListSortKeys.h"
@@ -30,28 +29,11 @@ int ReadLeadingInt(const std::string& text)
     return std::atoi(text.c_str());
 }
 
-// The list's own sort, given each row's place by its item data.
-int CALLBACK CompareByPlace(LPARAM first, LPARAM second, LPARAM places)
-{
-    const auto& place = *reinterpret_cast<const std::unordered_map<LPARAM, int>*>(places);
-    return place.at(first) - place.at(second);
-}
-
-// Everything a row carries, taken before the rows are written back.
-struct stRowSnapshot
-{
-    LPARAM data = 0;
-    UINT states = 0;
-    std::vector<int> images;
-    std::vector<std::string> texts;
-    COLORREF clrText = kColourNotSet;
-    COLORREF clrBack = kColourNotSet;
-};
-
 }  // namespace
 
 void CUserListCtrl::PreSubclassWindow()
 {
+    CColorListCtrl::PreSubclassWindow();
     ModifyStyle(0, WS_CLIPCHILDREN);
     const RECT empty = {};
     m_vertBar.Create(WS_CHILD | 1, empty, m_hWnd, 101);
@@ -121,25 +103,6 @@ BOOL CUserListCtrl::HasColumnHeader(int) const
     return (GetStyle() & LVS_NOCOLUMNHEADER) == 0;
 }
 
-int CUserListCtrl::SetItemImage(int row, int column, int image)
-{
-    LVITEMA item = {};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row;
-    item.iSubItem = column;
-    item.iImage = image;
-    return SetItem(item) ? image : -1;
-}
-
-int CUserListCtrl::GetItemImage(int row, int column) const
-{
-    LVITEMA item = {};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row;
-    item.iSubItem = column;
-    return GetItem(item) ? item.iImage : -1;
-}
-
 UINT CUserListCtrl::GetItemStates(int row) const
 {
     const UINT state = GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK);
@@ -202,53 +165,15 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
     QuickSortRows(order, 0, count - 1, up, [&](int a, int b) {
         return CompareRankedRows(ranks[a], keys[a], ranks[b], keys[b], up);
     });
-
-    if (MoveRowsInOrder(order))
+    // The rows move in the list itself, so selection, focus and check go
+    // with them; their back colours are cleared.
+    if (!ReorderRows(order))
         return;
-    std::vector<stRowSnapshot> snapshots(count);
-    for (int i = 0; i < count; ++i) {
-        const int row = order[i];
-        stRowSnapshot& shot = snapshots[i];
-        shot.data = GetItemData(row);
-        shot.states = GetItemStates(row);
-        for (int c = 0; c < columns; ++c) {
-            shot.images.push_back(GetItemImage(row, c));
-            shot.texts.push_back(GetItemText(row, c));
-        }
-        GetRowColors(row, shot.clrText, shot.clrBack);
-    }
     for (int row = 0; row < count; ++row) {
-        const stRowSnapshot& shot = snapshots[row];
-        SetRowColors(row, shot.clrText, kColourNotSet);
-        SetItemStates(row, shot.states);
-        SetItemData(row, shot.data);
-        for (int c = 0; c < columns; ++c) {
-            SetItemImage(row, c, shot.images[c]);
-            SetItemText(row, c, shot.texts[c]);
-        }
+        COLORREF text = kColourNotSet, back = kColourNotSet;
+        GetRowColors(row, text, back);
+        SetRowColors(row, text, kColourNotSet);
     }
-}
-
-BOOL CUserListCtrl::MoveRowsInOrder(const std::vector<int>& order)
-{
-    // Rows told apart by their item data are moved by the list itself, which
-    // costs far less than writing every cell back; the text colours follow,
-    // the back colours are cleared as the rewrite does.
-    const int count = static_cast<int>(order.size());
-    std::unordered_map<LPARAM, int> places;
-    places.reserve(order.size());
-    std::vector<COLORREF> colours(order.size());
-    for (int place = 0; place < count; ++place) {
-        if (!places.emplace(GetItemData(order[place]), place).second)
-            return FALSE;
-        COLORREF back = kColourNotSet;
-        GetRowColors(order[place], colours[place], back);
-    }
-    if (!ListView_SortItems(m_hWnd, CompareByPlace, reinterpret_cast<LPARAM>(&places)))
-        return FALSE;
-    for (int row = 0; row < count; ++row)
-        SetRowColors(row, colours[row], kColourNotSet);
-    return TRUE;
 }
 
 void CUserListCtrl::OnHeaderColumnClick(int column)

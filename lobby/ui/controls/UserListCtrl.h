@@ -47,8 +47,6 @@ public:
 
     void SetItemRecord(int row, const stRoomUser* record) { SetItemData(row, reinterpret_cast<LPARAM>(record)); }
     const stRoomUser* GetItemRecord(int row) const { return reinterpret_cast<const stRoomUser*>(GetItemData(row)); }
-    int SetItemImage(int row, int column, int image);
-    int GetItemImage(int row, int column) const;
     void SetCellText(int row, int column, const std::string& text) { SetItemText(row, column, text); }
     // 2 selected else 4; 8 checked else 0x10; 0x20 focused else 0x40.
     UINT GetItemStates(int row) const;
@@ -74,10 +72,6 @@ protected:
     LRESULT OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) override { return 0; }
 
 private:
-    // Puts row order[i] at place i by the list's own sort; FALSE, with
-    // nothing moved, when two rows share their item data.
-    BOOL MoveRowsInOrder(const std::vector<int>& order);
-
     enum enBarLayout
     {
         BARS_NONE,

@@ -1,6 +1,6 @@
 // Benchmark: sorting a user list of 5,000 users (the list control's own
-// sort: reading the compared column, ordering, then moving every row's
-// texts, images, states and colours) against std::sort of the same rows on
+// sort: reading the compared column, ordering, then moving every row with
+// its texts, images, states and colours) against std::sort of the same rows on
 // plain keys in memory (the keys already read). Prints both times and
 // their ratio. Run it under Wine from the build folder:
 //   wine lobby/ui/tests/UserListSortBench.exe
@@ -101,7 +101,7 @@ int main()
     for (int i = 0; i < kUsers; ++i)
         same = same && list.GetItemText(i, 4) == plain[i].coins.strText;
     std::printf("user list of %d users, sorted by a numeric column\n", kUsers);
-    std::printf("  list control sort (rows rewritten): %9.2f ms\n", listTime);
+    std::printf("  list control sort (rows moved):     %9.2f ms\n", listTime);
     std::printf("  std::sort on plain keys:            %9.2f ms\n", plainTime);
     std::printf("  ratio list / std::sort:             %9.1f\n", plainTime > 0 ? listTime / plainTime : 0.0);
     std::printf("  orders agree: %s\n", same ? "yes" : "NO");

@@ -29,7 +29,8 @@ bool ReadListUser(LPARAM data, uint32_t& userId, int32_t& identity)
 
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
 
-class UserList : public ListsTest
+// Every case runs on a list with an item per row and on a virtual one.
+class UserList : public ListsTest, public ::testing::WithParamInterface<DWORD>
 {
 protected:
     void SetUp() override
@@ -38,7 +39,7 @@ protected:
         g_CurrentUser.nUserId = 7;
         ASSERT_TRUE(host.Create(520, 300, "用户列表"));
         const RECT client = host.GetClientRect();
-        ASSERT_TRUE(list.Create(kListStyle, client, host, 1001));
+        ASSERT_TRUE(list.Create(kListStyle | GetParam(), client, host, 1001));
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
         ASSERT_TRUE(list.SetColumns("昵称, 80;身份,72;等级,60;经验, 60;游戏币, 60;用户名ID, 70"));
         list.SubclassHeader();
@@ -67,7 +68,7 @@ protected:
     CUserListCtrl list;
 };
 
-TEST_F(UserList, SetColumnsReadsHeadingsWidthsAndAlignment)
+TEST_P(UserList, SetColumnsReadsHeadingsWidthsAndAlignment)
 {
     struct Case
     {
@@ -93,7 +94,7 @@ TEST_F(UserList, SetColumnsReadsHeadingsWidthsAndAlignment)
     }
 }
 
-TEST_F(UserList, SortPutsOwnUserFirstThenIdentitiesThenNumbersInEitherDirection)
+TEST_P(UserList, SortPutsOwnUserFirstThenIdentitiesThenNumbersInEitherDirection)
 {
     ListUser users[] = {{1, 0, 0}, {2, 0, 1}, {7, 0, 0}, {4, 0, 0}, {5, 0, 3}, {6, 0, 0}, {8, 0, 0}};
     AddUser(users[0], {"甲", "", "9"});
@@ -109,7 +110,7 @@ TEST_F(UserList, SortPutsOwnUserFirstThenIdentitiesThenNumbersInEitherDirection)
     EXPECT_EQ(Column(0), (std::vector<std::string>{"自己", "管理员", "乙", "丁", "丙", "甲", "戊"}));
 }
 
-TEST_F(UserList, HexadecimalAndByteOrderWithinOneIdentity)
+TEST_P(UserList, HexadecimalAndByteOrderWithinOneIdentity)
 {
     ListUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
     AddUser(users[0], {"FF"});
@@ -123,7 +124,7 @@ TEST_F(UserList, HexadecimalAndByteOrderWithinOneIdentity)
     EXPECT_LT(std::find(names.begin(), names.end(), "李四"), std::find(names.begin(), names.end(), "张三"));
 }
 
-TEST_F(UserList, RowsKeepSelectionCheckTextsAndColoursThroughASort)
+TEST_P(UserList, RowsKeepSelectionCheckTextsAndColoursThroughASort)
 {
     ListUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
     AddUser(users[0], {"c", "", "3"});
@@ -148,7 +149,84 @@ TEST_F(UserList, RowsKeepSelectionCheckTextsAndColoursThroughASort)
     EXPECT_FALSE(list.SetItemStates(0, 0));
 }
 
-TEST_F(UserList, ListsWithoutUserRecordsSortByTextOnly)
+TEST_P(UserList, TheControlAsksTheRowsForTheirTextsAndImages)
+{
+    // Rows that share their item data sort and keep their own cells; the
+    // control itself (as it paints) reads what the rows hold.
+    ListUser shared = {1, 0, 0};
+    AddUser(shared, {"乙", "", "2"});
+    AddUser(shared, {"甲", "玩家", "1"});
+    list.SetItemImage(1, 0, 4);
+    list.SortItems(2, TRUE);
+    struct Cell
+    {
+        int row, column;
+        std::string text;
+    } cells[] = {{0, 0, "甲"}, {0, 1, "玩家"}, {0, 2, "1"}, {1, 0, "乙"}, {1, 1, ""}, {1, 5, ""}};
+    for (const Cell& cell : cells) {
+        char buffer[64] = "x";
+        ListView_GetItemText(list, cell.row, cell.column, buffer, sizeof buffer);
+        EXPECT_EQ(cell.text, buffer) << cell.row << "," << cell.column;
+    }
+    LVITEMA image = {};
+    image.mask = LVIF_IMAGE;
+    image.iItem = 0;
+    ASSERT_TRUE(ListView_GetItem(list, &image));
+    EXPECT_EQ(4, image.iImage);
+    EXPECT_EQ(-1, list.GetItemImage(1, 0));
+    EXPECT_EQ(0, list.FindItemData(reinterpret_cast<LPARAM>(&shared)));
+    EXPECT_EQ(-1, list.FindItemData(0));
+
+    // A row replaced whole keeps its selection.
+    list.SetItemStates(1, 2);
+    stListRow row;
+    row.data = 77;
+    row.texts = {"丙", "", "9"};
+    row.colours.clrText = RGB(0, 0, 0xE4);
+    ASSERT_TRUE(list.SetRow(1, row));
+    EXPECT_FALSE(list.SetRow(2, row));
+    EXPECT_EQ("丙", list.GetItemText(1, 0));
+    EXPECT_EQ(77, list.GetItemData(1));
+    EXPECT_EQ(UINT(2), list.GetItemStates(1) & 2);
+    EXPECT_EQ(1, list.FindItemData(77));
+    row.texts = {"丁"};
+    EXPECT_EQ(1, list.InsertRow(1, row)) << "between the others";
+    EXPECT_EQ(-1, list.InsertRow(-1, row));
+    EXPECT_EQ((std::vector<std::string>{"甲", "丁", "丙"}), Column(0));
+    EXPECT_EQ(UINT(2), list.GetItemStates(2) & 2) << "the selection stays with its row";
+}
+
+TEST_P(UserList, ACheckBoxTurnsByAClickAndTypingFindsARow)
+{
+    ListUser users[] = {{1, 0, 0}, {2, 0, 0}};
+    AddUser(users[0], {"张三", "", "1"});
+    AddUser(users[1], {"Lisi", "", "2"});
+    LVHITTESTINFO hit = {};
+    RECT row = {};
+    list.GetItemRect(1, row, LVIR_BOUNDS);
+    for (hit.pt = {row.left + 1, (row.top + row.bottom) / 2}; hit.pt.x < row.left + 40; ++hit.pt.x) {
+        if (ListView_HitTest(list, &hit) == 1 && (hit.flags & LVHT_ONITEMSTATEICON))
+            break;
+    }
+    ASSERT_TRUE(hit.flags & LVHT_ONITEMSTATEICON);
+    EXPECT_EQ(UINT(0x10), list.GetItemStates(1) & 0x18);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hit.pt.x, hit.pt.y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
+    PumpMessages(50);
+    EXPECT_EQ(UINT(8), list.GetItemStates(1) & 0x18);
+    EXPECT_EQ(UINT(0x10), list.GetItemStates(0) & 0x18);
+
+    LVFINDINFOA find = {};
+    find.flags = LVFI_STRING | LVFI_PARTIAL;
+    find.psz = "lis";
+    EXPECT_EQ(1, ListView_FindItem(list, -1, &find));
+    find.psz = "张";
+    EXPECT_EQ(0, ListView_FindItem(list, -1, &find));
+    find.psz = "王";
+    EXPECT_EQ(-1, ListView_FindItem(list, -1, &find));
+}
+
+TEST_P(UserList, ListsWithoutUserRecordsSortByTextOnly)
 {
     // The voice-group list keeps chat-room ids as item data.
     list.SetRowUserReader(nullptr);
@@ -165,7 +243,7 @@ TEST_F(UserList, ListsWithoutUserRecordsSortByTextOnly)
     EXPECT_EQ(list.GetItemData(0), 1001);
 }
 
-TEST_F(UserList, ClickingAColumnSortsAscendingThenReversesAndAsksTheParentFirst)
+TEST_P(UserList, ClickingAColumnSortsAscendingThenReversesAndAsksTheParentFirst)
 {
     ListUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
     AddUser(users[0], {"b", "", "", "", "30", "5"});
@@ -192,7 +270,7 @@ TEST_F(UserList, ClickingAColumnSortsAscendingThenReversesAndAsksTheParentFirst)
     EXPECT_EQ(host.messages.front().msg, WM_HEADER_COLUMN_CLICK);
 }
 
-TEST_F(UserList, HeaderPostsClicksOnlyInsideAColumn)
+TEST_P(UserList, HeaderPostsClicksOnlyInsideAColumn)
 {
     RECT item = {};
     list.Header().GetItemRect(1, item);
@@ -208,7 +286,7 @@ TEST_F(UserList, HeaderPostsClicksOnlyInsideAColumn)
     EXPECT_EQ(list.m_nSortColumn, 1);
 }
 
-TEST_F(UserList, HiddenColumnsStayClosedAndNarrowOnesWiden)
+TEST_P(UserList, HiddenColumnsStayClosedAndNarrowOnesWiden)
 {
     list.HideColumn(5);
     list.HideColumn(5);
@@ -224,7 +302,7 @@ TEST_F(UserList, HiddenColumnsStayClosedAndNarrowOnesWiden)
     EXPECT_EQ(list.GetColumnWidth(5), 40);
 }
 
-TEST_F(UserList, ManyRowsShowTheSkinnedBarAndAPicture)
+TEST_P(UserList, ManyRowsShowTheSkinnedBarAndAPicture)
 {
     static ListUser users[40];
     const char* names[] = {"张三", "李四", "王五", "赵六", "孙七", "周八", "吴九", "郑十"};
@@ -247,7 +325,7 @@ TEST_F(UserList, ManyRowsShowTheSkinnedBarAndAPicture)
     EXPECT_EQ(bar.right, client.right);
     EXPECT_EQ(bar.right - bar.left, 16);
     const WindowPicture picture(host);
-    picture.Save("user_list.bmp");
+    picture.Save(GetParam() ? "user_list_virtual.bmp" : "user_list.bmp");
     // The first rows stripe pale blue and white.
     RECT row0 = {};
     RECT row1 = {};
@@ -257,5 +335,8 @@ TEST_F(UserList, ManyRowsShowTheSkinnedBarAndAPicture)
     EXPECT_EQ(rows.Pixel(row0.right - 30, (row0.top + row0.bottom) / 2), COLORREF(0xFFEFEF));
     EXPECT_EQ(rows.Pixel(row1.right - 30, (row1.top + row1.bottom) / 2), COLORREF(0xFFFFFF));
 }
+
+INSTANTIATE_TEST_SUITE_P(ItemsAndVirtual, UserList, ::testing::Values(DWORD(0), DWORD(LVS_OWNERDATA)),
+                         [](const ::testing::TestParamInfo<DWORD>& info) { return info.param ? "Virtual" : "Items"; });
 
 }  // namespace
