@@ -199,6 +199,8 @@ void CSkinButton::DrawItem(DRAWITEMSTRUCT* item)
     }
     if (image)
         DrawImage(memory, rect, image);
+    else  // a skin without this button's picture: a plain face, not black
+        ::FillRect(memory, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
     if (m_bClassicFrame)
         DrawClassicFrame(memory, rect, pressed);
     DrawCaption(memory, RECT{0, 0, width, height}, pressed, disabled);
