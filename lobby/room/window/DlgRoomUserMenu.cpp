@@ -17,7 +17,6 @@
 #include "room/table/core/SeatTexts.h"
 #include "room/table/view/TableView.h"
 #include "room/table/view/TableViewResource.h"
-#include "room/window/RoomMenuRequests.h"
 #include "ui/controls/SkinMenu.h"
 #include "ui/dialogs/DlgMsgBox.h"
 
@@ -200,23 +199,18 @@ void CDlgRoom::OnUserTip()
 
 void CDlgRoom::OnInviteToTable()
 {
-    const stRoomUser* own = GetOwnUser();
-    if (m_pSession && own)
-        SendTableInvitation(*m_pSession, m_nInviteTarget, own->nTable);
+    InviteToTable(m_nInviteTarget);
 }
 
 void CDlgRoom::OnKickFromChatRoom()
 {
     if (m_pSession && FindChatPanel(m_nCurrentChatId))
-        SendChatRoomKick(*m_pSession, m_nCurrentChatId, m_nInviteTarget);
+        m_pSession->SendKickFromGroup(static_cast<int>(m_nCurrentChatId), static_cast<int>(m_nInviteTarget));
 }
 
 void CDlgRoom::OnInviteToChatRoom(int tab)
 {
-    if (!m_pSession || tab >= m_chatTabs.GetItemCount())
-        return;
-    const CTabItem* item = m_chatTabs.GetItem(tab);
-    SendChatRoomInvitation(*m_pSession, m_nInviteTarget, static_cast<uint32_t>(item->m_nId), item->m_strCaption);
+    InviteToChatRoom(m_nInviteTarget, tab);
 }
 
 void CDlgRoom::OnAskToLeave()
