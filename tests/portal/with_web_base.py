@@ -6,7 +6,9 @@
 The command finds the web base in the environment: LUMO_WEB_BASE holds its
 address ("http://127.0.0.1:PORT/"), LUMO_WEB_PORT its port. With --tls-der
 FILE a second base serves the same folder over HTTPS (LUMO_WEB_TLS_PORT),
-with a certificate made for the run whose DER form is written to FILE. The
+with a certificate issued by an authority made for the run, whose DER form
+is written to FILE; a third (LUMO_WEB_TLS_IMPOSTOR_PORT) serves it with a
+self-signed certificate for the same names, which nobody trusts. The
 exit status is the command's; a command that outlives the timeout is killed
 and fails.
 """
@@ -17,14 +19,14 @@ import os
 import sys
 
 from command_runner import parse_runner_arguments, run_command
-from tls_certificate import portal_certificate
+from tls_certificate import portal_certificate, self_signed_certificate
 from web_base import WebBase
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True, help="folder whose files are served")
-    parser.add_argument("--tls-der", help="serve over HTTPS too; the certificate's DER form goes here")
+    parser.add_argument("--tls-der", help="serve over HTTPS too; the certificate authority's DER form goes here")
     args = parse_runner_arguments(parser)
     with contextlib.ExitStack() as stack:
         base = stack.enter_context(WebBase(args.root))
@@ -33,6 +35,9 @@ def main():
             tls = stack.enter_context(portal_certificate(args.tls_der))
             secure = stack.enter_context(WebBase(args.root, tls=tls))
             environment["LUMO_WEB_TLS_PORT"] = str(secure.port)
+            forged = stack.enter_context(self_signed_certificate())
+            impostor = stack.enter_context(WebBase(args.root, tls=forged))
+            environment["LUMO_WEB_TLS_IMPOSTOR_PORT"] = str(impostor.port)
         return run_command("with_web_base", args, environment)
 
 

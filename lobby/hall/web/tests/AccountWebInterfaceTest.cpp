@@ -2,9 +2,13 @@
 // each page's reply as a file under the base's root, and reads back what
 // the portal recorded of the request (fields decoded, secrets masked).
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <wincrypt.h>
+#include <wininet.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,11 +33,80 @@ void ScriptReply(const std::string& page, const std::string& reply)
     file << reply;
 }
 
-// The portal's twin that speaks HTTPS, as an account base.
-std::string SecureWebBase()
+// The portal's twin that speaks HTTPS, as an account base. It is named
+// "localhost": Wine's certificate check matches a host against the
+// certificate's DNS names only, never its address entries.
+std::string SecureWebBase(const char* variable = "LUMO_WEB_TLS_PORT")
 {
-    const char* port = std::getenv("LUMO_WEB_TLS_PORT");
-    return port ? std::string("https://127.0.0.1:") + port : std::string();
+    const char* port = std::getenv(variable);
+    return port ? std::string("https://localhost:") + port : std::string();
+}
+
+// The twin whose certificate, for the same names, vouches for itself alone.
+std::string ImpostorWebBase()
+{
+    return SecureWebBase("LUMO_WEB_TLS_IMPOSTOR_PORT");
+}
+
+// Trusts the portal's certificate authority of this run (written beside
+// the program) for as long as it lives: a root of the machine in the test's
+// own prefix, taken out again afterwards. Each change goes to the machine's
+// registry store of roots, opened for it alone: Wine writes that store back
+// when it is closed, and forgets a removal made through the system store.
+class TrustedPortalAuthority
+{
+public:
+    TrustedPortalAuthority()
+    {
+        std::ifstream file(GetAppFolder() + "portal-tls.der", std::ios::binary);
+        const std::string der((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        m_authority = CertCreateCertificateContext(X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                                   static_cast<DWORD>(der.size()));
+        HCERTSTORE roots = OpenMachineRoots();
+        m_trusted = m_authority && roots &&
+                    CertAddCertificateContextToStore(roots, m_authority, CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+        if (roots)
+            CertCloseStore(roots, 0);
+    }
+    ~TrustedPortalAuthority()
+    {
+        HCERTSTORE roots = m_trusted ? OpenMachineRoots() : nullptr;
+        if (roots) {
+            if (PCCERT_CONTEXT added =
+                    CertFindCertificateInStore(roots, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, m_authority, nullptr))
+                CertDeleteCertificateFromStore(added);  // frees the found context too
+            CertCloseStore(roots, 0);
+        }
+        if (m_authority)
+            CertFreeCertificateContext(m_authority);
+    }
+    TrustedPortalAuthority(const TrustedPortalAuthority&) = delete;
+    TrustedPortalAuthority& operator=(const TrustedPortalAuthority&) = delete;
+
+    bool IsTrusted() const { return m_trusted; }
+
+private:
+    static HCERTSTORE OpenMachineRoots()
+    {
+        return CertOpenStore(CERT_STORE_PROV_SYSTEM_REGISTRY_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+    }
+
+    PCCERT_CONTEXT m_authority = nullptr;
+    bool m_trusted = false;
+};
+
+// Why the system refuses an https address, as its internet error (0: it
+// does not), read with a plain secure request of our own.
+DWORD SecureRequestError(const std::string& url)
+{
+    HINTERNET session = InternetOpenA("LumoGameTest", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    HINTERNET request = InternetOpenUrlA(session, url.c_str(), nullptr, 0,
+                                         INTERNET_FLAG_SECURE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+    const DWORD error = request ? 0 : GetLastError();
+    if (request)
+        InternetCloseHandle(request);
+    InternetCloseHandle(session);
+    return error;
 }
 
 // What the portal recorded of its last account request.
@@ -166,21 +239,34 @@ TEST_F(AccountWebInterface, NothingIsSentForFieldsTooLongOrWithoutABase)
     EXPECT_EQ("PUT /interface/SearchCoin.jsp fields=bobby||*** plus=0", LastAccountRequest()) << "no base";
 }
 
-TEST_F(AccountWebInterface, AnHttpsBaseIsUsedAsGiven)
+TEST_F(AccountWebInterface, AnHttpsBaseIsReachedOverTls)
 {
-    // The portal's twin speaks TLS with a certificate made for this run,
-    // which nobody trusts (Wine's certificate chains trust only the host's
-    // roots): the request must go to it over TLS and be refused there, not
-    // fall back to plain http.
-    ASSERT_FALSE(SecureWebBase().empty()) << "run with the portal's TLS twin";
+    // The portal's TLS twins serve over HTTPS only: whatever they record
+    // arrived over TLS. The system checks their certificates as usual.
+    ASSERT_FALSE(SecureWebBase().empty()) << "run with the portal's TLS twins";
     ScriptReply("SearchCoin", kCoins);
-    const std::string before = LastAccountRequest();
+    const std::string plainBefore = LastAccountRequest();
+    TrustedPortalAuthority authority;
+    ASSERT_TRUE(authority.IsTrusted()) << "cannot trust the portal's authority: " << GetLastError();
+
     SetAccountServiceBase(SecureWebBase());
     int prepaid = -1, coins = -1;
-    EXPECT_FALSE(SearchCoin("dave", prepaid, coins));
+    ASSERT_TRUE(SearchCoin("dave", prepaid, coins))
+        << "internet error " << SecureRequestError(SecureWebBase() + "/_requests");
+    EXPECT_EQ(11, prepaid);
+    EXPECT_EQ(1200, coins);
+    EXPECT_EQ("PUT /interface/SearchCoin.jsp fields=dave||*** plus=1", LastAccountRequest(SecureWebBase()));
+    EXPECT_EQ(plainBefore, LastAccountRequest()) << "nothing went to the plain base";
+
+    // A changed certificate for the same names is refused before anything
+    // is sent, for want of a trusted authority.
+    SetAccountServiceBase(ImpostorWebBase());
+    prepaid = coins = -1;
+    EXPECT_FALSE(SearchCoin("erin", prepaid, coins));
     EXPECT_EQ(-1, prepaid);
     char buffer[kAccountReplyBufferSize];
-    EXPECT_EQ(-1, HttpRequestToBuffer(SecureWebBase() + "/interface/SearchCoin.jsp?q=", buffer, sizeof buffer))
-        << "the certificate is checked";
-    EXPECT_EQ(before, LastAccountRequest()) << "nothing went to the plain base";
+    EXPECT_EQ(-1, HttpRequestToBuffer(ImpostorWebBase() + "/interface/SearchCoin.jsp?q=", buffer, sizeof buffer));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_INVALID_CA), SecureRequestError(ImpostorWebBase() + "/_requests"));
+    EXPECT_EQ("PUT /interface/SearchCoin.jsp fields=dave||*** plus=1", LastAccountRequest(SecureWebBase()));
+    EXPECT_EQ(plainBefore, LastAccountRequest());
 }
