@@ -13,6 +13,7 @@ constexpr const char* kTableColumnsTail =
 constexpr int kChatIdColumn = 5;
 constexpr int kChatMicColumn = 6;
 constexpr int kTableMicColumn = 5;
+constexpr size_t kTableColumnCount = 16;
 
 std::string Percent(int64_t value)
 {
@@ -108,19 +109,24 @@ uint32_t ShownUserId(const stRoomUser& user, bool hideIdentities, uint32_t login
 std::vector<std::string> MemberRowTexts(const stRoomUser& user, const stMemberListKind& kind,
                                         const stMemberTitles& titles, uint32_t loginUserId)
 {
-    const std::string shownId = std::to_string(ShownUserId(user, kind.bHideIdentities, loginUserId));
-    std::vector<std::string> cells = {user.strNickName, titles.strMember, titles.strLevel,
-                                      std::to_string(user.nScore), std::to_string(user.nGameCoin)};
+    std::string shownId = std::to_string(ShownUserId(user, kind.bHideIdentities, loginUserId));
+    // Made for thousands of rows at once: one allocation for the cells.
+    std::vector<std::string> cells;
+    cells.reserve(kind.bTableRoom ? kTableColumnCount : kChatIdColumn + 1);
+    cells.push_back(user.strNickName);
+    cells.push_back(titles.strMember);
+    cells.push_back(titles.strLevel);
+    cells.push_back(std::to_string(user.nScore));
+    cells.push_back(std::to_string(user.nGameCoin));
     if (!kind.bTableRoom) {
-        cells.resize(kChatIdColumn);
-        cells.push_back(shownId);
+        cells.push_back(std::move(shownId));
         return cells;
     }
     const int64_t total = TotalGames(user);
     const bool atTable = user.nTable >= 0 && user.nState != USER_IDLE;
     cells.push_back(titles.strWealth);
     cells.push_back(StateText(user.nState));
-    cells.push_back(shownId);
+    cells.push_back(std::move(shownId));
     cells.push_back(std::to_string(user.nWin));
     cells.push_back(std::to_string(user.nLose));
     cells.push_back(std::to_string(user.nDraw));

@@ -109,7 +109,7 @@ private:
     void PutMember(const stRoomUser& user, int row);
     // Records a member (and tells the voice link) without touching its row.
     void NoteMember(const stRoomUser& user);
-    stListRow MemberRow(const stRoomUser& user) const;
+    stListRow MemberRow(const stRoomUser& user, const stMemberListKind& kind) const;
     uint32_t SelectedMember() const;
     // Writes one run at the end of the chat text; faces become pictures
     // when withFaces is set.

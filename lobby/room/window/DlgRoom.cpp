@@ -415,7 +415,9 @@ void CDlgRoom::AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow)
     const uint32_t id = user->dwUserId;
     if (m_users.count(id))
         RemoveUser(id);
-    m_users[id] = std::move(user);
+    // Lists arrive in the order of their ids: the hint at the end makes each
+    // insertion constant time (a wrong hint only costs the usual search).
+    m_users.emplace_hint(m_users.end(), id, std::move(user));
     if (showRow)
         RefreshUserRow(id);
 }

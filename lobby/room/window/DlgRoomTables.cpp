@@ -95,9 +95,11 @@ bool CDlgRoom::IsSeatedAt(const stRoomUser& user)
 
 void CDlgRoom::OnUserLeftTable(uint32_t userId)
 {
+    if (m_nRoomKind != ROOM_TABLES)
+        return;
     stRoomUser* user = FindUserRecord(userId);
     const stRoomUser* own = GetOwnUser();
-    if (m_nRoomKind != ROOM_TABLES || !user || !own)
+    if (!user || !own)
         return;
     if (user->nTable >= 0 && user->nTable == own->nTable && m_pSession)
         m_pSession->SendUserLeftTableToGame(userId);
