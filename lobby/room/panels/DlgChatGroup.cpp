@@ -109,6 +109,7 @@ BOOL CDlgChatGroup::OnInitDialog()
 
     m_memberList.SubclassDlgItem(IDC_GROUP_MEMBERS, m_hWnd);
     m_memberList.SetRowUserReader(&ReadRoomUserRow);
+    m_memberList.SetRowTextMaker(this);
     ListView_SetImageList(m_memberList, m_pRoom->GetSmallFaceImages(), LVSIL_SMALL);
     const DWORD extended = ListView_GetExtendedListViewStyle(m_memberList);
     m_memberList.SetExtendedStyle(extended | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP);
@@ -196,26 +197,56 @@ void CDlgChatGroup::PutMember(const stRoomUser& user, int row)
 {
     NoteMember(user);
     if (row < 0)
-        m_memberList.InsertRow(m_memberList.GetItemCount(), MemberRow(user, ListKind()));
+        m_memberList.InsertRow(m_memberList.GetItemCount(), MemberRow(user, ListKind(), false));
     else
-        m_memberList.SetRow(row, MemberRow(user, ListKind()));
+        m_memberList.SetRow(row, MemberRow(user, ListKind(), false));
 }
 
-stListRow CDlgChatGroup::MemberRow(const stRoomUser& user, const stMemberListKind& kind) const
+stMemberTitles CDlgChatGroup::MemberTitles(const stRoomUser& user, const stMemberListKind& kind, int column) const
+{
+    const auto shows = [&](enMemberTitle title) {
+        return column < 0 ? title != TITLE_WEALTH || kind.bTableRoom : MemberColumnTitle(kind, column) == title;
+    };
+    stMemberTitles titles;
+    if (shows(TITLE_MEMBER))
+        titles.strMember = GetMemberTitle(user.nMemberLevel, -1);
+    if (shows(TITLE_LEVEL))
+        titles.strLevel = m_pRoom->GetLevelTitle(user.nScore);
+    if (shows(TITLE_WEALTH))
+        titles.strWealth = m_pRoom->GetWealthTitle(user.nGameCoin);
+    return titles;
+}
+
+stListRow CDlgChatGroup::MemberRow(const stRoomUser& user, const stMemberListKind& kind, bool textsLater) const
 {
     stListRow row;
     row.data = reinterpret_cast<LPARAM>(&user);
     uint8_t red = 0, green = 0, blue = 0;
     if (MemberLevelColour(user.nMemberLevel, red, green, blue))
         row.colours.clrText = RGB(red, green, blue);
-    stMemberTitles titles = {GetMemberTitle(user.nMemberLevel, -1), m_pRoom->GetLevelTitle(user.nScore),
-                             std::string()};
-    // Only table rooms show the wealth title.
-    if (kind.bTableRoom)
-        titles.strWealth = m_pRoom->GetWealthTitle(user.nGameCoin);
-    row.texts = MemberRowTexts(user, kind, titles, LoginUserId());
+    row.bTextsLater = textsLater;
+    if (!textsLater)
+        row.texts = MemberRowTexts(user, kind, MemberTitles(user, kind, -1), LoginUserId());
     row.images.assign(1, user.nFigure);
     return row;
+}
+
+std::vector<std::string> CDlgChatGroup::MakeRowTexts(LPARAM data) const
+{
+    const auto* user = reinterpret_cast<const stRoomUser*>(data);
+    if (!user)
+        return {};
+    const stMemberListKind kind = ListKind();
+    return MemberRowTexts(*user, kind, MemberTitles(*user, kind, -1), LoginUserId());
+}
+
+std::string CDlgChatGroup::MakeCellText(LPARAM data, int column) const
+{
+    const auto* user = reinterpret_cast<const stRoomUser*>(data);
+    if (!user)
+        return std::string();
+    const stMemberListKind kind = ListKind();
+    return MemberCellText(*user, kind, MemberTitles(*user, kind, column), LoginUserId(), column);
 }
 
 BOOL CDlgChatGroup::RemoveMember(uint32_t userId)
@@ -269,7 +300,8 @@ void CDlgChatGroup::RebuildMembers()
             PutMember(*user, found->second);
         } else {
             NoteMember(*user);
-            added.push_back(MemberRow(*user, kind));
+            // Texts are made for the rows the list shows, when it paints them.
+            added.push_back(MemberRow(*user, kind, true));
         }
     }
     m_memberList.AppendRows(std::move(added));
