@@ -106,11 +106,10 @@ void CDlgRoom::OnUserLeftTable(uint32_t userId)
     user->nTable = user->nSeat = -1;
 }
 
-void CDlgRoom::UpdateTableState(uint32_t userId)
+void CDlgRoom::UpdateTableState(const stRoomUser& user)
 {
-    const stRoomUser* user = FindUser(userId);
-    if (user && user->nTable >= 0)
-        SetTableStateOf(user->nTable);
+    if (user.nTable >= 0)
+        SetTableStateOf(user.nTable);
 }
 
 void CDlgRoom::SetTableStateOf(int table)
