@@ -13,6 +13,7 @@ constexpr const char* kTableColumnsTail =
 constexpr int kChatIdColumn = 5;
 constexpr int kChatMicColumn = 6;
 constexpr int kTableMicColumn = 5;
+constexpr int kTableColumnCount = 16;
 
 std::string Percent(int64_t value)
 {
@@ -105,29 +106,80 @@ uint32_t ShownUserId(const stRoomUser& user, bool hideIdentities, uint32_t login
     return hideIdentities && user.dwUserId != loginUserId ? 0 : user.dwUserId;
 }
 
+int MemberColumnCount(const stMemberListKind& kind)
+{
+    return kind.bTableRoom ? kTableColumnCount : kChatIdColumn + 1;
+}
+
+enMemberTitle MemberColumnTitle(const stMemberListKind& kind, int column)
+{
+    switch (column) {
+    case 1:
+        return TITLE_MEMBER;
+    case 2:
+        return TITLE_LEVEL;
+    case 5:
+        return kind.bTableRoom ? TITLE_WEALTH : TITLE_NONE;
+    default:
+        return TITLE_NONE;
+    }
+}
+
+std::string MemberCellText(const stRoomUser& user, const stMemberListKind& kind, const stMemberTitles& titles,
+                           uint32_t loginUserId, int column)
+{
+    switch (column) {
+    case 0:
+        return user.strNickName;
+    case 1:
+        return titles.strMember;
+    case 2:
+        return titles.strLevel;
+    case 3:
+        return std::to_string(user.nScore);
+    case 4:
+        return std::to_string(user.nGameCoin);
+    default:
+        break;
+    }
+    const std::string shownId = std::to_string(ShownUserId(user, kind.bHideIdentities, loginUserId));
+    if (!kind.bTableRoom)
+        return column == kChatIdColumn ? shownId : std::string();
+    switch (column) {
+    case 5:
+        return titles.strWealth;
+    case 6:
+        return StateText(user.nState);
+    case 7:
+        return shownId;
+    case 8:
+        return std::to_string(user.nWin);
+    case 9:
+        return std::to_string(user.nLose);
+    case 10:
+        return std::to_string(user.nDraw);
+    case 11:
+        return Percent(PercentOf(user.nWin, TotalGames(user)));
+    case 12:
+        return Percent(PercentOf(user.nBreak, TotalGames(user)));
+    case 13:
+        return std::to_string(TotalGames(user));
+    case 14:
+        return user.nTable >= 0 && user.nState != USER_IDLE ? std::to_string(user.nTable + 1) : std::string();
+    case 15:
+        return std::to_string(user.nNetSpeed);
+    default:
+        return std::string();
+    }
+}
+
 std::vector<std::string> MemberRowTexts(const stRoomUser& user, const stMemberListKind& kind,
                                         const stMemberTitles& titles, uint32_t loginUserId)
 {
-    const std::string shownId = std::to_string(ShownUserId(user, kind.bHideIdentities, loginUserId));
-    std::vector<std::string> cells = {user.strNickName, titles.strMember, titles.strLevel,
-                                      std::to_string(user.nScore), std::to_string(user.nGameCoin)};
-    if (!kind.bTableRoom) {
-        cells.resize(kChatIdColumn);
-        cells.push_back(shownId);
-        return cells;
-    }
-    const int64_t total = TotalGames(user);
-    const bool atTable = user.nTable >= 0 && user.nState != USER_IDLE;
-    cells.push_back(titles.strWealth);
-    cells.push_back(StateText(user.nState));
-    cells.push_back(shownId);
-    cells.push_back(std::to_string(user.nWin));
-    cells.push_back(std::to_string(user.nLose));
-    cells.push_back(std::to_string(user.nDraw));
-    cells.push_back(Percent(PercentOf(user.nWin, total)));
-    cells.push_back(Percent(PercentOf(user.nBreak, total)));
-    cells.push_back(std::to_string(total));
-    cells.push_back(atTable ? std::to_string(user.nTable + 1) : std::string());
-    cells.push_back(std::to_string(user.nNetSpeed));
+    const int count = MemberColumnCount(kind);
+    std::vector<std::string> cells;
+    cells.reserve(static_cast<size_t>(count));
+    for (int column = 0; column < count; ++column)
+        cells.push_back(MemberCellText(user, kind, titles, loginUserId, column));
     return cells;
 }

@@ -56,6 +56,20 @@ struct stMemberTitles
     std::string strWealth;  // wealth title of the coins
 };
 
+// How many cells a member's row has.
+int MemberColumnCount(const stMemberListKind& kind);
+// Which of the titles a column shows, so that one cell needs one look-up.
+enum enMemberTitle
+{
+    TITLE_NONE,
+    TITLE_MEMBER,
+    TITLE_LEVEL,
+    TITLE_WEALTH,
+};
+enMemberTitle MemberColumnTitle(const stMemberListKind& kind, int column);
+// One cell of a member's row; empty past the row's last.
+std::string MemberCellText(const stRoomUser& user, const stMemberListKind& kind, const stMemberTitles& titles,
+                           uint32_t loginUserId, int column);
 // The texts of the row's cells, column by column.
 std::vector<std::string> MemberRowTexts(const stRoomUser& user, const stMemberListKind& kind,
                                         const stMemberTitles& titles, uint32_t loginUserId);

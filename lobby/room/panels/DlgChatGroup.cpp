@@ -1,7 +1,6 @@
 #include "room/panels/DlgChatGroup.h"
 
 #include <algorithm>
-#include <set>
 
 #include "net/util/FileUtil.h"
 #include "net/util/MemberTitle.h"
@@ -110,6 +109,7 @@ BOOL CDlgChatGroup::OnInitDialog()
 
     m_memberList.SubclassDlgItem(IDC_GROUP_MEMBERS, m_hWnd);
     m_memberList.SetRowUserReader(&ReadRoomUserRow);
+    m_memberList.SetRowTextMaker(this);
     ListView_SetImageList(m_memberList, m_pRoom->GetSmallFaceImages(), LVSIL_SMALL);
     const DWORD extended = ListView_GetExtendedListViewStyle(m_memberList);
     m_memberList.SetExtendedStyle(extended | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP);
@@ -183,7 +183,10 @@ BOOL CDlgChatGroup::AddMember(uint32_t userId)
 
 void CDlgChatGroup::NoteMember(const stRoomUser& user)
 {
-    m_members[user.dwUserId] = &user;
+    // A rebuild notes members in the order of their ids: the hint at the
+    // end makes each insertion constant time (a wrong hint only costs the
+    // usual search).
+    m_members.insert_or_assign(m_members.end(), user.dwUserId, &user);
     if (m_bVoice && user.dwUserId != LoginUserId()) {
         if (auto* link = dynamic_cast<CVoiceLink*>(GetChatGroupPanel()))
             link->AddMember(user.dwUserId);
@@ -194,23 +197,56 @@ void CDlgChatGroup::PutMember(const stRoomUser& user, int row)
 {
     NoteMember(user);
     if (row < 0)
-        m_memberList.InsertRow(m_memberList.GetItemCount(), MemberRow(user));
+        m_memberList.InsertRow(m_memberList.GetItemCount(), MemberRow(user, ListKind(), false));
     else
-        m_memberList.SetRow(row, MemberRow(user));
+        m_memberList.SetRow(row, MemberRow(user, ListKind(), false));
 }
 
-stListRow CDlgChatGroup::MemberRow(const stRoomUser& user) const
+stMemberTitles CDlgChatGroup::MemberTitles(const stRoomUser& user, const stMemberListKind& kind, int column) const
+{
+    const auto shows = [&](enMemberTitle title) {
+        return column < 0 ? title != TITLE_WEALTH || kind.bTableRoom : MemberColumnTitle(kind, column) == title;
+    };
+    stMemberTitles titles;
+    if (shows(TITLE_MEMBER))
+        titles.strMember = GetMemberTitle(user.nMemberLevel, -1);
+    if (shows(TITLE_LEVEL))
+        titles.strLevel = m_pRoom->GetLevelTitle(user.nScore);
+    if (shows(TITLE_WEALTH))
+        titles.strWealth = m_pRoom->GetWealthTitle(user.nGameCoin);
+    return titles;
+}
+
+stListRow CDlgChatGroup::MemberRow(const stRoomUser& user, const stMemberListKind& kind, bool textsLater) const
 {
     stListRow row;
     row.data = reinterpret_cast<LPARAM>(&user);
     uint8_t red = 0, green = 0, blue = 0;
     if (MemberLevelColour(user.nMemberLevel, red, green, blue))
         row.colours.clrText = RGB(red, green, blue);
-    const stMemberTitles titles = {GetMemberTitle(user.nMemberLevel, -1), m_pRoom->GetLevelTitle(user.nScore),
-                                   m_pRoom->GetWealthTitle(user.nGameCoin)};
-    row.texts = MemberRowTexts(user, ListKind(), titles, LoginUserId());
-    row.images = {user.nFigure};
+    row.bTextsLater = textsLater;
+    if (!textsLater)
+        row.texts = MemberRowTexts(user, kind, MemberTitles(user, kind, -1), LoginUserId());
+    row.images.assign(1, user.nFigure);
     return row;
+}
+
+std::vector<std::string> CDlgChatGroup::MakeRowTexts(LPARAM data) const
+{
+    const auto* user = reinterpret_cast<const stRoomUser*>(data);
+    if (!user)
+        return {};
+    const stMemberListKind kind = ListKind();
+    return MemberRowTexts(*user, kind, MemberTitles(*user, kind, -1), LoginUserId());
+}
+
+std::string CDlgChatGroup::MakeCellText(LPARAM data, int column) const
+{
+    const auto* user = reinterpret_cast<const stRoomUser*>(data);
+    if (!user)
+        return std::string();
+    const stMemberListKind kind = ListKind();
+    return MemberCellText(*user, kind, MemberTitles(*user, kind, column), LoginUserId(), column);
 }
 
 BOOL CDlgChatGroup::RemoveMember(uint32_t userId)
@@ -240,26 +276,32 @@ void CDlgChatGroup::RebuildMembers()
     m_memberList.ReserveRows(static_cast<int>(users.size()));
     // Rows of users who have left point at records the room has freed: they
     // go before anything reads them.
-    const std::set<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
-                                   reinterpret_cast<const LPARAM*>(users.data() + users.size()));
-    for (int row = m_memberList.GetItemCount() - 1; row >= 0; --row) {
-        if (!current.count(m_memberList.GetItemData(row)))
-            m_memberList.DeleteItem(row);
-    }
-    // The rows left, found once: a search per member would cost a pass over
-    // the list each.
     std::map<LPARAM, int> rows;
-    for (int row = 0; row < m_memberList.GetItemCount(); ++row)
-        rows[m_memberList.GetItemData(row)] = row;
+    if (m_memberList.GetItemCount() > 0) {
+        std::vector<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
+                                    reinterpret_cast<const LPARAM*>(users.data() + users.size()));
+        std::sort(current.begin(), current.end());
+        for (int row = m_memberList.GetItemCount() - 1; row >= 0; --row) {
+            if (!std::binary_search(current.begin(), current.end(), m_memberList.GetItemData(row)))
+                m_memberList.DeleteItem(row);
+        }
+        // The rows left, found once: a search per member would cost a pass
+        // over the list each.
+        for (int row = 0; row < m_memberList.GetItemCount(); ++row)
+            rows[m_memberList.GetItemData(row)] = row;
+    }
     // New members' rows go in together, after those that stay.
+    const stMemberListKind kind = ListKind();
     std::vector<stListRow> added;
+    added.reserve(users.size());
     for (const stRoomUser* user : users) {
         const auto found = rows.find(reinterpret_cast<LPARAM>(user));
         if (found != rows.end()) {
             PutMember(*user, found->second);
         } else {
             NoteMember(*user);
-            added.push_back(MemberRow(*user));
+            // Texts are made for the rows the list shows, when it paints them.
+            added.push_back(MemberRow(*user, kind, true));
         }
     }
     m_memberList.AppendRows(std::move(added));

@@ -9,7 +9,8 @@
 // the lobby's: the panel only keeps a voice link placeholder while open.
 //
 // Rows of the member list point at the room's user records; the room calls
-// AddMember again whenever it replaces a record.
+// AddMember again whenever it replaces a record. Rows of a rebuild make their
+// texts from the records when the list first shows or reads them.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@
 // silent.
 constexpr UINT WM_VOICE_ACTIVITY = WM_USER + 1019;
 
-class CDlgChatGroup : public CDialog
+class CDlgChatGroup : public CDialog, private IRowTextMaker
 {
 public:
     // Polls the push-to-talk key while the microphone is held by it.
@@ -109,7 +110,13 @@ private:
     void PutMember(const stRoomUser& user, int row);
     // Records a member (and tells the voice link) without touching its row.
     void NoteMember(const stRoomUser& user);
-    stListRow MemberRow(const stRoomUser& user) const;
+    // The titles a row shows, or only the one of the column (column >= 0).
+    stMemberTitles MemberTitles(const stRoomUser& user, const stMemberListKind& kind, int column) const;
+    // The member's row; its texts made now or, with textsLater, when the
+    // list first needs them.
+    stListRow MemberRow(const stRoomUser& user, const stMemberListKind& kind, bool textsLater) const;
+    std::vector<std::string> MakeRowTexts(LPARAM data) const override;
+    std::string MakeCellText(LPARAM data, int column) const override;
     uint32_t SelectedMember() const;
     // Writes one run at the end of the chat text; faces become pictures
     // when withFaces is set.

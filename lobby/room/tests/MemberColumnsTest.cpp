@@ -99,6 +99,31 @@ TEST(MemberColumns, ChatRoomRowsStopAtTheUserId)
     EXPECT_EQ("1234", MemberRowTexts(Player(), kind, kTitles, 1234)[5]);  // the own id stays
 }
 
+TEST(MemberColumns, OneCellIsTheRowsCellAndNeedsOneTitle)
+{
+    stMemberListKind chat;
+    chat.bHideIdentities = true;
+    for (const stMemberListKind& kind : {TableRoom(7), chat}) {
+        const std::vector<std::string> row = MemberRowTexts(Player(), kind, kTitles, 7);
+        ASSERT_EQ(static_cast<size_t>(MemberColumnCount(kind)), row.size());
+        for (int column = 0; column <= MemberColumnCount(kind); ++column) {
+            const std::string expected = column < MemberColumnCount(kind) ? row[column] : std::string();
+            EXPECT_EQ(expected, MemberCellText(Player(), kind, kTitles, 7, column)) << kind.bTableRoom << column;
+        }
+        // A cell is made with only its own title looked up.
+        for (int column = 0; column < MemberColumnCount(kind); ++column) {
+            stMemberTitles only;
+            switch (MemberColumnTitle(kind, column)) {
+            case TITLE_MEMBER: only.strMember = kTitles.strMember; break;
+            case TITLE_LEVEL: only.strLevel = kTitles.strLevel; break;
+            case TITLE_WEALTH: only.strWealth = kTitles.strWealth; break;
+            case TITLE_NONE: break;
+            }
+            EXPECT_EQ(row[column], MemberCellText(Player(), kind, only, 7, column)) << kind.bTableRoom << column;
+        }
+    }
+}
+
 TEST(MemberColumns, StateAndTableCells)
 {
     struct Case

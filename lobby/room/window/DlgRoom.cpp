@@ -413,9 +413,13 @@ std::string CDlgRoom::GetUserDisplayName(uint32_t userId) const
 void CDlgRoom::AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow)
 {
     const uint32_t id = user->dwUserId;
-    if (m_users.count(id))
+    // Lists arrive in the order of their ids: a user past the last is new,
+    // and the hint at the end makes each insertion constant time (a wrong
+    // hint only costs the usual search).
+    const bool pastTheLast = m_users.empty() || m_users.rbegin()->first < id;
+    if (!pastTheLast && m_users.count(id))
         RemoveUser(id);
-    m_users[id] = std::move(user);
+    m_users.emplace_hint(m_users.end(), id, std::move(user));
     if (showRow)
         RefreshUserRow(id);
 }
@@ -472,7 +476,7 @@ void CDlgRoom::OnUserStateChanged(uint32_t userId, int32_t state, int16_t table,
     // The table left behind may now be free.
     if (oldTable >= 0 && oldTable != user->nTable)
         SetTableStateOf(oldTable);
-    UpdateTableState(userId);
+    UpdateTableState(*user);
     OnGameStateChange(userId, state);
 }
 
@@ -491,7 +495,7 @@ void CDlgRoom::OnUserStateNotice(uint32_t userId, int32_t state)
     MarkSeat(*user);
     if (oldTable >= 0 && oldTable != user->nTable)
         SetTableStateOf(oldTable);
-    UpdateTableState(userId);
+    UpdateTableState(*user);
     RefreshUserRow(userId);
 }
 

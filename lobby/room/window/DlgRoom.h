@@ -119,7 +119,7 @@ public:
     void SetTableValues(int16_t table, uint8_t locked, int32_t stake);
     // The table takes the highest state of the users seated at the user's
     // table.
-    void UpdateTableState(uint32_t userId);
+    void UpdateTableState(const stRoomUser& user);
     // A user leaves a table: the own game client hears of it when it was the
     // own table (904); the user then has no table or seat.
     void OnUserLeftTable(uint32_t userId);

@@ -95,20 +95,21 @@ bool CDlgRoom::IsSeatedAt(const stRoomUser& user)
 
 void CDlgRoom::OnUserLeftTable(uint32_t userId)
 {
+    if (m_nRoomKind != ROOM_TABLES)
+        return;
     stRoomUser* user = FindUserRecord(userId);
     const stRoomUser* own = GetOwnUser();
-    if (m_nRoomKind != ROOM_TABLES || !user || !own)
+    if (!user || !own)
         return;
     if (user->nTable >= 0 && user->nTable == own->nTable && m_pSession)
         m_pSession->SendUserLeftTableToGame(userId);
     user->nTable = user->nSeat = -1;
 }
 
-void CDlgRoom::UpdateTableState(uint32_t userId)
+void CDlgRoom::UpdateTableState(const stRoomUser& user)
 {
-    const stRoomUser* user = FindUser(userId);
-    if (user && user->nTable >= 0)
-        SetTableStateOf(user->nTable);
+    if (user.nTable >= 0)
+        SetTableStateOf(user.nTable);
 }
 
 void CDlgRoom::SetTableStateOf(int table)

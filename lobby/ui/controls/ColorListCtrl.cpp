@@ -22,6 +22,15 @@ CColorListCtrl::stStoredRow* CColorListCtrl::RowAt(int row) const
     return m_rows[row].get();
 }
 
+const std::vector<std::string>& CColorListCtrl::TextsOf(stStoredRow& row) const
+{
+    if (row.bTextsLater) {
+        row.texts = m_pTextMaker ? m_pTextMaker->MakeRowTexts(row.data) : std::vector<std::string>();
+        row.bTextsLater = false;
+    }
+    return row.texts;
+}
+
 void CColorListCtrl::RedrawRow(int row)
 {
     ::SendMessageA(m_hWnd, LVM_REDRAWITEMS, row, row);
@@ -204,6 +213,8 @@ BOOL CColorListCtrl::SetItemData(int row, LPARAM data)
     stStoredRow* stored = RowAt(row);
     if (!stored)
         return FALSE;
+    // The texts stay those of the data they were made for.
+    TextsOf(*stored);
     stored->data = data;
     return TRUE;
 }
@@ -211,7 +222,11 @@ BOOL CColorListCtrl::SetItemData(int row, LPARAM data)
 std::string CColorListCtrl::GetItemText(int row, int column) const
 {
     const stStoredRow* stored = RowAt(row);
-    if (!stored || column < 0 || static_cast<size_t>(column) >= stored->texts.size())
+    if (!stored || column < 0)
+        return std::string();
+    if (stored->bTextsLater)
+        return m_pTextMaker ? m_pTextMaker->MakeCellText(stored->data, column) : std::string();
+    if (static_cast<size_t>(column) >= stored->texts.size())
         return std::string();
     return stored->texts[column];
 }
@@ -221,6 +236,7 @@ BOOL CColorListCtrl::SetItemText(int row, int column, const std::string& text)
     stStoredRow* stored = RowAt(row);
     if (!stored || column < 0 || column >= std::max(GetColumnCount(), 1))
         return FALSE;
+    TextsOf(*stored);
     if (stored->texts.size() <= static_cast<size_t>(column))
         stored->texts.resize(static_cast<size_t>(column) + 1);
     stored->texts[column] = text;
@@ -340,12 +356,12 @@ BOOL CColorListCtrl::ReorderRows(const std::vector<int>& order)
 void CColorListCtrl::AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const
 {
     LVITEMA& item = info->item;
-    const stStoredRow* stored = RowAt(item.iItem);
+    stStoredRow* stored = RowAt(item.iItem);
     const int column = item.iSubItem;
     if (item.mask & LVIF_TEXT) {
-        const std::string& text = stored && column >= 0 && static_cast<size_t>(column) < stored->texts.size()
-                                      ? stored->texts[column]
-                                      : kNoText;
+        const std::vector<std::string>* texts = stored ? &TextsOf(*stored) : nullptr;
+        const std::string& text =
+            texts && column >= 0 && static_cast<size_t>(column) < texts->size() ? (*texts)[column] : kNoText;
         if (!wide) {
             // The control copies from our text; it lives until the row changes.
             item.pszText = const_cast<char*>(text.c_str());
@@ -394,7 +410,8 @@ LRESULT CColorListCtrl::FindRowByText(const NMLVFINDITEMA& find, bool wide) cons
         const size_t row = (start + step) % count;
         if (step > 0 && row == 0 && !(find.lvfi.flags & LVFI_WRAP) && start != 0)
             break;
-        const std::string& text = m_rows[row]->texts.empty() ? kNoText : m_rows[row]->texts[0];
+        const std::vector<std::string>& texts = TextsOf(*m_rows[row]);
+        const std::string& text = texts.empty() ? kNoText : texts[0];
         const bool same = partial ? text.size() >= typed.size() && _strnicmp(text.c_str(), typed.c_str(), typed.size()) == 0
                                   : _stricmp(text.c_str(), typed.c_str()) == 0;
         if (same)

@@ -33,6 +33,23 @@ struct stListRow
     std::vector<std::string> texts;   // by column; missing ones are empty
     std::vector<int> images;          // by column; missing ones are -1 (none)
     stRowColors colours;
+    // The texts are made from the item data by the list's text maker when
+    // first needed (texts is then ignored): a list of thousands makes only
+    // the rows it shows.
+    bool bTextsLater = false;
+};
+
+// Makes the texts of rows added with bTextsLater. The maker outlives the
+// list's rows and answers from the item data as it stands when asked.
+class IRowTextMaker
+{
+public:
+    virtual std::vector<std::string> MakeRowTexts(LPARAM data) const = 0;
+    // One cell, for readers of a single column (a sort reads one of every row).
+    virtual std::string MakeCellText(LPARAM data, int column) const = 0;
+
+protected:
+    ~IRowTextMaker() = default;
 };
 
 class CColorListCtrl : public CListCtrl
@@ -58,6 +75,11 @@ public:
 
     LPARAM GetItemData(int row) const;
     BOOL SetItemData(int row, LPARAM data);
+    // Set before rows with bTextsLater are added; without a maker their
+    // texts are empty.
+    void SetRowTextMaker(const IRowTextMaker* maker) { m_pTextMaker = maker; }
+    // A row whose texts are still to be made gives the maker's cell and
+    // keeps waiting.
     std::string GetItemText(int row, int column) const;
     BOOL SetItemText(int row, int column, const std::string& text);
     // The image, or -1 for a missing row; SetItemImage gives back the image
@@ -97,6 +119,8 @@ private:
     };
 
     stStoredRow* RowAt(int row) const;
+    // The row's texts, made first when they wait.
+    const std::vector<std::string>& TextsOf(stStoredRow& row) const;
     void RedrawRow(int row);
     bool HasCheckBoxes() const;
     void AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const;
@@ -111,4 +135,5 @@ private:
 
     std::vector<std::unique_ptr<stStoredRow>> m_rows;  // in the list's order
     bool m_bVirtual = false;
+    const IRowTextMaker* m_pTextMaker = nullptr;
 };

@@ -42,7 +42,8 @@ void CUserListCtrl::PreSubclassWindow()
 
 BOOL CUserListCtrl::SetColumns(const std::string& text)
 {
-    DeleteAllItems();
+    if (GetItemCount() > 0)
+        DeleteAllItems();
     while (DeleteColumn(0)) {
     }
     int made = 0;
@@ -193,12 +194,13 @@ void CUserListCtrl::SyncScrollBars(BOOL force)
     SCROLLINFO horz;
     const bool needVert = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_VERT, false, vert);
     const bool needHorz = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_HORZ, true, horz);
+    // One repaint per bar, after its range and position.
     if (needVert) {
-        m_vertBar.SetRange(vert.nMin, vert.nMax, vert.nPage, TRUE);
+        m_vertBar.SetRange(vert.nMin, vert.nMax, vert.nPage, FALSE);
         m_vertBar.SetPos(vert.nPos, TRUE);
     }
     if (needHorz) {
-        m_horzBar.SetRange(horz.nMin, horz.nMax, horz.nPage, TRUE);
+        m_horzBar.SetRange(horz.nMin, horz.nMax, horz.nPage, FALSE);
         m_horzBar.SetPos(horz.nPos, TRUE);
     }
     const enBarLayout layout = needVert ? (needHorz ? BARS_BOTH : BARS_VERTICAL) : (needHorz ? BARS_HORIZONTAL : BARS_NONE);

@@ -1,5 +1,6 @@
 #include "ui/core/ListSortKeys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -52,7 +53,19 @@ bool ReadDecimalCell(const std::string& text, double& value)
         ++i;
     if (i != n)
         return false;
-    value = std::strtod(text.substr(start, end - start).c_str(), nullptr);
+    // Whole numbers of up to 15 digits are exact in a double: summed here,
+    // they need no strtod, which is slow and the sort reads every row.
+    const bool negative = text[start] == '-';
+    const size_t first = start + (text[start] == '+' || negative ? 1 : 0);
+    if (end - first <= 15 && std::all_of(text.begin() + first, text.begin() + end, IsDigit)) {
+        int64_t whole = 0;
+        for (size_t k = first; k < end; ++k)
+            whole = whole * 10 + (text[k] - '0');
+        value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+        return true;
+    }
+    // strtod stops at the end checked above (a "%" or the text's end).
+    value = std::strtod(text.c_str() + start, nullptr);
     return true;
 }
 
@@ -81,12 +94,12 @@ bool ReadHexCell(const std::string& text, uint32_t& value)
     return true;
 }
 
-stCellKey MakeCellKey(const std::string& text)
+stCellKey MakeCellKey(std::string text)
 {
     stCellKey key;
-    key.strText = text;
-    key.bDecimal = ReadDecimalCell(text, key.dDecimal);
-    key.bHex = ReadHexCell(text, key.nHex);
+    key.strText = std::move(text);
+    key.bDecimal = ReadDecimalCell(key.strText, key.dDecimal);
+    key.bHex = ReadHexCell(key.strText, key.nHex);
     return key;
 }
 

@@ -26,7 +26,7 @@ struct stCellKey
     uint32_t nHex = 0;
 };
 
-stCellKey MakeCellKey(const std::string& text);
+stCellKey MakeCellKey(std::string text);
 // -1, 0 or 1: as decimal numbers when both are, else as hexadecimal numbers
 // when both are, else byte by byte (unsigned).
 int CompareCellKeys(const stCellKey& first, const stCellKey& second);

@@ -196,6 +196,81 @@ TEST_P(UserList, TheControlAsksTheRowsForTheirTextsAndImages)
     EXPECT_EQ(UINT(2), list.GetItemStates(2) & 2) << "the selection stays with its row";
 }
 
+// Makes a row's texts from its ListUser: the nickname "U<id>", then the
+// identity; counts what it was asked.
+class CountingTextMaker : public IRowTextMaker
+{
+public:
+    std::vector<std::string> MakeRowTexts(LPARAM data) const override
+    {
+        ++rows;
+        return {Cell(data, 0), Cell(data, 1)};
+    }
+    std::string MakeCellText(LPARAM data, int column) const override
+    {
+        ++cells;
+        return Cell(data, column);
+    }
+    mutable int rows = 0;
+    mutable int cells = 0;
+
+private:
+    static std::string Cell(LPARAM data, int column)
+    {
+        const auto* user = reinterpret_cast<const ListUser*>(data);
+        if (column == 0)
+            return "U" + std::to_string(user->dwUserId);
+        return column == 1 ? std::to_string(user->nIdentity) : std::string();
+    }
+};
+
+TEST_P(UserList, RowsAddedWithoutTextsMakeThemWhenFirstNeeded)
+{
+    CountingTextMaker maker;
+    list.SetRowTextMaker(&maker);
+    ListUser users[] = {{12, 0, 3}, {11, 0, 1}, {13, 0, 2}};
+    std::vector<stListRow> rows(3);
+    for (int i = 0; i < 3; ++i) {
+        rows[i].data = reinterpret_cast<LPARAM>(&users[i]);
+        rows[i].bTextsLater = true;
+    }
+    ASSERT_EQ(0, list.AppendRows(rows));
+
+    // A sort reads one cell of each row and leaves the rows waiting.
+    list.SortItems(0, TRUE);
+    EXPECT_EQ((std::vector<std::string>{"U12", "U13", "U11"}), Column(0)) << "identities first";
+    EXPECT_EQ(0, maker.rows);
+    EXPECT_GT(maker.cells, 0);
+
+    // The control (as it paints) makes the row once; the texts then stay
+    // those made, as the row's data changes.
+    char buffer[64] = "x";
+    ListView_GetItemText(list, 0, 1, buffer, sizeof buffer);
+    EXPECT_STREQ("3", buffer);
+    ListView_GetItemText(list, 0, 0, buffer, sizeof buffer);
+    EXPECT_STREQ("U12", buffer);
+    EXPECT_EQ(1, maker.rows);
+    ASSERT_TRUE(list.SetItemData(1, reinterpret_cast<LPARAM>(&users[1])));
+    users[1].dwUserId = 99;
+    EXPECT_EQ("U13", list.GetItemText(1, 0)) << "made for the data it had";
+
+    // Setting one cell of a waiting row keeps the others.
+    ASSERT_TRUE(list.SetItemText(2, 1, "新"));
+    EXPECT_EQ("U99", list.GetItemText(2, 0));
+    EXPECT_EQ("新", list.GetItemText(2, 1));
+    EXPECT_EQ(3, maker.rows);
+
+    // Without a maker, waiting rows are empty.
+    list.SetRowTextMaker(nullptr);
+    stListRow later;
+    later.bTextsLater = true;
+    later.texts = {"ignored"};
+    ASSERT_EQ(3, list.InsertRow(3, later));
+    EXPECT_EQ("", list.GetItemText(3, 0));
+    ListView_GetItemText(list, 3, 0, buffer, sizeof buffer);
+    EXPECT_STREQ("", buffer);
+}
+
 TEST_P(UserList, ACheckBoxTurnsByAClickAndTypingFindsARow)
 {
     ListUser users[] = {{1, 0, 0}, {2, 0, 0}};

@@ -19,6 +19,8 @@ TEST(ListSortKeys, ReadsDecimalCellsAsTheListDoes)
     } cases[] = {
         {"10", true, 10},     {" -2.5", true, -2.5}, {"45%", true, 45},  {"1e3", true, 1000},
         {".5", true, 0.5},    {"7.", true, 7},       {"+3E-1%", true, 0.3},
+        {"-12%", true, -12},  {"+0", true, 0},       {"123456789012345", true, 123456789012345.0},
+        {"-98765432109876543210", true, -98765432109876543210.0},
         {"", false, 0},       {"45%%", false, 0},    {"1A", false, 0},   {"0x10", false, 0},
         {"1e", false, 0},     {"12 ", false, 0},     {"%", false, 0},    {"inf", false, 0},
         {"-", false, 0},      {".", false, 0},
