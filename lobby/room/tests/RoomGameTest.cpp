@@ -768,7 +768,7 @@ TEST_F(RoomGame, PackagesOfOneReceiveAreRelayedInOrderEachFiltered)
 TEST_F(RoomGame, DISABLED_RelayBenchmark)
 {
     const int me = 4801, direct = 4802;
-    const int blocks = 10, rounds = 200, batch = 512;
+    const int blocks = 20, rounds = 100, batch = 512;
     RoomScript script;
     script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
     script.Send(*Seated(me, 1, 0, 0));
