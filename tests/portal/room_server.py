@@ -18,6 +18,9 @@ STATE/room-script-<user id>.txt replace the type-2 answer, in order:
     wait TYPE    takes the lobby's packages until one of the type arrived
     sleep MS     pauses
     close        ends the connection
+    quiet        from now on echoes game packages (1000 and above) of this
+                 user without recording them: a benchmark measures the
+                 echo, not the record
 
 After the script the connection is served as usual until the lobby ends it.
 
@@ -47,6 +50,7 @@ class RoomServer(PeerServer):
         self.state_dir = state_dir
         self.connections = {}  # user id -> socket, for invitations
         self.relay_lock = threading.Lock()
+        self.quiet_users = set()  # whose game packages are echoed unrecorded
 
     def record(self, user_id, entry):
         with open(os.path.join(self.state_dir, "room-%d.txt" % user_id), "a") as log:
@@ -62,6 +66,9 @@ class RoomServer(PeerServer):
     def answer(self, sock, user_id, data):
         """Records a package of the lobby after its enter-room request and answers it."""
         package = Reader(data)
+        if package.kind >= 1000 and user_id in self.quiet_users:
+            sock.sendall(data)
+            return
         self.record(user_id, {"type": package.kind, "length": len(data), "hex": data.hex()})
         if package.kind in (111, 112, 113, 114):
             self.relay_invitation(user_id, package)
@@ -98,6 +105,8 @@ class RoomServer(PeerServer):
                 time.sleep(int(step[1]) / 1000)
             elif step[0] == "close":
                 return False
+            elif step[0] == "quiet":
+                self.quiet_users.add(user_id)
             elif step[0] == "wait":
                 while True:
                     data = receive_package(sock, deadline)
@@ -117,6 +126,7 @@ class RoomServer(PeerServer):
             package = Reader(data)
             if package.kind == 1 and user_id == 0:
                 user_id = package.int()
+                self.quiet_users.discard(user_id)  # each connection starts recording
                 fields = {"type": 1, "user": user_id, "account": package.string(), "key": package.int(),
                           "version": package.int(), "address": package.string(), "site": package.int(),
                           "rest": len(data) - package.pos, "hex": data.hex()}

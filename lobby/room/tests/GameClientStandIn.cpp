@@ -8,15 +8,20 @@
 // Script lines: "send HEX" (a whole package), "wait TYPE" (until such a
 // package came; 10 s at most), "sleep MS", "hold MS" (receive until the
 // lobby closes or MS pass), "exit CODE". Without a script it holds 10 s.
-// For the relay's benchmark: "direct PORT USER" talks to a room server
-// itself from then on (entering as the user); "rtt N" records the mean
-// round trip of N game packages one after another, "rate N" the packages
-// per second of N sent at once and echoed (recorded, not the packages).
+// For the relay's benchmark: "direct PORT USER" opens a connection of its
+// own to a room server beside the lobby's (entering as the user); "bench
+// BLOCKS ROUNDS BATCH" then times game packages over both in turn: after a
+// warm-up, BLOCKS blocks of ROUNDS round trips one after another and one
+// batch of BATCH packages sent at once and echoed, the two connections
+// taking turns to go first. It records the round trips' mean, median and
+// trimmed mean in microseconds and the batches' packages per second (mean
+// and median) of each path, not the packages.
 #include <winsock2.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -149,40 +154,98 @@ double Seconds()
 }
 
 constexpr int32_t kBenchType = 1200;
+SOCKET g_lobby = INVALID_SOCKET;
+SOCKET g_direct = INVALID_SOCKET;
 
-void RoundTrips(int count)
+// Seconds of one round trip on the current socket; negative when none came.
+double TimeRoundTrip(const std::vector<unsigned char>& game)
 {
-    const std::vector<unsigned char> game = Package(kBenchType, std::vector<unsigned char>(16, 7));
-    g_quiet = true;
     const double start = Seconds();
-    for (int i = 0; i < count; ++i) {
-        Send(game);
-        if (!WaitFor(kBenchType, 10000))
-            break;
-    }
-    const double spent = Seconds() - start;
-    g_quiet = false;
-    Record("rtt " + std::to_string(static_cast<long>(spent / count * 1e6)));
+    Send(game);
+    return WaitFor(kBenchType, 10000) ? Seconds() - start : -1;
 }
 
-void Rate(int count)
+// Packages per second of one batch sent at once and echoed; 0 when cut.
+double TimeBatch(const std::vector<unsigned char>& batch, int count)
 {
-    const std::vector<unsigned char> game = Package(kBenchType, std::vector<unsigned char>(16, 7));
-    std::vector<unsigned char> batch;
-    for (int i = 0; i < count; ++i)
-        batch.insert(batch.end(), game.begin(), game.end());
-    g_quiet = true;
     const double start = Seconds();
     Send(batch);
     int echoed = 0;
     while (echoed < count && WaitFor(kBenchType, 10000))
         ++echoed;
-    const double spent = Seconds() - start;
-    g_quiet = false;
-    Record("rate " + std::to_string(static_cast<long>(echoed / spent)));
+    return echoed == count ? count / (Seconds() - start) : 0;
 }
 
-// Leaves the lobby's connection for one of the room server's own.
+struct Summary
+{
+    double mean, median, trimmed;  // trimmed: the mean of the middle 80 %
+};
+
+Summary Summarise(std::vector<double> samples)
+{
+    Summary summary = {0, 0, 0};
+    if (samples.empty())
+        return summary;
+    std::sort(samples.begin(), samples.end());
+    for (double sample : samples)
+        summary.mean += sample;
+    summary.mean /= static_cast<double>(samples.size());
+    const size_t n = samples.size();
+    summary.median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+    const size_t cut = n / 10;
+    double kept = 0;
+    for (size_t i = cut; i < n - cut; ++i)
+        kept += samples[i];
+    summary.trimmed = kept / static_cast<double>(n - 2 * cut);
+    return summary;
+}
+
+void RecordSummary(const char* what, const char* path, const Summary& summary)
+{
+    char line[160];
+    snprintf(line, sizeof line, "bench %s %s %.0f %.0f %.0f", what, path, summary.mean, summary.median,
+             summary.trimmed);
+    Record(line);
+}
+
+// Both paths in turn, so that the machine's load falls on both alike.
+void Bench(int blocks, int rounds, int batchCount)
+{
+    if (g_direct == INVALID_SOCKET) {
+        Record("bench without direct");
+        return;
+    }
+    const std::vector<unsigned char> game = Package(kBenchType, std::vector<unsigned char>(16, 7));
+    std::vector<unsigned char> batch;
+    for (int i = 0; i < batchCount; ++i)
+        batch.insert(batch.end(), game.begin(), game.end());
+    const SOCKET paths[2] = {g_lobby, g_direct};
+    std::vector<double> trips[2], rates[2];
+    g_quiet = true;
+    for (int block = -1; block < blocks && !g_closed; ++block) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int path = (block + turn + 2) % 2;
+            g_socket = paths[path];
+            // Block -1 warms both paths up and is not counted.
+            for (int i = 0; i < rounds; ++i) {
+                const double trip = TimeRoundTrip(game);
+                if (block >= 0 && trip >= 0)
+                    trips[path].push_back(trip * 1e6);
+            }
+            const double rate = TimeBatch(batch, batchCount);
+            if (block >= 0 && rate > 0)
+                rates[path].push_back(rate);
+        }
+    }
+    g_socket = g_lobby;
+    g_quiet = false;
+    RecordSummary("rtt", "lobby", Summarise(trips[0]));
+    RecordSummary("rtt", "direct", Summarise(trips[1]));
+    RecordSummary("rate", "lobby", Summarise(rates[0]));
+    RecordSummary("rate", "direct", Summarise(rates[1]));
+}
+
+// Opens a room server connection of its own beside the lobby's.
 void Direct(int port, int32_t user)
 {
     SOCKET direct = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -192,15 +255,20 @@ void Direct(int port, int32_t user)
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(direct, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
         Record("direct failed");
+        closesocket(direct);
         return;
     }
+    g_lobby = g_socket;
     g_socket = direct;
     // Enter: user, account, key, version, address, site.
     std::vector<unsigned char> enter(4 + 2 + 4 + 4 + 2 + 4, 0);
     memcpy(enter.data(), &user, 4);
     Send(Package(1, enter));
-    if (!WaitFor(2, 10000))
+    if (WaitFor(2, 10000))
+        g_direct = direct;
+    else
         Record("direct refused");
+    g_socket = g_lobby;
 }
 
 }  // namespace
@@ -264,10 +332,10 @@ int main()
             Sleep(static_cast<DWORD>(atoi(value.c_str())));
         } else if (verb == "hold") {
             WaitFor(-2, static_cast<DWORD>(atoi(value.c_str())));
-        } else if (verb == "rtt") {
-            RoundTrips(atoi(value.c_str()));
-        } else if (verb == "rate") {
-            Rate(atoi(value.c_str()));
+        } else if (verb == "bench") {
+            int rounds = 0, batch = 0;
+            words >> rounds >> batch;
+            Bench(atoi(value.c_str()), rounds, batch);
         } else if (verb == "direct") {
             std::string user;
             words >> user;
@@ -281,6 +349,8 @@ int main()
         WaitFor(-2, 10000);
     Record("exit " + std::to_string(exitCode));
     closesocket(g_socket);
+    if (g_direct != INVALID_SOCKET)
+        closesocket(g_direct);
     fclose(g_record);
     return exitCode;
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -762,19 +763,26 @@ TEST_F(RoomGame, PackagesOfOneReceiveAreRelayedInOrderEachFiltered)
 
 // The relay's benchmark, run by hand (see the room README): the stand-in's
 // round trip and throughput through the lobby to the room server's echo,
-// against the same stand-in talking to the same echo directly.
+// against the same stand-in talking to the same echo directly, the two
+// paths taking turns and the echo recording neither.
 TEST_F(RoomGame, DISABLED_RelayBenchmark)
 {
-    const int me = 4801;
-    const int rounds = 2000, batch = 512;
+    const int me = 4801, direct = 4802;
+    const int blocks = 20, rounds = 100, batch = 512;
     RoomScript script;
     script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
     script.Send(*Seated(me, 1, 0, 0));
+    script.Quiet();
+    CPackage entered(2, 64);
+    entered.WriteInt(direct).WriteString("room-ok");
+    RoomScript directScript;
+    directScript.Send(entered).Quiet().WriteFor(direct);
     const std::string port = std::to_string(PeerPort("LUMO_ROOM_PORT"));
     CDlgRoom* room = Enter(me, script,
-                           {"wait 913", "rtt " + std::to_string(rounds), "rate " + std::to_string(batch),
-                            "direct " + port + " 4802", "rtt " + std::to_string(rounds),
-                            "rate " + std::to_string(batch), "exit 0"});
+                           {"wait 913", "direct " + port + " " + std::to_string(direct),
+                            "bench " + std::to_string(blocks) + " " + std::to_string(rounds) + " " +
+                                std::to_string(batch),
+                            "exit 0"});
     ASSERT_TRUE(room);
     // The record is read only now and then: the lobby's thread is measured.
     DWORD lastLook = ::GetTickCount();
@@ -784,19 +792,31 @@ TEST_F(RoomGame, DISABLED_RelayBenchmark)
         lastLook = ::GetTickCount();
         return RecordHas("exit 0");
     }, 120000));
-    std::vector<long> rtt, rate;
+    // "bench rtt|rate lobby|direct MEAN MEDIAN TRIMMED"
+    std::map<std::string, std::vector<double>> figures;
     for (const std::string& line : RecordLines()) {
-        if (line.rfind("rtt ", 0) == 0)
-            rtt.push_back(std::stol(line.substr(4)));
-        if (line.rfind("rate ", 0) == 0)
-            rate.push_back(std::stol(line.substr(5)));
+        std::istringstream words(line);
+        std::string bench, what, path;
+        double mean = 0, median = 0, trimmed = 0;
+        if (words >> bench >> what >> path >> mean >> median >> trimmed && bench == "bench")
+            figures[what + " " + path] = {mean, median, trimmed};
     }
-    ASSERT_EQ(2u, rtt.size());
-    ASSERT_EQ(2u, rate.size());
-    printf("round trip game client -> lobby -> room server -> lobby -> game client: %ld us\n", rtt[0]);
-    printf("round trip game client -> room server directly (anchor): %ld us\n", rtt[1]);
-    printf("ratio through the lobby / direct: %.2f (goal: at most 2.5)\n", double(rtt[0]) / double(rtt[1]));
-    printf("packages per second both ways, batches of %d: %ld through the lobby, %ld directly (anchor)\n", batch,
-           rate[0], rate[1]);
-    printf("ratio through the lobby / direct: %.2f (goal: at least 0.5)\n", double(rate[0]) / double(rate[1]));
+    ASSERT_EQ(4u, figures.size()) << "both paths measured";
+    const auto& rttLobby = figures["rtt lobby"];
+    const auto& rttDirect = figures["rtt direct"];
+    const auto& rateLobby = figures["rate lobby"];
+    const auto& rateDirect = figures["rate direct"];
+    ASSERT_GT(rttDirect[0] * rttDirect[1] * rateDirect[0] * rateDirect[1], 0);
+    printf("%d blocks, the paths taking turns; each block %d round trips and one batch of %d packages per path\n",
+           blocks, rounds, batch);
+    printf("round trip game client -> lobby -> room server -> lobby -> game client: mean %.0f us, median %.0f us, "
+           "trimmed mean %.0f us\n", rttLobby[0], rttLobby[1], rttLobby[2]);
+    printf("round trip game client -> room server directly (anchor): mean %.0f us, median %.0f us, "
+           "trimmed mean %.0f us\n", rttDirect[0], rttDirect[1], rttDirect[2]);
+    printf("ratio through the lobby / direct: mean %.2f, median %.2f, trimmed mean %.2f (goal: at most 2.5)\n",
+           rttLobby[0] / rttDirect[0], rttLobby[1] / rttDirect[1], rttLobby[2] / rttDirect[2]);
+    printf("packages per second both ways: through the lobby mean %.0f, median %.0f; directly (anchor) mean %.0f, "
+           "median %.0f\n", rateLobby[0], rateLobby[1], rateDirect[0], rateDirect[1]);
+    printf("ratio through the lobby / direct: mean %.2f, median %.2f (goal: at least 0.5)\n",
+           rateLobby[0] / rateDirect[0], rateLobby[1] / rateDirect[1]);
 }

@@ -250,6 +250,12 @@ RoomScript& RoomScript::Close()
     return *this;
 }
 
+RoomScript& RoomScript::Quiet()
+{
+    m_lines.push_back("quiet");
+    return *this;
+}
+
 void RoomScript::WriteFor(int userId) const
 {
     const char* state = std::getenv("LUMO_PEER_STATE");

@@ -138,6 +138,8 @@ public:
     RoomScript& Wait(int type);
     RoomScript& Sleep(int milliseconds);
     RoomScript& Close();
+    // From here on the server echoes game packages without recording them.
+    RoomScript& Quiet();
     // Writes the script for the user id into the peers' folder.
     void WriteFor(int userId) const;
 
