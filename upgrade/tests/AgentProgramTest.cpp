@@ -196,17 +196,18 @@ struct stAgentInstall
 };
 
 // A picture of the dialog once the step's label shows red: a loaded
-// machine can take a while to repaint, so it looks again for up to 3 s
-// (the last picture is returned either way).
+// machine can take a while to repaint, so it looks again for up to 4.5 s of
+// the agent's five-second hold (the last picture is returned either way).
 std::unique_ptr<CDialogPicture> PictureOnceRed(HWND dialog, int label)
 {
     std::unique_ptr<CDialogPicture> picture;
-    for (int look = 0; look < 30; ++look) {
+    const DWORD start = GetTickCount();
+    do {
         picture = std::make_unique<CDialogPicture>(dialog);
         if (picture->HasRedIn(label))
             break;
         Sleep(100);
-    }
+    } while (GetTickCount() - start < 4500);
     return picture;
 }
 
