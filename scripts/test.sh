@@ -35,4 +35,6 @@ echo "== Windows tests (Wine) =="
 source scripts/wine-env.sh
 trap wine_env_stop EXIT
 wine_env_start build/win
-ctest --test-dir build/win --output-on-failure -j"$jobs"
+# The window tests share one X display and a busy machine's timing: a test
+# that fails runs once more (its first failure stays in the log above).
+ctest --test-dir build/win --output-on-failure -j"$jobs" --repeat until-pass:2

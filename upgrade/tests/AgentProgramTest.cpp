@@ -246,9 +246,11 @@ TEST(AgentProgram, UpgradesReplacesItselfAndStartsTheGame)
     EXPECT_EQ(ReadWholeFile(install.File("LumoUpgrade.exe")), ReadWholeFile(install.agent + ".tmp"));
     // The game was started from its folder; the cancel path recorded the
     // check box.
-    for (int wait = 0; wait < 100 && !PathExists(install.File("LumoUpgrade.record")); ++wait)
+    // (Read until it reads: a file just renamed into place can refuse a
+    // reader while the writer still holds it.)
+    std::string started;
+    for (int wait = 0; wait < 100 && (started = ReadWholeFile(install.File("LumoUpgrade.record"))).empty(); ++wait)
         Sleep(50);
-    const std::string started = ReadWholeFile(install.File("LumoUpgrade.record"));
     EXPECT_NE(started.find("Game.exe"), std::string::npos) << started;
     EXPECT_EQ(install.record.Number("UPGRADEAUTORUN"), 0);
 }

@@ -28,6 +28,7 @@
 class CGameRegistry;
 class CSetting;
 class CSkinConfig;
+class CToolTipCtrlEx;
 class IDownloadTableView;
 class IPartnerGameHost;
 class CHallConfigLoader;
@@ -61,6 +62,8 @@ public:
     // The game key a start block asks to open once the tree is loaded;
     // empty for none.
     virtual std::string GameKeyToOpenAfterLoad() const = 0;
+    // The main window's tool tips, which the tree shares; null for none.
+    virtual CToolTipCtrlEx* GetToolTips() = 0;
 };
 
 // Waits the tests shorten; the lobby's own values by default.
@@ -222,6 +225,7 @@ private:
     CCountRefreshTicker m_countTicker;
     stGameListErrors m_errors;
     BOOL m_bLoadingGameList = FALSE;
+    BOOL m_bTreeTipAdded = FALSE;  // the tree's tip goes in once, at the first load
     BOOL m_bLoaded = FALSE;  // a load or a rebuild has ended
     HTREEITEM m_hRemembered = nullptr;
     MenuChooser m_menuChooser;

@@ -12,6 +12,7 @@
 #include "store/Setting.h"
 #include "net/util/FileUtil.h"
 #include "store/GameRegistry.h"
+#include "ui/controls/ToolTipCtrlEx.h"
 #include "net/wire/CurrentUser.h"
 
 namespace {
@@ -66,6 +67,11 @@ void CDlgGameTree::LoadGameListThreadStart()
         PostMessage(WM_GAMELIST_LOADED);
     else
         PostMessage(WM_GAMELIST_FAILED, static_cast<WPARAM>(errorSum), static_cast<LPARAM>(secondCode));
+    CToolTipCtrlEx* tips = m_pOwner ? m_pOwner->GetToolTips() : nullptr;
+    if (tips && !m_bTreeTipAdded) {
+        tips->AddWindowTool(m_treeCtrl.m_hWnd, "右键更多操作");
+        m_bTreeTipAdded = TRUE;
+    }
     // The administrator bar is a client convenience only: room servers
     // check administrator packages themselves.
     m_admin.OnLogin(m_hWnd, QualifiesForAdministratorBar(GetAppFolder(), g_CurrentUser.nUserId));

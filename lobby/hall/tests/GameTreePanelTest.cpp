@@ -6,6 +6,7 @@
 #include "LoginTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include "net/http/HttpFetch.h"
 #include "net/util/UserMessage.h"
 #include "store/GameRegistry.h"
+#include "ui/controls/ToolTipCtrlEx.h"
 #include "Window.h"
 
 namespace {
@@ -100,6 +102,7 @@ public:
     }
     IPartnerGameHost& PartnerHost() override { return *this; }
     std::string GameKeyToOpenAfterLoad() const override { return startGame; }
+    CToolTipCtrlEx* GetToolTips() override { return toolTips.m_hWnd ? &toolTips : nullptr; }
     std::string GetLoginUserName() const override { return "alice"; }
     std::string GetLoginPassword() const override { return "pw"; }
     bool IsAntiAddictionHintDue() const override { return false; }
@@ -115,6 +118,7 @@ public:
     std::vector<std::string> addresses;
     int32_t latestVersion = 0;
     std::string startGame;
+    CToolTipCtrlEx toolTips;
 };
 
 class Host : public CWindow
@@ -206,7 +210,7 @@ protected:
         RECT place = {0, 0, 0, 0};
         POINT point = {60, 480};
         if (item) {
-            *reinterpret_cast<HTREEITEM*>(&place) = item;
+            std::memcpy(&place, &item, sizeof item);  // TVM_GETITEMRECT takes the item in the rectangle
             ::SendMessageA(Tree(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&place));
             point = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
             ::SendMessageA(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
@@ -519,6 +523,24 @@ TEST_F(GameTreePanel, AStartBlocksGameOpensAfterTheLoad)
     owner.startGame = "xiangqi";
     ::SendMessageA(panel.m_hWnd, WM_GAMELIST_LOADED, 0, 0);
     EXPECT_EQ(owner.opened, std::vector<int>{1001});  // 1002 has 95 of 100
+}
+
+// Each login loads the list again; the tree's tip is there once.
+TEST_F(GameTreePanel, TheLoadGivesTheTreeItsRightClickTip)
+{
+    owner.toolTips.Create(host.m_hWnd);
+    panel.LoadGameListThreadStart();
+    panel.LoadGameListThreadStart();
+    PumpMessages(50);
+    char text[80] = {};
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.hwnd = ::GetParent(Tree());
+    tool.uId = reinterpret_cast<UINT_PTR>(Tree());
+    tool.lpszText = text;
+    ASSERT_TRUE(::SendMessageA(owner.toolTips.m_hWnd, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_STREQ(text, "右键更多操作");
+    EXPECT_EQ(::SendMessageA(owner.toolTips.m_hWnd, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(RegionFileTest, StoreOnlyAndEmptyStore)
 
 TEST_F(RegionFileTest, DamagedFilesGiveEmptyLinks)
 {
-    for (const std::string body : {std::string(), std::string("<RegionCfg><LinkConfig><Store>x</Store>"),
+    for (const std::string& body : {std::string(), std::string("<RegionCfg><LinkConfig><Store>x</Store>"),
                                    std::string("<Other><LinkConfig/></Other>"), std::string("<RegionCfg/>")}) {
         WriteRegion(body);
         EXPECT_EQ("", Link("Store")) << body;

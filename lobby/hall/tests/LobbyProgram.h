@@ -50,12 +50,17 @@ inline bool Exists(const std::string& path)
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The file's text once it exists; empty when it does not within the time.
+// The file's text once it exists and reads; empty when it does not within
+// the time. A file just renamed into place can refuse a reader for a moment
+// while the writer still holds it.
 inline std::string WaitForFile(const std::string& path, DWORD milliseconds = 15000)
 {
     for (DWORD waited = 0; waited < milliseconds; waited += 50) {
-        if (Exists(path))
-            return ReadFile(path);
+        if (Exists(path)) {
+            std::string text = ReadFile(path);
+            if (!text.empty())
+                return text;
+        }
         ::Sleep(50);
     }
     return {};

@@ -158,6 +158,7 @@ public:
     BOOL LaunchInstalledGame(const std::string& gameKey) override;
     IPartnerGameHost& PartnerHost() override { return *this; }
     std::string GameKeyToOpenAfterLoad() const override;
+    CToolTipCtrlEx* GetToolTips() override { return m_toolTip.m_hWnd ? &m_toolTip : nullptr; }
 
     // IPartnerGameHost
     std::string GetLoginUserName() const override;
