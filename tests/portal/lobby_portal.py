@@ -15,6 +15,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 from login_server import LoginServer
 from portal_rooms import (LOCKED_TABLE, TABLE_GAME, TABLE_PASSWORD, write_room_files, write_table_script,
@@ -84,9 +85,18 @@ def write_lobby_files(lobby, web_base, host):
         f.write("\n".join(lines) + "\n")
 
 
-def reg_add(key, name, kind, value):
-    subprocess.run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f"],
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+def reg_add(key, name, kind, value, attempts=3):
+    """A value into the prefix's registry. A loaded machine once saw "reg add"
+    fail where the same call had just worked, so it is tried again before the
+    failure, with what reg said, is raised."""
+    command = ["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f"]
+    for attempt in range(attempts):
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT)
+        if done.returncode == 0:
+            return
+        time.sleep(0.5)
+    raise subprocess.CalledProcessError(done.returncode, command, output=done.stdout)
 
 
 def windows_path(path):
