@@ -420,6 +420,42 @@ TEST_F(RoomChatRooms, PushToTalkAndVoiceActivitySendTheMicrophone)
     hub->pSetting = nullptr;
 }
 
+TEST_F(RoomChatRooms, GameSettingsConfirmedInAChatRoomApplyTheNewMicrophoneMode)
+{
+    const int me = 7361;
+    CSetting setting;
+    setting.MicActiveType = 0;  // voice activation while the chat rooms open
+    hub->pSetting = &setting;
+    SetKeyStateReader(TalkKeyState);
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7362, "甲", 500}}));
+    script.Send(*Entered(81, "文字", 0, 7362, {7362, me}, {}));
+    script.Send(*Entered(82, "语音", 1, 7362, {7362, me}, {}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "就绪"));
+    CDlgRoom* room = Enter(me, script, ROOM_CHAT);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "就绪"); }));
+    CDlgChatGroup* voice = room->FindChatPanel(82);
+    ASSERT_TRUE(voice);
+
+    // The player switches to push-to-talk in the game settings and presses OK.
+    setting.MicActiveType = 1;
+    hub->gameSettingsAnswer = TRUE;
+    room->OpenSettings();
+    ASSERT_TRUE(Saw("OpenGameSettings 测试房间"));
+
+    // The voice chat room's key now takes the microphone.
+    g_bTalkKeyDown = true;
+    voice->PostMessage(WM_HOTKEY, ::GlobalFindAtomA(kHotKeyAtomName), 0);
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_MIC_STATE).size() == 1; }));
+    CGot taken(ReceivedPackages(me, RPK_MIC_STATE).at(0));
+    EXPECT_EQ(82, taken.Int());
+    EXPECT_EQ(1, taken.Byte());
+    g_bTalkKeyDown = false;
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_MIC_STATE).size() == 2; }));
+    hub->pSetting = nullptr;
+}
+
 TEST_F(RoomChatRooms, ClosingAllChatRoomsOfAConnectedRoomQuitsEachPanel)
 {
     const int me = 7351;

@@ -115,8 +115,9 @@ public:
     BOOL OpenGameSettings(HWND, stRoomInfo* room, CGameRegistry*) override
     {
         events.push_back(std::string("OpenGameSettings ") + (room ? room->szName : ""));
-        return FALSE;
+        return gameSettingsAnswer;
     }
+    BOOL gameSettingsAnswer = FALSE;  // TRUE: the player pressed OK
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

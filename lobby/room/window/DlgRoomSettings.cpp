@@ -6,7 +6,6 @@
 #include "net/wire/CurrentUser.h"
 #include "room/dialogs/DlgPhraseSetting.h"
 #include "room/dialogs/DlgTableSetting.h"
-#include "room/panels/DlgChatGroup.h"
 #include "room/session/RoomInfo.h"
 #include "room/session/RoomSession.h"
 #include "store/Setting.h"
@@ -17,11 +16,8 @@ void CDlgRoom::OpenSettings()
 {
     if (m_nRoomKind == ROOM_TABLES)
         OpenTableSettings();
-    else if (m_nRoomKind == ROOM_CHAT && m_pHub && m_pHub->OpenGameSettings(m_hWnd, m_pRoomInfo, m_pGame)) {
-        // The push-to-talk key may have changed.
-        for (auto& [id, panel] : m_chatRooms)
-            panel->RegisterPushToTalkKey();
-    }
+    else if (m_nRoomKind == ROOM_CHAT && m_pHub && m_pHub->OpenGameSettings(m_hWnd, m_pRoomInfo, m_pGame))
+        ReapplyVoiceKeys();  // the push-to-talk key and the microphone mode may have changed
 }
 
 void CDlgRoom::OpenTableSettings()
