@@ -5,10 +5,14 @@
 // sent lines the arrow keys recall and the quick phrases.
 #include "RoomWindowFixture.h"
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "ShownWindows.h"
 #include "WindowPicture.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
@@ -19,6 +23,7 @@
 #include "room/dialogs/DlgChatInputBar.h"
 #include "room/window/RoomChatPace.h"
 #include "store/Setting.h"
+#include "ui/dialogs/SmallDialogResource.h"
 
 namespace {
 
@@ -347,4 +352,70 @@ TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
     EXPECT_EQ("GET /newuser-portal.htm?user=a%26b%20%D0%A1%C3%F7&password=fake%26pw HTTP/1.1", asked[0]);
 }
 
+
+// A visible window of this thread that the test takes for the chooser.
+HWND FindChooser(bool font)
+{
+    struct Search
+    {
+        bool font;
+        HWND found = nullptr;
+    } search{font};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char className[64] = {};
+            ::GetClassNameA(window, className, sizeof className);
+            const bool picker = (::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) &&
+                                lstrcmpiA(className, TOOLTIPS_CLASSA) != 0;
+            if (::IsWindowVisible(window) && (s->font ? ::GetDlgItem(window, IDC_FONT_SIZE) != nullptr : picker)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(RoomChat, ARoomClosedWhileAChooserIsOpenGoesOnlyAfterTheChooser)
+{
+    const struct {
+        int me;
+        UINT button;
+        bool font;
+    } cases[] = {{4631, IDC_CHAT_FONT, true}, {4632, IDC_CHAT_FACES, false}};
+    for (const auto& c : cases) {
+        CDlgRoom* room = EnterWithGames(c.me, 30);
+        ASSERT_TRUE(room);
+        const HWND roomWindow = room->m_hWnd;
+        const int roomId = room->GetRoomId();
+        bool closedInside = false, keptInside = false;
+        std::function<void(int)> closeWhenShown = [&](int attempts) {
+            RunLater(50, [&, attempts] {
+                HWND chooser = FindChooser(c.font);
+                if (!chooser && attempts > 1) {
+                    closeWhenShown(attempts - 1);
+                    return;
+                }
+                // The server closes the room while the player chooses.
+                hub->CloseRoom(roomId, TRUE);
+                closedInside = true;
+                keptInside = ::IsWindow(roomWindow) != FALSE;
+                if (chooser && ::IsWindow(chooser)) {
+                    if (c.font)
+                        Click(chooser, IDCANCEL);
+                    else
+                        ::SendMessageA(chooser, WM_KEYDOWN, VK_ESCAPE, 0);
+                }
+            });
+        };
+        closeWhenShown(100);
+        Bar(room).SendMessage(WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
+        ASSERT_TRUE(closedInside) << c.me;
+        EXPECT_TRUE(keptInside) << c.me;
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); })) << c.me;
+    }
+}
 }  // namespace

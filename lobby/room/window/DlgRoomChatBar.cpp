@@ -23,8 +23,11 @@ HWND CDlgRoom::GetChatInputBarWindow() const
     return m_pInputBar ? m_pInputBar->m_hWnd : nullptr;
 }
 
+// The choosers are modal: a room closed meanwhile (a lost connection, the
+// server's close) is deleted only after they return to the bar.
 void CDlgRoom::OpenFontChooser(const RECT& button)
 {
+    CHandlerScope scope(*this);
     CSetting* setting = m_pHub ? m_pHub->GetPersonalSetting() : nullptr;
     if (m_pSkin && setting)
         ChooseChatFont(m_hWnd, button, *m_pSkin, *setting);
@@ -32,6 +35,7 @@ void CDlgRoom::OpenFontChooser(const RECT& button)
 
 void CDlgRoom::OpenFacePicker(const RECT& button)
 {
+    CHandlerScope scope(*this);
     if (m_pSkin && m_pInputBar)
         PickChatFace(m_pInputBar->Edit(), button, *m_pSkin);
 }
