@@ -4,11 +4,23 @@
 // RoomTablesTest.cpp.)
 #include "RoomWindowFixture.h"
 
+#include <functional>
+
 #include "UserMenuTestSupport.h"
 #include "net/wire/CurrentUser.h"
 #include "room/core/RoomPackageType.h"
+#include "room/panels/PanelResource.h"
 
 namespace {
+
+// What happens while the member's menu is open; nothing is chosen.
+std::function<void()> g_whileMenuOpen;
+UINT RunWhileMenuOpen(CSkinMenu&, POINT, HWND)
+{
+    if (g_whileMenuOpen)
+        g_whileMenuOpen();
+    return 0;
+}
 
 class RoomUserMenu : public RoomWindow
 {
@@ -93,4 +105,36 @@ TEST_F(RoomUserMenu, RoomChatInvitesIntoTheOpenChatRooms)
     EXPECT_EQ("二群", name);
 }
 
+
+TEST_F(RoomUserMenu, ARoomClosedWhileAMembersMenuIsOpenGoesOnlyAfterTheMenu)
+{
+    const int me = 4735;
+    CDlgRoom* room = EnterWithUsers(me);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(room->OpenChatRoom(17, "我的群", TRUE, 0, me));
+    room->AddChatRoomMember(17, 7);
+    CUserListCtrl& list = room->FindChatPanel(17)->MemberList();
+    int row = 0;
+    while (row < list.GetItemCount() && list.GetItemData(row) != reinterpret_cast<LPARAM>(room->FindUser(7)))
+        ++row;
+    ASSERT_LT(row, list.GetItemCount());
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+
+    // The server closes the room while the owner looks at the member's menu.
+    const HWND roomWindow = room->m_hWnd;
+    const int roomId = room->GetRoomId();
+    bool menuShown = false, keptInside = false;
+    g_whileMenuOpen = [&] {
+        menuShown = true;
+        hub->CloseRoom(roomId, TRUE);
+        keptInside = ::IsWindow(roomWindow) != FALSE;
+    };
+    CDlgRoom::SetUserMenuTracker(&RunWhileMenuOpen);
+    NMHDR click = {list.m_hWnd, IDC_GROUP_MEMBERS, NM_RCLICK};
+    room->FindChatPanel(17)->SendMessage(WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+    ASSERT_TRUE(PumpUntil([&] { return menuShown; }));
+    g_whileMenuOpen = nullptr;
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); }));
+}
 }  // namespace

@@ -219,6 +219,9 @@ LRESULT CDlgRoom::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ROOM_PROFILE_ANSWER:
         OnProfileAnswer(lParam);
         return 0;
+    case WM_ROOM_MEMBER_MENU:
+        OnMemberMenuMessage(wParam, lParam);
+        return 0;
     case WM_TAB_SELECTED:
     case WM_TAB_RBUTTONUP:
     case WM_TAB_DBLCLK: {

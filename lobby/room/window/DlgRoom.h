@@ -414,6 +414,9 @@ private:
     void CloseGameHandles();
     // A profile answer of the worker (lParam, owned from here on).
     void OnProfileAnswer(LPARAM answer);
+    // A member's right click, posted by OnMemberRightClick.
+    static constexpr UINT WM_ROOM_MEMBER_MENU = WM_USER + 1043;
+    void OnMemberMenuMessage(WPARAM chatId, LPARAM userId);
     // Chat rooms: the list of a chat room's room, the tabs' messages (the
     // chat id as wParam), the tab menu's command.
     void CreateVoiceGroupList();

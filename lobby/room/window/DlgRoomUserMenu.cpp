@@ -60,7 +60,16 @@ void CDlgRoom::SetUserMenuTracker(UserMenuTracker tracker)
 
 void CDlgRoom::OnMemberRightClick(int chatId, uint32_t userId)
 {
-    BuildUserMenu(static_cast<uint32_t>(chatId), userId);
+    // The menu runs from the room's own message, not inside the panel's
+    // click: a room closed while the menu is open deletes its panels.
+    PostMessage(WM_ROOM_MEMBER_MENU, static_cast<WPARAM>(chatId), static_cast<LPARAM>(userId));
+}
+
+void CDlgRoom::OnMemberMenuMessage(WPARAM chatId, LPARAM userId)
+{
+    CHandlerScope scope(*this);
+    if (!m_bClosed)
+        BuildUserMenu(static_cast<uint32_t>(chatId), static_cast<uint32_t>(userId));
 }
 
 void CDlgRoom::SelectUser(uint32_t userId)
