@@ -456,6 +456,36 @@ TEST_F(RoomChatRooms, GameSettingsConfirmedInAChatRoomApplyTheNewMicrophoneMode)
     hub->pSetting = nullptr;
 }
 
+TEST_F(RoomChatRooms, ARoomClosedWhileTheListsLimitMessageShowsGoesOnlyAfterTheDoubleClick)
+{
+    const int me = 7371;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7379, "管理员", 500}}));
+    script.Send(*RowList({{91, "一群", 7379, 2, 0, 0}, {92, "二群", 7379, 2, 0, 0}, {93, "三群", 7379, 2, 0, 0},
+                          {94, "四群", 7379, 2, 0, 0}}));
+    for (int id : {91, 92, 93})
+        script.Send(*Entered(id, "群" + std::to_string(id), 0, 7379, {7379, me}, {}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "就绪"));
+    CDlgRoom* room = Enter(me, script, ROOM_CHAT);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "就绪"); }));
+
+    // The server closes the room while the limit message shows.
+    const HWND roomWindow = room->m_hWnd;
+    const int roomId = room->GetRoomId();
+    bool keptInside = false;
+    messages.answer = [&](const stShownBox&) -> INT_PTR {
+        hub->CloseRoom(roomId, TRUE);
+        keptInside = ::IsWindow(roomWindow) != FALSE;
+        return IDOK;
+    };
+    DoubleClickRow(List(room), List(room).FindRow(94));
+    messages.answer = nullptr;
+    ASSERT_EQ(1u, messages.boxes.size());
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); }));
+}
+
 TEST_F(RoomChatRooms, ClosingAllChatRoomsOfAConnectedRoomQuitsEachPanel)
 {
     const int me = 7351;

@@ -152,6 +152,9 @@ int CDlgRoom::GetOpenChatRoomCount()
 
 BOOL CDlgRoom::CheckChatRoomLimit()
 {
+    // The voice group list asks inside its own double click: a room closed
+    // while the message shows goes only after the list has returned.
+    CHandlerScope scope(*this);
     if (m_chatRooms.size() < kMaxPanelsPerRoom)
         return FALSE;
     SkinMessageBoxId("您在本房间已经加入太多的聊天群，请先退出不使用的群", kCaptionMainTitle, m_hWnd, MB_OK,
