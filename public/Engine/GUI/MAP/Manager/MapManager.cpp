@@ -261,6 +261,7 @@ CMapManager* AfxGetMapManager()
     AfxGetChainManager();
     CEquipPool::GetPool();
     AfxGetDataBase("");
+    Scenes();
     static CMapManager manager(POINT{0, 0}, POINT{AfxGetScreenWidth(), AfxGetScreenHeight()});
     return &manager;
 }
