@@ -26,6 +26,13 @@ std::vector<CMapManager*>& Managers()
     return managers;
 }
 
+// Every live scene, so that an object going away leaves the one listing it.
+std::vector<CMapScene*>& Scenes()
+{
+    static std::vector<CMapScene*> scenes;
+    return scenes;
+}
+
 template <typename T>
 void Destroy(T*& owned)
 {
@@ -146,11 +153,28 @@ void engine::MapObjectLeaves(const CMapObject* object)
         HoverObject = nullptr;
 }
 
+void engine::MapObjectGoes(CMapObject* object)
+{
+    // A scene going away has emptied its list before it leaves this one.
+    for (CMapScene* scene : Scenes())
+        scene->DelObject(object);
+    MapObjectLeaves(object);
+}
+
+CMapScene::CMapScene()
+{
+    Scenes().push_back(this);
+}
+
+CMapScene::CMapScene(const CMapScene&) : CMapScene() {}
+
 CMapScene::~CMapScene()
 {
     for (CMapManager* manager : Managers())
         if (manager->m_pCurMap == this)
             manager->m_pCurMap = nullptr;
+    auto& scenes = Scenes();
+    scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());
 }
 
 CMapManager::CMapManager(const POINT& leftTop, const POINT& rightBottom)
@@ -237,6 +261,7 @@ CMapManager* AfxGetMapManager()
     AfxGetChainManager();
     CEquipPool::GetPool();
     AfxGetDataBase("");
+    Scenes();
     static CMapManager manager(POINT{0, 0}, POINT{AfxGetScreenWidth(), AfxGetScreenHeight()});
     return &manager;
 }

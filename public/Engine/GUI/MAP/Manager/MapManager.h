@@ -78,4 +78,7 @@ namespace engine {
 // An object leaves its map or goes away: the hover record forgets it. The
 // map view calls it when it takes an object out of its list.
 ENGINE_API void MapObjectLeaves(const CMapObject* object);
+// An object goes away: every live scene takes it out of its list, and the
+// hover record forgets it.
+ENGINE_API void MapObjectGoes(CMapObject* object);
 }  // namespace engine

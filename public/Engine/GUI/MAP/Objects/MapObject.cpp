@@ -32,10 +32,9 @@ CMapObject::~CMapObject()
 {
     delete m_pSprite;
     m_pSprite = nullptr;
-    // Whichever map the object stands on must not keep a pointer to it.
-    if (m_pMap)
-        m_pMap->DelObject(this);
-    engine::MapObjectLeaves(this);
+    // Whichever map lists the object must not keep a pointer to it; the map
+    // it was given may be another one, or gone.
+    engine::MapObjectGoes(this);
     delete m_pBubble;
     m_pBubble = nullptr;
     FreeSounds();

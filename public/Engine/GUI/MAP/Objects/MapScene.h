@@ -16,6 +16,11 @@ class QArea;
 class ENGINE_API CMapScene
 {
 public:
+    // Every live scene is known, so that an object going away leaves the
+    // scene listing it and never reaches one that went before it.
+    CMapScene();
+    CMapScene(const CMapScene&);
+    CMapScene& operator=(const CMapScene&) = default;
     // The map manager stops drawing a map that goes away.
     virtual ~CMapScene();
 

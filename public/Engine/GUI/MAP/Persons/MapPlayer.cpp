@@ -141,6 +141,23 @@ void CMapPlayer::BindMapGrid()
     }
     m_pPathFinder->SetMapData(m_pMap->GetWidth() / unit, m_pMap->GetHeight() / unit,
                               reinterpret_cast<unsigned char*>(m_pMap->GetMapInfo()));
+    // The way was planned on the grid that went: a walk goes on over the
+    // new one, from the cell it stands on or, during a step, from the cell
+    // the step reaches.
+    if (!IsMoving())
+        return;
+    if (m_bEndOfStep)
+        ResumeWalk();
+    else if (!IsPending(m_ptPending) && (m_ptStep.x != m_ptDestination.x || m_ptStep.y != m_ptDestination.y))
+        m_ptPending = m_ptDestination;
+}
+
+void CMapPlayer::ResumeWalk()
+{
+    if (WalkTo(m_ptDestination.x, m_ptDestination.y, true))
+        return;
+    m_ePlayerState = PLAYER_STAND;
+    OnArriveTarget(true);
 }
 
 bool CMapPlayer::LoadPerson(long personId, const char*)
@@ -258,12 +275,19 @@ void CMapPlayer::MovePlayer(int pixels)
     m_ptPending = {-1, -1};
     if (pending.x == m_ptNow.x && pending.y == m_ptNow.y)
     {
-        m_ptDestination = pending;
-        m_ePlayerState = PLAYER_STAND;
-        OnArriveTarget(true);
+        // Arrived there already, or the walk ends here.
+        if (IsMoving())
+        {
+            m_ptDestination = pending;
+            m_ePlayerState = PLAYER_STAND;
+            OnArriveTarget(true);
+        }
         return;
     }
-    WalkTo(pending.x, pending.y, true);
+    // A failed search took the old way from the path finder: it is found
+    // again, so the old walk goes on.
+    if (!WalkTo(pending.x, pending.y, true) && IsMoving())
+        ResumeWalk();
 }
 
 void CMapPlayer::StartNextStep()

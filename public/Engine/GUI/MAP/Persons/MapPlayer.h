@@ -121,6 +121,9 @@ protected:
 
 private:
     void StartNextStep();
+    // Finds the way to the destination again from the cell reached, after
+    // the path finder lost it; without one the walk ends there.
+    void ResumeWalk();
     long AnimationFrame();
     void DrawHitTestImage(long frame, bool alpha);
 };

@@ -65,16 +65,17 @@ bool QMap::AddObject(CMapObject* object)
 
 bool QMap::DelObject(CMapObject* object)
 {
+    // The mini map may show a dot for an object that the list lacks; it
+    // must not keep it either.
+    if (m_pSmallMap)
+        m_pSmallMap->DelDispObject(object);
     auto found = std::find(m_ObjectList.begin(), m_ObjectList.end(), object);
     if (found == m_ObjectList.end())
         return false;
     m_ObjectList.erase(found);
-    // Neither the view, the mini map nor the hover record may keep an
-    // object that left.
+    // Neither the view nor the hover record may keep an object that left.
     if (object == m_pMySelf)
         m_pMySelf = nullptr;
-    if (m_pSmallMap)
-        m_pSmallMap->DelDispObject(object);
     engine::MapObjectLeaves(object);
     return true;
 }

@@ -55,8 +55,9 @@ public:
     // False when the object is already on the map; the map owns it after.
     // A person's path finder walks this map's grid from now on.
     bool AddObject(CMapObject* object);
-    // Takes the object off the map (its mini map and the manager's hover
-    // record) without destroying it; false when it is not there.
+    // Takes the object off the map (its mini map, also when the list lacks
+    // it, and the manager's hover record) without destroying it; false
+    // when it is not there.
     bool DelObject(CMapObject* object) override;
     void DelAllObject();
     // The first object in list order with the id.

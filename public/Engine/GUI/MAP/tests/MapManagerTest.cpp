@@ -4,6 +4,7 @@
 // order, cleared whenever its object goes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,4 +283,19 @@ TEST_F(MapManagerTest, ReleaseNeverInitialisedLeavesTheFrameAndEmptiesThePool)
     EXPECT_EQ(manager->m_dwState, AREA_DELETE);
     EXPECT_TRUE(CEquipPool::GetPool().empty());
     EXPECT_STREQ(manager->GetDatabaseName(), "");
+}
+
+// A program that ends with a map still handed to the manager: the manager,
+// made before any map, goes last at exit and destroys the map then. Run in
+// a fresh process, so that the manager is the first of the map world made.
+TEST(MapManagerExit, AMapLeftToTheManagerGoesCleanlyAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CMapManager* manager = AfxGetMapManager();
+            manager->CreateNewMap(new TestScene);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

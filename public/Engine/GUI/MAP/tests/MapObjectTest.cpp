@@ -356,6 +356,45 @@ TEST(MapObject, ADestroyedObjectLeavesItsMap)
     EXPECT_EQ(scene.removed, (std::vector<CMapObject*>{address}));
 }
 
+// The map an object was given may be gone, and the map listing it may be
+// another one: a destroyed object leaves whichever live map lists it and
+// never reaches a map that went before it.
+TEST(MapObject, ADestroyedObjectLeavesTheLiveMapListingItAndNoDeadOne)
+{
+    struct Case
+    {
+        const char* what;
+        bool initOnFirst;    // the object was given the first map
+        bool listedOnFirst;  // else the second map lists it
+        bool firstGoesFirst; // the first map is destroyed before the object
+    };
+    const Case cases[] = {
+        {"taken off its map, which then goes", true, false, true},
+        {"given one map, listed on another", true, false, false},
+        {"given no map, listed on one", false, false, false},
+        {"given its map, listed there", true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto first = std::make_unique<TestScene>();
+        TestScene second;
+        auto object = std::make_unique<CMapObject>();
+        object->Init(1, "a", c.initOnFirst ? first.get() : nullptr, nullptr);
+        TestScene& listing = c.listedOnFirst ? *first : second;
+        if (!c.firstGoesFirst)
+            listing.objects.push_back(object.get());
+        if (c.firstGoesFirst)
+            first.reset();
+        object.reset();
+        EXPECT_TRUE(second.objects.empty());
+        if (first)
+        {
+            EXPECT_TRUE(first->objects.empty());
+        }
+    }
+}
+
 TEST(MapTimer, SettingAnIdAgainKeepsOneTimer)
 {
     TestClock clock;

@@ -219,6 +219,72 @@ TEST_F(PersonTest, AnOrderForTheCellTheStepReachesEndsTheWalkThere)
     EXPECT_EQ(person.GetNowPoint().x, 21);
 }
 
+// What befalls a walk under way: the way planned before must not be lost
+// to an order that finds none or to a grid that the map replaced, nor an
+// arrival be told twice.
+TEST_F(PersonTest, AWalkKeepsItsWayThroughFailedOrdersAndReplacedGrids)
+{
+    enum Event
+    {
+        kOrderOutside,
+        kOrderForTheDestination,
+        kGridReplaced,
+    };
+    struct Case
+    {
+        const char* what;
+        int destination;  // column on row 20
+        int framesBefore;
+        Event event;
+    };
+    const Case cases[] = {
+        {"an order outside the grid during a step", 26, 3, kOrderOutside},
+        {"an order outside the grid at a step's end", 26, 10, kOrderOutside},
+        {"an order for the destination during the last step", 21, 3, kOrderForTheDestination},
+        {"the grid replaced during a step", 26, 3, kGridReplaced},
+        {"the grid replaced at a step's end", 26, 10, kGridReplaced},
+        {"the grid replaced during the last step", 21, 3, kGridReplaced},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Boxes().clear();
+        Walker person;
+        ASSERT_TRUE(person.Init(1, "甲", &map, nullptr));
+        ASSERT_TRUE(person.WalkTo(c.destination, 20, false));
+        Frames(person, c.framesBefore);
+        switch (c.event)
+        {
+        case kOrderOutside:
+            person.WalkTo(40, 3, false);
+            break;
+        case kOrderForTheDestination:
+            person.WalkTo(c.destination, 20, false);
+            break;
+        case kGridReplaced:
+        {
+            // A new buffer: the old one is gone, as after SetMapInfo.
+            std::vector<char> fresh(map.grid);
+            map.grid.swap(fresh);
+            person.BindMapGrid();
+            break;
+        }
+        }
+        int furthest = person.GetNowPoint().x;
+        for (int frame = 0; frame < 200 && person.IsMoving(); ++frame)
+        {
+            person.Show(&Render(), false);
+            EXPECT_GE(person.GetNowPoint().x, furthest);  // never back
+            EXPECT_EQ(person.GetNowPoint().y, 20);
+            furthest = person.GetNowPoint().x;
+        }
+        EXPECT_EQ(person.GetPlayerState(), PLAYER_STAND);
+        EXPECT_EQ(person.GetNowPoint().x, c.destination);
+        EXPECT_EQ(person.arrivals, 1);
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
 TEST_F(PersonTest, AUnitThatIsNotAMultipleOfTwoKeepsWalkersInPlace)
 {
     map.unit = 15;

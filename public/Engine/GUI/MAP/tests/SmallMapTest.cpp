@@ -141,6 +141,13 @@ TEST_F(SmallMapTest, ObjectsThatLeaveTheMapLeaveTheMiniMap)
     EXPECT_TRUE(mini->GetDispList().empty());
     EXPECT_FALSE(mini->DelDispObject(stander));
     delete stander;
+
+    // A dot of an object that the map does not list goes with the object.
+    auto* visitor = new StandingObject(map.get(), 3, 5, 5);
+    ASSERT_TRUE(mini->AddDispObject(visitor, 2, PIXEL(255, 0, 0)));
+    delete visitor;
+    EXPECT_TRUE(mini->GetDispList().empty());
+    mini->Show(&Render());
 }
 
 TEST_F(SmallMapTest, NothingIsDrawnWhileTheMapHasNoSize)
