@@ -258,8 +258,9 @@ TEST_F(RoomChat, AdministratorsCommandsGoAsType500AndOthersChat)
                       chatted);
         }
         EXPECT_EQ(4u, room->GetSentLines().Lines().size()) << me;
-        if (me == 1000)
+        if (me == 1000) {
             EXPECT_FALSE(ChatShows(room, "小明 30")) << "a command shows nowhere";
+        }
         hub->CloseRoom(room->GetRoomId(), TRUE);
     }
 }

@@ -132,8 +132,9 @@ TEST_F(RoomInvites, OneQuestionPerInviterWhileAnotherInviterAsksOnTop)
     CDlgRoom* room = nullptr;
     messages.answer = [&](const stShownBox&) -> INT_PTR {
         // The first question's loop runs the packages behind it.
-        if (messages.boxes.size() == 1)
+        if (messages.boxes.size() == 1) {
             EXPECT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步"); }));
+        }
         return IDNO;
     };
     room = Enter(me, script);

@@ -31,7 +31,7 @@ struct stTable
     int32_t stake;
 };
 
-std::unique_ptr<CPackage> TableList(int32_t count, const std::vector<stTable>& tables)
+inline std::unique_ptr<CPackage> TableList(int32_t count, const std::vector<stTable>& tables)
 {
     auto list = std::make_unique<CPackage>(RPK_TABLE_LIST, 1024);
     list->WriteInt(count);
@@ -40,42 +40,42 @@ std::unique_ptr<CPackage> TableList(int32_t count, const std::vector<stTable>& t
     return list;
 }
 
-std::unique_ptr<CPackage> Seated(int32_t user, int16_t table, int16_t seat, uint8_t locked, int32_t stake)
+inline std::unique_ptr<CPackage> Seated(int32_t user, int16_t table, int16_t seat, uint8_t locked, int32_t stake)
 {
     auto seated = std::make_unique<CPackage>(RPK_USER_SEATED, 1024);
     seated->WriteInt(user).WriteShort(table).WriteShort(seat).WriteByte(locked).WriteInt(stake).WriteByte(0);
     return seated;
 }
 
-std::unique_ptr<CPackage> StoodUp(int32_t user, int16_t table, int16_t seat)
+inline std::unique_ptr<CPackage> StoodUp(int32_t user, int16_t table, int16_t seat)
 {
     auto stood = std::make_unique<CPackage>(RPK_USER_STOOD_UP, 1024);
     stood->WriteInt(user).WriteShort(table).WriteShort(seat).WriteByte(0).WriteInt(0);
     return stood;
 }
 
-std::unique_ptr<CPackage> UserState(int32_t user, int32_t state)
+inline std::unique_ptr<CPackage> UserState(int32_t user, int32_t state)
 {
     auto package = std::make_unique<CPackage>(RPK_USER_STATE, 1024);
     package->WriteInt(user).WriteInt(state);
     return package;
 }
 
-std::unique_ptr<CPackage> NetSpeed(int32_t user, int32_t value)
+inline std::unique_ptr<CPackage> NetSpeed(int32_t user, int32_t value)
 {
     auto package = std::make_unique<CPackage>(RPK_NET_SPEED, 1024);
     package->WriteInt(user).WriteInt(value);
     return package;
 }
 
-std::unique_ptr<CPackage> TablePassword(int16_t table, int16_t seat)
+inline std::unique_ptr<CPackage> TablePassword(int16_t table, int16_t seat)
 {
     auto package = std::make_unique<CPackage>(RPK_TABLE_PASSWORD, 1024);
     package->WriteShort(table).WriteShort(seat);
     return package;
 }
 
-std::unique_ptr<CPackage> CoinBase(int32_t unit, int32_t practice = 0)
+inline std::unique_ptr<CPackage> CoinBase(int32_t unit, int32_t practice = 0)
 {
     auto options = std::make_unique<CPackage>(RPK_ROOM_OPTIONS, 1024);
     options->WriteByte(0).WriteInt(unit).WriteInt(0).WriteInt(practice).WriteInt(180);
@@ -94,12 +94,12 @@ struct stSitRequest
         return table == o.table && seat == o.seat && password == o.password && stake == o.stake;
     }
 };
-std::ostream& operator<<(std::ostream& out, const stSitRequest& r)
+inline std::ostream& operator<<(std::ostream& out, const stSitRequest& r)
 {
     return out << "{" << r.table << ", " << r.seat << ", \"" << r.password << "\", " << r.stake << "}";
 }
 
-stSitRequest ReadSitRequest(std::vector<uint8_t> bytes)
+inline stSitRequest ReadSitRequest(std::vector<uint8_t> bytes)
 {
     CPackage package(bytes.data());
     stSitRequest request;
@@ -107,7 +107,7 @@ stSitRequest ReadSitRequest(std::vector<uint8_t> bytes)
     return request;
 }
 
-std::vector<int32_t> ReadInts(std::vector<uint8_t> bytes)
+inline std::vector<int32_t> ReadInts(std::vector<uint8_t> bytes)
 {
     std::vector<int32_t> values;
     for (size_t at = 9; at + 4 <= bytes.size(); at += 4)
@@ -116,7 +116,7 @@ std::vector<int32_t> ReadInts(std::vector<uint8_t> bytes)
     return values;
 }
 
-std::string TextOf(HWND window)
+inline std::string TextOf(HWND window)
 {
     char text[256] = {};
     ::GetWindowTextA(window, text, sizeof text);

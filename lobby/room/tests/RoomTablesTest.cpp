@@ -371,7 +371,7 @@ protected:
 
     // The own user at table 2 with 小红 (score -20, idle), 张三 at the own
     // table, 李四 at table 5; the own membership level as given.
-    CDlgRoom* EnterSeated(int me, int32_t ownLevel, RoomScript script = RoomScript())
+    CDlgRoom* EnterSeated(int me, int32_t ownLevel)
     {
         stWireUser own{me, "我", 1000};
         own.level = ownLevel;

@@ -439,7 +439,10 @@ TEST_F(RoomWindow, EscapeDoesNotCloseTheRoom)
     script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{4251, "我", 1000}}));
     CDlgRoom* room = Enter(4251, script);
     ASSERT_TRUE(room);
-    MSG escape = {*room, WM_KEYDOWN, VK_ESCAPE, 0};
+    MSG escape = {};
+    escape.hwnd = *room;
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
     EXPECT_TRUE(room->PreTranslateMessage(&escape));
     PumpFor(50);
     EXPECT_TRUE(::IsWindow(*room));

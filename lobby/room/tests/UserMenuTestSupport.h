@@ -35,7 +35,8 @@ inline std::string MenuText(const std::wstring& text)
 inline void RecordMenu(HMENU menu, const std::string& indent)
 {
     for (int index = 0; index < ::GetMenuItemCount(menu); ++index) {
-        MENUITEMINFOW info = {sizeof info};
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
         info.fMask = MIIM_DATA | MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_SUBMENU;
         ::GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info);
         if (info.fType & MFT_SEPARATOR) {

@@ -140,8 +140,8 @@ uint32_t CDlgRoom::BuildUserMenu(uint32_t chatId, uint32_t userId)
 
 void CDlgRoom::AppendChatRoomInvitations(CSkinMenu& menu, const char* format)
 {
-    for (int tab = 1; tab < m_chatTabs.GetItemCount() && tab <= kLastChatRoomInvitation - kFirstChatRoomInvitation;
-         ++tab) {
+    const int lastTab = static_cast<int>(kLastChatRoomInvitation - kFirstChatRoomInvitation);
+    for (int tab = 1; tab < m_chatTabs.GetItemCount() && tab <= lastTab; ++tab) {
         char text[512];
         std::snprintf(text, sizeof text, format, m_chatTabs.GetItem(tab)->m_strCaption.c_str());
         menu.AppendMenu(text, MF_OWNERDRAW, kFirstChatRoomInvitation + static_cast<UINT>(tab));
