@@ -25,7 +25,7 @@ from table_room_server import TableRoomServer
 from web_base import WebBase
 
 HALL_KEY = r"HKLM\SOFTWARE\Corvantis\LumoGame\vidudezo"
-HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account", "Watch", "Registration")
+HOST_KEYS = ("Shop", "Portal", "Payment", "AvatarShow", "Account", "Watch", "Registration", "GameIntro")
 
 
 def write_gb2312(path, text):

@@ -27,6 +27,7 @@ stPortalHosts LoadPortalHosts()
     ReadHost(file, "ProxyTunnel", hosts.proxyTunnel);
     ReadHost(file, "Watch", hosts.watch);
     ReadHost(file, "Registration", hosts.registration);
+    ReadHost(file, "GameIntro", hosts.gameIntro);
     return hosts;
 }
 

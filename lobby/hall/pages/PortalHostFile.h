@@ -1,8 +1,8 @@
 // The portal hosts of this installation: the defaults of stPortalHosts,
 // each overridden by its key in the section [Hosts] of PortalHosts.ini
 // beside the program (Shop, Portal, Payment, AvatarShow, Account,
-// CrashReport, ProxyTest, ProxyTunnel, Watch, Registration). Read once, on
-// first use.
+// CrashReport, ProxyTest, ProxyTunnel, Watch, Registration, GameIntro). Read
+// once, on first use.
 #pragma once
 
 #include <string>

@@ -34,3 +34,8 @@ std::string AgreementPageAddress(const stPortalHosts& hosts)
 {
     return "http://" + hosts.portal + "/hg/agreement.htm";
 }
+
+std::string GameIntroBase(const stPortalHosts& hosts)
+{
+    return "http://" + hosts.gameIntro + "/gameintro";
+}

@@ -18,6 +18,7 @@ struct stPortalHosts
     std::string proxyTunnel = "www.lumogame.com";      // its HTTP tunnel's target (port 443)
     std::string watch = "watch.lumogame.com";          // the login watch's reports
     std::string registration = "reg.lumogame.com";    // the registration pages (host, or an https:// base)
+    std::string gameIntro = "www.lumogame.com";       // the game introductions the tree's relative pages name
 };
 
 // What the portal's pages expect of window.external.rynrwf.
@@ -29,6 +30,10 @@ std::string DefaultRegionLink(const std::string& key, const stPortalHosts& hosts
 
 // The user agreement the registration links to, on the portal host.
 std::string AgreementPageAddress(const stPortalHosts& hosts);
+
+// The base of the game introductions, "http://<host>/gameintro": a tree
+// page that starts with "/" lies below it.
+std::string GameIntroBase(const stPortalHosts& hosts);
 
 // The anti-addiction profile page on the account host.
 std::string ProfilePageAddress(const stPortalHosts& hosts);

@@ -63,7 +63,8 @@ void CDlgGameTree::LoadGameListThreadStart()
     ClearTree();
     PrepareSource();
     int32_t errorSum = 0, secondCode = 0;
-    if (LoadGameList(m_tree, m_source, false, errorSum, secondCode))
+    const auto pause = [] { ::Sleep(g_GameTreeTimings.gameListPauseMs); };
+    if (LoadGameListWithRetry(m_tree, m_source, errorSum, secondCode, pause))
         PostMessage(WM_GAMELIST_LOADED);
     else
         PostMessage(WM_GAMELIST_FAILED, static_cast<WPARAM>(errorSum), static_cast<LPARAM>(secondCode));

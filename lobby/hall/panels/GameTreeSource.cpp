@@ -2,6 +2,8 @@
 
 #include "hall/panels/GameIconFetch.h"
 #include "hall/panels/WebStartControl.h"
+#include "hall/pages/PortalHostFile.h"
+#include "hall/pages/RegionFile.h"
 #include "net/util/FileUtil.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/CurrentUser.h"
@@ -80,14 +82,24 @@ void CGameTreeSource::PrepareIconRecords()
             m_prepareRecord(entry.second->szGameKey);
 }
 
-stTreeSettings CGameTreeSource::TreeSettings()
+stTreeSettings LobbyTreeSettings(const std::string& folder, int32_t regionId, const stPortalHosts& hosts,
+                                 const CSetting* setting)
 {
     stTreeSettings settings;
-    if (m_pSetting) {
-        settings.nShowServer = m_pSetting->ShowServer;
-        settings.bNoShowFull = m_pSetting->NoShowFull != 0;
+    settings.nRegionId = regionId;
+    settings.strIntroBase = GameIntroBase(hosts);
+    settings.strMainUrl = ReadRegionLink(folder, regionId, "MainUrl", hosts);
+    settings.strRegionName = ReadRegionName(folder, regionId);
+    if (setting) {
+        settings.nShowServer = setting->ShowServer;
+        settings.bNoShowFull = setting->NoShowFull != 0;
     }
     return settings;
+}
+
+stTreeSettings CGameTreeSource::TreeSettings()
+{
+    return LobbyTreeSettings(m_folder, g_HallRecord.nRegion, PortalHosts(), m_pSetting);
 }
 
 std::vector<std::string> CGameTreeSource::MyGamesList()

@@ -10,11 +10,19 @@
 #include <string>
 
 #include "hall/login/GameListDownload.h"
+#include "hall/pages/PortalHosts.h"
 #include "hall/tree/GameIcons.h"
 #include "hall/tree/GameListLoad.h"
 #include "hall/tree/GameTreeImages.h"
 #include "hall/tree/MsxmlTreeFile.h"
 #include "store/Setting.h"
+
+// What a load of the lobby's tree takes from the machine and the user: the
+// region (its id, its name for the root, its main page from the region
+// file of the program folder), the game introductions' base and the user's
+// provider and full-room choices (none: the defaults).
+stTreeSettings LobbyTreeSettings(const std::string& folder, int32_t regionId, const stPortalHosts& hosts,
+                                 const CSetting* setting);
 
 class CGameTreeSource : public IGameListSource
 {

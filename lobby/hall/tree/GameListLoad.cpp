@@ -95,6 +95,20 @@ bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, int32_t
     return true;
 }
 
+bool LoadGameListWithRetry(CGameTree& tree, IGameListSource& source, int32_t& errorSum, int32_t& secondCode,
+                           const std::function<void()>& pause)
+{
+    for (int attempt = 0; attempt < kGameListAttempts; ++attempt) {
+        tree.Clear();
+        const bool loaded = LoadGameList(tree, source, false, errorSum, secondCode);
+        if (pause)
+            pause();
+        if (loaded)
+            return true;
+    }
+    return false;
+}
+
 bool SetCategory(CGameTree& tree, IGameListSource& source, int32_t category, bool loggedIn)
 {
     if (category == tree.Category())

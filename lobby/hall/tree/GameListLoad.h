@@ -63,6 +63,13 @@ public:
 // the second load fails, the load ends with the fetch's terms only.
 bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, int32_t& errorSum, int32_t& secondCode);
 
+// The load after a login: up to five loads into the emptied tree, each one
+// followed by the pause, until one succeeds. The error values are those of
+// the last attempt.
+constexpr int kGameListAttempts = 5;
+bool LoadGameListWithRetry(CGameTree& tree, IGameListSource& source, int32_t& errorSum, int32_t& secondCode,
+                           const std::function<void()>& pause);
+
 // The category tabs' choice: the same category again changes nothing
 // (false); another one empties the tree and, when the user is logged in,
 // rebuilds it from the local files (true).

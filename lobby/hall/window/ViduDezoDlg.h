@@ -124,6 +124,7 @@ public:
     void OpenHallPage(const std::string& linkKey, const std::string& postBody) override;
     // RoomGameSettings.cpp
     BOOL OpenGameSettings(HWND owner, stRoomInfo* room, CGameRegistry* game) override;
+    void DownloadRoomGame(stRoomInfo* room, IDownloadTableView* view, int table, int seat) override;
 
     // TRUE when no room's game client runs (also without rooms).
     BOOL NoGameRunning() const;

@@ -24,6 +24,7 @@ class CDlgHotKey;
 class CDlgRoom;
 class CGameRegistry;
 class CSetting;
+class IDownloadTableView;
 struct stRoomInfo;
 
 // Addresses of a room's chat: the forum that the games rule names
@@ -80,6 +81,10 @@ public:
     // The hall page of a link key of the region file ("Vip", "Store"), with
     // a post body or none.
     virtual void OpenHallPage(const std::string&, const std::string&) {}
+
+    // The installer download of a table room's game that is not installed;
+    // the room's table view sits down at the table and seat once it is.
+    virtual void DownloadRoomGame(stRoomInfo*, IDownloadTableView*, int, int) {}
 };
 
 // What the user is told once the hub has closed the room.

@@ -92,6 +92,33 @@ TEST_F(RoomSeats, NothingIsAskedWhileTheGameIsNotReady)
     EXPECT_TRUE(SitRequests(me).empty());
 }
 
+TEST_F(RoomSeats, AGameNotInstalledIsDownloadedThenTheViewSits)
+{
+    const int me = 4415;
+    CDlgRoom* room = EnterSeated(me, {{me, "我"}}, {});
+    ASSERT_TRUE(room);
+    const std::string exe = GetAppFolder() + "games\\table\\table.exe";
+    ASSERT_TRUE(::DeleteFileA(exe.c_str()));
+    ClickSeatLater(room, 3, 2);
+    ASSERT_EQ(1u, hub->downloads.size());
+    const FakeHub::stGameDownload download = hub->downloads[0];
+    EXPECT_EQ("table", download.game);
+    EXPECT_EQ(3, download.table);
+    EXPECT_EQ(2, download.seat);
+    ASSERT_NE(nullptr, download.view);
+    EXPECT_EQ(View(room).m_hWnd, download.view->GetViewWindow());
+
+    // While it runs clicks do nothing; once installed the view sits down.
+    download.view->SetDownloadEvent(TRUE);
+    ClickSeatLater(room, 1, 1);
+    download.view->SetDownloadEvent(FALSE);
+    EXPECT_EQ(1u, hub->downloads.size());
+    ::CloseHandle(::CreateFileA(exe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    download.view->SitAfterDownload(download.table, download.seat);
+    ASSERT_TRUE(PumpUntil([&] { return !SitRequests(me).empty(); }));
+    EXPECT_EQ((std::vector<stSitRequest>{{3, 2, "", 0}}), SitRequests(me));
+}
+
 TEST_F(RoomSeats, JoinsTellWhyTheyCannotSit)
 {
     const int me = 4421;

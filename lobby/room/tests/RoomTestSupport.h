@@ -119,6 +119,19 @@ public:
     }
     BOOL gameSettingsAnswer = FALSE;  // TRUE: the player pressed OK
 
+    // The installer downloads rooms asked for, with the view to tell.
+    struct stGameDownload
+    {
+        std::string game;
+        IDownloadTableView* view;
+        int table, seat;
+    };
+    std::vector<stGameDownload> downloads;
+    void DownloadRoomGame(stRoomInfo* room, IDownloadTableView* view, int table, int seat) override
+    {
+        downloads.push_back({room ? room->szGameKey : "", view, table, seat});
+    }
+
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

@@ -187,10 +187,11 @@ void CDlgRoom::RequestSitDown(int table, int seat, const std::string& password)
     }
 }
 
-void CDlgRoom::DownloadAndInstall(int, int)
+void CDlgRoom::DownloadAndInstall(int table, int seat)
 {
-    // The game installer is offered by the lobby's game tree, which rooms
-    // do not reach yet.
+    // The installer comes through the lobby's game tree.
+    if (m_pHub && m_pRoomInfo && m_pTableView)
+        m_pHub->DownloadRoomGame(m_pRoomInfo, &m_pTableView->DownloadLink(), table, seat);
 }
 
 void CDlgRoom::SendTableConditions()

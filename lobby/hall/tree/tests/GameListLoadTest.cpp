@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TreeTestSupport.h"
 #include "hall/tree/GameListLoad.h"
 #include "store/GameLists.h"
@@ -158,6 +160,48 @@ TEST_F(LoadTest, TreeThatIsNotXmlFailsEveryAttemptWithItsTerms)
         EXPECT_EQ(secondCode, 0);
     }
     EXPECT_EQ(source.treeFetches, 5 * 9);
+}
+
+TEST(GameListLoad, TheLoginLoadTriesFiveTimesPausingAfterEach)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(FakeSource&)> arrange;
+        int countsBackAfterPause;  // 0: never
+        bool loaded;
+        int pauses;
+        int32_t sum;
+    } cases[] = {
+        {"first attempt", [](FakeSource&) {}, 0, true, 1, 0},
+        {"counts back after two", [](FakeSource& s) { s.webCounts = s.localCounts = false; }, 2, true, 3, 0},
+        {"tree not XML",
+         [](FakeSource& s) {
+             s.due = true;
+             s.localTree.clear();
+             s.webTree = "<gamelist id=";
+         },
+         0, false, 5, 9000010},
+    };
+    for (const Case& c : cases) {
+        CMemoryTreeView view;
+        CGameTree tree(view);
+        FakeSource source(tree);
+        c.arrange(source);
+        int pauses = 0;
+        int32_t errorSum = -1, secondCode = -1;
+        const bool loaded = LoadGameListWithRetry(tree, source, errorSum, secondCode, [&] {
+            if (++pauses == c.countsBackAfterPause)
+                source.webCounts = true;
+        });
+        EXPECT_EQ(loaded, c.loaded) << c.what;
+        EXPECT_EQ(pauses, c.pauses) << c.what;
+        EXPECT_EQ(errorSum, c.sum) << c.what;
+        EXPECT_EQ(secondCode, 0) << c.what;
+        // A success leaves one tree, not one per attempt.
+        const Lines lines = view.Lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "  棋牌(15人)   "), c.loaded ? 1 : 0) << c.what;
+    }
 }
 
 TEST(GameListLoad, FailuresAddTheirTerms)

@@ -26,6 +26,7 @@
 
 #include "GdiObject.h"
 #include "Window.h"
+#include "hall/games/download/DownloadTableView.h"
 #include "room/table/core/GameTable.h"
 #include "room/table/core/HallLayout.h"
 #include "room/table/core/SeatSearch.h"
@@ -83,6 +84,9 @@ public:
     // Keeps the started upgrade agent's process; the one before is let go.
     BOOL SetUpgradeProcess(HANDLE process);
     void SitAfterDownload(int table, int seat);
+    // What the lobby's game download tells this view when the room asked
+    // for the game's installer.
+    IDownloadTableView& DownloadLink() { return m_downloadLink; }
 
     // The find-seat dialog's search: TRUE when a seat was found (and shown).
     BOOL FindFreeSeat(BOOL oneEmpty, BOOL twoEmpty, BOOL occupied, BOOL emptyTable);
@@ -134,6 +138,19 @@ protected:
     virtual UINT TrackSeatMenu(CSkinMenu& menu, POINT screenPoint);
 
 private:
+    // The view as the game download sees it.
+    class CDownloadLink : public IDownloadTableView
+    {
+    public:
+        explicit CDownloadLink(CTableView& view) : m_view(view) {}
+        HWND GetViewWindow() const override { return m_view.m_hWnd; }
+        void SetDownloadEvent(BOOL set) override { m_view.SetDownloadEvent(set); }
+        void SitAfterDownload(int table, int seat) override { m_view.SitAfterDownload(table, seat); }
+
+    private:
+        CTableView& m_view;
+    };
+
     struct stSeatPictures
     {
         CBitmap empty;
@@ -195,6 +212,7 @@ private:
 
     HANDLE m_hDownloadEvent = nullptr;
     HANDLE m_hUpgradeProcess = nullptr;
+    CDownloadLink m_downloadLink{*this};
 
     COLORREF m_clrName = RGB(255, 255, 255);
     COLORREF m_clrFrameLight;
