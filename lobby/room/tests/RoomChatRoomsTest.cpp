@@ -5,6 +5,7 @@
 // connected room that closes them all.
 #include "ChatRoomTestSupport.h"
 
+#include "hall/games/settings/GameSettingHosts.h"
 #include "room/dialogs/DialogsResource.h"
 #include "room/panels/HotKeyState.h"
 #include "room/session/RoomSession.h"
@@ -417,6 +418,50 @@ TEST_F(RoomChatRooms, PushToTalkAndVoiceActivitySendTheMicrophone)
         states.push_back(std::to_string(chatId) + " " + std::to_string(got.Byte()));
     }
     EXPECT_EQ((std::vector<std::string>{"61 1", "61 0", "61 1", "61 0"}), states);
+    hub->pSetting = nullptr;
+}
+
+// A chat room's game settings: the room hands the dialog its receiver of
+// the voice values, and after OK every voice panel takes the new
+// microphone mode at once.
+TEST_F(RoomChatRooms, GameSettingsReachTheVoicePanels)
+{
+    const int me = 7391;
+    CSetting setting;
+    setting.MicActiveType = 1;  // push-to-talk
+    hub->pSetting = &setting;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7392, "甲", 500}}));
+    script.Send(*Entered(63, "语音", 1, 7392, {7392, me}, {}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    CDlgRoom* room = Enter(me, script, ROOM_CHAT);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步") && room->FindChatPanel(63); }));
+    CDlgChatGroup* panel = room->FindChatPanel(63);
+    ASSERT_TRUE(panel->HasVoiceLink());
+    const auto panelText = [panel] {
+        CRichEditCtrlEx& text = panel->ChatText();
+        return text.GetTextRange(0, text.GetTextLength());
+    };
+    ASSERT_NE(std::string::npos, panelText().find("现在按住"));
+
+    const struct
+    {
+        BOOL answer;
+        bool voiceActivation;
+    } cases[] = {{FALSE, false}, {TRUE, true}};
+    for (const auto& c : cases) {
+        IGameSettingRoom* receiver = nullptr;
+        hub->answerGameSettings = [&](IGameSettingRoom* voice) {
+            receiver = voice;
+            setting.MicActiveType = 0;  // voice activation chosen in the dialog
+            return c.answer;
+        };
+        room->OpenSettings();
+        EXPECT_TRUE(receiver) << c.answer;
+        EXPECT_EQ(c.voiceActivation, panelText().find("现在说话即可拿麦") != std::string::npos) << c.answer;
+    }
+    hub->answerGameSettings = nullptr;
     hub->pSetting = nullptr;
 }
 
