@@ -5,11 +5,14 @@
 #include "RoomHubTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "RoomTestSupport.h"
+#include "hall/games/res/GamesResource.h"
+#include "hall/games/settings/GameSettingHosts.h"
 #include "hall/res/HallResource.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
@@ -345,9 +348,45 @@ TEST_F(MainWindowRooms, GameSettingsOfAChatRoomOpenOverTheRoom)
     CGameRegistry game("nosuchgame", 0);
     bool shown = false;
     ClickWhenShown("游戏设置 - 测试房间391", IDCANCEL, &shown);
-    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, &room, &game)) << "cancelled";
+    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, &room, &game, nullptr)) << "cancelled";
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, nullptr, &game));
+    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, nullptr, &game, nullptr));
+}
+
+// The voice values the dialog stores on a slider's release go on to the
+// room that asked for the dialog.
+TEST_F(MainWindowRooms, GameSettingsPassTheVoiceValuesToTheRoom)
+{
+    struct CVoiceRoom : IGameSettingRoom
+    {
+        void ApplyVoiceVolume(int panel) override { calls.push_back("volume " + std::to_string(panel)); }
+        void ApplyVoiceSensitivity(int panel) override { calls.push_back("sensitivity " + std::to_string(panel)); }
+        std::vector<std::string> calls;
+    } voice;
+    stRoomInfo& room = Room(392, ROOM_CHAT);
+    SetRoomText(room.szGameKey, "nosuchgame");
+    CGameRegistry game("nosuchgame", 0);
+    bool shown = false;
+    // Both sliders released, then Cancel, from inside the dialog's loop.
+    int looks = 200;
+    std::function<void()> look = [&] {
+        HWND dialog = ::FindWindowA(nullptr, "游戏设置 - 测试房间392");
+        if (!dialog) {
+            if (--looks > 0)
+                RunLater(30, look);
+            return;
+        }
+        shown = true;
+        for (int id : {IDC_SETTING_OUT_VOLUME, IDC_SETTING_SENSITIVITY}) {
+            NMHDR header = {::GetDlgItem(dialog, id), static_cast<UINT_PTR>(id), NM_RELEASEDCAPTURE};
+            ::SendMessageA(dialog, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+        }
+        ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    };
+    RunLater(30, look);
+    EXPECT_FALSE(m_main->OpenGameSettings(*m_main, &room, &game, &voice));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ((std::vector<std::string>{"volume -1", "sensitivity -1"}), voice.calls);
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ private:
 
 }  // namespace
 
-BOOL CViduDezoDlg::OpenGameSettings(HWND owner, stRoomInfo* room, CGameRegistry* game)
+BOOL CViduDezoDlg::OpenGameSettings(HWND owner, stRoomInfo* room, CGameRegistry* game, IGameSettingRoom* voice)
 {
     if (!room || !game)
         return FALSE;
     CLobbyGameSettingHost host(m_setting, m_hotKey);
-    CDlgGameSetting dialog(room->szName, game, nullptr, &host, owner);
+    CDlgGameSetting dialog(room->szName, game, voice, &host, owner);
     dialog.m_strGameName = room->szGameKey;
     if (dialog.DoModal() != IDOK)
         return FALSE;

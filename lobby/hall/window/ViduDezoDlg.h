@@ -123,7 +123,7 @@ public:
     CDlgHotKey* GetHotKeys() override;
     void OpenHallPage(const std::string& linkKey, const std::string& postBody) override;
     // RoomGameSettings.cpp
-    BOOL OpenGameSettings(HWND owner, stRoomInfo* room, CGameRegistry* game) override;
+    BOOL OpenGameSettings(HWND owner, stRoomInfo* room, CGameRegistry* game, IGameSettingRoom* voice) override;
     void DownloadRoomGame(stRoomInfo* room, IDownloadTableView* view, int table, int seat) override;
 
     // TRUE when no room's game client runs (also without rooms).

@@ -235,12 +235,19 @@ void CDlgMatchServer::ImportPlayers()
     FILE* file = _wfopen(WideFromLobby(path).c_str(), L"r");
     if (!file)
         return;
-    char buffer[1024];
-    while (std::fgets(buffer, sizeof buffer, file)) {
-        std::string line = buffer;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    // Whole lines, however long: a piece of a long line is no player.
+    std::string line;
+    for (int c = std::fgetc(file);; c = std::fgetc(file)) {
+        if (c != EOF && c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         AddPlayerLine(line);
+        line.clear();
+        if (c == EOF)
+            break;
     }
     std::fclose(file);
 }

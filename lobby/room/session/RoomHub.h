@@ -25,6 +25,7 @@ class CDlgRoom;
 class CGameRegistry;
 class CSetting;
 class IDownloadTableView;
+class IGameSettingRoom;
 struct stRoomInfo;
 
 // Addresses of a room's chat: the forum that the games rule names
@@ -76,8 +77,10 @@ public:
     // The window of the lobby's hot keys (the boss key), or null.
     virtual CDlgHotKey* GetHotKeys() { return nullptr; }
     // A chat room's game settings, modal over the owner: TRUE after OK,
-    // when the game record holds the new program and push-to-talk key.
-    virtual BOOL OpenGameSettings(HWND, stRoomInfo*, CGameRegistry*) { return FALSE; }
+    // when the game record holds the new program and push-to-talk key. The
+    // voice values the dialog stores on a slider's release go on to the
+    // room's chat-room panels through the last argument.
+    virtual BOOL OpenGameSettings(HWND, stRoomInfo*, CGameRegistry*, IGameSettingRoom*) { return FALSE; }
     // The hall page of a link key of the region file ("Vip", "Store"), with
     // a post body or none.
     virtual void OpenHallPage(const std::string&, const std::string&) {}

@@ -5,6 +5,7 @@
 // connected room that closes them all.
 #include "ChatRoomTestSupport.h"
 
+#include "hall/games/settings/GameSettingHosts.h"
 #include "room/dialogs/DialogsResource.h"
 #include "room/panels/HotKeyState.h"
 #include "room/session/RoomSession.h"
@@ -440,7 +441,7 @@ TEST_F(RoomChatRooms, GameSettingsConfirmedInAChatRoomApplyTheNewMicrophoneMode)
 
     // The player switches to push-to-talk in the game settings and presses OK.
     setting.MicActiveType = 1;
-    hub->gameSettingsAnswer = TRUE;
+    hub->answerGameSettings = [](IGameSettingRoom*) { return TRUE; };
     room->OpenSettings();
     ASSERT_TRUE(Saw("OpenGameSettings 测试房间"));
 
@@ -453,6 +454,7 @@ TEST_F(RoomChatRooms, GameSettingsConfirmedInAChatRoomApplyTheNewMicrophoneMode)
     EXPECT_EQ(1, taken.Byte());
     g_bTalkKeyDown = false;
     ASSERT_TRUE(PumpUntil([&] { return ReceivedPackages(me, RPK_MIC_STATE).size() == 2; }));
+    hub->answerGameSettings = nullptr;
     hub->pSetting = nullptr;
 }
 
@@ -484,6 +486,50 @@ TEST_F(RoomChatRooms, ARoomClosedWhileTheListsLimitMessageShowsGoesOnlyAfterTheD
     ASSERT_EQ(1u, messages.boxes.size());
     EXPECT_TRUE(keptInside);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); }));
+}
+
+// A chat room's game settings: the room hands the dialog its receiver of
+// the voice values, and after OK every voice panel takes the new
+// microphone mode at once.
+TEST_F(RoomChatRooms, GameSettingsReachTheVoicePanels)
+{
+    const int me = 7391;
+    CSetting setting;
+    setting.MicActiveType = 1;  // push-to-talk
+    hub->pSetting = &setting;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7392, "甲", 500}}));
+    script.Send(*Entered(63, "语音", 1, 7392, {7392, me}, {}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "第一步"));
+    CDlgRoom* room = Enter(me, script, ROOM_CHAT);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "第一步") && room->FindChatPanel(63); }));
+    CDlgChatGroup* panel = room->FindChatPanel(63);
+    ASSERT_TRUE(panel->HasVoiceLink());
+    const auto panelText = [panel] {
+        CRichEditCtrlEx& text = panel->ChatText();
+        return text.GetTextRange(0, text.GetTextLength());
+    };
+    ASSERT_NE(std::string::npos, panelText().find("现在按住"));
+
+    const struct
+    {
+        BOOL answer;
+        bool voiceActivation;
+    } cases[] = {{FALSE, false}, {TRUE, true}};
+    for (const auto& c : cases) {
+        IGameSettingRoom* receiver = nullptr;
+        hub->answerGameSettings = [&](IGameSettingRoom* voice) {
+            receiver = voice;
+            setting.MicActiveType = 0;  // voice activation chosen in the dialog
+            return c.answer;
+        };
+        room->OpenSettings();
+        EXPECT_TRUE(receiver) << c.answer;
+        EXPECT_EQ(c.voiceActivation, panelText().find("现在说话即可拿麦") != std::string::npos) << c.answer;
+    }
+    hub->answerGameSettings = nullptr;
+    hub->pSetting = nullptr;
 }
 
 TEST_F(RoomChatRooms, ClosingAllChatRoomsOfAConnectedRoomQuitsEachPanel)

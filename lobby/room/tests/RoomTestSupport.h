@@ -112,12 +112,14 @@ public:
     {
         events.push_back("OpenHallPage " + key + " " + post);
     }
-    BOOL OpenGameSettings(HWND, stRoomInfo* room, CGameRegistry*) override
+    BOOL OpenGameSettings(HWND, stRoomInfo* room, CGameRegistry*, IGameSettingRoom* voice) override
     {
         events.push_back(std::string("OpenGameSettings ") + (room ? room->szName : ""));
-        return gameSettingsAnswer;
+        return answerGameSettings ? answerGameSettings(voice) : FALSE;
     }
-    BOOL gameSettingsAnswer = FALSE;  // TRUE: the player pressed OK
+    // The game settings' answer (TRUE for OK), given the room's receiver of
+    // the voice values; Cancel when not set.
+    std::function<BOOL(IGameSettingRoom*)> answerGameSettings;
 
     // The installer downloads rooms asked for, with the view to tell.
     struct stGameDownload

@@ -3,6 +3,7 @@
 // room has none.
 #include "room/window/DlgRoom.h"
 
+#include "hall/games/settings/GameSettingHosts.h"
 #include "net/wire/CurrentUser.h"
 #include "room/dialogs/DlgPhraseSetting.h"
 #include "room/dialogs/DlgTableSetting.h"
@@ -12,12 +13,33 @@
 #include "store/TableCondition.h"
 #include "ui/skin/SkinConfig.h"
 
+namespace {
+
+// The game settings' voice values, passed on to the room's chat-room panels
+// as soon as the dialog stores them.
+class CRoomVoiceValues : public IGameSettingRoom
+{
+public:
+    explicit CRoomVoiceValues(CDlgRoom& room) : m_room(room) {}
+    void ApplyVoiceVolume(int panel) override { m_room.ApplyVoiceVolume(panel); }
+    void ApplyVoiceSensitivity(int panel) override { m_room.ApplyVoiceSensitivity(panel); }
+
+private:
+    CDlgRoom& m_room;
+};
+
+}  // namespace
+
 void CDlgRoom::OpenSettings()
 {
-    if (m_nRoomKind == ROOM_TABLES)
+    if (m_nRoomKind == ROOM_TABLES) {
         OpenTableSettings();
-    else if (m_nRoomKind == ROOM_CHAT && m_pHub && m_pHub->OpenGameSettings(m_hWnd, m_pRoomInfo, m_pGame))
-        ReapplyVoiceKeys();  // the push-to-talk key and the microphone mode may have changed
+        return;
+    }
+    CRoomVoiceValues voice(*this);
+    // The push-to-talk key and the microphone mode may have changed.
+    if (m_nRoomKind == ROOM_CHAT && m_pHub && m_pHub->OpenGameSettings(m_hWnd, m_pRoomInfo, m_pGame, &voice))
+        ReapplyVoiceKeys();
 }
 
 void CDlgRoom::OpenTableSettings()

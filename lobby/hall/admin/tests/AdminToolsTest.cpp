@@ -459,6 +459,26 @@ TEST_F(MatchServerTest, ImportAddsEachLineOfTheFileOnce)
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
 }
 
+// A line longer than any reading buffer is still one player line, cut at
+// its 255 bytes; no piece of it becomes a player of its own.
+TEST_F(MatchServerTest, ImportTakesALongLineAsOnePlayer)
+{
+    AnsweredMatchDialog* dialog = OpenMatchDialog(*m_main, nullptr);
+    ASSERT_TRUE(dialog);
+    const HWND window = *dialog;
+    const std::string file = GetAppFolder() + "long-lines.txt";
+    FILE* out = _wfopen(WideFromLobby(file).c_str(), L"wb");
+    ASSERT_TRUE(out);
+    std::fputs(("erin,2,5," + std::string(3000, 'x') + "\r\nfrank\r\n").c_str(), out);
+    std::fclose(out);
+    dialog->importFile = file;
+    dialog->SendMessage(WM_COMMAND, IDC_MATCH_IMPORT);
+    EXPECT_EQ((std::vector<std::string>{"alice,3,1", "bob,,", "erin,2,5", "frank,,"}),
+              ListRows(window, IDC_MATCH_PLAYERS));
+    ::DeleteFileW(WideFromLobby(file).c_str());
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+}
+
 TEST_F(MatchServerTest, PlayerLinesAndSavedResults)
 {
     AnsweredMatchDialog* dialog = OpenMatchDialog(*m_main, m_main.get());
