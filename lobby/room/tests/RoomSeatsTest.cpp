@@ -219,9 +219,19 @@ TEST_F(RoomSeats, TheFindSeatDialogHidesWithOtherTabsAndGoesWithTheRoom)
     room->OpenFindSeat();
     EXPECT_EQ(dialog, FindSeatWindow(room));
     EXPECT_TRUE(::IsWindowVisible(dialog));
+    // Another tab hides it (twice: every other room's tab tells it too);
+    // its own tab brings it back.
+    room->ShowRoomDialogs(FALSE);
     room->ShowRoomDialogs(FALSE);
     EXPECT_FALSE(::IsWindowVisible(dialog));
     room->ShowRoomDialogs(TRUE);
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    // One the user hid stays hidden when its tab comes back.
+    ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    room->ShowRoomDialogs(FALSE);
+    room->ShowRoomDialogs(TRUE);
+    EXPECT_FALSE(::IsWindowVisible(dialog));
+    room->OpenFindSeat();
     EXPECT_TRUE(::IsWindowVisible(dialog));
 
     // Quit ends it; the next open makes a new one, which the room's end takes.

@@ -30,6 +30,9 @@ public:
     // a room.
     void SetRoom(CDlgRoom* room) { m_pRoom = room; }
     int GetSeatKind() const { return m_nKind; }
+    // Goes with its room's tab: hidden with the tab, and back with it only
+    // when the tab took it away (one the user hid stays hidden).
+    void ShowWithRoomTab(BOOL tabShown);
 
 protected:
     BOOL OnInitDialog() override;
@@ -51,4 +54,5 @@ private:
     std::array<CSkinButton, 4> m_buttons;  // search, sit down, stand up, quit
     int m_nKind = SEAT_ONE_EMPTY;
     CDlgRoom* m_pRoom = nullptr;
+    BOOL m_bHiddenWithTab = FALSE;
 };

@@ -104,6 +104,6 @@ void CDlgRoom::DestroyFindSeat()
 void CDlgRoom::ShowRoomDialogs(BOOL shown)
 {
     if (m_pFindSeat && m_pFindSeat->m_hWnd)
-        m_pFindSeat->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+        m_pFindSeat->ShowWithRoomTab(shown);
     ShowCoinExchangeWithTab(shown);
 }
