@@ -16,6 +16,7 @@
 #include "hall/res/HallResource.h"
 #include "hall/tree/TinyTreeFile.h"
 #include "hall/tree/TreeTexts.h"
+#include "hallfiles/HallFileRefresh.h"
 #include "net/http/HttpFetch.h"
 #include "net/util/UserMessage.h"
 #include "store/GameRegistry.h"
@@ -369,6 +370,24 @@ TEST_F(GameTreePanel, ATableRoomRefreshesItsGamesHallFilesThenOpens)
     EXPECT_EQ(owner.opened, (std::vector<int>{1001, 1002}));
     EXPECT_FALSE(FileExists(GameFolder("xiangqi") + "LumoGame.exe"));
     EXPECT_EQ(owner.setting.GetLastRoom("xiangqi"), 1002);
+}
+
+TEST_F(GameTreePanel, AGameKeyThatNamesNoFolderRefreshesNothing)
+{
+    // A web server reads "hallconfig//upgrade.xml" as "hallconfig/upgrade.xml":
+    // without the key check its files would land in "\vidudezo\" of the drive.
+    ::CreateDirectoryA((WebRoot() + "\\hallconfig").c_str(), nullptr);
+    WriteFile(WebRoot() + "\\hallconfig\\upgrade.xml", "<versions hallconfig=\"s9\"><version ID=\"9\"/></versions>");
+    for (const char* key : {"", "..", "a\\b"}) {
+        CGameRegistry game(key, 0);
+        const size_t before = Requests().size();
+        RefreshHallFiles(WebBase(), key, game);
+        const std::vector<std::string> now = Requests();
+        EXPECT_TRUE(std::none_of(now.begin() + static_cast<std::ptrdiff_t>(before), now.end(),
+                                 [](const std::string& line) { return line.find("/hallconfig/") != std::string::npos; }))
+            << "key \"" << key << "\"";
+    }
+    ::DeleteFileA((WebRoot() + "\\hallconfig\\upgrade.xml").c_str());
 }
 
 TEST_F(GameTreePanel, WeiqiStartsItsClientWithTheLogin)

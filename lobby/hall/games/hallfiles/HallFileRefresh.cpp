@@ -13,6 +13,7 @@
 #include "net/http/HttpFetch.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
+#include "store/ComponentRules.h"
 #include "store/GameRegistry.h"
 
 namespace {
@@ -48,6 +49,10 @@ bool DownloadXmlToCache(TiXmlDocument& document, const std::string& url)
 
 void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CGameRegistry& game)
 {
+    // The key names the server folder and the game's own folder: a room
+    // without one (or with anything else) has no hall files to refresh.
+    if (!IsPlainComponentName(gameKey))
+        return;
     const std::string remote = webBase + "hallconfig/" + gameKey + "/";
     TiXmlDocument serverList;
     if (!DownloadXmlToCache(serverList, remote + "upgrade.xml"))

@@ -15,5 +15,6 @@ class TiXmlDocument;
 bool DownloadXmlToCache(TiXmlDocument& document, const std::string& url);
 
 // The refresh for the game; the server's highest version becomes the
-// record's latest version.
+// record's latest version. Nothing for a key that is no plain component
+// name (a room without a game key among them).
 void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CGameRegistry& game);
