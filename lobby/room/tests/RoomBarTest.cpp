@@ -76,6 +76,8 @@ TEST_F(RoomBar, TheSkinPlacesTheButtonsAndThePathShowsWhereItFits)
     room->MoveWindow(0, 0, 330 + 23 + 5 * 60 + 8 * 19 + 1, 600);
     EXPECT_TRUE(bar->IsTextShown());
 
+    // The hub as large as the room, so the picture shows all of it.
+    hub->SetWindowPos(nullptr, 0, 0, 1002, 602, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     room->MoveWindow(0, 0, 1000, 600);
     hub->ShowWindow(SW_SHOW);
     PumpMessages(200);
