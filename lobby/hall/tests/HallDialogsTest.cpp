@@ -181,14 +181,7 @@ public:
 
 TEST_F(MmoHintTest, TheLinkOpensTheProfilePageOfTheRemoteConfiguration)
 {
-    ASSERT_TRUE(LoadRichEditLibrary());
-    m_app = std::make_unique<CViduDezoApp>();
-    m_main = std::make_unique<AccountBaseMainWindow>();
-    m_app->m_pMainWnd = m_main.get();
-    ASSERT_TRUE(m_main->Create());
-    PumpMessages(200);
-    if (m_main->LoginDialog())
-        m_main->LoginDialog()->DestroyWindow();
+    OpenMainWindow<AccountBaseMainWindow>();
     g_CurrentUser.nUserId = kUser;
     g_CurrentUser.nAntiAddiction = 1;
     std::string link;
