@@ -6,7 +6,6 @@
 #include "net/wire/CurrentUser.h"
 #include "net/util/FileUtil.h"
 #include "hall/res/HallResource.h"
-#include "hall/pages/PortalHostFile.h"
 
 namespace {
 
@@ -15,7 +14,10 @@ constexpr char kKey[] = "Enthralment";
 
 } // namespace
 
-CDlgMmoHint::CDlgMmoHint(HWND parent) : CSkinDialog(IDD_MMO_HINT, parent) {}
+CDlgMmoHint::CDlgMmoHint(HWND parent, const std::string& profilePage)
+    : CSkinDialog(IDD_MMO_HINT, parent), m_strProfilePage(profilePage)
+{
+}
 
 std::string CDlgMmoHint::HintFilePath(int userId)
 {
@@ -45,7 +47,7 @@ BOOL CDlgMmoHint::OnInitDialog()
     m_profileLink.SetLinkCursor(::LoadCursorA(CApplication::GetInstance(), MAKEINTRESOURCEA(IDC_LINK_HAND)));
     m_profileLink.SetNotify(TRUE);
     m_profileLink.SetUnderline(TRUE);
-    m_profileLink.SetUrl(ProfilePageAddress(PortalHosts()));
+    m_profileLink.SetUrl(m_strProfilePage);
     return TRUE;
 }
 

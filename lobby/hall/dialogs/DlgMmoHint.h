@@ -13,7 +13,8 @@
 class CDlgMmoHint : public CSkinDialog
 {
 public:
-    explicit CDlgMmoHint(HWND parent);
+    // The link opens the profile page given (the remote configuration's).
+    CDlgMmoHint(HWND parent, const std::string& profilePage);
 
     // TRUE when the user asked not to be told again; FALSE without the
     // anti-addiction flag.
@@ -26,6 +27,7 @@ protected:
     void OnPaint() override;
 
 private:
+    std::string m_strProfilePage;
     CSkinButton m_btnOk;
     CHyperLink m_profileLink;
 };

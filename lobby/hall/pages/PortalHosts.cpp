@@ -27,7 +27,12 @@ std::string DefaultRegionLink(const std::string& key, const stPortalHosts& hosts
 
 std::string ProfilePageAddress(const stPortalHosts& hosts)
 {
-    return "http://" + hosts.account + "/baseMessageP.do";
+    return ProfilePageOn(hosts.account);
+}
+
+std::string ProfilePageOn(const std::string& accountPageBase)
+{
+    return "http://" + accountPageBase + "/baseMessageP.do";
 }
 
 std::string AgreementPageAddress(const stPortalHosts& hosts)

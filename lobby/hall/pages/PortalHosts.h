@@ -37,3 +37,7 @@ std::string GameIntroBase(const stPortalHosts& hosts);
 
 // The anti-addiction profile page on the account host.
 std::string ProfilePageAddress(const stPortalHosts& hosts);
+
+// The profile page on an account page base (the remote configuration's
+// host, without a trailing "/").
+std::string ProfilePageOn(const std::string& accountPageBase);

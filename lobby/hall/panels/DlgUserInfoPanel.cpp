@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "DeviceContext.h"
+#include "hall/pages/PortalHosts.h"
 #include "hall/res/HallResource.h"
 #include "hall/web/DlgWebBrowser.h"
 #include "net/util/FileUtil.h"
@@ -230,7 +231,7 @@ BOOL CDlgUserInfoPanel::OnCommand(UINT code, UINT id, HWND control)
     case IDC_PANEL_COLLAPSE: SetExpanded(FALSE); return TRUE;
     case IDC_PANEL_PROFILE:
         if (m_pOwner)
-            m_pOwner->ShowHallPage("http://" + m_pOwner->GetAccountPageBase() + "/baseMessageP.do", FALSE, "");
+            m_pOwner->ShowHallPage(ProfilePageOn(m_pOwner->GetAccountPageBase()), FALSE, "");
         return TRUE;
     case IDC_PANEL_AVATAR:
         if (m_pOwner)

@@ -10,6 +10,7 @@
 #include "hall/res/HallResource.h"
 #include "hall/pages/PortalHosts.h"
 #include "hall/pages/RegionFile.h"
+#include "ui/controls/HyperLink.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(MmoHintTest, TheBoxWritesOnlyWithTheFlag)
     g_CurrentUser.nUserId = kUser;  // the application starts without a user
     for (int flag : {0, 1}) {
         g_CurrentUser.nAntiAddiction = flag;
-        CDlgMmoHint hint(*m_main);
+        CDlgMmoHint hint(*m_main, ProfilePageOn("my.portal.test"));
         RunLater(300, [flag] {
             HWND dialog = ::GetActiveWindow();
             ::CheckDlgButton(dialog, IDC_MMO_NEVER_AGAIN, BST_CHECKED);
@@ -169,6 +170,29 @@ TEST_F(MmoHintTest, TheBoxWritesOnlyWithTheFlag)
         EXPECT_EQ(flag == 1, ::GetFileAttributesA(m_file.c_str()) != INVALID_FILE_ATTRIBUTES) << flag;
     }
     EXPECT_TRUE(CDlgMmoHint::IsHintOff(kUser));
+}
+
+// A main window whose remote configuration names an account page base.
+class AccountBaseMainWindow : public CViduDezoDlg
+{
+public:
+    std::string GetAccountPageBase() const override { return "my.portal.test"; }
+};
+
+TEST_F(MmoHintTest, TheLinkOpensTheProfilePageOfTheRemoteConfiguration)
+{
+    OpenMainWindow<AccountBaseMainWindow>();
+    g_CurrentUser.nUserId = kUser;
+    g_CurrentUser.nAntiAddiction = 1;
+    std::string link;
+    RunLater(300, [&link] {
+        HWND dialog = ::GetActiveWindow();
+        if (const auto* shown = dynamic_cast<CHyperLink*>(CWindow::FromHandle(::GetDlgItem(dialog, IDC_MMO_PROFILE_LINK))))
+            link = shown->GetUrl();
+        ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    m_main->ShowAntiAddictionHint();
+    EXPECT_EQ("http://my.portal.test/baseMessageP.do", link);
 }
 
 } // namespace

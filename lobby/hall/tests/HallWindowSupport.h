@@ -60,13 +60,15 @@ class MainWindowTest : public HallRegistryTest
 {
 protected:
     // The main window as a lobby without saved logins opens it; the login
-    // dialog it shows at once is closed unless asked for.
+    // dialog it shows at once is closed unless asked for. A test may open a
+    // window class of its own.
+    template <class MainWindow = CViduDezoDlg>
     void OpenMainWindow(bool keepLoginDialog = false)
     {
         ASSERT_TRUE(LoadRichEditLibrary());  // as the application does before
         ::DeleteFileA((GetAppFolder() + "logInfo.xml").c_str());
         m_app = std::make_unique<CViduDezoApp>();
-        m_main = std::make_unique<CViduDezoDlg>();
+        m_main = std::make_unique<MainWindow>();
         m_app->m_pMainWnd = m_main.get();
         ASSERT_TRUE(m_main->Create());
         PumpMessages(200);

@@ -4,6 +4,7 @@
 #include "hall/window/ViduDezoDlg.h"
 
 #include "hall/dialogs/DlgMmoHint.h"
+#include "hall/pages/PortalHosts.h"
 #include "hall/start/ViduDezoApp.h"
 #include "hall/tree/TreeLookups.h"
 #include "net/wire/CurrentUser.h"
@@ -66,7 +67,7 @@ bool CViduDezoDlg::IsAntiAddictionHintDue() const
 
 void CViduDezoDlg::ShowAntiAddictionHint()
 {
-    CDlgMmoHint hint(m_hWnd);
+    CDlgMmoHint hint(m_hWnd, ProfilePageOn(GetAccountPageBase()));
     hint.DoModal();
 }
 
