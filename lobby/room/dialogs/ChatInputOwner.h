@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 class CSkinConfig;
@@ -25,4 +26,7 @@ public:
     virtual void OpenPhraseMenu() = 0;
     // The room's first skin configuration, or null.
     virtual CSkinConfig* GetChatSkin() = 0;
+    // Runs a modal step of the bar (its length message): a room closed
+    // meanwhile deletes the bar only after the step has returned.
+    virtual void KeepOpenDuring(const std::function<void()>& modalStep) { modalStep(); }
 };

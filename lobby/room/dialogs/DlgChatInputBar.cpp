@@ -214,8 +214,14 @@ void CDlgChatInputBar::OnInputChanged()
     m_edit.SetWindowText(CutLobbyText(text, kChatLineLimit));
     const long end = m_edit.GetTextLength();
     m_edit.SetSel(end, end);
-    SkinMessageBoxId("键入的消息字数限制是" + std::to_string(kChatLineLimit) + "字符！", IDS_PRODUCT_TITLE, m_hWnd,
-                     MB_OK, 0);
+    const auto warn = [this] {
+        SkinMessageBoxId("键入的消息字数限制是" + std::to_string(kChatLineLimit) + "字符！", IDS_PRODUCT_TITLE,
+                         m_hWnd, MB_OK, 0);
+    };
+    if (m_pRoom)
+        m_pRoom->KeepOpenDuring(warn);
+    else
+        warn();
 }
 
 void CDlgChatInputBar::Send()

@@ -135,7 +135,8 @@ void CDlgVoiceGroupList::SelectRow(int chatRoomId)
 LRESULT CDlgVoiceGroupList::OnNotify(NMHDR* header)
 {
     if (header->idFrom == IDC_VOICE_GROUP_LIST && header->code == NM_DBLCLK) {
-        OnDblClk(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
+        m_pRoom->KeepOpenDuring([this, row] { OnDblClk(row); });
         return 0;
     }
     return CDialog::OnNotify(header);

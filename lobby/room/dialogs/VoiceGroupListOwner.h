@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "room/panels/RoomPanelOwner.h"
@@ -24,4 +25,7 @@ public:
     virtual bool CheckChatRoomLimit() = 0;
     // Asks the room server to let the user into the chat room.
     virtual void SendJoinGroup(int chatRoomId, const std::string& password) = 0;
+    // Runs the list's double click, whose messages are modal: a room closed
+    // meanwhile deletes the list only after the click has returned.
+    virtual void KeepOpenDuring(const std::function<void()>& modalStep) { modalStep(); }
 };

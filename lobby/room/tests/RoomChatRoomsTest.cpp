@@ -6,9 +6,12 @@
 #include "ChatRoomTestSupport.h"
 
 #include "hall/games/settings/GameSettingHosts.h"
+#include "room/dialogs/ChatBarActions.h"
 #include "room/dialogs/DialogsResource.h"
+#include "room/dialogs/DlgChatInputBar.h"
 #include "room/panels/HotKeyState.h"
 #include "room/session/RoomSession.h"
+#include "store/GameRegistry.h"
 #include "store/Setting.h"
 #include "ui/dialogs/SmallDialogResource.h"
 #include "ui/tabs/TabCore.h"
@@ -486,6 +489,80 @@ TEST_F(RoomChatRooms, ARoomClosedWhileTheListsLimitMessageShowsGoesOnlyAfterTheD
     ASSERT_EQ(1u, messages.boxes.size());
     EXPECT_TRUE(keptInside);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); }));
+}
+
+namespace {
+
+// What the phrase menu's tracker does while the menu is open.
+std::function<void()> g_whilePhraseMenuOpen;
+
+}  // namespace
+
+TEST_F(RoomChatRooms, ARoomClosedUnderAModalStepOfItsOwnWindowsGoesOnlyAfterTheStep)
+{
+    CGameRegistry game("nosuchgame", 0);
+    hub->pGame = &game;
+    hub->pSceneSkin = &scene;
+    SetPhraseMenuTracker([](HMENU, POINT, HWND) -> UINT {
+        g_whilePhraseMenuOpen();
+        return 0;
+    });
+    const struct {
+        int me;
+        const char* step;
+        std::function<void(CDlgRoom*)> run;
+    } cases[] = {
+        {7381, "the phrase menu",
+         [](CDlgRoom* room) {
+             room->GetChatInputBar()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHAT_PHRASES, BN_CLICKED), 0);
+         }},
+        {7382, "the input bar's length message",
+         [](CDlgRoom* room) { room->GetChatInputBar()->Edit().ReplaceSel(std::string(200, 'a'), TRUE); }},
+        {7383, "the voice group list's second voice chat room message",
+         [this](CDlgRoom* room) { DoubleClickRow(List(room), List(room).FindRow(95)); }},
+        {7384, "the game settings of a chat room whose program is missing",
+         [](CDlgRoom* room) { room->StartOrActivateGame(); }},
+    };
+    for (const auto& c : cases) {
+        RoomScript script;
+        script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{c.me, "我", 1000}, {7389, "管理员", 500}}));
+        script.Send(*RowList({{95, "语音二群", 7389, 2, 1, 0}}));
+        script.Send(*Entered(96, "语音一群", 1, 7389, {7389, c.me}, {}));
+        script.Send(*TextPackage(RPK_NOTICE_CHAT, "就绪"));
+        CDlgRoom* room = Enter(c.me, script, ROOM_CHAT);
+        ASSERT_TRUE(room);
+        ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "就绪"); }));
+
+        // The server closes the room while the step waits for the player.
+        const HWND roomWindow = room->m_hWnd;
+        const int roomId = room->GetRoomId();
+        bool closedInside = false, keptInside = false;
+        const std::function<void()> close = [&] {
+            if (closedInside)
+                return;
+            hub->CloseRoom(roomId, TRUE);
+            closedInside = true;
+            keptInside = ::IsWindow(roomWindow) != FALSE;
+        };
+        g_whilePhraseMenuOpen = close;
+        messages.answer = [&](const stShownBox&) -> INT_PTR {
+            close();
+            return IDOK;
+        };
+        hub->answerGameSettings = [&](IGameSettingRoom*) {
+            close();
+            return FALSE;
+        };
+        c.run(room);
+        messages.answer = nullptr;
+        hub->answerGameSettings = nullptr;
+        ASSERT_TRUE(closedInside) << c.step;
+        EXPECT_TRUE(keptInside) << c.step;
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); })) << c.step;
+    }
+    SetPhraseMenuTracker(nullptr);
+    g_whilePhraseMenuOpen = nullptr;
+    hub->pGame = nullptr;
 }
 
 // A chat room's game settings: the room hands the dialog its receiver of

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -240,6 +241,10 @@ public:
     void OpenFacePicker(const RECT& button) override;
     void OpenPhraseMenu() override;
     CSkinConfig* GetChatSkin() override { return m_pSkin; }
+    // A modal step of one of the room's own windows (the bar's length
+    // message, the voice group list's double click): a room closed meanwhile
+    // is deleted only after the step has returned.
+    void KeepOpenDuring(const std::function<void()>& modalStep) override;
     // A command of the phrase menu, 9800 + the phrase's number.
     void OnPhraseCommand(UINT command);
     CDlgChatInputBar* GetChatInputBar() const { return m_pInputBar.get(); }

@@ -23,8 +23,9 @@ HWND CDlgRoom::GetChatInputBarWindow() const
     return m_pInputBar ? m_pInputBar->m_hWnd : nullptr;
 }
 
-// The choosers are modal: a room closed meanwhile (a lost connection, the
-// server's close) is deleted only after they return to the bar.
+// The choosers and the phrase menu are modal: a room closed meanwhile (a
+// lost connection, the server's close) is deleted only after they return to
+// the bar.
 void CDlgRoom::OpenFontChooser(const RECT& button)
 {
     CHandlerScope scope(*this);
@@ -42,7 +43,14 @@ void CDlgRoom::OpenFacePicker(const RECT& button)
 
 void CDlgRoom::OpenPhraseMenu()
 {
+    CHandlerScope scope(*this);
     ShowPhraseMenu(m_hWnd, m_pHub ? m_pHub->GetOwnerWindow() : m_hWnd, m_pSkin);
+}
+
+void CDlgRoom::KeepOpenDuring(const std::function<void()>& modalStep)
+{
+    CHandlerScope scope(*this);
+    modalStep();
 }
 
 void CDlgRoom::OnPhraseCommand(UINT command)

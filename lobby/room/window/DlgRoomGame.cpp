@@ -138,6 +138,9 @@ void CDlgRoom::StartGame(int userId, int state)
 
 BOOL CDlgRoom::StartOrActivateGame()
 {
+    // Its message and the game settings are modal, and the table view asks
+    // from its own click: a room closed meanwhile goes after the return.
+    CHandlerScope scope(*this);
     if (m_nRoomKind == ROOM_TABLES) {
         if (IsGameRunning())
             return m_pSession ? m_pSession->SendBringToFront() : FALSE;

@@ -28,6 +28,11 @@ bool CRoomVoiceListOwner::CheckChatRoomLimit()
     return m_room.CheckChatRoomLimit() != FALSE;
 }
 
+void CRoomVoiceListOwner::KeepOpenDuring(const std::function<void()>& modalStep)
+{
+    m_room.KeepOpenDuring(modalStep);
+}
+
 void CRoomVoiceListOwner::SendJoinGroup(int chatRoomId, const std::string& password)
 {
     if (CRoomSession* session = m_room.GetSession())

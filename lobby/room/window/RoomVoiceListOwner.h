@@ -18,6 +18,7 @@ public:
     void SelectChatRoom(int chatRoomId) override;
     bool CheckChatRoomLimit() override;
     void SendJoinGroup(int chatRoomId, const std::string& password) override;
+    void KeepOpenDuring(const std::function<void()>& modalStep) override;
 
 private:
     CDlgRoom& m_room;
