@@ -92,6 +92,30 @@ TEST_F(RoomSeats, NothingIsAskedWhileTheGameIsNotReady)
     EXPECT_TRUE(SitRequests(me).empty());
 }
 
+// The server closes the room while the upgrade question of a seat click
+// waits for the player: the room and its view go only after the click.
+TEST_F(RoomSeats, ARoomClosedUnderASeatsQuestionGoesOnlyAfterTheClick)
+{
+    const int me = 4416;
+    CDlgRoom* room = EnterSeated(me, {{me, "我"}}, {});
+    ASSERT_TRUE(room);
+    m_game->SetLatestVersion(2);
+    const HWND roomWindow = room->m_hWnd;
+    const int roomId = room->GetRoomId();
+    bool keptInside = false;
+    messages.answer = [&](const stShownBox&) -> INT_PTR {
+        hub->CloseRoom(roomId, TRUE);
+        keptInside = ::IsWindow(roomWindow) != FALSE;
+        return IDNO;
+    };
+    ClickSeatLater(room, 1, 2);
+    messages.answer = nullptr;
+    EXPECT_EQ(std::vector<std::string>{"该游戏已有新的版本,是否升级当前版本?"}, messages.Texts());
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); }));
+    EXPECT_TRUE(SitRequests(me).empty());
+}
+
 TEST_F(RoomSeats, AGameNotInstalledIsDownloadedThenTheViewSits)
 {
     const int me = 4415;

@@ -242,8 +242,9 @@ public:
     void OpenPhraseMenu() override;
     CSkinConfig* GetChatSkin() override { return m_pSkin; }
     // A modal step of one of the room's own windows (the bar's length
-    // message, the voice group list's double click): a room closed meanwhile
-    // is deleted only after the step has returned.
+    // message, the voice group list's double click, the table view's seat
+    // questions and menu): a room closed meanwhile is deleted only after the
+    // step has returned.
     void KeepOpenDuring(const std::function<void()>& modalStep) override;
     // A command of the phrase menu, 9800 + the phrase's number.
     void OnPhraseCommand(UINT command);

@@ -171,6 +171,7 @@ private:
     int32_t LoginUserId() const;
     stSeatedUser LoginSeat();
     void ShowSeatMenu(const stSeatHit& hit, POINT point);
+    void SitIfReady(int table, int seat, const std::string& password);
     void ShowMessage(const std::string& text, HWND owner, int seconds);
     bool LoadSeatPicture(const std::string& name, CBitmap& bitmap, int& width, int& height) const;
 

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "room/users/RoomUser.h"
@@ -34,6 +35,10 @@ public:
     // Downloads and installs the game; the lobby keeps the view's download
     // event set meanwhile and calls SitAfterDownload when it has finished.
     virtual void DownloadAndInstall(int table, int seat) = 0;
+    // Runs a step of the view that waits for the player (the upgrade and
+    // stake questions, the seat menu): a room closed meanwhile deletes the
+    // view only after the step has returned.
+    virtual void KeepOpenDuring(const std::function<void()>& modalStep) { modalStep(); }
 
     // The user of the seat menu becomes the room's selected user.
     virtual void SelectUser(uint32_t userId) = 0;

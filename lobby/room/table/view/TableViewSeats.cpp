@@ -81,7 +81,13 @@ BOOL CTableView::CheckGameReady(int table, int seat)
 
 void CTableView::RequestSit(int table, int seat, const std::string& password)
 {
-    if (!m_pRoom || IsGameBusy() || !CheckGameReady(table, seat))
+    if (m_pRoom)
+        m_pRoom->KeepOpenDuring([&] { SitIfReady(table, seat, password); });
+}
+
+void CTableView::SitIfReady(int table, int seat, const std::string& password)
+{
+    if (IsGameBusy() || !CheckGameReady(table, seat))
         return;
     const FindSeatedUser findUser = [this](int32_t user, stSeatedUser& facts) {
         const stRoomUser* record = user > 0 ? m_pRoom->FindRoomUser(static_cast<uint32_t>(user)) : nullptr;
@@ -192,8 +198,8 @@ void CTableView::OnRButtonUp(POINT point)
 {
     ::SetFocus(m_hWnd);
     const stSeatHit hit = HitTest(point);
-    if (hit.nCode >= 0)
-        ShowSeatMenu(hit, point);
+    if (hit.nCode >= 0 && m_pRoom)
+        m_pRoom->KeepOpenDuring([&] { ShowSeatMenu(hit, point); });
 }
 
 void CTableView::ShowSeatMenu(const stSeatHit& hit, POINT point)
