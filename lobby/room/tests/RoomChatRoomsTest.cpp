@@ -476,19 +476,16 @@ TEST_F(RoomChatRooms, ARoomClosedWhileTheListsLimitMessageShowsGoesOnlyAfterTheD
     ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "就绪"); }));
 
     // The server closes the room while the limit message shows.
-    const HWND roomWindow = room->m_hWnd;
-    const int roomId = room->GetRoomId();
-    bool keptInside = false;
+    stCloseInside close{room->m_hWnd, room->GetRoomId()};
     messages.answer = [&](const stShownBox&) -> INT_PTR {
-        hub->CloseRoom(roomId, TRUE);
-        keptInside = ::IsWindow(roomWindow) != FALSE;
+        CloseInside(close);
         return IDOK;
     };
     DoubleClickRow(List(room), List(room).FindRow(94));
     messages.answer = nullptr;
     ASSERT_EQ(1u, messages.boxes.size());
-    EXPECT_TRUE(keptInside);
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); }));
+    EXPECT_TRUE(close.keptInside);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(close.window); }));
 }
 
 namespace {
@@ -534,31 +531,22 @@ TEST_F(RoomChatRooms, ARoomClosedUnderAModalStepOfItsOwnWindowsGoesOnlyAfterTheS
         ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "就绪"); }));
 
         // The server closes the room while the step waits for the player.
-        const HWND roomWindow = room->m_hWnd;
-        const int roomId = room->GetRoomId();
-        bool closedInside = false, keptInside = false;
-        const std::function<void()> close = [&] {
-            if (closedInside)
-                return;
-            hub->CloseRoom(roomId, TRUE);
-            closedInside = true;
-            keptInside = ::IsWindow(roomWindow) != FALSE;
-        };
-        g_whilePhraseMenuOpen = close;
+        stCloseInside close{room->m_hWnd, room->GetRoomId()};
+        g_whilePhraseMenuOpen = [&] { CloseInside(close); };
         messages.answer = [&](const stShownBox&) -> INT_PTR {
-            close();
+            CloseInside(close);
             return IDOK;
         };
         hub->answerGameSettings = [&](IGameSettingRoom*) {
-            close();
+            CloseInside(close);
             return FALSE;
         };
         c.run(room);
         messages.answer = nullptr;
         hub->answerGameSettings = nullptr;
-        ASSERT_TRUE(closedInside) << c.step;
-        EXPECT_TRUE(keptInside) << c.step;
-        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); })) << c.step;
+        ASSERT_TRUE(close.closed) << c.step;
+        EXPECT_TRUE(close.keptInside) << c.step;
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(close.window); })) << c.step;
     }
     SetPhraseMenuTracker(nullptr);
     g_whilePhraseMenuOpen = nullptr;

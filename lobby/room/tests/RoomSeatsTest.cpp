@@ -100,19 +100,16 @@ TEST_F(RoomSeats, ARoomClosedUnderASeatsQuestionGoesOnlyAfterTheClick)
     CDlgRoom* room = EnterSeated(me, {{me, "我"}}, {});
     ASSERT_TRUE(room);
     m_game->SetLatestVersion(2);
-    const HWND roomWindow = room->m_hWnd;
-    const int roomId = room->GetRoomId();
-    bool keptInside = false;
+    stCloseInside close{room->m_hWnd, room->GetRoomId()};
     messages.answer = [&](const stShownBox&) -> INT_PTR {
-        hub->CloseRoom(roomId, TRUE);
-        keptInside = ::IsWindow(roomWindow) != FALSE;
+        CloseInside(close);
         return IDNO;
     };
     ClickSeatLater(room, 1, 2);
     messages.answer = nullptr;
     EXPECT_EQ(std::vector<std::string>{"该游戏已有新的版本,是否升级当前版本?"}, messages.Texts());
-    EXPECT_TRUE(keptInside);
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(roomWindow); }));
+    EXPECT_TRUE(close.keptInside);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(close.window); }));
     EXPECT_TRUE(SitRequests(me).empty());
 }
 

@@ -103,6 +103,25 @@ protected:
         return std::vector<std::string>(first, hub->events.end());
     }
 
+    // The server's close of the room, done once from inside one of the
+    // room's modal steps; keptInside tells whether the room's window still
+    // stood right after it (the room must go only once the step returns).
+    struct stCloseInside
+    {
+        HWND window = nullptr;
+        int roomId = 0;
+        bool closed = false;
+        bool keptInside = false;
+    };
+    void CloseInside(stCloseInside& close)
+    {
+        if (close.closed)
+            return;
+        hub->CloseRoom(close.roomId, TRUE);
+        close.closed = true;
+        close.keptInside = ::IsWindow(close.window) != FALSE;
+    }
+
     std::unique_ptr<FakeHub> hub = std::make_unique<FakeHub>();
     RoomMessages messages;
     CSkinConfig scene{TRUE};
