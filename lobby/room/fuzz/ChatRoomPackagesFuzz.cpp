@@ -79,14 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 1 << 20)
         return 0;
-    std::vector<uint8_t> bytes = ReceivedBody(data, size);
-    const auto length = static_cast<uint32_t>(bytes.size());
-    CPackage package(bytes.data());
-    try {
-        Read(data[0], package);
-    } catch (const char*) {
-        // A package too short for its fields: dropped by the room.
-    }
-    Require(package.GetPosition() <= length);
+    ReadReceivedPackage(data, size, [&](CPackage& package) { Read(data[0], package); });
     return 0;
 }

@@ -18,22 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 1 << 20)
         return 0;
-    std::vector<uint8_t> bytes = ReceivedBody(data, size);
-    const auto length = static_cast<uint32_t>(bytes.size());
-    CPackage package(bytes.data());
     CPackage converted(RPK_GAME_SCORE_UPDATE, 1024);
     size_t applied = 0;
     const UserUpdateSink count = [&](const stUserUpdate&) { ++applied; };
     static const int32_t kTypes[] = {RPK_SCORE_UPDATE, RPK_RESULT_UPDATE, RPK_COIN_UPDATE};
-    try {
+    ReadReceivedPackage(data, size, [&](CPackage& package) {
         if (data[0] % 4 == 3)
             ConvertCoinBalances(package, converted, count);
         else
             ConvertTableUpdate(kTypes[data[0] % 4], package, converted, 1, count);
-    } catch (const char*) {
-        // Cut: the room keeps what was applied and sends nothing.
-    }
-    if (package.GetPosition() > length || applied > size / 8)
+    });
+    if (applied > size / 8)
         std::abort();
     return 0;
 }

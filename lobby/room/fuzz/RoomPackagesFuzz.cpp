@@ -42,10 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 1 << 20)
         return 0;
-    std::vector<uint8_t> bytes = ReceivedBody(data, size);
-    const auto length = static_cast<uint32_t>(bytes.size());
-    CPackage package(bytes.data());
-    try {
+    ReadReceivedPackage(data, size, [&](CPackage& package) {
         switch (data[0] % 5) {
         case 0:
             ReadUserList(package);
@@ -61,10 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ShouldDropHallNotice(ReadHallNotice(package).strText, 5);
             break;
         }
-    } catch (const char*) {
-        // A package too short for its fields: dropped by the room.
-    }
-    if (package.GetPosition() > length)
-        std::abort();
+    });
     return 0;
 }

@@ -24,12 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 1 << 16)
         return 0;
-    std::vector<uint8_t> bytes = ReceivedBody(data, size);
-    const auto length = static_cast<uint32_t>(bytes.size());
-    CPackage package(bytes.data());
     std::unique_ptr<CPackage> toGame;
     const int32_t practice = 1;
-    try {
+    ReadReceivedPackage(data, size, [&](CPackage& package) {
         switch (data[0] % 11) {
         case 0: g_props.OnPropRecords(package); break;
         case 1: toGame = g_props.OnPropGain(package, data[0] & 0x80 ? &practice : nullptr, nullptr); break;
@@ -43,11 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 9: toGame = g_props.BuildOwnedPackage(); break;
         default: toGame = g_props.BuildRecordsPackage(); break;
         }
-    } catch (const char*) {
-        // Cut: what was applied stays; nothing goes to the game client.
-    }
-    if (package.GetPosition() > length)
-        std::abort();
+    });
     // Records only grow: keep the fuzzer's memory bounded.
     if (g_props.Records().size() > 1000 || g_props.Owned().size() > 1000)
         g_props = CRoomProps();
