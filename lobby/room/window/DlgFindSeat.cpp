@@ -77,19 +77,6 @@ void CDlgFindSeat::OnOK()
     ShowWindow(SW_HIDE);
 }
 
-void CDlgFindSeat::ShowWithRoomTab(BOOL tabShown)
-{
-    if (!tabShown) {
-        if (IsWindowVisible()) {
-            m_bHiddenWithTab = TRUE;
-            ShowWindow(SW_HIDE);
-        }
-    } else if (m_bHiddenWithTab) {
-        m_bHiddenWithTab = FALSE;
-        ShowWindow(SW_SHOW);
-    }
-}
-
 void CDlgFindSeat::ReadSeatKind()
 {
     for (int kind = SEAT_ONE_EMPTY; kind <= SEAT_EMPTY_TABLE; ++kind)

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "room/window/RoomTabFollower.h"
 #include "ui/controls/SkinButton.h"
 #include "ui/skin/SkinDialog.h"
 
@@ -32,7 +33,7 @@ public:
     int GetSeatKind() const { return m_nKind; }
     // Goes with its room's tab: hidden with the tab, and back with it only
     // when the tab took it away (one the user hid stays hidden).
-    void ShowWithRoomTab(BOOL tabShown);
+    void ShowWithRoomTab(BOOL tabShown) { m_tabFollower.Follow(m_hWnd, tabShown); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -54,5 +55,5 @@ private:
     std::array<CSkinButton, 4> m_buttons;  // search, sit down, stand up, quit
     int m_nKind = SEAT_ONE_EMPTY;
     CDlgRoom* m_pRoom = nullptr;
-    BOOL m_bHiddenWithTab = FALSE;
+    CRoomTabFollower m_tabFollower;
 };

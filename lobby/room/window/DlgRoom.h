@@ -26,6 +26,7 @@
 #include "room/panels/RoomPanelOwner.h"
 #include "room/session/RoomHub.h"
 #include "room/table/view/TableViewOwner.h"
+#include "room/window/RoomTabFollower.h"
 #include "store/LevelList.h"
 #include "store/PropCatalogues.h"
 #include "store/TableCondition.h"
@@ -477,7 +478,7 @@ private:
     std::unique_ptr<CDlgWebBrowser> m_pWebView;
     std::unique_ptr<CTableView> m_pTableView;
     std::unique_ptr<CDlgCoinExchange> m_pCoinExchange;
-    BOOL m_bCoinExchangeHiddenWithTab = FALSE;
+    CRoomTabFollower m_coinExchangeTab;
     uint32_t m_nSelectedUser = 0;
 
     std::unique_ptr<CRoomSession> m_pSession;

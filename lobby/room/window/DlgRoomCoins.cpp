@@ -18,7 +18,7 @@ void CDlgRoom::OpenCoinExchange()
         if (!m_pCoinExchange->Create(::GetDesktopWindow()))
             return;
     }
-    m_bCoinExchangeHiddenWithTab = FALSE;
+    m_coinExchangeTab.Forget();
     CWindow& dialog = *m_pCoinExchange;
     const RECT box = dialog.GetWindowRect();
     const int width = box.right - box.left, height = box.bottom - box.top;
@@ -31,15 +31,7 @@ void CDlgRoom::ShowCoinExchangeWithTab(BOOL tabShown)
 {
     if (!m_pCoinExchange || !::IsWindow(m_pCoinExchange->m_hWnd))
         return;
-    if (!tabShown) {
-        if (::IsWindowVisible(m_pCoinExchange->m_hWnd)) {
-            m_bCoinExchangeHiddenWithTab = TRUE;
-            m_pCoinExchange->ShowWindow(SW_HIDE);
-        }
-    } else if (m_bCoinExchangeHiddenWithTab) {
-        m_bCoinExchangeHiddenWithTab = FALSE;
-        m_pCoinExchange->ShowWindow(SW_SHOW);
-    }
+    m_coinExchangeTab.Follow(m_pCoinExchange->m_hWnd, tabShown);
 }
 
 void CDlgRoom::SendCoinsToGame(int32_t gameCoins, int32_t prepaid, BOOL tellGame)
