@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t kMatchSignal = 103, kMatchSettingsSent = 102;
 constexpr char kCaption[] = "设置比赛服务器";
-constexpr size_t kMostPlayerLineBytes = 255;
 
 std::string NumberOrEmpty(int32_t value)
 {
@@ -185,29 +184,11 @@ void CDlgMatchServer::RemoveRule()
 
 BOOL CDlgMatchServer::AddPlayerLine(const std::string& line)
 {
-    std::string text = line.substr(0, kMostPlayerLineBytes);
-    std::vector<std::string> tokens;
-    size_t start = 0;
-    while (start <= text.size() && tokens.size() < 3) {
-        const size_t end = text.find_first_of(",\t\n", start);
-        const std::string token = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!token.empty())
-            tokens.push_back(token);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    if (tokens.empty())
-        return FALSE;
-    stMatchSeat seat;
-    if (tokens.size() > 1)
-        seat.nTable = std::atoi(tokens[1].c_str());
-    if (tokens.size() > 2)
-        seat.nSeat = std::atoi(tokens[2].c_str());
-    if (!m_match.AddPlayer(tokens[0], seat.nTable, seat.nSeat))
+    stPlayerLine player;
+    if (!ParsePlayerLine(line, player) || !m_match.AddPlayer(player.strName, player.seat.nTable, player.seat.nSeat))
         return FALSE;
     if (m_hWnd)
-        AppendPlayerRow(tokens[0], seat);
+        AppendPlayerRow(player.strName, player.seat);
     return TRUE;
 }
 

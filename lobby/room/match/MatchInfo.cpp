@@ -1,17 +1,45 @@
 #include "room/match/MatchInfo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "net/wire/Package.h"
 
 namespace {
 
+const size_t kMostPlayerLineBytes = 255;
+
 // A preset-pairing match leaves every player at least a minute to appear
 // and the late ones at least a minute before the end.
 const int32_t kMinimumGap = 60;
 
 } // namespace
+
+bool ParsePlayerLine(const std::string& line, stPlayerLine& player)
+{
+    const std::string text = line.substr(0, kMostPlayerLineBytes);
+    std::vector<std::string> tokens;
+    size_t start = 0;
+    while (start <= text.size() && tokens.size() < 3) {
+        const size_t end = text.find_first_of(",\t\n", start);
+        const std::string token = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!token.empty())
+            tokens.push_back(token);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (tokens.empty())
+        return false;
+    player = stPlayerLine();
+    player.strName = tokens[0];
+    if (tokens.size() > 1)
+        player.seat.nTable = std::atoi(tokens[1].c_str());
+    if (tokens.size() > 2)
+        player.seat.nSeat = std::atoi(tokens[2].c_str());
+    return true;
+}
 
 std::string FormatWinRule(const stWinRule& rule)
 {

@@ -30,6 +30,16 @@ struct stMatchSeat
 // The rule as the match dialog lists it: "3局得2分".
 std::string FormatWinRule(const stWinRule& rule);
 
+// A player as a typed or imported line gives it: "name,table,seat" with
+// commas or tabs between, cut at 255 bytes; table and seat may be left out.
+struct stPlayerLine
+{
+    std::string strName;
+    stMatchSeat seat;
+};
+// False for a line without a name.
+bool ParsePlayerLine(const std::string& line, stPlayerLine& player);
+
 class CMatchInfo
 {
 public:
