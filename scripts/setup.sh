@@ -17,6 +17,7 @@ packages=(
   # real peers and third-party tools the tests check against
   dante-server tinyproxy python3-dbf libdbd-xbase-perl tcl8.6
   libnss-wrapper  # Dante's SOCKS5 password check reads the tests' own passwd and shadow files
+  squid  # HTTP CONNECT behind Basic authorisation, run unprivileged from the tests' own configuration
   gcab cabextract osslsigncode openssl  # the upgrade agent's cabinets and signatures
   imagemagick giflib-tools libgif-dev  # the engine's image fixtures and the GIF decoder's reference
   sox  # the sound tests' WAV files

@@ -4,11 +4,15 @@ Dante (danted) serves SOCKS4 and SOCKS5; with `users` it asks SOCKS5
 clients for a user name and password, checked against a passwd and shadow
 file of its own through nss_wrapper, so no user of the machine is touched.
 tinyproxy tunnels with HTTP CONNECT, with `user` behind Basic authorisation.
+Squid tunnels with HTTP CONNECT behind Basic authorisation only, checked by
+its own helper against an htpasswd file; it runs unprivileged from a
+private configuration (as root it drops to nobody), without a cache.
 Each runs in the foreground as a child process with its files in a folder
 of the caller's, and is stopped by its process id.
 """
 
 import os
+import pwd
 import shutil
 import socket
 import subprocess
@@ -16,6 +20,7 @@ import time
 
 START_SECONDS = 10
 NSS_WRAPPER = "/usr/lib/x86_64-linux-gnu/libnss_wrapper.so"
+SQUID_BASIC_AUTH = "/usr/lib/squid/basic_ncsa_auth"
 # The SHA-512 crypt form of the tests' proxy password "s3cret".
 PASSWORD_HASH = "$6$lumotest$pBpwDDSbdHsdU3HPQEzA2Ie1QE5TerwanVOczYFPFLeLQAStmf6Pefjp31JEgTBCIdND.nDpLoJUjS5YN.xDk0"
 PROXY_USER = "lumo"
@@ -83,7 +88,7 @@ socksmethod: {method}
 user.privileged: root
 user.unprivileged: nobody
 client pass {{ from: 127.0.0.0/8 to: 0.0.0.0/0 }}
-socks pass {{ from: 127.0.0.0/8 to: 127.0.0.0/8 }}
+socks pass {{ from: 127.0.0.0/8 to: 127.0.0.0/8 log: connect }}
 """)
         env = dict(os.environ)
         if self.with_password:
@@ -121,3 +126,41 @@ Allow 127.0.0.1
 LogLevel Info
 {auth}""")
         return self._run([shutil.which("tinyproxy") or "/usr/bin/tinyproxy", "-d", "-c", config])
+
+
+class Squid(Proxy):
+    """Its access log (access.log in its folder) names every CONNECT target."""
+
+    def __init__(self, folder):
+        super().__init__(os.path.join(folder, "squid"), "squid")
+        os.mkdir(self.folder)
+        self.access_log = os.path.join(self.folder, "access.log")
+
+    def start(self):
+        passwords = os.path.join(self.folder, "passwd")
+        hashed = subprocess.run(["openssl", "passwd", "-apr1", PROXY_PASSWORD], check=True,
+                                capture_output=True, text=True).stdout.strip()
+        with open(passwords, "w") as out:
+            out.write(f"{PROXY_USER}:{hashed}\n")
+        os.chmod(passwords, 0o644)
+        if os.geteuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            os.chown(self.folder, nobody.pw_uid, nobody.pw_gid)
+        config = os.path.join(self.folder, "squid.conf")
+        with open(config, "w") as out:
+            out.write(f"""http_port 127.0.0.1:{self.port}
+pid_filename {self.folder}/squid.pid
+cache_log {self.folder}/cache.log
+access_log stdio:{self.access_log}
+cache_store_log none
+coredump_dir {self.folder}
+cache_effective_user nobody
+cache deny all
+shutdown_lifetime 0 seconds
+auth_param basic program {SQUID_BASIC_AUTH} {passwords}
+auth_param basic children 1 startup=1 idle=1
+acl login proxy_auth REQUIRED
+http_access allow login
+http_access deny all
+""")
+        return self._run([shutil.which("squid") or "/usr/sbin/squid", "-N", "-f", config])

@@ -6,14 +6,15 @@
 Started for the command: two login servers (the first redirects to the
 second), a room server, the scripted game client's control port, Dante for
 SOCKS (once without and once with user name and password) and tinyproxy for
-HTTP CONNECT (once without and once with Basic authorisation), and an HTTP
-proxy that answers every CONNECT with 407. The command finds them in the
-environment:
+HTTP CONNECT (once without and once with Basic authorisation), Squid for
+HTTP CONNECT with Basic authorisation, and an HTTP proxy that answers every
+CONNECT with 407. The command finds them in the environment:
 
     LUMO_LOGIN_PORT, LUMO_LOGIN2_PORT, LUMO_ROOM_PORT, LUMO_GAME_CLIENT_PORT,
     LUMO_SOCKS_PORT, LUMO_SOCKS_AUTH_PORT, LUMO_HTTP_PROXY_PORT,
-    LUMO_HTTP_PROXY_AUTH_PORT, LUMO_REFUSING_PROXY_PORT, LUMO_PROXY_USER, LUMO_PROXY_PASSWORD,
-    LUMO_PEER_STATE (a fresh folder holding the peers' records).
+    LUMO_HTTP_PROXY_AUTH_PORT, LUMO_SQUID_PORT, LUMO_REFUSING_PROXY_PORT, LUMO_PROXY_USER,
+    LUMO_PROXY_PASSWORD, LUMO_PEER_STATE (a fresh folder holding the peers' records;
+    the password-checking Dante logs to danted-auth.log there, Squid to squid/access.log).
 
 The exit status is the command's; a command that outlives the timeout is
 killed and fails. Everything started is stopped and the folder removed.
@@ -28,7 +29,7 @@ import tempfile
 from command_runner import parse_runner_arguments, run_command
 from game_client import GameClientControl
 from login_server import LoginServer
-from proxies import PROXY_PASSWORD, PROXY_USER, Dante, TinyProxy
+from proxies import PROXY_PASSWORD, PROXY_USER, Dante, Squid, TinyProxy
 from refusing_proxy import RefusingHttpProxy
 from room_server import RoomServer
 
@@ -52,7 +53,8 @@ def main():
         started.append(refusing)
         proxies = {}
         for name, proxy in (("SOCKS", Dante(state, False)), ("SOCKS_AUTH", Dante(state, True)),
-                            ("HTTP_PROXY", TinyProxy(state, False)), ("HTTP_PROXY_AUTH", TinyProxy(state, True))):
+                            ("HTTP_PROXY", TinyProxy(state, False)), ("HTTP_PROXY_AUTH", TinyProxy(state, True)),
+                            ("SQUID", Squid(state))):
             started.append(proxy)
             proxies[name] = proxy.start().port
 

@@ -1,7 +1,9 @@
 // The login connection against the test portal's login server: the request
 // bytes, the current user's record, refusals, damaged replies, the first
-// login, the redirect and the online counts.
+// login, the redirect and the online counts; a proxy that fails on the way
+// to a login server, told like a server that refuses.
 #include <algorithm>
+#include <functional>
 
 #include "net/wire/CurrentUser.h"
 #include "NetTestSupport.h"
@@ -23,9 +25,17 @@ public:
         int gender, avatar;
     };
     std::vector<FirstLoginChoice> firstLoginChoices;
+    // What connecting to the next server of the ring does, when anything.
+    std::function<void()> connectNext;
 
     HWND GetPanelWindow() const override { return m_hWnd; }
-    BOOL ConnectNextLoginServer() override { return Record("ConnectNextLoginServer"); }
+    BOOL ConnectNextLoginServer() override
+    {
+        Record("ConnectNextLoginServer");
+        if (connectNext)
+            connectNext();
+        return TRUE;
+    }
     BOOL ConnectHallServerByName() override { return Record("ConnectHallServerByName"); }
     void OnHallLoginFailed(const std::string& text) override { Record("OnHallLoginFailed " + text); }
     BOOL SelectLoginServer() override
@@ -224,4 +234,63 @@ TEST_F(LoginConnection, AFailedConnectIsReportedAndTheNextServerTried)
     ASSERT_TRUE(PumpUntil([&] { return panel.Saw("ConnectNextLoginServer"); }, 15000));
     EXPECT_EQ(std::vector<std::string>{"连接登录服务器失败"}, boxes.texts);
     EXPECT_EQ(std::vector<std::string>{"RecordLoginWatch 3 0 0"}, main.Steps());
+}
+
+TEST_F(LoginConnection, AFailingProxyIsToldLikeARefusedServerAndTheRingMovesOn)
+{
+    const std::string user = std::getenv("LUMO_PROXY_USER"), password = std::getenv("LUMO_PROXY_PASSWORD");
+    const int closed = UnusedLoopbackPort();
+    SilentListener silent;
+    SetProxyExchangeTimeout(1500);
+    const struct {
+        const char* name;
+        int type;
+        int port;
+        std::string user, password;
+        const char* workingPort;  // the same kind of proxy, working, for the next server
+        const char* log;          // its record of the connections
+    } cases[] = {
+        {"wrong SOCKS5 password (Dante)", PROXY_SOCKS5, PeerPort("LUMO_SOCKS_AUTH_PORT"), user, "wrong",
+         "LUMO_SOCKS_AUTH_PORT", "danted-auth.log"},
+        {"SOCKS5 without the credentials it asks for (Dante)", PROXY_SOCKS5, PeerPort("LUMO_SOCKS_AUTH_PORT"), "", "",
+         "LUMO_SOCKS_AUTH_PORT", "danted-auth.log"},
+        {"wrong HTTP password (Squid)", PROXY_HTTP, PeerPort("LUMO_SQUID_PORT"), user, "wrong", "LUMO_SQUID_PORT",
+         "squid/access.log"},
+        {"HTTP without the credentials it asks for (Squid)", PROXY_HTTP, PeerPort("LUMO_SQUID_PORT"), "", "",
+         "LUMO_SQUID_PORT", "squid/access.log"},
+        {"SOCKS5 proxy down", PROXY_SOCKS5, closed, user, password, "LUMO_SOCKS_AUTH_PORT", "danted-auth.log"},
+        {"HTTP proxy down", PROXY_HTTP, closed, user, password, "LUMO_SQUID_PORT", "squid/access.log"},
+        {"silent SOCKS5 proxy", PROXY_SOCKS5, silent.Port(), user, password, "LUMO_SOCKS_AUTH_PORT",
+         "danted-auth.log"},
+        {"silent HTTP proxy", PROXY_HTTP, silent.Port(), user, password, "LUMO_SQUID_PORT", "squid/access.log"},
+    };
+    int attempt = 0;
+    for (const auto& c : cases) {
+        MessageBoxCatcher boxes;
+        panel.calls.clear();
+        main.calls.clear();
+        const std::string account = "proxyring" + std::to_string(++attempt);
+        g_CurrentUser.strAccount = account;
+        g_CurrentUser.strPassword = "secret";
+        SetProxyConfig(c.type, "127.0.0.1", c.port, c.user, c.password, !c.user.empty() || !c.password.empty(), "");
+        panel.connectNext = [&] {
+            SetProxyConfig(c.type, "127.0.0.1", PeerPort(c.workingPort), user, password, true, "");
+            manager.ConnectAddress("127.0.0.1", PeerPort("LUMO_LOGIN2_PORT"));
+        };
+
+        ASSERT_TRUE(manager.ConnectAddress("127.0.0.1", PeerPort("LUMO_LOGIN_PORT"))) << c.name;
+        EXPECT_TRUE(boxes.texts.empty()) << c.name << ": the outcome arrives later, as for a direct connect";
+        ASSERT_TRUE(PumpUntil([&] { return panel.Saw("LoadGameListThreadStart"); })) << c.name;
+        EXPECT_EQ(std::vector<std::string>{"连接登录服务器失败"}, boxes.texts) << c.name;
+        EXPECT_EQ("ConnectNextLoginServer", panel.calls.at(0)) << c.name;
+        EXPECT_EQ("RecordLoginWatch 3 0 0", main.Steps().at(0)) << c.name;
+        EXPECT_EQ(2002, g_CurrentUser.nUserId) << c.name << ": logged in at the second server";
+        EXPECT_EQ(1u, Requests(account).size()) << c.name << ": nothing reached the first server";
+        manager.CloseConnection();
+        PumpFor(200);  // the closed connection's last events, before its handle number comes again
+        EXPECT_TRUE(ProxyLogNames(c.log, PeerPort("LUMO_LOGIN2_PORT"))) << c.name << ": through the proxy";
+    }
+    panel.connectNext = nullptr;
+    SetProxyExchangeTimeout(kProxyExchangeTimeout);
+    SetProxyConfig(PROXY_NONE, "", 0, "", "", false, "");
 }

@@ -1,6 +1,7 @@
 #include "NetTestSupport.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "net/util/UserMessage.h"
 
@@ -59,6 +60,39 @@ std::vector<std::string> PeerRecord(const std::string& name)
     for (std::string line; std::getline(file, line);)
         lines.push_back(line);
     return lines;
+}
+
+bool ProxyLogNames(const std::string& log, int port)
+{
+    const std::string colon = "127.0.0.1:" + std::to_string(port), point = "127.0.0.1." + std::to_string(port);
+    return PumpUntil(
+        [&] {
+            for (const std::string& line : PeerRecord(log)) {
+                std::istringstream words(line);
+                for (std::string word; words >> word;)
+                    if (word == colon || word == point)
+                        return true;
+            }
+            return false;
+        },
+        5000);
+}
+
+SilentListener::SilentListener() : m_socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP))
+{
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof address;
+    // The system completes the connections in the backlog; nobody accepts them.
+    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_socket, 8) == 0 &&
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        m_nPort = ntohs(address.sin_port);
+}
+
+SilentListener::~SilentListener()
+{
+    ::closesocket(m_socket);
 }
 
 namespace {

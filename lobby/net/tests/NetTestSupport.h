@@ -32,6 +32,27 @@ int UnusedLoopbackPort();
 // the record does not exist.
 std::vector<std::string> PeerRecord(const std::string& name);
 
+// Whether a proxy's log, a record in the peers' folder ("squid/access.log",
+// "danted-auth.log"), names a connection to the loopback port; it waits a
+// while, pumping messages, since Squid writes a tunnel's line when it ends.
+bool ProxyLogNames(const std::string& log, int port);
+
+// A loopback listener that takes connections and never answers, like a
+// proxy that hangs; it closes with the object.
+class SilentListener
+{
+public:
+    SilentListener();
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    int Port() const { return m_nPort; }
+
+private:
+    SOCKET m_socket;
+    int m_nPort = 0;
+};
+
 // While one lives, every message box the code under test asks for is
 // answered with OK and its text kept.
 class MessageBoxCatcher

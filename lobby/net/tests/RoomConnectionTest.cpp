@@ -307,6 +307,35 @@ TEST_F(RoomConnection, ARefusedRoomServerClosesTheRoomAndNamesIt)
     EXPECT_EQ(std::vector<std::string>{"CloseRoom 20 1"}, owner.calls);
 }
 
+TEST_F(RoomConnection, ARoomThatTheProxyRefusesClosesAndIsNamed)
+{
+    const std::string user = std::getenv("LUMO_PROXY_USER"), password = std::getenv("LUMO_PROXY_PASSWORD");
+    const int closed = UnusedLoopbackPort();
+    const struct {
+        const char* name;
+        int type;
+        const char* proxyPort;
+        std::string password;
+        int roomPort;
+    } cases[] = {
+        {"Dante answers 05 05 for a closed room port", PROXY_SOCKS5, "LUMO_SOCKS_AUTH_PORT", password, closed},
+        {"Squid answers 503 for a closed room port", PROXY_HTTP, "LUMO_SQUID_PORT", password, closed},
+        {"wrong SOCKS5 password (Dante)", PROXY_SOCKS5, "LUMO_SOCKS_AUTH_PORT", "wrong", PeerPort("LUMO_ROOM_PORT")},
+        {"wrong HTTP password (Squid)", PROXY_HTTP, "LUMO_SQUID_PORT", "wrong", PeerPort("LUMO_ROOM_PORT")},
+    };
+    for (const auto& c : cases) {
+        MessageBoxCatcher boxes;
+        owner.calls.clear();
+        SetProxyConfig(c.type, "127.0.0.1", PeerPort(c.proxyPort), user, c.password, true, "");
+        FakeRoom& room = owner.OpenRoom(20, "测试房间");
+        room.server = manager.ConnectRoom("127.0.0.1", c.roomPort, 20);
+        ASSERT_TRUE(room.server) << c.name << ": the connect starts";
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); })) << c.name;
+        EXPECT_EQ(std::vector<std::string>{"连接测试房间服务器失败"}, boxes.texts) << c.name;
+        EXPECT_EQ(std::vector<std::string>{"CloseRoom 20 1"}, owner.calls) << c.name;
+    }
+}
+
 TEST_F(RoomConnection, ALostServerConnectionClosesTheRoomWithTheLostMessage)
 {
     const struct {

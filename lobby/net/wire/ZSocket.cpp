@@ -12,15 +12,6 @@ constexpr long kAcceptedEvents = FD_READ | FD_CLOSE;
 // One receive takes at most this much; the rest stays for the next FD_READ.
 constexpr int kReadAheadBytes = 64 * 1024;
 
-// The systems whose Winsock posts FD_CONNECT for a socket that was
-// connected while blocking: 95, 98 and Me.
-bool IsWindows9x()
-{
-    const DWORD version = ::GetVersion();
-    const DWORD major = LOBYTE(LOWORD(version)), minor = HIBYTE(LOWORD(version));
-    return major == 4 && (minor == 0 || minor == 10 || minor == 90);
-}
-
 // The lobby gathers what it sends itself (a whole package, or every
 // package relayed from one receive): the system is not to hold a small send
 // back until the peer acknowledges the previous one, which a peer that only
@@ -47,15 +38,11 @@ BOOL ResolveHost(const char* host, in_addr& address)
     return TRUE;
 }
 
-void SetProxyExchangeTimeouts(SOCKET socket)
-{
-    const DWORD timeout = kProxyExchangeTimeout;
-    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-}
-
 CZSocket::~CZSocket()
 {
+    // A handshake still running keeps the socket and closes it when it ends.
+    if (m_pProxyConnect && m_pProxyConnect->Abandon())
+        m_hSocket = INVALID_SOCKET;
     if (m_hSocket != INVALID_SOCKET) {
         if (!m_bClosing)
             FlushQueued();
@@ -63,14 +50,19 @@ CZSocket::~CZSocket()
     }
 }
 
-BOOL CZSocket::CreateSelected(HWND window, long events)
+BOOL CZSocket::CreateSocket(HWND window)
 {
     m_hWindow = window;
     m_hSocket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (m_hSocket == INVALID_SOCKET)
         return FALSE;
     SendWithoutDelay(m_hSocket);
-    return ::WSAAsyncSelect(m_hSocket, window, WM_NET_SOCKET, events) == 0;
+    return TRUE;
+}
+
+BOOL CZSocket::CreateSelected(HWND window, long events)
+{
+    return CreateSocket(window) && ::WSAAsyncSelect(m_hSocket, window, WM_NET_SOCKET, events) == 0;
 }
 
 BOOL CZSocket::ConnectHost(const char* host, int port, HWND window)
@@ -85,55 +77,26 @@ BOOL CZSocket::ConnectHost(const char* host, int port, HWND window)
 
 BOOL CZSocket::ConnectAddr(const sockaddr_in& address, HWND window)
 {
-    if (m_hSocket != INVALID_SOCKET || !CreateSelected(window, kConnectEvents))
+    if (m_hSocket != INVALID_SOCKET)
         return FALSE;
-
     const stProxyConfig& proxy = GetProxyConfig();
     if (proxy.nType == PROXY_NONE) {
+        if (!CreateSelected(window, kConnectEvents))
+            return FALSE;
         if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
             return TRUE;
         return ::WSAGetLastError() == WSAEWOULDBLOCK;
     }
-
-    if (!ConnectProxy())
+    // Not selected and so blocking until the handshake is done.
+    if (!CreateSocket(window))
         return FALSE;
-    CBlockingSocketStream stream(m_hSocket);
-    const stProxyTarget target = {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
-    m_nProxyError = RunProxyHandshake(stream, target, proxy);
-    if (m_nProxyError != PROXY_ERROR_NONE)
-        return FALSE;
-    if (::WSAAsyncSelect(m_hSocket, window, WM_NET_SOCKET, kTunnelEvents) != 0)
-        return FALSE;
-    if (!IsWindows9x())
-        PostConnected();
-    return TRUE;
+    m_pProxyConnect = CProxyConnect::Start(m_hSocket, window, kTunnelEvents, address, proxy);
+    return m_pProxyConnect != nullptr;
 }
 
-void CZSocket::PostConnected()
+int CZSocket::GetProxyError() const
 {
-    ::PostMessageA(m_hWindow, WM_NET_SOCKET, m_hSocket, WSAMAKESELECTREPLY(FD_CONNECT, 0));
-}
-
-BOOL CZSocket::ConnectProxy()
-{
-    const stProxyConfig& proxy = GetProxyConfig();
-    sockaddr_in server = {};
-    server.sin_family = AF_INET;
-    server.sin_port = ::htons(static_cast<u_short>(proxy.nPort));
-    if (!ResolveHost(proxy.strServer.c_str(), server.sin_addr)) {
-        m_nProxyError = PROXY_ERROR_CONNECT;
-        return FALSE;
-    }
-    // The handshake blocks: no events and a blocking handle until it is done.
-    u_long blocking = 0;
-    ::WSAAsyncSelect(m_hSocket, m_hWindow, 0, 0);
-    ::ioctlsocket(m_hSocket, FIONBIO, &blocking);
-    SetProxyExchangeTimeouts(m_hSocket);
-    if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
-        m_nProxyError = PROXY_ERROR_CONNECT;
-        return FALSE;
-    }
-    return TRUE;
+    return m_pProxyConnect ? m_pProxyConnect->GetProxyError() : PROXY_ERROR_NONE;
 }
 
 BOOL CZSocket::Listen(HWND window, uint16_t& port)

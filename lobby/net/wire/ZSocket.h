@@ -2,7 +2,8 @@
 // WSAAsyncSelect. It connects directly or through the process's proxy
 // setting, listens for local game clients, cuts the received stream into
 // whole packages that it posts to its window, and sends with a short loop.
-// Every call and every event runs on the user-interface thread.
+// Every call and every event runs on the user-interface thread; only a
+// proxy's handshake runs on a thread of its own (ProxyConnect.h).
 #pragma once
 
 #include <winsock2.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "net/wire/PackageFramer.h"
+#include "net/wire/ProxyConnect.h"
 #include "net/wire/ProxyHandshake.h"
 
 class CZSocket;
@@ -54,12 +56,11 @@ public:
     // A dotted address or a host name; false with WSAEINVAL when the name
     // does not resolve.
     BOOL ConnectHost(const char* host, int port, HWND window);
-    // Direct: starts a non-blocking connect whose outcome arrives as
-    // FD_CONNECT. Through a proxy: runs the blocking handshake and then posts
-    // FD_CONNECT with error 0 itself.
+    // Starts a connect whose outcome arrives as FD_CONNECT with its error;
+    // false only when it cannot be started. Direct: a non-blocking connect.
+    // Through a proxy: the connect to the proxy and the handshake, which
+    // post FD_CONNECT when they end, refused and silent proxies included.
     BOOL ConnectAddr(const sockaddr_in& address, HWND window);
-    // Connects the socket, blocking, to the configured proxy server.
-    BOOL ConnectProxy();
     // Listens on an ephemeral port; `port` receives it in network byte
     // order, exactly as getsockname gives it (0 when binding failed).
     BOOL Listen(HWND window, uint16_t& port);
@@ -86,7 +87,8 @@ public:
     void SetRoomId(int roomId) { m_nRoomId = roomId; }
     int GetRoomId() const { return m_nRoomId; }
     SOCKET GetHandle() const { return m_hSocket; }
-    int GetProxyError() const { return m_nProxyError; }
+    // The proxy handshake's result code (0 also while it runs).
+    int GetProxyError() const;
     void SetFromServer(BOOL fromServer) { m_bFromServer = fromServer; }
     BOOL IsFromServer() const { return m_bFromServer; }
     // The peer's IPv4 address in network order; 0 when unknown.
@@ -95,8 +97,8 @@ public:
     const char* GetLocalAddressText() const;
 
 private:
+    BOOL CreateSocket(HWND window);
     BOOL CreateSelected(HWND window, long events);
-    void PostConnected();
     void ShutdownAndPostClose(int error);
     void PostPackages(std::vector<std::pair<uint8_t*, uint32_t>>& packages);
     BOOL SendBytes(const char* bytes, int length);
@@ -110,16 +112,10 @@ private:
     std::vector<char> m_queued;        // to be sent by FlushQueued
     size_t m_nReadAheadAt = 0;
     BOOL m_bFromServer = TRUE;
-    int m_nProxyError = 0;
+    std::shared_ptr<CProxyConnect> m_pProxyConnect;  // the proxy's handshake, while it runs and after
     bool m_bClosing = false;
     bool m_bClosePosted = false;
 };
-
-// Milliseconds one send or receive of a proxy handshake may block: a proxy
-// that takes the connection and then stays silent must not freeze the
-// user interface for good.
-constexpr DWORD kProxyExchangeTimeout = 30000;
-void SetProxyExchangeTimeouts(SOCKET socket);
 
 // A blocking socket as the stream of a proxy handshake.
 class CBlockingSocketStream : public IProxyStream
