@@ -6,7 +6,9 @@ request. What the lobby's web fetches meet here:
 
 - GET with an origin-form target ("/a/b.xml") or an absolute-form one
   ("http://host/a/b.xml", as the lobby's hand-made HTTP/1.0 request sends it),
-  HEAD, and PUT and POST (answered with the file, as a web-interface page).
+  HEAD, and POST (answered with the file). PUT is answered only on the
+  web-interface pages (PAGE.jsp, .php, .asp, .aspx, answered with the file);
+  on any other file it gets 405, as from a real web server.
 - A file "NAME.raw" beside the asked NAME is a scripted answer: its bytes go
   out exactly as they are, status line and headers included, and the
   connection closes. Broken servers are written this way.
@@ -38,6 +40,9 @@ MOST_BODY_BYTES = 1 << 20   # larger request bodies are refused
 TRICKLE_PIECE = 512
 MOST_TRICKLE_PAUSE = 1.0    # seconds between two pieces
 MOST_TRICKLE_TIME = 10.0    # seconds for a whole trickled answer
+
+# What a web interface's pages end with: their servers run them for any verb.
+PAGE_EXTENSIONS = (".jsp", ".php", ".asp", ".aspx")
 
 CONTENT_TYPES = {".xml": "text/xml", ".txt": "text/plain", ".htm": "text/html", ".html": "text/html"}
 
@@ -170,6 +175,9 @@ def _make_handler(base):
             masked = masked_request_line(self.command, self.path)
             base.record(Request(masked or self.requestline, self.command, masked or self.path,
                                 list(self.headers.items()), body))
+            if self.command == "PUT" and not parts.path.lower().endswith(PAGE_EXTENSIONS):
+                self._refuse_verb()
+                return
             pause = _trickle_pause(parts.query)
             path = base.file_for(parts.path)
             if path and os.path.isfile(path + ".raw"):
@@ -190,6 +198,15 @@ def _make_handler(base):
             self.end_headers()
             if send_body:
                 self._write(data, pause)
+
+        def _refuse_verb(self):
+            data = b"<html><body><h1>405 Method Not Allowed</h1></body></html>\r\n"
+            self.send_response(405)
+            self.send_header("Allow", "GET, HEAD, POST")
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self._write(data, 0)
 
         def _send_records(self):
             lines = []

@@ -225,6 +225,14 @@ stHallConfigValues CHallConfigLoader::GetValues() const
     return m_shared->values;
 }
 
+std::vector<std::string> CHallConfigLoader::GetWebBases() const
+{
+    std::vector<std::string> bases;
+    for (const stWebBase& base : m_shared->webBases)
+        bases.push_back(base.config);
+    return bases;
+}
+
 bool CHallConfigLoader::StopConfigThreads(DWORD wait)
 {
     m_shared->stop = true;

@@ -62,6 +62,9 @@ public:
     // configuration web base (user-interface thread only).
     void ReadLocalConfigFiles();
     stHallConfigValues GetValues() const;
+    // The config attribute of every web base SceneConfig.xml listed when
+    // the threads started (user-interface thread only).
+    std::vector<std::string> GetWebBases() const;
 
     // Tells the threads to stop and waits at most `wait` ms for them; true
     // when every thread had ended. Threads still running finish on their own

@@ -4,7 +4,6 @@
 #include "hall/pages/PortalHostFile.h"
 #include "hall/start/ViduDezoApp.h"
 #include "hall/web/HostControlSite.h"
-#include "hall/web/WebAddress.h"
 #include "hall/window/ViduDezoDlg.h"
 
 void CViduDezoApp::SetUpWebPages()
@@ -14,6 +13,6 @@ void CViduDezoApp::SetUpWebPages()
         // The hosts as the main window knows them now: the remote
         // configuration's bases arrive after the start.
         const auto* main = dynamic_cast<const CViduDezoDlg*>(CApplication::GetMainWindow());
-        return main && IsOnPortalHost(page, main->GetPortalEntries());
+        return main && main->IsPortalPage(page);
     });
 }

@@ -2,12 +2,13 @@
 
 #include <tinyxml.h>
 
+#include <memory>
 #include <vector>
 
 #include "store/ComponentRules.h"
 #include "net/util/FileUtil.h"
 #include "hall/start/GameLaunchRules.h"
-#include "net/http/HttpFetch.h"
+#include "net/http/HttpXmlDocument.h"
 #include "store/RegValue.h"
 #include "SceneWebBases.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr char kInstallRoot[] = "SOFTWARE\\Vendrel\\";
 constexpr char kUpdateService[] = "Update";
-// config.xml is a small file; the fetch refuses an answer that fills this.
-constexpr std::size_t kConfigAnswerSize = 256 * 1024;
 
 // The value as text, trimmed; false when the key or the value is missing.
 bool ReadRecordText(const std::string& key, const char* name, std::string& text)
@@ -80,14 +79,12 @@ std::string GetUpgradeServerBase()
     const std::string webBase = bases.empty() ? std::string() : WithOneTrailingSlash(bases.front());
     if (webBase.empty())
         return {};
-    std::vector<char> answer(kConfigAnswerSize);
-    // The configuration is asked for as the lobby asks its web interface:
-    // never from the cache.
-    if (HttpRequestToBuffer(webBase + "lumogameconfig/config.xml", answer.data(), answer.size()) != 1)
+    // A file of the web server, fetched as its files are: with GET, never
+    // from the cache.
+    auto document = std::make_unique<CHttpXmlDocument>();
+    if (!document->LoadHttpXml(webBase + "lumogameconfig/config.xml", CHttpXmlDocument::kHttpPort))
         return {};
-    TiXmlDocument document;
-    document.Parse(answer.data());
-    const TiXmlElement* server = Child(Child(document.RootElement(), "upgradesrvcfg"), "upgradesrv");
+    const TiXmlElement* server = Child(Child(document->RootElement(), "upgradesrvcfg"), "upgradesrv");
     const char* address = server ? server->Attribute("ip") : nullptr;
     return address ? WithOneTrailingSlash(address) : std::string();
 }

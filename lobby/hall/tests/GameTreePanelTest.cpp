@@ -333,14 +333,15 @@ TEST_F(GameTreePanel, ATableRoomRefreshesItsGamesHallFilesThenOpens)
                "\" extfile=\"1\"><version ID=\"3\"/><version ID=\"7\"/><version ID=\"5\"/></versions>";
     };
     WriteFile(remote + "upgrade.xml", list("s1"));
-    WriteFile(remote + "extfile.xml",
-              "<files><file>seat.bmp</file><file>..\\LumoGame.exe</file><file>hint.txt</file></files>");
-    for (const char* name : {"HallConfig.xml", "rank.xml", "gametable1.bmp", "gametable2.bmp", "seat.bmp",
-                             "hint.txt"})
+    // The web server serves its files to GET only, the extra files' list too.
+    WriteFile(remote + "extfile.xml", "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<files><file>coinrank.xml</file>"
+                                      "<file>chair.bmp</file><file>..\\LumoGame.exe</file><file>hint.txt</file></files>");
+    for (const char* name : {"HallConfig.xml", "rank.xml", "gametable1.bmp", "gametable2.bmp", "coinrank.xml",
+                             "chair.bmp", "hint.txt"})
         WriteFile(remote + name, std::string("server ") + name);
     const std::string local = GameFolder("xiangqi") + "vidudezo\\";
     for (const char* name : {"upgrade.xml", "HallConfig.xml", "rank.xml", "gametable1.bmp", "gametable2.bmp",
-                             "seat.bmp", "hint.txt"})
+                             "coinrank.xml", "chair.bmp", "hint.txt"})
         ::DeleteFileA((local + name).c_str());  // a run before this one left them
     const auto fetched = [](const std::vector<std::string>& before) {
         std::vector<std::string> now = Requests(), added;
@@ -354,8 +355,11 @@ TEST_F(GameTreePanel, ATableRoomRefreshesItsGamesHallFilesThenOpens)
     Notify(Item(1001), NM_DBLCLK);
     EXPECT_EQ(fetched(before), (std::vector<std::string>{"upgrade.xml", "extfile.xml", "upgrade.xml",
                                                          "HallConfig.xml", "rank.xml", "gametable1.bmp",
-                                                         "gametable2.bmp", "seat.bmp", "hint.txt"}));
+                                                         "gametable2.bmp", "coinrank.xml", "chair.bmp",
+                                                         "hint.txt"}));
     EXPECT_EQ(ReadFile(local + "rank.xml"), "server rank.xml");
+    EXPECT_EQ(ReadFile(local + "coinrank.xml"), "server coinrank.xml");
+    EXPECT_EQ(ReadFile(local + "chair.bmp"), "server chair.bmp");
     EXPECT_EQ(owner.opened, std::vector<int>{1001});
     EXPECT_EQ(owner.latestVersion, 7);
 

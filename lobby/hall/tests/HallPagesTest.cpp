@@ -10,6 +10,7 @@
 #include "room/session/RoomInfo.h"
 #include "hall/account/DlgUserInfo.h"
 #include "hall/res/HallResource.h"
+#include "hall/web/HostControlSite.h"
 #include "hall/web/WebAddress.h"
 #include "ui/tabs/TabItem.h"
 
@@ -173,6 +174,89 @@ TEST_F(HallPages, TheUserInformationCommandOpensOneWindowAndRefreshesIt)
     ::SendMessageA(::GetDlgItem(window->m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
     PumpMessages(20);
     EXPECT_EQ(nullptr, m_main->UserInfoWindow()) << "closed, it is forgotten";
+}
+
+namespace {
+
+// A browser control's site showing the address the test sets.
+class AddressedSite : public CHostControlSite
+{
+public:
+    explicit AddressedSite(const std::string& page) : address(page) {}
+    const std::string address;
+
+protected:
+    std::string GetPageAddress() const override { return address; }
+};
+
+// Whether the page at the address finds the script object as window.external.
+bool PageGetsTheScriptObject(const std::string& address)
+{
+    auto* site = new AddressedSite(address);
+    IDocHostUIHandler* handler = nullptr;
+    bool knows = false;
+    if (site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&handler)) == S_OK) {
+        IDispatch* external = nullptr;
+        if (handler->GetExternal(&external) == S_OK && external) {
+            LPOLESTR names[] = {const_cast<LPOLESTR>(L"rynrwf")};
+            DISPID id = 0;
+            knows = external->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id) == S_OK;
+            external->Release();
+        }
+        handler->Release();
+    }
+    site->Release();
+    return knows;
+}
+
+}  // namespace
+
+TEST_F(HallPages, PagesOnHostsTheConfigurationNamesGetWindowExternal)
+{
+    // Rooms of the tree file with their pages on hosts of their own; a
+    // page that is no web page names no host.
+    const struct
+    {
+        int32_t id;
+        const char* page;
+        const char* newUserPage;
+    } rooms[] = {{90001, "https://rooms.portal.test/room.htm", "http://newbie.portal.test/welcome.jsp"},
+                 {90002, "ftp://files.portal.test/room.htm", "file://disk.portal.test/welcome.htm"}};
+    for (const auto& each : rooms) {
+        auto room = std::make_unique<stRoomInfo>();
+        room->nId = each.id;
+        room->nNodeType = NODE_ROOM;
+        SetRoomText(room->szUrl, each.page);
+        SetRoomText(room->szNewUserUrl, each.newUserPage);
+        m_main->GameTree().Tree().InsertRecord(std::move(room));
+    }
+    struct Uninstall
+    {
+        ~Uninstall() { InstallWebExternal(nullptr, nullptr); }
+    } uninstall;
+    m_app->SetUpWebPages();
+
+    const struct
+    {
+        std::string page;
+        bool portal;
+    } pages[] = {
+        {"http://rich.portal.test/hall/index.htm", true},  // SceneConfig.xml's RICH, a second host
+        {"http://HOME.portal.test/", true},
+        {"https://rooms.portal.test/other.htm", true},  // a tree item's page
+        {"http://newbie.portal.test/welcome.jsp", true},
+        {m_main->GetRegionLink("Store"), true},
+        {"http://nowhere.portal.test/", false},  // named nowhere
+        {"http://files.portal.test/", false},
+        {"http://disk.portal.test/", false},
+        {"ftp://rich.portal.test/", false},
+        {"http://rich.portal.test.evil.test/", false},
+    };
+    for (const auto& each : pages) {
+        EXPECT_EQ(each.portal, PageGetsTheScriptObject(each.page)) << each.page;
+        // The rooms' new-user pages go to the same hosts only.
+        EXPECT_EQ(each.portal, m_main->IsPortalPage(each.page)) << each.page;
+    }
 }
 
 TEST_F(HallPages, WindowExternalKnowsThePortalsHostsOnly)

@@ -205,8 +205,11 @@ class Lobby
 {
 public:
     // Starts LumoGame.exe of the installed folder with the text behind its
-    // program path; the environment's Path is prefixed with extraPath.
-    explicit Lobby(const std::string& arguments, const std::string& extraPath = {})
+    // program path; the environment's Path is prefixed with extraPath. With
+    // the flags of CreateProcess: DETACHED_PROCESS starts it without this
+    // test's console, as from the desktop.
+    explicit Lobby(const std::string& arguments, const std::string& extraPath = {}, DWORD creationFlags = 0)
+        : m_creationFlags(creationFlags)
     {
         const std::string program = LobbyFolder() + "LumoGame.exe";
         std::string commandLine = "\"" + program + "\"" + arguments;
@@ -268,10 +271,11 @@ private:
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         const std::string folder = LobbyFolder();
-        ::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                         &startup, &m_process);
+        ::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, m_creationFlags, nullptr,
+                         folder.c_str(), &startup, &m_process);
     }
 
+    DWORD m_creationFlags;
     PROCESS_INFORMATION m_process = {};
 };
 

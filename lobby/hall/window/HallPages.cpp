@@ -11,6 +11,7 @@
 #include "hall/pages/PortalHostFile.h"
 #include "hall/pages/RegionFile.h"
 #include "hall/login/HallConfigLoader.h"
+#include "hall/web/WebAddress.h"
 #include "room/session/RoomInfo.h"
 #include "ui/tabs/TabDrawer.h"
 #include "ui/tabs/TabPainter.h"
@@ -74,17 +75,35 @@ std::string CViduDezoDlg::ScenePage(const char* name) const
 
 std::vector<std::string> CViduDezoDlg::GetPortalEntries() const
 {
-    std::vector<std::string> entries;
-    if (m_gameTree.Config()) {
-        const stHallConfigValues values = m_gameTree.Config()->GetValues();
-        entries = {values.webBase, values.remote.accountServiceBase, values.remote.accountPageBase};
+    // The hosts of PortalHosts.ini and the bases, as written: a host, a
+    // host with a port, or an address.
+    const stPortalHosts& hosts = PortalHosts();
+    std::vector<std::string> entries = {hosts.shop, hosts.portal, hosts.payment, hosts.avatarShow, hosts.account};
+    // Of the pages the portal's configuration names, the web pages' hosts.
+    const auto addPage = [&entries](const std::string& page) { entries.push_back(WebAddressHost(page)); };
+    if (CHallConfigLoader* config = m_gameTree.Config()) {
+        const stHallConfigValues values = config->GetValues();
+        for (const std::string& base : config->GetWebBases())
+            entries.push_back(base);
+        entries.insert(entries.end(),
+                       {values.webBase, values.remote.accountServiceBase, values.remote.accountPageBase});
+        for (const auto& page : values.pages)
+            addPage(page.second);
+        for (const stStartMessage& message : values.remote.startMessages)
+            addPage(message.url);
     }
     for (const char* key : kRegionLinkKeys)
-        entries.push_back(GetRegionLink(key));
-    const stPortalHosts& hosts = PortalHosts();
-    for (const std::string* host : {&hosts.shop, &hosts.portal, &hosts.payment, &hosts.avatarShow, &hosts.account})
-        entries.push_back(*host);
+        addPage(GetRegionLink(key));
+    for (const auto& record : m_gameTree.Tree().Records()) {
+        addPage(record.second->szUrl);
+        addPage(record.second->szNewUserUrl);
+    }
     return entries;
+}
+
+bool CViduDezoDlg::IsPortalPage(const std::string& address) const
+{
+    return IsOnPortalHost(address, GetPortalEntries());
 }
 
 void CViduDezoDlg::SetUpPages()

@@ -1,12 +1,10 @@
 // What the rooms ask of the main window besides opening and closing them:
 // the forum that the games rule names, the chat input bar's service and
-// search pages, the user's settings to change, the lobby's hot keys, and
-// whether a page lies on the portal's hosts.
+// search pages, the user's settings to change and the lobby's hot keys
+// (whether a page lies on the portal's hosts: HallPages.cpp).
 #include "hall/window/ViduDezoDlg.h"
 
 #include "hall/login/HallConfigLoader.h"
-#include "hall/pages/PortalHostFile.h"
-#include "hall/web/WebAddress.h"
 #include "net/util/FileUtil.h"
 
 namespace {
@@ -39,15 +37,6 @@ stRoomChatPages CViduDezoDlg::GetChatPages() const
 CSetting* CViduDezoDlg::GetPersonalSetting()
 {
     return m_bLoggedIn ? &m_setting : nullptr;
-}
-
-bool CViduDezoDlg::IsPortalPage(const std::string& address) const
-{
-    const stPortalHosts& hosts = PortalHosts();
-    std::vector<std::string> entries = {hosts.shop, hosts.portal, hosts.payment, hosts.avatarShow, hosts.account};
-    if (CHallConfigLoader* config = m_gameTree.Config())
-        entries.push_back(config->GetValues().webBase);
-    return IsOnPortalHost(address, entries);
 }
 
 CDlgHotKey* CViduDezoDlg::GetHotKeys()

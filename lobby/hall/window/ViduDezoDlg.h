@@ -119,6 +119,8 @@ public:
     // What the rooms ask besides (RoomWindowServices.cpp).
     stRoomChatPages GetChatPages() const override;
     CSetting* GetPersonalSetting() override;
+    // Whether the page lies on one of the portal's hosts (HallPages.cpp):
+    // the script object and the rooms' new-user pages go only there.
     bool IsPortalPage(const std::string& address) const override;
     CDlgHotKey* GetHotKeys() override;
     void OpenHallPage(const std::string& linkKey, const std::string& postBody) override;
@@ -193,8 +195,10 @@ public:
     BOOL IsLoggedIn() const override { return m_bLoggedIn; }
     CDlgWebBrowser* HallPage() const { return m_pHallPage.get(); }
     CDlgWebBrowser* AdPage() const { return m_pAdPage.get(); }
-    // The portal's hosts as window.external knows them: web bases,
-    // account bases, the region's links and the built-in pages' hosts.
+    // The portal's hosts: those of PortalHosts.ini, the web and account
+    // bases, and the hosts of the web pages the portal's configuration
+    // names (SceneConfig.xml's and config.xml's pages, the region's links,
+    // the game tree's item and new-user pages).
     std::vector<std::string> GetPortalEntries() const;
     CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }

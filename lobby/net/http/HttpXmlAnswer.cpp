@@ -72,3 +72,29 @@ bool HostOfHttpUrl(const std::string& url, std::string& host)
     host = url.substr(kSchemeLength, slash - kSchemeLength);
     return true;
 }
+
+bool ServerOfHttpUrl(const std::string& url, unsigned short defaultPort, std::string& host,
+                     unsigned short& port)
+{
+    port = defaultPort;
+    if (!HostOfHttpUrl(url, host))
+        return false;
+    const std::size_t colon = host.find(':');
+    if (colon == std::string::npos)
+        return true;
+    const std::string written = host.substr(colon + 1);
+    host.erase(colon);
+    unsigned value = 0;
+    bool valid = !host.empty() && !written.empty() && written.size() <= 5;
+    for (std::size_t at = 0; valid && at < written.size(); ++at) {
+        valid = std::isdigit(static_cast<unsigned char>(written[at])) != 0;
+        value = value * 10 + static_cast<unsigned>(written[at] - '0');
+    }
+    if (!valid || value == 0 || value > 65535) {
+        host.clear();
+        port = defaultPort;
+        return false;
+    }
+    port = static_cast<unsigned short>(value);
+    return true;
+}

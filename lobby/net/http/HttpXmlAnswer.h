@@ -23,3 +23,9 @@ bool ReadHttpXmlAnswer(const std::string& answer, HttpXmlAnswer& result);
 // the next "/". False when the address does not start with "http://", has
 // no "/" after the host, or names no host.
 bool HostOfHttpUrl(const std::string& url, std::string& host);
+
+// The server an "http://host[:port]/path" address names: its host and the
+// port written after it, or defaultPort when it writes none. False as for
+// HostOfHttpUrl, or when the written port is no number from 1 to 65535.
+bool ServerOfHttpUrl(const std::string& url, unsigned short defaultPort, std::string& host,
+                     unsigned short& port);

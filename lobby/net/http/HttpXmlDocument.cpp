@@ -78,11 +78,14 @@ bool CHttpXmlDocument::LoadHttpXml(const std::string& url, unsigned short port)
     ClearError();
     m_lengthMatched = false;
     try {
+        // A port written in the address is the server's own; the caller's
+        // port serves addresses without one.
         std::string host;
-        if (!HostOfHttpUrl(url, host))
+        unsigned short serverPort = port;
+        if (!ServerOfHttpUrl(url, port, host, serverPort))
             return false;
         std::size_t received = 0;
-        if (!ReceiveAnswer(host, url, port, received))
+        if (!ReceiveAnswer(host, url, serverPort, received))
             return false;
         std::string answer(m_receiveBuffer, received);
         HttpXmlAnswer found;

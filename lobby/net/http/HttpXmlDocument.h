@@ -12,12 +12,15 @@ class CHttpXmlDocument : public TiXmlDocument
 public:
     // The answer may hold at most one byte less: the buffer ends in a zero.
     static constexpr std::size_t kReceiveBufferSize = 204800;
+    // The port for an address that writes none.
+    static constexpr unsigned short kHttpPort = 80;
 
     CHttpXmlDocument();
     ~CHttpXmlDocument() override;
 
-    // Fetches "http://host/path" from the host at the port and parses the
-    // XML of the answer. True only when the answer carried an XML file whose
+    // Fetches "http://host/path" from the host at the port (at the port the
+    // address writes, "http://host:port/path", when it writes one) and
+    // parses the XML of the answer. True only when the answer carried an XML file whose
     // length matches its Content-Length header; a mismatched file is parsed
     // all the same. Blocks until the server closes the connection.
     bool LoadHttpXml(const std::string& url, unsigned short port);

@@ -94,6 +94,21 @@ TEST_F(HttpXmlDocumentTest, FetchesAndParsesWithAPlainHttp10Request)
     EXPECT_NE(std::string::npos, requests.find("GET http://127.0.0.1/plain.xml HTTP/1.0\r\n\r\n")) << requests;
 }
 
+TEST_F(HttpXmlDocumentTest, APortWrittenInTheAddressIsTheServers)
+{
+    // The portal's web bases carry their port: the caller's is then unused.
+    CHttpXmlDocument document;
+    const std::string url = WebBase() + "plain.xml";
+    ASSERT_TRUE(document.LoadHttpXml(url, ClosedPort()));
+    EXPECT_NE(nullptr, document.RootElement());
+    std::string requests = RecordedRequests();
+    EXPECT_NE(std::string::npos, requests.find("GET " + url + " HTTP/1.0\r\n\r\n")) << requests;
+
+    const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/plain.xml";
+    EXPECT_FALSE(document.LoadHttpXml(closed, WebPort()));
+    EXPECT_FALSE(document.LoadHttpXml("http://127.0.0.1:http/plain.xml", WebPort()));
+}
+
 TEST_F(HttpXmlDocumentTest, ResultFollowsTheAnswer)
 {
     struct Case
@@ -135,33 +150,43 @@ TEST_F(HttpXmlDocumentTest, FailureLeavesTheDocumentEmpty)
 TEST_F(HttpRequestTest, CallsThePageWithPutAndReadsTheWholeAnswer)
 {
     char buffer[256];
-    ASSERT_EQ(1, HttpRequestToBuffer(WebBase() + "page.txt?id=7", buffer, sizeof buffer));
-    EXPECT_EQ(Fixture("page.txt"), buffer);
-    EXPECT_NE(std::string::npos, RecordedRequests().find("PUT /page.txt?id=7 HTTP/1.1\r\n"));
+    ASSERT_EQ(1, HttpRequestToBuffer(WebBase() + "page.jsp?id=7", buffer, sizeof buffer));
+    EXPECT_EQ(Fixture("page.jsp"), buffer);
+    EXPECT_NE(std::string::npos, RecordedRequests().find("PUT /page.jsp?id=7 HTTP/1.1\r\n"));
 
     // Many small pieces: one read gets only the first of them.
     std::vector<char> large(64 * 1024);
-    ASSERT_EQ(1, HttpRequestToBuffer(WebBase() + "large.txt?trickle=2", large.data(), large.size()));
-    EXPECT_EQ(Fixture("large.txt"), large.data());
+    ASSERT_EQ(1, HttpRequestToBuffer(WebBase() + "large.jsp?trickle=2", large.data(), large.size()));
+    EXPECT_EQ(Fixture("large.jsp"), large.data());
+}
+
+TEST_F(HttpRequestTest, AFileIsNoPageToCall)
+{
+    // A web server serves its files to GET only: a page call gets its
+    // refusal, never the file.
+    std::vector<char> answer(4096);
+    ASSERT_EQ(1, HttpRequestToBuffer(WebBase() + "plain.xml", answer.data(), answer.size()));
+    EXPECT_NE(std::string::npos, std::string(answer.data()).find("405")) << answer.data();
+    EXPECT_NE(Fixture("plain.xml"), answer.data());
 }
 
 TEST_F(HttpRequestTest, NoPartialOrOversizedAnswerIsASuccess)
 {
     char buffer[128];
-    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "exact64.txt", buffer, 64));  // no room for the zero
-    EXPECT_EQ(1, HttpRequestToBuffer(WebBase() + "exact64.txt", buffer, 65));
-    EXPECT_EQ(Fixture("exact64.txt"), buffer);
-    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "large.txt?trickle=1", buffer, sizeof buffer));
-    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "cut.txt", buffer, sizeof buffer));
+    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "exact64.jsp", buffer, 64));  // no room for the zero
+    EXPECT_EQ(1, HttpRequestToBuffer(WebBase() + "exact64.jsp", buffer, 65));
+    EXPECT_EQ(Fixture("exact64.jsp"), buffer);
+    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "large.jsp?trickle=1", buffer, sizeof buffer));
+    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "cut.jsp", buffer, sizeof buffer));
 }
 
 TEST_F(HttpRequestTest, OnlyHttpAddressesAreAsked)
 {
     char buffer[64];
-    EXPECT_EQ(-1, HttpRequestToBuffer("ftp://127.0.0.1/page.txt", buffer, sizeof buffer));
+    EXPECT_EQ(-1, HttpRequestToBuffer("ftp://127.0.0.1/page.jsp", buffer, sizeof buffer));
     EXPECT_EQ(-1, HttpRequestToBuffer("not an address", buffer, sizeof buffer));
     // Nothing listens: the request cannot be sent.
-    std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/page.txt";
+    std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/page.jsp";
     EXPECT_EQ(-1, HttpRequestToBuffer(closed, buffer, sizeof buffer));
 }
 

@@ -90,3 +90,34 @@ TEST(HttpXmlAnswer, HostOfHttpUrl)
         EXPECT_EQ(c.host, host) << c.url;
     }
 }
+
+TEST(HttpXmlAnswer, ServerOfHttpUrlTakesAWrittenPortOverTheCallers)
+{
+    struct Case
+    {
+        const char* url;
+        bool ok;
+        const char* host;
+        unsigned short port;
+    } cases[] = {
+        {"http://www.example.com/a/b.xml", true, "www.example.com", 80},
+        {"http://127.0.0.1:8080/lumogameconfig/config.xml", true, "127.0.0.1", 8080},
+        {"http://host:1/", true, "host", 1},
+        {"http://host:65535/", true, "host", 65535},
+        {"http://host:65536/", false, "", 80},
+        {"http://host:0/", false, "", 80},
+        {"http://host:/", false, "", 80},
+        {"http://host:8o/", false, "", 80},
+        {"http://host:123456/", false, "", 80},
+        {"http://:8080/", false, "", 80},
+        {"http://a:b:8080/", false, "", 80},  // one port, after the host
+        {"https://host:443/", false, "", 80},
+    };
+    for (const Case& c : cases) {
+        std::string host = "stale";
+        unsigned short port = 1234;
+        EXPECT_EQ(c.ok, ServerOfHttpUrl(c.url, 80, host, port)) << c.url;
+        EXPECT_EQ(c.host, host) << c.url;
+        EXPECT_EQ(c.port, port) << c.url;
+    }
+}

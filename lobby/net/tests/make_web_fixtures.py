@@ -37,11 +37,11 @@ def main():
         # Fills the receive buffer of the hand-made request.
         'toolong.xml': xml_of_length(210000).encode(),
         # Pages of the web interface.
-        'page.txt': '结果=1&金币=100'.encode('gb2312'),
-        'exact64.txt': b'0123456789abcdef' * 4,
-        'large.txt': bytes(range(32, 127)) * 200,
+        'page.jsp': '结果=1&金币=100'.encode('gb2312'),
+        'exact64.jsp': b'0123456789abcdef' * 4,
+        'large.jsp': bytes(range(32, 127)) * 200,
         # The connection ends after half of the announced answer.
-        'cut.txt.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n' + b'h' * 50,
+        'cut.jsp.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n' + b'h' * 50,
         'download/file.bin': bytes(range(256)) * 40,
         # The connection ends 1,000 bytes before the announced end of the file.
         'download/cut.bin.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 6120\r\n\r\n' + bytes(range(256)) * 20,

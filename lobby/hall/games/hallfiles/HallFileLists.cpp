@@ -42,6 +42,11 @@ bool ReadExtFileNames(const std::string& text, std::vector<std::string>& names)
 {
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    return ReadExtFileDocument(document, names);
+}
+
+bool ReadExtFileDocument(const TiXmlDocument& document, std::vector<std::string>& names)
+{
     const TiXmlElement* root = document.RootElement();
     if (!root)
         return false;

@@ -24,8 +24,9 @@ bool ReadUpgradeInfoText(const std::string& text, stUpgradeInfo& info);
 
 // Appends the text of the root's first child and of every following
 // element named "file" (empty for one without text); false when the text
-// has no root element.
+// or the document has no root element.
 bool ReadExtFileNames(const std::string& text, std::vector<std::string>& names);
+bool ReadExtFileDocument(const TiXmlDocument& document, std::vector<std::string>& names);
 
 // The hall files every table game has, upgrade.xml first.
 std::vector<std::string> StandardHallFiles();

@@ -11,6 +11,7 @@
 
 #include "hallfiles/HallFileLists.h"
 #include "net/http/HttpFetch.h"
+#include "net/http/HttpXmlDocument.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "store/ComponentRules.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-// extfile.xml is a short list; a longer answer is not one.
-constexpr size_t kExtFileListSize = 64 * 1024;
 
 bool LoadLocalXml(TiXmlDocument& document, const std::string& path)
 {
@@ -31,10 +30,11 @@ bool LoadLocalXml(TiXmlDocument& document, const std::string& path)
     return loaded;
 }
 
+// A file of the web server, fetched as its files are: with GET.
 bool ReadExtFileList(const std::string& url, std::vector<std::string>& names)
 {
-    std::vector<char> answer(kExtFileListSize);
-    return HttpRequestToBuffer(url, answer.data(), answer.size()) == 1 && ReadExtFileNames(answer.data(), names);
+    auto document = std::make_unique<CHttpXmlDocument>();
+    return document->LoadHttpXml(url, CHttpXmlDocument::kHttpPort) && ReadExtFileDocument(*document, names);
 }
 
 }  // namespace
