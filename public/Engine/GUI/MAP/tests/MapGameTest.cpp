@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "HostWindow.h"
 #include "Input/Mouse.h"
 #include "Pack/DataBase.h"
+#include "TableFiles.h"
 
 namespace {
 
@@ -34,32 +34,6 @@ constexpr int kRows = 30;
 constexpr int kWallColumn = 25;
 constexpr int kGapRow = 5;
 constexpr POINT kTarget{30, 20};
-
-// The game's own folder for its files, left at the end.
-class GameFolder
-{
-public:
-    GameFolder()
-    {
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path() / ("lumo-game-" + std::to_string(random()));
-        std::filesystem::create_directories(m_path / "game");
-        std::filesystem::create_directories(m_path / "hall" / "data");
-        std::filesystem::create_directories(m_path / "data");
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_path);
-    }
-    ~GameFolder()
-    {
-        std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-private:
-    std::filesystem::path m_path;
-    std::filesystem::path m_previous;
-};
 
 // A one-colour picture in the packs' run-coded form: width and height,
 // then per row a fill command (0x2 in the top 4 bits, the count below)
@@ -129,7 +103,9 @@ public:
 
 TEST(MapGameTest, AGameOnTheHeadersBuildsAMapAndWalksItsHeroThere)
 {
-    GameFolder folder;
+    fixture::TempFolder folder;
+    for (const char* name : {"game", "hall\\data", "data"})
+        std::filesystem::create_directories(name);
     WriteGame();
     fixture::HostWindow host;
     AfxCreateResource("game\\game.mdb", "hall\\");
