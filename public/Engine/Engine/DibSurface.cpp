@@ -149,6 +149,13 @@ void DIBSURFACE::Blit(SURFACE* dest, int sx, int sy, int dx, int dy, int w, int 
     BlitArea area;
     if (!target || !RectangleClip(*target, m_nWidth, m_nHeight, sx, sy, dx, dy, w, h, area))
         return;
+    if (src != target && RowsRunOn(*src, area) && RowsRunOn(*target, area))
+    {
+        // Whole rows back to back on two surfaces: one move for all of them.
+        std::memmove(PixelAt(*target, 0, area.destY), PixelAt(*src, 0, area.srcY),
+                     static_cast<size_t>(area.width) * area.height * sizeof(uint16_t));
+        return;
+    }
     for (int r = 0; r < area.height; ++r)
         std::memmove(PixelAt(*target, area.destX, area.destY + r), PixelAt(*src, area.srcX, area.srcY + r),
                      static_cast<size_t>(area.width) * sizeof(uint16_t));

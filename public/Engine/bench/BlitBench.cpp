@@ -1,5 +1,9 @@
-// Measures the blits on the same data in one run and prints the ratios:
-//   the plain 640x480 RGB555 blit against memcpy of the same bytes,
+// Measures the blits on the same data in one run, both sides of each
+// comparison alternating round by round, and prints the minimum, median
+// and maximum time of each side and their ratio:
+//   the plain 640x480 RGB555 blit against memcpy of the same bytes (and,
+//   to show where its time goes, plain vector moves of those bytes),
+//   the rectangle copy of the same picture against memcpy,
 //   the run-length colour-key blit of a half-transparent sprite against the
 //   DIB colour-key blit of the same sprite,
 //   the translucent (FX_TRANS) blit against a per-pixel loop of its formula.
@@ -9,8 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Engine/DibSurface.h"
+#include "Engine/PixelSpan.h"
 #include "Engine/RleSurface.h"
 #include "PixelReference.h"
 
@@ -18,19 +25,41 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kRounds = 15;  // the best round counts: the others met interruptions
+constexpr int kRounds = 41;
+
+// Seconds per call of each round.
+struct Rounds
+{
+    std::vector<double> seconds;
+
+    double Min() const { return *std::min_element(seconds.begin(), seconds.end()); }
+    double Max() const { return *std::max_element(seconds.begin(), seconds.end()); }
+    double Median() const
+    {
+        std::vector<double> sorted(seconds);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    // "min / median / max" in microseconds.
+    std::string Micro() const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f / %.1f / %.1f us", Min() * 1e6, Median() * 1e6, Max() * 1e6);
+        return text;
+    }
+};
 
 struct Timings
 {
-    double first;
-    double second;
+    Rounds first;
+    Rounds second;
 };
 
-// Seconds per call of two pieces of work, each the best of several rounds
-// of many calls; the rounds alternate so that both meet the same machine.
-Timings SecondsPerCall(int calls, const std::function<void()>& first, const std::function<void()>& second)
+// Two pieces of work timed in rounds of many calls; the rounds alternate
+// so that both sides meet the same machine, busy or not.
+Timings Alternate(int calls, const std::function<void()>& first, const std::function<void()>& second)
 {
-    Timings best{1e30, 1e30};
+    Timings timings;
     auto time = [calls](const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < calls; ++i)
@@ -40,10 +69,10 @@ Timings SecondsPerCall(int calls, const std::function<void()>& first, const std:
     };
     for (int round = 0; round < kRounds; ++round)
     {
-        best.first = std::min(best.first, time(first));
-        best.second = std::min(best.second, time(second));
+        timings.first.seconds.push_back(time(first));
+        timings.second.seconds.push_back(time(second));
     }
-    return best;
+    return timings;
 }
 
 uint16_t* Pixels(SURFACE& surface, int y = 0)
@@ -106,15 +135,46 @@ int main()
     const size_t bytes = static_cast<size_t>(kWidth) * kHeight * sizeof(uint16_t);
 
     // 1. Plain blit against memcpy of the same bytes (the rows lie back to back).
-    const auto [blit, copy] = SecondsPerCall(
-        400, [&] { source.Blit(&dest, 0, 0); },
+    const auto [blit, copy] = Alternate(
+        200, [&] { source.Blit(&dest, 0, 0); },
         [&] {
             std::memcpy(Pixels(dest), Pixels(source), bytes);
             asm volatile("" ::: "memory");  // keep every copy
         });
-    std::printf("plain blit 640x480 RGB555: %.1f us (%.2f GB/s), memcpy %.1f us (%.2f GB/s); "
-                "blit/memcpy bandwidth = %.2f (goal >= 0.8)\n",
-                blit * 1e6, bytes / blit / 1e9, copy * 1e6, bytes / copy / 1e9, copy / blit);
+    std::printf("plain blit 640x480 RGB555 (%d rounds, min / median / max): blit %s, memcpy %s; "
+                "blit/memcpy bandwidth = %.2f at the medians, %.2f at the minimums (goal >= 0.8)\n",
+                kRounds, blit.Micro().c_str(), copy.Micro().c_str(), copy.Median() / blit.Median(),
+                copy.Min() / blit.Min());
+
+    // Where the plain blit's time goes: the widest vector moves of this
+    // processor copying the same bytes without the transparency test.
+    const std::vector<engine::span::WideCopyVariant> variants = engine::span::WideCopyVariants();
+    if (!variants.empty())
+    {
+        const engine::span::WideCopyVariant& widest = variants.back();
+        const int pixels = kWidth * kHeight;
+        const auto [moves, moveAnchor] = Alternate(
+            200, [&] { widest.copy(Pixels(dest), Pixels(source), pixels); },
+            [&] {
+                std::memcpy(Pixels(dest), Pixels(source), bytes);
+                asm volatile("" ::: "memory");
+            });
+        std::printf("  %s moves without the test: %s, memcpy %s; moves/memcpy bandwidth = %.2f at the medians\n",
+                    widest.name, moves.Micro().c_str(), moveAnchor.Micro().c_str(),
+                    moveAnchor.Median() / moves.Median());
+    }
+
+    // The rectangle copy has no transparency test: whole rows go at once.
+    const auto [rectangle, rectangleAnchor] = Alternate(
+        200, [&] { source.Blit(&dest, 0, 0, 0, 0, kWidth, kHeight); },
+        [&] {
+            std::memcpy(Pixels(dest), Pixels(source), bytes);
+            asm volatile("" ::: "memory");
+        });
+    std::printf("rectangle copy 640x480 RGB555: copy %s, memcpy %s; copy/memcpy bandwidth = %.2f at the medians "
+                "(goal >= 0.8)\n",
+                rectangle.Micro().c_str(), rectangleAnchor.Micro().c_str(),
+                rectangleAnchor.Median() / rectangle.Median());
 
     // 2. Colour-key sprite: run-length against DIB.
     double share = 0;
@@ -125,48 +185,49 @@ int main()
     RLESURFACE runs(spriteImage.width, spriteImage.height);
     runs.Initialize(&sprite);
     const auto [dibKey, rleKey] =
-        SecondsPerCall(2000, [&] { sprite.Blit(&dest, 100, 100); }, [&] { runs.Blit(&dest, 100, 100); });
+        Alternate(2000, [&] { sprite.Blit(&dest, 100, 100); }, [&] { runs.Blit(&dest, 100, 100); });
     Fill(dest, picture);
     Fill(expected, picture);
     sprite.Blit(&expected, 100, 100);
     runs.Blit(&dest, 100, 100);
-    std::printf("colour-key sprite %dx%d, %.1f%% transparent: run-length %.1f us, DIB %.1f us; "
-                "run-length speed-up = %.2f (goal > 1), same pixels: %s\n",
-                spriteImage.width, spriteImage.height, share * 100, rleKey * 1e6, dibKey * 1e6, dibKey / rleKey,
-                SamePixels(dest, expected) ? "yes" : "NO");
+    std::printf("colour-key sprite %dx%d, %.1f%% transparent: run-length %s, DIB %s; "
+                "run-length speed-up = %.2f at the medians (goal > 1), same pixels: %s\n",
+                spriteImage.width, spriteImage.height, share * 100, rleKey.Micro().c_str(), dibKey.Micro().c_str(),
+                dibKey.Median() / rleKey.Median(), SamePixels(dest, expected) ? "yes" : "NO");
 
     // 3. FX_TRANS against the per-pixel formula, from the same destination.
     const reference::Image background = random.Noise(kWidth, kHeight);
     DRAW_FX fx{};
     fx.nEffect = FX_TRANS;
     fx.nAlpha = 16;
-    // Both start from the same destination: the refill's own time is taken
-    // off each.
-    const auto [translucentAndFill, refill] = SecondsPerCall(
-        200,
-        [&] {
-            Fill(dest, background);
-            source.Blit(&dest, 0, 0, fx);
-        },
-        [&] { Fill(expected, background); });
-    const auto [perPixelAndFill, unused] = SecondsPerCall(
-        200,
-        [&] {
-            Fill(expected, background);
-            for (int y = 0; y < kHeight; ++y)
-            {
-                const uint16_t* s = Pixels(source, y);
-                uint16_t* d = Pixels(expected, y);
-                for (int x = 0; x < kWidth; ++x)
-                    if (!(s[x] & 0x8000))
-                        d[x] = reference::Translucent(s[x], d[x], fx.nAlpha);
-            }
-        },
-        [] {});
-    const double translucent = translucentAndFill - refill, perPixel = perPixelAndFill - refill;
-    std::printf("FX_TRANS 640x480 level 16: library %.1f us, per-pixel reference %.1f us (each after a %.1f us "
-                "refill); speed-up = %.2f (goal >= 4), bit-exact: %s\n",
-                translucent * 1e6, perPixel * 1e6, refill * 1e6, perPixel / translucent,
-                SamePixels(dest, expected) ? "yes" : "NO");
+    // Both start from the same destination: the refill's own median time is
+    // taken off each side's median.
+    auto library = [&] {
+        Fill(dest, background);
+        source.Blit(&dest, 0, 0, fx);
+    };
+    auto perPixelReference = [&] {
+        Fill(expected, background);
+        for (int y = 0; y < kHeight; ++y)
+        {
+            const uint16_t* s = Pixels(source, y);
+            uint16_t* d = Pixels(expected, y);
+            for (int x = 0; x < kWidth; ++x)
+                if (!(s[x] & 0x8000))
+                    d[x] = reference::Translucent(s[x], d[x], fx.nAlpha);
+        }
+    };
+    const auto [libraryAndFill, referenceAndFill] = Alternate(200, library, perPixelReference);
+    const auto [refill, unused] = Alternate(200, [&] { Fill(expected, background); }, [] {});
+    // The refill rounds left the reference's destination bare: both are
+    // drawn once more before they are compared.
+    library();
+    perPixelReference();
+    const double translucent = libraryAndFill.Median() - refill.Median();
+    const double perPixel = referenceAndFill.Median() - refill.Median();
+    std::printf("FX_TRANS 640x480 level 16, each after a refill (%s): library %s, per-pixel reference %s; "
+                "speed-up = %.2f at the medians without the refill (goal >= 4), bit-exact: %s\n",
+                refill.Micro().c_str(), libraryAndFill.Micro().c_str(), referenceAndFill.Micro().c_str(),
+                perPixel / translucent, SamePixels(dest, expected) ? "yes" : "NO");
     return 0;
 }

@@ -290,6 +290,54 @@ TEST(DibSurface, RectangleCopyWithNegativeSourceCornerMovesRight)
         EXPECT_EQ(dest->GetPixel(x, 0).GetColor(), expected[x]) << x;
 }
 
+// Surfaces of one width whose rows lie back to back are copied in one
+// move; the clip, the rows outside either surface and the rows of a copy
+// within one surface must come out as row by row.
+TEST(DibSurface, RectangleCopyOfWholeRows)
+{
+    struct WholeRows
+    {
+        int sy, dy, h;
+        Clip clip;
+        bool sameSurface;
+    };
+    const WholeRows cases[] = {
+        {0, 0, 6, {0, 0, 8, 6}, false},   // everything
+        {2, 1, 3, {0, 0, 8, 6}, false},   // a band to another height
+        {-2, 0, 9, {0, 0, 8, 6}, false},  // rows above and below the source
+        {0, 3, 6, {0, 0, 8, 6}, false},   // past the destination's bottom
+        {0, 0, 6, {0, 2, 8, 4}, false},   // clipped to two rows
+        {0, 0, 6, {1, 0, 8, 6}, false},   // clipped at the left: row by row
+        {0, 2, 4, {0, 0, 8, 6}, true},    // down within one surface
+        {2, 0, 4, {0, 0, 8, 6}, true},    // up within one surface
+    };
+    Random random(11);
+    for (const WholeRows& c : cases)
+    {
+        const Image src = random.Noise(8, 6);
+        const Image before = random.Noise(8, 6);
+        auto source = MakeDib(src);
+        auto dest = c.sameSurface ? nullptr : MakeDib(before);
+        DIBSURFACE& target = c.sameSurface ? *source : *dest;
+        SetClip(target, c.clip);
+        source->Blit(&target, 0, c.sy, 0, c.dy, 8, c.h);
+        Image expected = c.sameSurface ? src : before;
+        if (c.sameSurface)
+        {
+            // Row by row from the top, each row read as it stands then.
+            for (int r = 0; r < c.h; ++r)
+            {
+                const Image now = expected;
+                reference::RectangleCopy(now, expected, c.clip, 0, c.sy + r, 0, c.dy + r, 8, 1);
+            }
+        }
+        else
+            reference::RectangleCopy(src, expected, c.clip, 0, c.sy, 0, c.dy, 8, c.h);
+        EXPECT_EQ(FirstDifference(expected, ReadBack(target)), "")
+            << "rows " << c.sy << " to " << c.dy << ", " << c.h << (c.sameSurface ? ", same surface" : "");
+    }
+}
+
 TEST(DibSurface, PlainBlitOntoAlphaSurfaceCopiesKeyAsTransparent)
 {
     Image src(2, 2);

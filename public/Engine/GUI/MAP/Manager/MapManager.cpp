@@ -11,6 +11,7 @@
 #include "GUI/MAP/Objects/MapObject.h"
 #include "GUI/MAP/Objects/MapScene.h"
 #include "GUI/MAP/Persons/MapPlayer.h"
+#include "GUI/MAP/View/Map.h"
 #include "Input/Mouse.h"
 #include "Pack/DataBase.h"
 #include "Pack/WorldTables.h"
@@ -65,7 +66,7 @@ bool ReadMouse(void* area, MouseTarget& target)
 // The current map's own callback, with the map as its argument.
 void CallMap(CMapManager* manager, AreaCallback QArea::*callback)
 {
-    if (CMapScene* map = manager->GetCurMap())
+    if (QMap* map = manager->GetCurMap())
     {
         QArea& area = map->AsArea();
         (area.*callback)(&area);
@@ -84,7 +85,7 @@ void OnClick(void* area)
         target.object->m_pfnClick(target.object);
         return;
     }
-    CMapScene* map = target.manager->GetCurMap();
+    QMap* map = target.manager->GetCurMap();
     CMapPlayer* me = map ? map->GetMySelf() : nullptr;
     const int unit = map ? map->GetUnitSize() : 0;
     if (!me || unit <= 0)
@@ -170,9 +171,6 @@ CMapScene::CMapScene(const CMapScene&) : CMapScene() {}
 
 CMapScene::~CMapScene()
 {
-    for (CMapManager* manager : Managers())
-        if (manager->m_pCurMap == this)
-            manager->m_pCurMap = nullptr;
     auto& scenes = Scenes();
     scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());
 }
@@ -223,7 +221,7 @@ void CMapManager::Release()
     Destroy(m_pEventDbb);
     Destroy(m_pPersonDbb);
     // Forgotten before it goes, so that its going finds nothing to clear.
-    CMapScene* map = m_pCurMap;
+    QMap* map = m_pCurMap;
     m_pCurMap = nullptr;
     delete map;
     HoverObject = nullptr;
@@ -235,7 +233,14 @@ void CMapManager::Release()
     CEquipPool::ReleaseAll();
 }
 
-bool CMapManager::CreateNewMap(CMapScene* map)
+void CMapManager::ForgetMap(const QMap* map)
+{
+    for (CMapManager* manager : Managers())
+        if (manager->m_pCurMap == map)
+            manager->m_pCurMap = nullptr;
+}
+
+bool CMapManager::CreateNewMap(QMap* map)
 {
     m_pCurMap = map;
     AfxGetChainManager()->Add(this, CHAIN_LAYER_BOTTOM);

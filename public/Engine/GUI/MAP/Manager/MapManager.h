@@ -13,7 +13,6 @@ class CEventDataBase;
 class CGoodsDataBase;
 class CMapDataBase;
 class CMapObject;
-class CMapScene;
 class CPersonDataBase;
 class QMap;
 
@@ -36,12 +35,12 @@ public:
     void Release();
     // Draws and routes the mouse to the map from now on; the map before is
     // its owner's to destroy.
-    bool CreateNewMap(CMapScene* map);
+    bool CreateNewMap(QMap* map);
     // The object under the render-surface point on the current map.
     CMapObject* FindObject(int x, int y);
 
     bool IsRunning() const { return m_pCurMap != nullptr; }
-    CMapScene* GetCurMap() const { return m_pCurMap; }
+    QMap* GetCurMap() const { return m_pCurMap; }
     CMapDataBase* GetMapDbb() const { return m_pMapDbb; }
     CPersonDataBase* GetPersonDbb() const { return m_pPersonDbb; }
     CEventDataBase* GetEventDbb() const { return m_pEventDbb; }
@@ -55,9 +54,9 @@ private:
     // The map view reads the goods of its map from the goods table; a map
     // that goes away stops being the current map.
     friend class QMap;
-    friend class CMapScene;
+    static void ForgetMap(const QMap* map);
 
-    CMapScene* m_pCurMap = nullptr;           // owned once handed over
+    QMap* m_pCurMap = nullptr;                // owned once handed over
     CGoodsDataBase* m_pGoodsDbb = nullptr;    // owned
     CMapDataBase* m_pMapDbb = nullptr;        // owned
     CEventDataBase* m_pEventDbb = nullptr;    // owned

@@ -10,7 +10,7 @@ CMapGoods::CMapGoods()
     m_eType = MAP_OBJECT_GOODS;
 }
 
-bool CMapGoods::Init(long id, const char* name, CMapScene* map, void* info)
+bool CMapGoods::Init(long id, const char* name, QMap* map, void* info)
 {
     CMapObject::Init(id, name, map, nullptr);
     if (info)

@@ -11,7 +11,7 @@ public:
     CMapGoods();
 
     // With a record (stGoodsInfo), also SetInfo.
-    bool Init(long id, const char* name, CMapScene* map, void* info) override;
+    bool Init(long id, const char* name, QMap* map, void* info) override;
     // Cells, area, ids and picture from the record; the animation plays in
     // a loop, 100 ms a frame. Frames that fail to load are left out.
     void SetInfo(const stGoodsInfo* info);

@@ -7,8 +7,8 @@
 #include "Engine/ViewManage.h"
 #include "GUI/Controls/Dialog.h"
 #include "GUI/MAP/Manager/MapManager.h"
-#include "GUI/MAP/Objects/MapScene.h"
 #include "GUI/MAP/Objects/MapSprite.h"
+#include "GUI/MAP/View/Map.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int CMapObject::UnitSize() const
     return m_pMap ? m_pMap->GetUnitSize() : 0;
 }
 
-bool CMapObject::Init(long id, const char* name, CMapScene* map, void*)
+bool CMapObject::Init(long id, const char* name, QMap* map, void*)
 {
     m_dwId = static_cast<unsigned long>(id);
     m_pMap = map;

@@ -14,10 +14,10 @@
 #include "GUI/MAP/Objects/MapEvent.h"
 #include "GUI/MAP/Objects/MapTimer.h"
 
-class CMapScene;
 class CMapSprite;
 class DxSoundBuffer;
 class QDialog;
+class QMap;
 
 enum enMapObjectType : int32_t
 {
@@ -50,7 +50,7 @@ public:
     // position.
     virtual void Move(int x, int y);
     // Keeps the id and map, and the name when it has at most 32 characters.
-    virtual bool Init(long id, const char* name, CMapScene* map, void* info);
+    virtual bool Init(long id, const char* name, QMap* map, void* info);
     // A one-frame packed picture.
     virtual bool LoadImageA(const char* id);
     virtual bool BeEvent(CMapObject* other, enMapEvent kind);
@@ -85,7 +85,7 @@ public:
     RECT GetArea() const { return m_rcArea; }
     POINT GetNowPoint() const { return m_ptNow; }
     POINT GetDrawPoint() const { return m_ptDraw; }
-    CMapScene* GetMap() const { return m_pMap; }
+    QMap* GetMap() const { return m_pMap; }
     CMapSprite* GetSprite() const { return m_pSprite; }
     // The speech bubble, or null: only persons have one.
     QDialog* GetBubble() const { return m_pBubble; }
@@ -121,7 +121,7 @@ protected:
     // inside the relative area, which is given back.
     bool IsShownAt(int x, int y, RECT& area) const;
 
-    CMapScene* m_pMap = nullptr;
+    QMap* m_pMap = nullptr;
     int32_t m_nBubbleOffsetX = 0;
     int32_t m_nBubbleOffsetY = 0;
     CMapSprite* m_pSprite = nullptr;  // owned

@@ -2,8 +2,8 @@
 // position, leaving the view's object list, for persons the map's size and
 // grid, the player's own person and the view following it, and for the
 // map manager drawing, the object under the mouse and the view's mouse
-// callbacks. The map view implements it; objects hold it as their map,
-// the manager as its current map.
+// callbacks. The map view implements it and is all that objects and the
+// manager hold; test stand-ins override it through the map view.
 #pragma once
 
 #include "Engine/EngineApi.h"
@@ -21,7 +21,6 @@ public:
     CMapScene();
     CMapScene(const CMapScene&);
     CMapScene& operator=(const CMapScene&) = default;
-    // The map manager stops drawing a map that goes away.
     virtual ~CMapScene();
 
     // Pixels per cell.

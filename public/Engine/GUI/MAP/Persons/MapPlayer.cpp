@@ -10,8 +10,8 @@
 #include "GUI/Frame/WidgetPlatform.h"
 #include "GUI/MAP/Equipment/PlayerEquip.h"
 #include "GUI/MAP/Manager/MapManager.h"
-#include "GUI/MAP/Objects/MapScene.h"
 #include "GUI/MAP/PathFinder.h"
+#include "GUI/MAP/View/Map.h"
 #include "public/Random.h"
 
 const char* const CMapPlayer::kChatter[8] = {
@@ -94,7 +94,7 @@ CMapPlayer::~CMapPlayer()
     engine::DestroySurface(m_pHitImage);
 }
 
-bool CMapPlayer::Init(long id, const char* name, CMapScene* map, void*)
+bool CMapPlayer::Init(long id, const char* name, QMap* map, void*)
 {
     CMapObject::Init(id, name, map, nullptr);
     if (!LoadPerson(0, name))
@@ -388,7 +388,7 @@ void CMapPlayer::BeClicked(void* person)
     InitRand();
     if (clicked->m_pBubble)
         clicked->m_pBubble->SetContent(kChatter[Rand(0, 7)], nullptr);
-    CMapScene* map = AfxGetMapManager()->GetCurMap();
+    QMap* map = AfxGetMapManager()->GetCurMap();
     CMapPlayer* me = map ? map->GetMySelf() : nullptr;
     if (!me)
         return;

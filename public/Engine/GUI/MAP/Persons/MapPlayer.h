@@ -35,7 +35,7 @@ public:
     void Show(SURFACE* target, bool alpha) override;
     // Wears the equipment of person 0, stands on cell (20, 20), faces a
     // random direction and gets its speech bubble and path finder.
-    bool Init(long id, const char* name, CMapScene* map, void* info) override;
+    bool Init(long id, const char* name, QMap* map, void* info) override;
     // Shown, inside the area (edges excluded) and on a pixel of the
     // person's picture.
     bool IsPointed(int x, int y) override;

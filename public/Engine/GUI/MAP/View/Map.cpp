@@ -34,6 +34,8 @@ QMap::QMap(const RECT& rect) : QArea(rect.left, rect.top, rect.right, rect.botto
 
 QMap::~QMap()
 {
+    // No manager draws or routes the mouse to a map that goes.
+    CMapManager::ForgetMap(this);
     m_grid.clear();
     delete m_pChatPanel;
     m_pChatPanel = nullptr;

@@ -47,7 +47,7 @@ void QMap::MapEditOnEnter(void* area)
     auto* edit = static_cast<QEdit*>(area);
     const unsigned char* text = edit->GetText();
     std::snprintf(g_szChatText, sizeof g_szChatText, "%s", text ? reinterpret_cast<const char*>(text) : "");
-    CMapScene* map = AfxGetMapManager()->GetCurMap();
+    QMap* map = AfxGetMapManager()->GetCurMap();
     CMapPlayer* player = map ? map->GetMySelf() : nullptr;
     if (player && player->GetBubble())
         player->GetBubble()->SetContent(g_szChatText, nullptr);

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "Engine/UserMessage.h"
 #include "Engine/ViewManagerSlot.h"
 #include "GUI/Frame/Area.h"
 #include "GUI/MAP/Equipment/EquipPool.h"
 #include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/Objects/MapObject.h"
 #include "GUI/Frame/WidgetPlatform.h"
-#include "GUI/MAP/Objects/MapScene.h"
+#include "GUI/MAP/View/Map.h"
 #include "Image/SurfaceManager.h"
 #include "ImagePack.h"
 
@@ -124,11 +125,28 @@ private:
     engine::MillisecondClock m_previous;
 };
 
-// What objects ask of their map: unit size, scroll, size, grid and the
-// player's person; records removals.
-class TestScene : public CMapScene
+// While a stand-in map is built, the boxes of its chat line (whose
+// pictures the tests' packs lack) are answered without showing them.
+class QuietBoxes
+{
+protected:
+    QuietBoxes() : m_previous(engine::SetMessageBoxHandler([](void*, const char*, const char*, unsigned) {
+                       return engine::kAnswerOk;
+                   }))
+    {
+    }
+    void SpeakAgain() { engine::SetMessageBoxHandler(m_previous); }
+
+private:
+    engine::MessageBoxHandler m_previous;
+};
+
+// A map whose answers to what objects ask of it (unit size, scroll, size,
+// grid and the player's person) the test sets; records removals.
+class TestScene : private QuietBoxes, public QMap
 {
 public:
+    TestScene() { SpeakAgain(); }
     int GetUnitSize() override { return unit; }
     int GetNowLeft() override { return left; }
     int GetNowTop() override { return top; }

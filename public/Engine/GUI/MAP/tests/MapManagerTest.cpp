@@ -47,7 +47,7 @@ constexpr char kEnter[] = "enter", kLeave[] = "leave", kClick[] = "click", kPres
 class Block : public CMapObject
 {
 public:
-    Block(CMapScene& map, RECT area, enMapObjectType type)
+    Block(QMap& map, RECT area, enMapObjectType type)
     {
         Init(0, "block", &map, nullptr);
         m_rcArea = area;
