@@ -79,10 +79,11 @@ void RemoveTree(const std::wstring& folder)
     std::vector<stEntry> entries;
     ListTree(root, L"", entries);
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        const std::wstring path = root + entry->relative;
         if (entry->folder)
-            RemoveDirectoryW((root + entry->relative).c_str());
-        else
-            DeleteNamedFile(root + entry->relative);
+            RemoveDirectoryW(path.c_str());
+        else if (!DeleteFileW(path.c_str()))
+            DeleteNamedFile(path);  // read-only
     }
     RemoveDirectoryW(folder.c_str());
 }

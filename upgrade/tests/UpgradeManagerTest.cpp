@@ -95,6 +95,16 @@ struct stInstalled
     CUpgradeManager manager;
 };
 
+// The whole run of a component offered the version 103 of the fixtures.
+void ExpectUpgradeTo103(stInstalled& game)
+{
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    ASSERT_TRUE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 103);
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+}
+
 TEST(UpgradeList, VersionsNewerThanTheInstalledOne)
 {
     struct Case {
@@ -337,11 +347,7 @@ TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
 TEST(UpgradeRun, RedirectWithinTheOriginStillUpgrades)
 {
     stInstalled game("upgtest_redirect_same", 101);
-    ASSERT_TRUE(game.manager.LoadUpgradeList());
-    ASSERT_TRUE(game.manager.DownloadPackages());
-    ASSERT_TRUE(game.manager.ApplyPackages());
-    EXPECT_EQ(game.record.Number("VERSION"), 103);
-    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    ExpectUpgradeTo103(game);
 }
 
 TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
@@ -467,34 +473,6 @@ TEST(UpgradeRun, CabinetsFromADownloadBaseOfThePortalsConfiguration)
     }
 }
 
-TEST(UpgradeRun, CabinetsFromAnyOtherHostOnlyWithThePublishersSignature)
-{
-    const std::string publisher = TestEnvironment("LUMO_PUBLISHER_A");
-    struct Case {
-        const char* component;
-        bool withPublisher;
-        BOOL downloaded;
-    } cases[] = {
-        {"upgtest_foreign_signed", true, TRUE},
-        {"upgtest_foreign_signed", false, FALSE},
-        {"upgtest_foreign_unsigned", true, FALSE},
-        {"upgtest_foreign_unsigned", false, FALSE},
-    };
-    for (const Case& c : cases) {
-        stInstalled game(c.component, 101);
-        if (c.withPublisher)
-            game.record.SetText("PUBLISHER", publisher);
-        const std::string before = RecordedRequests();
-        ASSERT_TRUE(game.manager.LoadUpgradeList()) << c.component;
-        EXPECT_EQ(game.manager.DownloadPackages(), c.downloaded) << c.component << " " << c.withPublisher;
-        EXPECT_EQ(game.manager.ApplyPackages(), c.downloaded) << c.component << " " << c.withPublisher;
-        EXPECT_EQ(game.record.Number("VERSION"), c.downloaded ? 103 : 101) << c.component;
-        // Without a publisher the other host is never asked.
-        if (!c.withPublisher)
-            EXPECT_EQ(RecordedRequests().substr(before.size()).find("/pkg/"), std::string::npos) << c.component;
-    }
-}
-
 TEST(UpgradeRun, RedirectFromHttpToHttpsOnTheSameHostStillUpgrades)
 {
     // The download host is "localhost": Wine checks a certificate's DNS
@@ -502,11 +480,7 @@ TEST(UpgradeRun, RedirectFromHttpToHttpsOnTheSameHostStillUpgrades)
     ASSERT_TRUE(CPortalAuthorityEnvironment::IsTrusted()) << "run with --tls-der";
     CPortalFile config("config.xml", HallConfigNaming(DownloadHost() + "/"));
     stInstalled game("upgtest_redirect_https", 101);
-    ASSERT_TRUE(game.manager.LoadUpgradeList());
-    ASSERT_TRUE(game.manager.DownloadPackages());
-    ASSERT_TRUE(game.manager.ApplyPackages());
-    EXPECT_EQ(game.record.Number("VERSION"), 103);
-    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    ExpectUpgradeTo103(game);
 }
 
 TEST(UpgradeRun, FolderUnderAReadOnlyParentIsUpgradedInPlace)
@@ -573,6 +547,8 @@ TEST(UpgradeRun, PackagesWithUnsafeNamesAreRefusedWhole)
     }
 }
 
+// A host the portal's configuration does not name serves cabinets only when
+// the component's publisher is recorded; the publisher must have signed them.
 TEST(UpgradeRun, SignedCabinetsMustVerifyAndComeFromThePublisher)
 {
     const std::string publisher = TestEnvironment("LUMO_PUBLISHER_A");
@@ -581,22 +557,35 @@ TEST(UpgradeRun, SignedCabinetsMustVerifyAndComeFromThePublisher)
         const char* component;
         bool withPublisher;
         BOOL downloaded;
+        bool asked;  // the cabinet was requested
     } cases[] = {
-        {"upgtest_signed", true, TRUE},
-        {"upgtest_signed", false, TRUE},
-        {"upgtest_wrongpub", true, FALSE},
-        {"upgtest_tampered", false, FALSE},
-        {"upgtest_unsignedpub", true, FALSE},
-        {"upgtest_unsignedpub", false, TRUE},
+        {"upgtest_signed", true, TRUE, true},
+        {"upgtest_signed", false, TRUE, true},
+        {"upgtest_wrongpub", true, FALSE, true},
+        {"upgtest_tampered", false, FALSE, true},
+        {"upgtest_unsignedpub", true, FALSE, true},
+        {"upgtest_unsignedpub", false, TRUE, true},
+        {"upgtest_foreign_signed", true, TRUE, true},
+        {"upgtest_foreign_signed", false, FALSE, false},
+        {"upgtest_foreign_unsigned", true, FALSE, true},
+        {"upgtest_foreign_unsigned", false, FALSE, false},
     };
     for (const Case& c : cases) {
         stInstalled game(c.component, 101);
         if (c.withPublisher)
             game.record.SetText("PUBLISHER", publisher);
+        const std::string before = RecordedRequests();
         ASSERT_TRUE(game.manager.LoadUpgradeList()) << c.component;
         EXPECT_EQ(game.manager.DownloadPackages(), c.downloaded) << c.component << " " << c.withPublisher;
         EXPECT_EQ(PathExists(game.manager.GetTempFolder() + "103.pak"), c.downloaded == TRUE) << c.component;
+        const std::string cabinet = std::string("/pkg/") + c.component + "/103.cab";
+        EXPECT_EQ(RecordedRequests().substr(before.size()).find(cabinet) != std::string::npos, c.asked)
+            << c.component << " " << c.withPublisher;
     }
+    // A cabinet from such a host installs like any other.
+    stInstalled game("upgtest_foreign_signed", 101);
+    game.record.SetText("PUBLISHER", publisher);
+    ExpectUpgradeTo103(game);
 }
 
 TEST(CabinetTrust, SignaturesAndPublishers)
