@@ -29,8 +29,9 @@ each a package in an MSZIP cabinet made by gcab.
   version into a file.
 
 Both sides start from a fresh folder and no downloaded file; they alternate
-in rounds. Printed: each side's min, median and max, the ratio of the
-medians, and the machine's load average before and after.
+in rounds, each going first in every other round. Printed: each side's
+min, median and max, the ratio of the medians, and the machine's load
+average before and after.
 """
 
 import os
@@ -193,10 +194,14 @@ def main():
                                 anchor_folder], check=True)
                 return (time.perf_counter() - start) * 1000
 
+            # Each side goes first in every other round.
             agent_times, anchor_times = [], []
-            for _ in range(ROUNDS):
+            for round_number in range(ROUNDS):
+                if round_number % 2:
+                    anchor_times.append(run_anchor())
                 agent_times.append(run_agent())
-                anchor_times.append(run_anchor())
+                if not round_number % 2:
+                    anchor_times.append(run_anchor())
             wine("reg", "delete", KEY, "/f")
         load_after = os.getloadavg()
         print("upgrade of %.1f MB in %d MSZIP cabinets, %d files, %d rounds" %
