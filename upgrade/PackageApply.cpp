@@ -31,11 +31,13 @@ BOOL CUpgradeManager::RunAgentProgramOnce() const
     if (!CreateProcessW(m_strAgentProgram.c_str(), nullptr, nullptr, nullptr, FALSE,
                         CREATE_NEW_CONSOLE | CREATE_SEPARATE_WOW_VDM, nullptr, nullptr, &startup, &process))
         return FALSE;
+    // Each pause between two looks at the exit code ends early when the
+    // program ends, so the normal case waits only for its quick exit.
     DWORD exitCode = STILL_ACTIVE;
     for (int check = 0; check < kAgentExitChecks; ++check) {
         if (!GetExitCodeProcess(process.hProcess, &exitCode) || exitCode != STILL_ACTIVE)
             break;
-        Sleep(kAgentExitPause);
+        WaitForSingleObject(process.hProcess, kAgentExitPause);
     }
     Sleep(kAgentExitPause);
     CloseHandle(process.hThread);

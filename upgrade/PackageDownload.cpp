@@ -64,11 +64,12 @@ BOOL CUpgradeManager::DownloadPackages()
     const std::string tempFolder = GetTempFolder();
     CreateDirectories(tempFolder);
 
-    // Downloaded code comes only from the list's own host or a web base,
-    // wherever the server redirects.
-    if (!IsAcceptedAddress(m_strPackageBase))
+    // Downloaded code comes only from the list's own host or one the
+    // portal's configuration names, wherever the server redirects, unless
+    // the component's publisher signs it.
+    if (!IsAcceptedCabinetAddress(m_strPackageBase))
         return FALSE;
-    const RedirectFilter accept = [this](const std::string& url) { return IsAcceptedAddress(url); };
+    const RedirectFilter accept = [this](const std::string& url) { return IsAcceptedCabinetAddress(url); };
     const std::string publisher = ReadPublisher();
 
     // The size query asks the server directly; the cabinets come through

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr DWORD kSelfRenamePause = 5000;  // ms for the renamed program to settle
-// Beside the component's folder, named after it.
+// Beside the component's folder, named after it, or inside it.
 constexpr wchar_t kStagingSuffix[] = L".~lumo-new";
 constexpr wchar_t kKeptSuffix[] = L".~lumo-old";
 constexpr wchar_t kDiscardSuffix[] = L".~lumo-done";
@@ -79,10 +79,11 @@ void RemoveTree(const std::wstring& folder)
     std::vector<stEntry> entries;
     ListTree(root, L"", entries);
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        const std::wstring path = root + entry->relative;
         if (entry->folder)
-            RemoveDirectoryW((root + entry->relative).c_str());
-        else
-            DeleteNamedFile(root + entry->relative);
+            RemoveDirectoryW(path.c_str());
+        else if (!DeleteFileW(path.c_str()))
+            DeleteNamedFile(path);  // read-only
     }
     RemoveDirectoryW(folder.c_str());
 }
@@ -211,6 +212,34 @@ private:
     std::set<std::wstring> m_keptFolders;  // made in the kept folder so far
 };
 
+// The folders an install works in: the staged package, the files it
+// replaces, and those files once the package is in place.
+struct stWorkFolders
+{
+    std::wstring staging, kept, discard;
+
+    // The three names: the prefix followed by each suffix.
+    static stWorkFolders Named(const std::wstring& prefix)
+    {
+        return {prefix + kStagingSuffix, prefix + kKeptSuffix, prefix + kDiscardSuffix};
+    }
+};
+
+// True when the package has an element named like a work folder at its
+// top: inside the component's folder it would meet the staged package or
+// the kept files.
+bool NamesWorkFolder(const std::vector<stEntry>& entries)
+{
+    for (const stEntry& entry : entries) {
+        const std::wstring top = entry.relative.substr(0, entry.relative.find(L'\\'));
+        for (const wchar_t* name : {kStagingSuffix, kKeptSuffix, kDiscardSuffix}) {
+            if (SameFile(top, name))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Files an install that was cut short (the process ended while moving)
 // left in the kept folder go back to where they were.
 void RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder)
@@ -231,29 +260,39 @@ BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::ws
 {
     CreateDirectories(LobbyFromWide(folder));
     const std::wstring destination = LongFolderName(folder);
-    const std::wstring base = WithoutBackslash(destination);
-    const std::wstring staging = base + kStagingSuffix, kept = base + kKeptSuffix, discard = base + kDiscardSuffix;
-    RestoreKeptFiles(kept, destination);
-    RemoveTree(staging);
-    RemoveTree(discard);
+    // Beside the folder, named after it (for a drive root that is inside
+    // it), or inside the folder.
+    const stWorkFolders beside = stWorkFolders::Named(WithoutBackslash(destination));
+    const stWorkFolders inside = stWorkFolders::Named(destination);
+    // An earlier install cut short may have worked in either place.
+    for (const stWorkFolders* place : {&beside, &inside}) {
+        RestoreKeptFiles(place->kept, destination);
+        RemoveTree(place->staging);
+        RemoveTree(place->discard);
+    }
+
+    // A parent that takes no new folder (a protected folder holding a
+    // writable installation) leaves the folder itself to work in.
+    const stWorkFolders& work = CreateDirectoryW(beside.staging.c_str(), nullptr) ? beside : inside;
 
     // The staging folder has the longest names; a package that fits there
     // fits in the component's folder.
     std::vector<stEntry> entries;
-    if (!CheckPackageNames(package, staging) || !ApplyPackageStorage(package, staging, &entries)) {
-        RemoveTree(staging);
+    if (!CheckPackageNames(package, work.staging) || !ApplyPackageStorage(package, work.staging, &entries) ||
+        NamesWorkFolder(entries)) {
+        RemoveTree(work.staging);
         return FALSE;
     }
     std::sort(entries.begin(), entries.end(), InTreeOrder);
-    CFolderSwap swap(destination, kept + L"\\", agentProgram);
-    const bool installed = swap.MoveIn(staging + L"\\", entries);
+    CFolderSwap swap(destination, work.kept + L"\\", agentProgram);
+    const bool installed = swap.MoveIn(work.staging + L"\\", entries);
     if (installed) {
-        MoveFileW(kept.c_str(), discard.c_str());  // the old files are no longer needed
-        RemoveTree(discard);
+        MoveFileW(work.kept.c_str(), work.discard.c_str());  // the old files are no longer needed
+        RemoveTree(work.discard);
     } else {
         swap.RollBack();
-        RestoreKeptFiles(kept, destination);
+        RestoreKeptFiles(work.kept, destination);
     }
-    RemoveTree(staging);
+    RemoveTree(work.staging);
     return installed ? TRUE : FALSE;
 }

@@ -47,16 +47,37 @@ std::string UrlOrigin(const std::string& url)
     return scheme + "://" + host + ":" + port;
 }
 
+namespace {
+
+// The host of an origin "scheme://host:port".
+std::string OriginHost(const std::string& origin)
+{
+    const std::size_t start = origin.find("://") + 3;
+    return origin.substr(start, origin.rfind(':') - start);
+}
+
+bool IsSameOrSecured(const std::string& origin, const std::string& trusted)
+{
+    if (trusted.empty())
+        return false;
+    if (origin == trusted)
+        return true;
+    return origin.compare(0, 8, "https://") == 0 && trusted.compare(0, 7, "http://") == 0 &&
+           OriginHost(origin) == OriginHost(trusted);
+}
+
+} // namespace
+
 bool IsTrustedPackageSource(const std::string& packageBase, const std::string& listUrl,
-                            const std::vector<std::string>& webBases)
+                            const std::vector<std::string>& portalBases)
 {
     const std::string origin = UrlOrigin(packageBase);
     if (origin.empty())
         return false;
-    if (origin == UrlOrigin(listUrl))
+    if (IsSameOrSecured(origin, UrlOrigin(listUrl)))
         return true;
-    for (const std::string& base : webBases) {
-        if (origin == UrlOrigin(base))
+    for (const std::string& base : portalBases) {
+        if (IsSameOrSecured(origin, UrlOrigin(base)))
             return true;
     }
     return false;

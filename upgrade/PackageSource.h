@@ -15,7 +15,10 @@ std::string PackageUrl(const std::string& packageBase, int version);
 std::string UrlOrigin(const std::string& url);
 
 // Downloaded code comes only from the host that published the list or from
-// one of the portal's web bases: the package base address must share its
-// scheme, host and port with the list's address or with one of the bases.
+// a host the portal's own configuration names (its web bases and download
+// bases): the package base address must share its scheme, host and port
+// with the list's address or with one of the bases. An https address of the
+// same host as one of them also counts, on any port: a server moving its
+// visitors from http to https keeps its name, and TLS vouches for it.
 bool IsTrustedPackageSource(const std::string& packageBase, const std::string& listUrl,
-                            const std::vector<std::string>& webBases);
+                            const std::vector<std::string>& portalBases);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "net/util/FileUtil.h"
@@ -13,7 +14,9 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-constexpr ULONG kCopyBlock = 10240;
+// A stream is copied in blocks this large: most files of a package in one
+// read and one write.
+constexpr ULONG kCopyBlock = 1 << 20;
 // Larger packages are read from their file; 256 MB is far above any upgrade.
 constexpr LONGLONG kMostPackageInMemory = 256LL << 20;
 constexpr DWORD kMostLongFolder = 640;
@@ -62,12 +65,12 @@ bool CopyStream(IStream* stream, const std::wstring& target)
         file = create();
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    std::vector<BYTE> block(kCopyBlock);
+    std::vector<BYTE> block(static_cast<size_t>(std::min<ULONGLONG>(stat.cbSize.QuadPart + 1, kCopyBlock)));
     ULONGLONG copied = 0;
     bool complete = true;
     for (;;) {
         ULONG read = 0;
-        const HRESULT result = stream->Read(block.data(), kCopyBlock, &read);
+        const HRESULT result = stream->Read(block.data(), static_cast<ULONG>(block.size()), &read);
         if (FAILED(result)) {
             complete = false;
             break;

@@ -8,6 +8,7 @@
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "PackageSource.h"
+#include "PortalDownloadBases.h"
 #include "net/util/PathUtil.h"
 #include "store/RegValue.h"
 #include "SceneWebBases.h"
@@ -202,7 +203,18 @@ BOOL CUpgradeManager::LoadUpgradeList()
 
 bool CUpgradeManager::IsAcceptedAddress(const std::string& url) const
 {
-    return IsTrustedPackageSource(url, m_strListUrl, ReadSceneWebBases(GetAppFolder() + "SceneConfig.xml"));
+    const std::string folder = GetAppFolder();
+    std::vector<std::string> bases = ReadSceneWebBases(folder + "SceneConfig.xml");
+    for (std::string& base : ReadDownloadBases(folder + "config.xml"))
+        bases.push_back(std::move(base));
+    return IsTrustedPackageSource(url, m_strListUrl, bases);
+}
+
+bool CUpgradeManager::IsAcceptedCabinetAddress(const std::string& url) const
+{
+    if (!ReadPublisher().empty())
+        return !UrlOrigin(url).empty();
+    return IsAcceptedAddress(url);
 }
 
 BOOL CUpgradeManager::IsGameRunning() const

@@ -48,9 +48,15 @@ public:
     int StartGame();
 
     // Where the list, the packages and every redirect on the way may lead:
-    // the list's own scheme, host and port, or one of the portal's web
-    // bases (SceneConfig.xml beside the program).
+    // the list's own scheme, host and port, or a host the portal's own
+    // configuration beside the program names (the web bases of
+    // SceneConfig.xml, the download bases of config.xml); see
+    // IsTrustedPackageSource.
     bool IsAcceptedAddress(const std::string& url) const;
+    // Where cabinets may come from: the accepted addresses; with a
+    // recorded publisher any http or https address, since every cabinet
+    // must then carry that publisher's signature.
+    bool IsAcceptedCabinetAddress(const std::string& url) const;
 
     // LUMOGAME_UPGRADE\<component>\ in the user's temporary folder.
     std::string GetTempFolder() const;

@@ -65,6 +65,14 @@ def _record_bytes(line):
         return line.encode("gb2312", "replace")
 
 
+class _Server(ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A client may close before the whole answer went out (a size
+        # query reads the headers only); that is no error of the server.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 class WebBase:
     """A web base over `root`; use as a context manager or start()/stop().
     With `tls` (certificate file, key file) it speaks HTTPS."""
@@ -73,7 +81,7 @@ class WebBase:
         self.root = os.path.realpath(root)
         self._lock = threading.Lock()
         self._requests = []
-        self._server = ThreadingHTTPServer((host, port), _make_handler(self))
+        self._server = _Server((host, port), _make_handler(self))
         self._server.daemon_threads = True
         self._thread = None
         self._scheme = "http"

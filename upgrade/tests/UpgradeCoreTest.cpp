@@ -1,11 +1,12 @@
 // The upgrade agent's rules that need no Win32: its command line, the names
-// it accepts from packages, where cabinets may come from and the progress
-// arithmetic.
+// it accepts from packages, where cabinets may come from (with the portal's
+// download bases) and the progress arithmetic.
 #include <gtest/gtest.h>
 
 #include "AgentCommandLine.h"
 #include "PackageNames.h"
 #include "PackageSource.h"
+#include "PortalDownloadBases.h"
 #include "UpgradeProgress.h"
 
 namespace {
@@ -99,6 +100,39 @@ TEST(PackageSource, CabinetsComeFromTheListsHostOrAWebBase)
     EXPECT_FALSE(IsTrustedPackageSource("http://mirror.example/pkg/", list, bases));
     EXPECT_FALSE(IsTrustedPackageSource("", list, bases));
     EXPECT_FALSE(IsTrustedPackageSource("http://127.0.0.1:8000@evil.example/", list, bases));
+}
+
+TEST(PackageSource, HttpsOfATrustedHttpHostOnAnyPort)
+{
+    const std::string list = "http://web.example:8000/hallconfig/testgame/upgrade.xml";
+    const std::vector<std::string> bases = {"http://download.example/", "https://secure.example/"};
+    for (const char* url : {"https://web.example/pkg/", "https://web.example:8443/pkg/", "https://WEB.example:8000/",
+                            "https://download.example/pkg/", "https://secure.example:443/"})
+        EXPECT_TRUE(IsTrustedPackageSource(url, list, bases)) << url;
+    // Never the other way, nor to another host.
+    for (const char* url : {"http://secure.example/", "http://web.example/pkg/", "https://evil.example/",
+                            "https://web.example.evil/", "https://secure.example:8443/"})
+        EXPECT_FALSE(IsTrustedPackageSource(url, list, bases)) << url;
+}
+
+TEST(PortalDownloadBases, EveryUpgradeServerFromTheFirstOn)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> bases;
+    } cases[] = {
+        {"<config><upgradesrvcfg><other ip=\"http://before/\"/><upgradesrv isp=\"1\" ip=\"http://one/\"/>"
+         "<x ip=\"http://two:81\"/><upgradesrv ip=\"\"/></upgradesrvcfg></config>",
+         {"http://one/", "http://two:81"}},
+        {"<config><upgradesrv ip=\"http://not-in-the-section/\"/></config>", {}},
+        {"<config><upgradesrvcfg><upgradesrv ip=\"http://\xcf\xc2\xd4\xd8/\"/></upgradesrvcfg></config>",
+         {"http://\xcf\xc2\xd4\xd8/"}},
+        {"<config><upgradesrvcfg><upgradesrv ip=\"http://cut/\"", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DownloadBasesFromText(c.text), c.bases) << c.text;
+    EXPECT_TRUE(ReadDownloadBases("no such folder/config.xml").empty());
 }
 
 TEST(UpgradeProgress, CountsEachFinishedFileOnce)

@@ -7,6 +7,8 @@
 #include <wininet.h>
 #include <wrl/client.h>
 
+#include <memory>
+
 #include "AgentTestSupport.h"
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
@@ -16,6 +18,7 @@
 #include "net/util/LobbyText.h"
 #include "PackageSource.h"
 #include "PackageStorage.h"
+#include "TrustedPortalAuthority.h"
 #include "UpgradeManager.h"
 #include "UpgradeMessages.h"
 
@@ -28,6 +31,22 @@ public:
     void TearDown() override { CoUninitialize(); }
 };
 const auto* const g_comEnvironment = ::testing::AddGlobalTestEnvironment(new CComEnvironment);
+
+// The test portal's HTTPS twin is trusted from the start: the system keeps
+// the roots it has once seen for the rest of the process.
+class CPortalAuthorityEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { m_authority = std::make_unique<TrustedPortalAuthority>(); }
+    void TearDown() override { m_authority.reset(); }
+    static bool IsTrusted() { return g_instance->m_authority && g_instance->m_authority->IsTrusted(); }
+
+private:
+    std::unique_ptr<TrustedPortalAuthority> m_authority;
+    static CPortalAuthorityEnvironment* g_instance;
+};
+CPortalAuthorityEnvironment* CPortalAuthorityEnvironment::g_instance = static_cast<CPortalAuthorityEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new CPortalAuthorityEnvironment));
 
 std::string CommandLine(const std::string& component, int startFlag, const std::string& url)
 {
@@ -52,12 +71,12 @@ private:
     HWND m_window;
 };
 
-// One component installed in its own folder, at a version, with the
-// manager that upgrades it.
+// One component installed in its own folder (a fresh one unless given), at
+// a version, with the manager that upgrades it.
 struct stInstalled
 {
-    stInstalled(const std::string& component, int version, int startFlag = 0)
-        : record(component), folder(FreshFolder(component)),
+    stInstalled(const std::string& component, int version, int startFlag = 0, const std::string& installFolder = "")
+        : record(component), folder(installFolder.empty() ? FreshFolder(component) : installFolder),
           manager(CommandLine(component, startFlag, ListUrl(component)))
     {
         if (version >= 0)
@@ -75,6 +94,16 @@ struct stInstalled
     std::string folder;
     CUpgradeManager manager;
 };
+
+// The whole run of a component offered the version 103 of the fixtures.
+void ExpectUpgradeTo103(stInstalled& game)
+{
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    ASSERT_TRUE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 103);
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+}
 
 TEST(UpgradeList, VersionsNewerThanTheInstalledOne)
 {
@@ -318,11 +347,7 @@ TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
 TEST(UpgradeRun, RedirectWithinTheOriginStillUpgrades)
 {
     stInstalled game("upgtest_redirect_same", 101);
-    ASSERT_TRUE(game.manager.LoadUpgradeList());
-    ASSERT_TRUE(game.manager.DownloadPackages());
-    ASSERT_TRUE(game.manager.ApplyPackages());
-    EXPECT_EQ(game.record.Number("VERSION"), 103);
-    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    ExpectUpgradeTo103(game);
 }
 
 TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
@@ -400,6 +425,100 @@ TEST(UpgradeRun, PackagesComeOnlyFromTheListsHostOrAWebBase)
     EXPECT_EQ(game.record.Number("VERSION"), 101);
 }
 
+// A file of the portal's configuration beside the program, as the lobby
+// leaves it there, removed again when the object ends.
+class CPortalFile
+{
+public:
+    CPortalFile(const std::string& name, const std::string& text) : m_path(GetAppFolder() + name)
+    {
+        WriteWholeFile(m_path, text);
+    }
+    ~CPortalFile() { DeleteFileW(WideFromLobby(m_path).c_str()); }
+    CPortalFile(const CPortalFile&) = delete;
+    CPortalFile& operator=(const CPortalFile&) = delete;
+
+private:
+    std::string m_path;
+};
+
+std::string HallConfigNaming(const std::string& downloadBase)
+{
+    return "<config><loginsrvlist/><upgradesrvcfg><upgradesrv isp=\"1\" ip=\"http://127.0.0.1:9/\"/>"
+           "<upgradesrv isp=\"2\" ip=\"" + downloadBase + "\"/></upgradesrvcfg></config>";
+}
+
+// The same server under the name "localhost" stands for the portal's
+// download host.
+std::string DownloadHost() { return "http://localhost:" + WebBase().substr(WebBase().rfind(':') + 1); }
+
+TEST(UpgradeRun, CabinetsFromADownloadBaseOfThePortalsConfiguration)
+{
+    struct Case {
+        const char* downloadBase;
+        BOOL downloaded;
+    } cases[] = {
+        {"", TRUE},                         // the download host itself
+        {"http://localhost:9/", FALSE},     // the same name on another port
+        {"http://localhost.example/", FALSE},
+    };
+    for (const Case& c : cases) {
+        const std::string base = *c.downloadBase ? c.downloadBase : DownloadHost();
+        CPortalFile config("config.xml", HallConfigNaming(base));
+        stInstalled game("upgtest_foreign", 101);
+        ASSERT_TRUE(game.manager.LoadUpgradeList()) << base;
+        EXPECT_EQ(game.manager.DownloadPackages(), c.downloaded) << base;
+        EXPECT_EQ(game.manager.ApplyPackages(), c.downloaded) << base;
+        EXPECT_EQ(game.record.Number("VERSION"), c.downloaded ? 103 : 101) << base;
+    }
+}
+
+TEST(UpgradeRun, RedirectFromHttpToHttpsOnTheSameHostStillUpgrades)
+{
+    // The download host is "localhost": Wine checks a certificate's DNS
+    // names only, never its address entries.
+    ASSERT_TRUE(CPortalAuthorityEnvironment::IsTrusted()) << "run with --tls-der";
+    CPortalFile config("config.xml", HallConfigNaming(DownloadHost() + "/"));
+    stInstalled game("upgtest_redirect_https", 101);
+    ExpectUpgradeTo103(game);
+}
+
+TEST(UpgradeRun, FolderUnderAReadOnlyParentIsUpgradedInPlace)
+{
+    if (TestEnvironment("LUMO_LOCKED_PARENT") != "1")
+        GTEST_SKIP() << "no folder that refuses new entries could be made here";
+    const std::string folder = FixtureFolder() + "locked\\game";
+    // The parent really refuses a new folder.
+    ASSERT_FALSE(CreateDirectoryW(WideFromLobby(folder + ".~probe").c_str(), nullptr));
+    struct Case {
+        const char* component;
+        BOOL applied;
+        int version;
+    } cases[] = {
+        {"upgtest_collide", FALSE, 101},  // fails after six replaced files: all goes back
+        {"upgtest_quiet", TRUE, 103},
+    };
+    WriteOldVersionFiles(folder);
+    for (const Case& c : cases) {
+        stInstalled game(c.component, 101, 0, folder);
+        const auto before = FolderContents(folder);
+        ASSERT_TRUE(game.manager.LoadUpgradeList()) << c.component;
+        ASSERT_TRUE(game.manager.DownloadPackages()) << c.component;
+        EXPECT_EQ(game.manager.ApplyPackages(), c.applied) << c.component;
+        EXPECT_EQ(game.record.Number("VERSION"), c.version) << c.component;
+        if (!c.applied) {
+            EXPECT_EQ(FolderContents(folder), before) << c.component;
+            continue;
+        }
+        EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+        const auto after = FolderContents(folder);
+        for (const auto& [path, bytes] : before)
+            EXPECT_EQ(after.count(path) ? after.at(path) : "<gone>", bytes) << path;
+        for (const auto& entry : after)
+            EXPECT_NE(entry.first.rfind(".~lumo", 0), 0u) << entry.first;  // no work folder stays
+    }
+}
+
 TEST(UpgradeRun, CabinetsWithUnsafeNamesAreRefusedWhole)
 {
     for (const char* component : {"upgtest_cab_dotdot", "upgtest_cab_drive", "upgtest_cab_star", "upgtest_cab_parent"}) {
@@ -428,6 +547,8 @@ TEST(UpgradeRun, PackagesWithUnsafeNamesAreRefusedWhole)
     }
 }
 
+// A host the portal's configuration does not name serves cabinets only when
+// the component's publisher is recorded; the publisher must have signed them.
 TEST(UpgradeRun, SignedCabinetsMustVerifyAndComeFromThePublisher)
 {
     const std::string publisher = TestEnvironment("LUMO_PUBLISHER_A");
@@ -436,22 +557,35 @@ TEST(UpgradeRun, SignedCabinetsMustVerifyAndComeFromThePublisher)
         const char* component;
         bool withPublisher;
         BOOL downloaded;
+        bool asked;  // the cabinet was requested
     } cases[] = {
-        {"upgtest_signed", true, TRUE},
-        {"upgtest_signed", false, TRUE},
-        {"upgtest_wrongpub", true, FALSE},
-        {"upgtest_tampered", false, FALSE},
-        {"upgtest_unsignedpub", true, FALSE},
-        {"upgtest_unsignedpub", false, TRUE},
+        {"upgtest_signed", true, TRUE, true},
+        {"upgtest_signed", false, TRUE, true},
+        {"upgtest_wrongpub", true, FALSE, true},
+        {"upgtest_tampered", false, FALSE, true},
+        {"upgtest_unsignedpub", true, FALSE, true},
+        {"upgtest_unsignedpub", false, TRUE, true},
+        {"upgtest_foreign_signed", true, TRUE, true},
+        {"upgtest_foreign_signed", false, FALSE, false},
+        {"upgtest_foreign_unsigned", true, FALSE, true},
+        {"upgtest_foreign_unsigned", false, FALSE, false},
     };
     for (const Case& c : cases) {
         stInstalled game(c.component, 101);
         if (c.withPublisher)
             game.record.SetText("PUBLISHER", publisher);
+        const std::string before = RecordedRequests();
         ASSERT_TRUE(game.manager.LoadUpgradeList()) << c.component;
         EXPECT_EQ(game.manager.DownloadPackages(), c.downloaded) << c.component << " " << c.withPublisher;
         EXPECT_EQ(PathExists(game.manager.GetTempFolder() + "103.pak"), c.downloaded == TRUE) << c.component;
+        const std::string cabinet = std::string("/pkg/") + c.component + "/103.cab";
+        EXPECT_EQ(RecordedRequests().substr(before.size()).find(cabinet) != std::string::npos, c.asked)
+            << c.component << " " << c.withPublisher;
     }
+    // A cabinet from such a host installs like any other.
+    stInstalled game("upgtest_foreign_signed", 101);
+    game.record.SetText("PUBLISHER", publisher);
+    ExpectUpgradeTo103(game);
 }
 
 TEST(CabinetTrust, SignaturesAndPublishers)

@@ -2,18 +2,23 @@
 """Runs a test program of the upgrade agent against the local web base.
 
     run_upgrade_tests.py --fixtures DIR --make-package MakePackage.exe
-                         [--agent LumoUpgrade.exe] -- wine TEST.exe
+                         [--agent LumoUpgrade.exe] [--tls-der FILE] -- wine TEST.exe
 
 Starts the test portal's web base on DIR/web, writes the upgrade lists (they
 name the web base's port), packages, cabinets and signatures, then runs the
-command with:
+command. With --tls-der a twin of the web base serves the same folder over
+HTTPS, with a certificate whose authority's DER form goes to FILE (the
+redirect to it waits in pkg/upgtest_redirect_https). The command runs with:
   LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
   LUMO_UPGRADE_FIXTURES  DIR as a Wine path
   LUMO_PUBLISHER_A       SHA-256 of the certificate that signs the good cabinets
   LUMO_UPGRADE_AGENT     the agent program as a Wine path
+  LUMO_LOCKED_PARENT     "1" when DIR/locked takes no new entries (its
+                         folder "game" does); empty when that cannot be made
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -21,6 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "portal"))
 
+from tls_certificate import portal_certificate  # noqa: E402
 from web_base import WebBase  # noqa: E402
 from upgrade_fixtures import Fixtures, Signer, patch_bytes, to_windows, upgrade_list  # noqa: E402
 
@@ -47,7 +53,7 @@ def package_103():
     }
 
 
-def build(fixtures, web, agent):
+def build(fixtures, web, agent, secure_port=None):
     f = fixtures
     good103 = f.make_package(f.path("paks", "103.pak"), package_103())
     replacement = agent or f.make_package_exe
@@ -162,7 +168,34 @@ def build(fixtures, web, agent):
     offer("upgtest_wrongpub", [103], {103: signed_b})
     offer("upgtest_tampered", [103], {103: tampered})
     offer("upgtest_unsignedpub", [103], {103: cab103})
+    if secure_port:
+        # From the download host (which the test names in config.xml) to the
+        # same host over HTTPS.
+        offer("upgtest_redirect_https", [103], {}, src=foreign + "pkg/upgtest_redirect_https/")
+        redirect("web/pkg/upgtest_redirect_https/103.cab", "https://localhost:%d/moved/103.cab" % secure_port)
+    # Signed and unsigned cabinets on a host the portal's configuration does
+    # not name.
+    offer("upgtest_foreign_signed", [103], {103: signed_a}, src=foreign + "pkg/upgtest_foreign_signed/")
+    offer("upgtest_foreign_unsigned", [103], {103: cab103}, src=foreign + "pkg/upgtest_foreign_unsigned/")
     return signer_a.sha256
+
+
+def lock_parent(folder):
+    """Makes the folder take no new entries, as a protected folder does; the
+    folders already in it stay writable. Root passes by file modes, so root
+    marks it immutable. False when neither works."""
+    if os.geteuid() == 0:
+        return subprocess.run(["chattr", "+i", folder], stderr=subprocess.DEVNULL).returncode == 0
+    os.chmod(folder, 0o555)
+    return True
+
+
+def unlock_parent(folder):
+    if os.path.isdir(folder):
+        if os.geteuid() == 0:
+            subprocess.run(["chattr", "-i", folder], stderr=subprocess.DEVNULL)
+        else:
+            os.chmod(folder, 0o755)
 
 
 def main():
@@ -170,23 +203,35 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--make-package", required=True)
     parser.add_argument("--agent", help="the agent program a package carries as its new version")
+    parser.add_argument("--tls-der", help="serve over HTTPS too; the certificate authority's DER form goes here")
     parser.add_argument("--timeout", type=float, default=280)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    # A component folder under a parent that takes no new folder.
+    locked = os.path.join(os.path.abspath(args.fixtures), "locked")
+    unlock_parent(locked)
     shutil.rmtree(args.fixtures, ignore_errors=True)
     fixtures = Fixtures(args.fixtures, args.make_package)
     web_root = os.path.join(fixtures.root, "web")
     os.makedirs(web_root, exist_ok=True)
-    with WebBase(web_root) as base:
-        publisher = build(fixtures, base.url, args.agent)
+    os.makedirs(os.path.join(locked, "game"))
+    with contextlib.ExitStack() as stack:
+        base = stack.enter_context(WebBase(web_root))
+        secure = None
+        if args.tls_der:
+            secure = stack.enter_context(WebBase(web_root, tls=stack.enter_context(portal_certificate(args.tls_der))))
+        publisher = build(fixtures, base.url, args.agent, secure.port if secure else None)
         environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
-                           LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""))
+                           LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""),
+                           LUMO_LOCKED_PARENT="1" if lock_parent(locked) else "")
         try:
             return subprocess.run(command, env=environment, timeout=args.timeout).returncode
         except subprocess.TimeoutExpired:
             print("run_upgrade_tests: the command ran longer than %g s" % args.timeout, file=sys.stderr)
             return 124
+        finally:
+            unlock_parent(locked)
 
 
 if __name__ == "__main__":
