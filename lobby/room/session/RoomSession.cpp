@@ -237,14 +237,14 @@ void CRoomSession::OnUserList(CPackage& package, int32_t count, BOOL afterReply)
     uint32_t lastId = 0;
     try {
         for (int32_t i = 0; i < count; ++i) {
-            auto user = std::make_unique<stRoomUser>();
+            stRoomUser user;
             stUserInfo info;
-            ReadRoomUserRecord(package, *user, info);
+            ReadRoomUserRecord(package, user, info);
             if (!m_pRoom)
                 continue;
-            lastId = user->dwUserId;
-            const int32_t state = user->nState;
-            const int16_t table = user->nTable, seat = user->nSeat;
+            lastId = user.dwUserId;
+            const int32_t state = user.nState;
+            const int16_t table = user.nTable, seat = user.nSeat;
             m_pRoom->AddUser(std::move(user), showEachRow);
             if (!showEachRow)
                 added.push_back(lastId);
