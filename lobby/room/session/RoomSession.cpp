@@ -70,6 +70,14 @@ int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int roomId)
     return 1;
 }
 
+CZSocket* CRoomSession::RelayTarget(int32_t type, BOOL fromServer) const
+{
+    if (!m_pRoom || type < RPK_GAME_PROTOCOL || (!fromServer && type == RPK_GAME_CHAT))
+        return nullptr;
+    CZSocket* target = fromServer ? GetGameSocket() : m_pServer;
+    return IsOpen(target) ? target : nullptr;
+}
+
 void CRoomSession::DispatchType(int32_t type, CPackage& package, int roomId)
 {
     switch (type) {

@@ -333,6 +333,11 @@ int CDlgRoom::OnPackage(CPackage& package, int length, BOOL fromServer, int room
     return m_pSession->Dispatch(package, length, fromServer, roomId);
 }
 
+CZSocket* CDlgRoom::RelayTarget(int32_t type, BOOL fromServer)
+{
+    return m_bClosed || !m_pSession ? nullptr : m_pSession->RelayTarget(type, fromServer);
+}
+
 int CDlgRoom::CloseSocket(CZSocket* socket)
 {
     if (!socket || (socket != m_pGameSocket && socket != m_pServerSocket))

@@ -325,6 +325,7 @@ public:
     BOOL IsWaitingForGameClient() const override;
     void OnGameConnected() override;
     void SendTableUsersToGame() override;
+    CZSocket* RelayTarget(int32_t type, BOOL fromServer) override;
 
     // IRoomPanelOwner
     HWND GetRoomWindow() const override { return m_hWnd; }
