@@ -81,12 +81,12 @@ class Reader:
 
 
 def receive_package(sock, deadline):
-    """One whole package, or None when the peer closed or the deadline passed."""
+    """One whole package, or None when the peer closed or the deadline (None: none) passed."""
     def exactly(count):
         data = b""
         while len(data) < count:
-            left = deadline - time.monotonic()
-            if left <= 0:
+            left = None if deadline is None else deadline - time.monotonic()
+            if left is not None and left <= 0:
                 return None
             sock.settimeout(left)
             try:

@@ -21,6 +21,9 @@ STATE/room-script-<user id>.txt replace the type-2 answer, in order:
     quiet        from now on echoes game packages (1000 and above) of this
                  user without recording them: a benchmark measures the
                  echo, not the record
+    stay         lifts the connection's deadline (30 s, as every peer's):
+                 it lives until the lobby ends it, as long as a benchmark
+                 runs
 
 After the script the connection is served as usual until the lobby ends it.
 
@@ -97,25 +100,27 @@ class RoomServer(PeerServer):
                 pass  # that user's connection has ended
 
     def run_script(self, sock, user_id, steps, deadline):
-        """False when the script ended the connection."""
+        """(False, _) when the script ended the connection, else (True, the deadline from now on)."""
         for step in steps:
             if step[0] == "send":
                 sock.sendall(bytes.fromhex(step[1]))
             elif step[0] == "sleep":
                 time.sleep(int(step[1]) / 1000)
             elif step[0] == "close":
-                return False
+                return False, deadline
             elif step[0] == "quiet":
                 self.quiet_users.add(user_id)
+            elif step[0] == "stay":
+                deadline = None
             elif step[0] == "wait":
                 while True:
                     data = receive_package(sock, deadline)
                     if data is None:
-                        return False
+                        return False, deadline
                     self.answer(sock, user_id, data)
                     if Reader(data).kind == int(step[1]):
                         break
-        return True
+        return True, deadline
 
     def handle(self, sock, deadline):
         user_id = 0
@@ -142,8 +147,10 @@ class RoomServer(PeerServer):
                 steps = self.script(user_id)
                 if steps is None:
                     sock.sendall(Writer(2).int(user_id).string("room-ok").package())
-                elif not self.run_script(sock, user_id, steps, deadline):
-                    return
+                else:
+                    alive, deadline = self.run_script(sock, user_id, steps, deadline)
+                    if not alive:
+                        return
             else:
                 self.answer(sock, user_id, data)
 

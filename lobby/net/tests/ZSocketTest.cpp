@@ -47,6 +47,7 @@ protected:
             EXPECT_EQ(socket, notify->pSocket);
             packages.emplace_back(buffer, buffer + notify->dwLength);
             lastOfReceive.push_back(notify->bLastOfReceive);
+            socket->OnPackageHandled();
             delete notify;
             delete[] buffer;
             return 0;
@@ -159,6 +160,55 @@ TEST_F(ZSocketTest, TwoPackagesInOneSegmentArePostedAsTwo)
     EXPECT_EQ(first, window.packages[0]);
     EXPECT_EQ(second, window.packages[1]);
     EXPECT_EQ((std::vector<int>{0, 1}), window.lastOfReceive) << "only the last of a receive is marked";
+    socket.Shutdown();
+}
+
+// Takes game packages (type 1000 and above) as a room's relay does.
+class GameRelay : public IPackageRelay
+{
+public:
+    bool RelayNow(CZSocket&, uint8_t* package, uint32_t length) override
+    {
+        CPackage read(package);
+        if (read.GetType() < 1000)
+            return false;
+        taken.emplace_back(package, package + length);
+        return true;
+    }
+    void FlushRelayed() override { ++flushes; }
+
+    std::vector<std::vector<uint8_t>> taken;
+    int flushes = 0;
+};
+
+TEST_F(ZSocketTest, ARelayTakesPackagesAtOnceUntilOneWaitsInTheQueue)
+{
+    const std::vector<uint8_t> game1 = PackageBytes(1001, 1), room = PackageBytes(7, 1), game2 = PackageBytes(1002, 0),
+                               game3 = PackageBytes(1003, 2);
+    std::vector<uint8_t> together = game1;
+    for (const auto* more : {&room, &game2})
+        together.insert(together.end(), more->begin(), more->end());
+    Peer peer([&](SOCKET client) {
+        ::send(client, reinterpret_cast<const char*>(together.data()), int(together.size()), 0);
+        char go;
+        if (::recv(client, &go, 1, 0) == 1)
+            ::send(client, reinterpret_cast<const char*>(game3.data()), int(game3.size()), 0);
+        ::recv(client, &go, 1, 0);
+    });
+    GameRelay relay;
+    socket.SetRelay(&relay);
+    Connect(peer);
+    // The room package is posted, so the game package behind it is too.
+    ASSERT_TRUE(PumpUntil([&] { return window.packages.size() >= 2; }));
+    EXPECT_EQ((std::vector<std::vector<uint8_t>>{game1}), relay.taken);
+    EXPECT_EQ(1, relay.flushes);
+    EXPECT_EQ((std::vector<std::vector<uint8_t>>{room, game2}), window.packages);
+    // Both handled: the next receive's game package goes at once again.
+    ASSERT_TRUE(socket.SendData("!", 1));
+    ASSERT_TRUE(PumpUntil([&] { return relay.taken.size() >= 2; }));
+    EXPECT_EQ(game3, relay.taken[1]);
+    EXPECT_EQ(2, relay.flushes);
+    EXPECT_EQ(2u, window.packages.size());
     socket.Shutdown();
 }
 

@@ -26,6 +26,10 @@ public:
     // room data sent to the game client.
     virtual void OnGameConnected() = 0;
     virtual void SendTableUsersToGame() = 0;
+    // The connection a package of the type goes on to unread (a game
+    // package between the room server and the game client), or null when
+    // the room is to handle it.
+    virtual CZSocket* RelayTarget(int32_t, BOOL) { return nullptr; }
 };
 
 class IRoomConnectionOwner

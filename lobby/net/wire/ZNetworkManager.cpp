@@ -63,6 +63,7 @@ CZSocket* CZNetworkManager::ConnectRoom(const char* host, int port, int roomId)
         return nullptr;
     }
     socket->SetRoomId(roomId);
+    socket->SetRelay(this);
     m_connections.push_back({roomId, socket});
     return socket;
 }
@@ -175,6 +176,7 @@ void CZNetworkManager::OnAccept(CZSocket* socket, int error)
         return;
     }
     client->SetFromServer(FALSE);
+    client->SetRelay(this);
     m_connections.push_back({0, client});
     client->AsyncSelect(m_hWnd);
 }
@@ -209,6 +211,10 @@ LRESULT CZNetworkManager::OnPackage(stPackageNotify* notify, uint8_t* buffer)
     // The socket may have been destroyed since the package was posted: it
     // is used only while it is still one of ours.
     CZSocket* socket = FindEntry(notify->pSocket) ? notify->pSocket : nullptr;
+    // Taken from the queue: what arrives behind it on this socket may be
+    // relayed at once, as it would be handled in a modal loop of this one.
+    if (socket)
+        socket->OnPackageHandled();
     // A game client's packages right behind its registration were framed
     // before the registration was handled; they belong to its room too.
     const int roomId = notify->nRoomId != 0 ? notify->nRoomId : socket ? socket->GetRoomId() : 0;
@@ -246,6 +252,22 @@ LRESULT CZNetworkManager::OnPackage(stPackageNotify* notify, uint8_t* buffer)
         SkinMessageBoxId(kConnectionLost, kCaptionMainTitle, nullptr, MB_OK, 0);
     }
     return result;
+}
+
+bool CZNetworkManager::RelayNow(CZSocket& from, uint8_t* buffer, uint32_t length)
+{
+    // Only a registered connection's packages belong to a room.
+    const int roomId = from.GetRoomId();
+    IRoomWindow* room = roomId != 0 && m_pOwner ? m_pOwner->FindRoomWindow(roomId) : nullptr;
+    if (!room || length < CPackage::HEADER_SIZE)
+        return false;
+    CPackage package(buffer);
+    CZSocket* target = room->RelayTarget(package.GetType(), from.IsFromServer());
+    if (!target || !FindEntry(target))
+        return false;
+    package.SetChecksum();
+    target->QueueData(package.GetBuffer(), static_cast<int>(length));
+    return true;
 }
 
 void CZNetworkManager::FlushQueuedSends()

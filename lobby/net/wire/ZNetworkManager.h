@@ -26,7 +26,7 @@ constexpr UINT WM_ENTER_ROOM_TIMEOUT = 1025;
 // (port 5000 is written as 34835).
 extern uint16_t g_wListenPort;
 
-class CZNetworkManager : public CWindow
+class CZNetworkManager : public CWindow, public IPackageRelay
 {
 public:
     CZNetworkManager() = default;
@@ -45,6 +45,11 @@ public:
     void SetEnterRoomWait(int seconds) { m_nEnterRoomWaitSeconds = seconds; }
     // Destroys every socket: the lobby is closing.
     void CloseAll();
+
+    // IPackageRelay: a room's game packages, straight to its other
+    // connection.
+    bool RelayNow(CZSocket& from, uint8_t* package, uint32_t length) override;
+    void FlushRelayed() override { FlushQueuedSends(); }
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

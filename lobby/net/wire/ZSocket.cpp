@@ -207,17 +207,28 @@ void CZSocket::OnReceive()
 
 void CZSocket::PostPackages(std::vector<std::pair<uint8_t*, uint32_t>>& packages)
 {
+    // Once one is posted, those behind it are too: the order holds.
+    bool relayed = false;
     for (size_t i = 0; i < packages.size(); ++i) {
         auto [package, length] = packages[i];
+        if (m_pRelay && m_nPosted == 0 && m_pRelay->RelayNow(*this, package, length)) {
+            delete[] package;
+            relayed = true;
+            continue;
+        }
         const int32_t last = i + 1 == packages.size();
         auto* notify = new stPackageNotify{length, m_nRoomId, this, m_bFromServer, last};
-        if (!::PostMessageA(m_hWindow, WM_NET_PACKAGE, reinterpret_cast<WPARAM>(notify),
-                            reinterpret_cast<LPARAM>(package))) {
+        if (::PostMessageA(m_hWindow, WM_NET_PACKAGE, reinterpret_cast<WPARAM>(notify),
+                           reinterpret_cast<LPARAM>(package))) {
+            ++m_nPosted;
+        } else {
             delete notify;
             delete[] package;
         }
     }
     packages.clear();
+    if (relayed)
+        m_pRelay->FlushRelayed();
 }
 
 BOOL CZSocket::SendData(const void* data, int length)

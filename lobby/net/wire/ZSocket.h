@@ -1,7 +1,8 @@
 // The lobby's TCP socket: non-blocking, its events posted to a window with
 // WSAAsyncSelect. It connects directly or through the process's proxy
 // setting, listens for local game clients, cuts the received stream into
-// whole packages that it posts to its window, and sends with a short loop.
+// whole packages that it posts to its window (or hands to a relay at once),
+// and sends with a short loop.
 // Every call and every event runs on the user-interface thread; only a
 // proxy's handshake runs on a thread of its own (ProxyConnect.h).
 #pragma once
@@ -25,6 +26,22 @@ constexpr UINT WM_NET_SOCKET = WM_USER + 1;
 // A complete package: wParam a new stPackageNotify, lParam the package
 // buffer (new[]); the window that handles it deletes both.
 constexpr UINT WM_NET_PACKAGE = WM_USER + 3;
+
+// Takes a complete package of a socket's receive on the spot instead of
+// posting it: the relay of game packages between a room's two connections,
+// which runs no handler and so needs no trip through the window's queue.
+class IPackageRelay
+{
+public:
+    // True when the package was taken (queued for sending elsewhere); the
+    // caller still owns the bytes.
+    virtual bool RelayNow(CZSocket& from, uint8_t* package, uint32_t length) = 0;
+    // Sends what the packages taken from one receive queued.
+    virtual void FlushRelayed() = 0;
+
+protected:
+    ~IPackageRelay() = default;
+};
 
 struct stPackageNotify
 {
@@ -70,7 +87,8 @@ public:
 
     // One receive per FD_READ, of every byte the socket holds (up to a
     // read-ahead block); each complete package in it is posted on its own,
-    // in order, the last one marked. A stream that cannot be framed, or a failed receive, shuts
+    // in order, the last one marked. With a relay, packages it takes go at
+    // once while none of this socket waits in the queue before them. A stream that cannot be framed, or a failed receive, shuts
     // the socket down and posts FD_CLOSE to the window once, with the error
     // (WSAECONNABORTED for a refused header).
     void OnReceive();
@@ -83,6 +101,14 @@ public:
     // Sends what was queued; true when every byte was handed to the system.
     BOOL FlushQueued();
     void Shutdown();
+
+    void SetRelay(IPackageRelay* relay) { m_pRelay = relay; }
+    // A posted package of this socket was taken from the queue.
+    void OnPackageHandled()
+    {
+        if (m_nPosted > 0)
+            --m_nPosted;
+    }
 
     void SetRoomId(int roomId) { m_nRoomId = roomId; }
     int GetRoomId() const { return m_nRoomId; }
@@ -115,6 +141,8 @@ private:
     std::shared_ptr<CProxyConnect> m_pProxyConnect;  // the proxy's handshake, while it runs and after
     bool m_bClosing = false;
     bool m_bClosePosted = false;
+    IPackageRelay* m_pRelay = nullptr;
+    int m_nPosted = 0;  // posted packages not yet handled
 };
 
 // A blocking socket as the stream of a proxy handshake.

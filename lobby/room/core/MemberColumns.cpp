@@ -173,6 +173,20 @@ std::string MemberCellText(const stRoomUser& user, const stMemberListKind& kind,
     }
 }
 
+bool MemberCellNumber(const stRoomUser& user, int column, double& number)
+{
+    switch (column) {
+    case 3:
+        number = user.nScore;
+        return true;
+    case 4:
+        number = user.nGameCoin;
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::vector<std::string> MemberRowTexts(const stRoomUser& user, const stMemberListKind& kind,
                                         const stMemberTitles& titles, uint32_t loginUserId)
 {

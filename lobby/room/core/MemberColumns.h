@@ -70,6 +70,9 @@ enMemberTitle MemberColumnTitle(const stMemberListKind& kind, int column);
 // One cell of a member's row; empty past the row's last.
 std::string MemberCellText(const stRoomUser& user, const stMemberListKind& kind, const stMemberTitles& titles,
                            uint32_t loginUserId, int column);
+// The score and coin cells as numbers: the sort of a list whose texts are
+// not made yet reads them so; false for every other column.
+bool MemberCellNumber(const stRoomUser& user, int column, double& number);
 // The texts of the row's cells, column by column.
 std::vector<std::string> MemberRowTexts(const stRoomUser& user, const stMemberListKind& kind,
                                         const stMemberTitles& titles, uint32_t loginUserId);

@@ -26,6 +26,8 @@ constexpr int kSplitterHeight = 3;
 // The splitter position stays at least this far from the panel's edges.
 constexpr int kMinListArea = 100;
 constexpr int kMinChatArea = 60;
+// A rebuilt member list is sorted by the level column, ascending.
+constexpr int kRebuildSortColumn = 2;
 
 constexpr DWORD kChatTextStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | ES_MULTILINE |
                                  ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY | ES_WANTRETURN;
@@ -249,6 +251,12 @@ std::string CDlgChatGroup::MakeCellText(LPARAM data, int column) const
     return MemberCellText(*user, kind, MemberTitles(*user, kind, column), LoginUserId(), column);
 }
 
+bool CDlgChatGroup::MakeCellNumber(LPARAM data, int column, double& number) const
+{
+    const auto* user = reinterpret_cast<const stRoomUser*>(data);
+    return user && MemberCellNumber(*user, column, number);
+}
+
 BOOL CDlgChatGroup::RemoveMember(uint32_t userId)
 {
     const int row = FindRow(userId);
@@ -291,8 +299,7 @@ void CDlgChatGroup::RebuildMembers()
             rows[m_memberList.GetItemData(row)] = row;
     }
     // New members' rows go in together, after those that stay.
-    const stMemberListKind kind = ListKind();
-    std::vector<stListRow> added;
+    std::vector<const stRoomUser*> added;
     added.reserve(users.size());
     for (const stRoomUser* user : users) {
         const auto found = rows.find(reinterpret_cast<LPARAM>(user));
@@ -300,13 +307,16 @@ void CDlgChatGroup::RebuildMembers()
             PutMember(*user, found->second);
         } else {
             NoteMember(*user);
-            // Texts are made for the rows the list shows, when it paints them.
-            added.push_back(MemberRow(*user, kind, true));
+            added.push_back(user);
         }
     }
-    m_memberList.AppendRows(std::move(added));
-    if (m_members.size() >= 2)
-        m_memberList.SortItems(2, TRUE);
+    // Texts are made for the rows the list shows, when it paints them.
+    const stMemberListKind kind = ListKind();
+    m_memberList.AppendRows(added.size(), [&](size_t i) { return MemberRow(*added[i], kind, true); });
+    if (m_members.size() >= 2) {
+        CompareTitlesByNumbers(kRebuildSortColumn);
+        m_memberList.SortItems(kRebuildSortColumn, TRUE);
+    }
     m_memberList.SendMessage(WM_SETREDRAW, TRUE);
     m_memberList.SyncScrollBars(FALSE);
     m_memberList.Invalidate();
@@ -503,18 +513,21 @@ LRESULT CDlgChatGroup::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_VOICE_ACTIVITY:
         OnVoiceActivity(wParam != 0);
         return 0;
-    case WM_HEADER_COLUMN_CLICK: {
-        // Titles sort by the numbers they stand for.
-        const int column = static_cast<int>(wParam);
-        const int compared = SortColumnForHeaderClick(column);
-        if (compared >= 0) {
-            m_memberList.m_nCompareFor = column;
-            m_memberList.m_nCompareColumn = compared;
-        }
+    case WM_HEADER_COLUMN_CLICK:
+        CompareTitlesByNumbers(static_cast<int>(wParam));
         return 0;
-    }
     default:
         return CDialog::OnMessage(msg, wParam, lParam);
+    }
+}
+
+void CDlgChatGroup::CompareTitlesByNumbers(int column)
+{
+    // Titles sort by the numbers they stand for.
+    const int compared = SortColumnForHeaderClick(column);
+    if (compared >= 0) {
+        m_memberList.m_nCompareFor = column;
+        m_memberList.m_nCompareColumn = compared;
     }
 }
 

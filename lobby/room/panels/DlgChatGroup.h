@@ -28,6 +28,7 @@
 #include "ui/chat/RichEditCtrlEx.h"
 #include "ui/controls/SplitterBar.h"
 #include "ui/controls/UserListCtrl.h"
+#include "ui/core/RecordPool.h"
 
 // From the voice engine: wParam non-zero while talking is heard, 0 while
 // silent.
@@ -106,6 +107,9 @@ private:
     void Layout(int width, int height);
     void EnsureColumns();
     int FindRow(uint32_t userId) const;
+    // A sort by the column compares the numbers its titles stand for, as
+    // a click on its header does.
+    void CompareTitlesByNumbers(int column);
     // Makes the user a member and fills its row (a new one when row < 0).
     void PutMember(const stRoomUser& user, int row);
     // Records a member (and tells the voice link) without touching its row.
@@ -117,6 +121,7 @@ private:
     stListRow MemberRow(const stRoomUser& user, const stMemberListKind& kind, bool textsLater) const;
     std::vector<std::string> MakeRowTexts(LPARAM data) const override;
     std::string MakeCellText(LPARAM data, int column) const override;
+    bool MakeCellNumber(LPARAM data, int column, double& number) const override;
     uint32_t SelectedMember() const;
     // Writes one run at the end of the chat text; faces become pictures
     // when withFaces is set.
@@ -131,8 +136,10 @@ private:
     BOOL m_bVoice;
 
     CUserListCtrl m_memberList;
-    // Member id to the record its row points at.
-    std::map<uint32_t, const stRoomUser*> m_members;
+    // Member id to the record its row points at; a room's thousands of
+    // members are noted in a pool of the panel's.
+    CRecordPool m_memberPool;
+    std::pmr::map<uint32_t, const stRoomUser*> m_members{&m_memberPool};
     CSplitterBarH m_splitter;
     CRichEditCtrlEx m_chatText;
     IRichEditOle* m_pChatOle = nullptr;

@@ -70,6 +70,14 @@ int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int roomId)
     return 1;
 }
 
+CZSocket* CRoomSession::RelayTarget(int32_t type, BOOL fromServer) const
+{
+    if (!m_pRoom || type < RPK_GAME_PROTOCOL || (!fromServer && type == RPK_GAME_CHAT))
+        return nullptr;
+    CZSocket* target = fromServer ? GetGameSocket() : m_pServer;
+    return IsOpen(target) ? target : nullptr;
+}
+
 void CRoomSession::DispatchType(int32_t type, CPackage& package, int roomId)
 {
     switch (type) {
@@ -237,14 +245,14 @@ void CRoomSession::OnUserList(CPackage& package, int32_t count, BOOL afterReply)
     uint32_t lastId = 0;
     try {
         for (int32_t i = 0; i < count; ++i) {
-            auto user = std::make_unique<stRoomUser>();
+            stRoomUser user;
             stUserInfo info;
-            ReadRoomUserRecord(package, *user, info);
+            ReadRoomUserRecord(package, user, info);
             if (!m_pRoom)
                 continue;
-            lastId = user->dwUserId;
-            const int32_t state = user->nState;
-            const int16_t table = user->nTable, seat = user->nSeat;
+            lastId = user.dwUserId;
+            const int32_t state = user.nState;
+            const int16_t table = user.nTable, seat = user.nSeat;
             m_pRoom->AddUser(std::move(user), showEachRow);
             if (!showEachRow)
                 added.push_back(lastId);

@@ -38,6 +38,10 @@ public:
 
     // One package of the room's connections; always 1.
     int Dispatch(CPackage& package, int length, BOOL fromServer, int roomId);
+    // Where a game package goes unread, as Dispatch would send it: the game
+    // client's or the server's open connection; null for every other
+    // package and for chat lines to the server, which pass the filter.
+    CZSocket* RelayTarget(int32_t type, BOOL fromServer) const;
 
     BOOL SendToGame(CPackage& package);
     BOOL RelayToServer(CPackage& package);

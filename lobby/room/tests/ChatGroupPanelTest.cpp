@@ -187,6 +187,25 @@ TEST_F(ChatGroupPanel, MembersComeAndGo)
     EXPECT_FALSE(panel->IsMember(3000));
 }
 
+TEST_F(ChatGroupPanel, ARebuildOrdersTheLevelColumnByTheScore)
+{
+    // Equal titles (新手 below 100), and 高手 before 新手 as text: the score
+    // they stand for decides, as after a click on the level column.
+    room.AddUser(4001, "乙").nScore = 95;
+    room.AddUser(4002, "丙").nScore = 5;
+    room.AddUser(4003, "丁").nScore = 300;
+    room.AddUser(4004, "戊").nScore = 60;
+    Open(FALSE);
+    panel->RebuildMembers();
+    CUserListCtrl& list = panel->MemberList();
+    std::vector<std::string> scores;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        scores.push_back(list.GetItemText(row, 3));
+    // Own user first, then identities 2 and 1, then the rest by score.
+    EXPECT_EQ((std::vector<std::string>{"0", "150", "20", "5", "60", "80", "95", "300"}), scores);
+    EXPECT_EQ(3, list.m_nCompareColumn);
+}
+
 TEST_F(ChatGroupPanel, TableRoomColumnsSortsAndTheUserTip)
 {
     room.kind = ROOM_TABLES;

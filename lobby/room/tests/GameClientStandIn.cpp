@@ -13,9 +13,9 @@
 // BLOCKS ROUNDS BATCH" then times game packages over both in turn: after a
 // warm-up, BLOCKS blocks of ROUNDS round trips one after another and one
 // batch of BATCH packages sent at once and echoed, the two connections
-// taking turns to go first. It records the round trips' mean, median and
-// trimmed mean in microseconds and the batches' packages per second (mean
-// and median) of each path, not the packages.
+// taking turns to go first. It records, per block and path, the round
+// trips' median in microseconds and the batch's packages per second (0
+// when a batch was cut), not the packages.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -176,39 +176,17 @@ double TimeBatch(const std::vector<unsigned char>& batch, int count)
     return echoed == count ? count / (Seconds() - start) : 0;
 }
 
-struct Summary
+double Median(std::vector<double> samples)
 {
-    double mean, median, trimmed;  // trimmed: the mean of the middle 80 %
-};
-
-Summary Summarise(std::vector<double> samples)
-{
-    Summary summary = {0, 0, 0};
     if (samples.empty())
-        return summary;
+        return 0;
     std::sort(samples.begin(), samples.end());
-    for (double sample : samples)
-        summary.mean += sample;
-    summary.mean /= static_cast<double>(samples.size());
     const size_t n = samples.size();
-    summary.median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-    const size_t cut = n / 10;
-    double kept = 0;
-    for (size_t i = cut; i < n - cut; ++i)
-        kept += samples[i];
-    summary.trimmed = kept / static_cast<double>(n - 2 * cut);
-    return summary;
+    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
-void RecordSummary(const char* what, const char* path, const Summary& summary)
-{
-    char line[160];
-    snprintf(line, sizeof line, "bench %s %s %.0f %.0f %.0f", what, path, summary.mean, summary.median,
-             summary.trimmed);
-    Record(line);
-}
-
-// Both paths in turn, so that the machine's load falls on both alike.
+// Both paths in turn, so that the machine's load falls on both alike; each
+// block records both paths' figures, which the lobby's side sums up.
 void Bench(int blocks, int rounds, int batchCount)
 {
     if (g_direct == INVALID_SOCKET) {
@@ -220,29 +198,30 @@ void Bench(int blocks, int rounds, int batchCount)
     for (int i = 0; i < batchCount; ++i)
         batch.insert(batch.end(), game.begin(), game.end());
     const SOCKET paths[2] = {g_lobby, g_direct};
-    std::vector<double> trips[2], rates[2];
     g_quiet = true;
     for (int block = -1; block < blocks && !g_closed; ++block) {
+        std::vector<double> trips[2];
+        double rates[2] = {0, 0};
         for (int turn = 0; turn < 2; ++turn) {
             const int path = (block + turn + 2) % 2;
             g_socket = paths[path];
             // Block -1 warms both paths up and is not counted.
             for (int i = 0; i < rounds; ++i) {
                 const double trip = TimeRoundTrip(game);
-                if (block >= 0 && trip >= 0)
+                if (trip >= 0)
                     trips[path].push_back(trip * 1e6);
             }
-            const double rate = TimeBatch(batch, batchCount);
-            if (block >= 0 && rate > 0)
-                rates[path].push_back(rate);
+            rates[path] = TimeBatch(batch, batchCount);
         }
+        if (block < 0 || trips[0].empty() || trips[1].empty())
+            continue;
+        char line[160];
+        snprintf(line, sizeof line, "bench block %d rtt %.0f %.0f rate %.0f %.0f", block, Median(trips[0]),
+                 Median(trips[1]), rates[0], rates[1]);
+        Record(line);
     }
     g_socket = g_lobby;
     g_quiet = false;
-    RecordSummary("rtt", "lobby", Summarise(trips[0]));
-    RecordSummary("rtt", "direct", Summarise(trips[1]));
-    RecordSummary("rate", "lobby", Summarise(rates[0]));
-    RecordSummary("rate", "direct", Summarise(rates[1]));
 }
 
 // Opens a room server connection of its own beside the lobby's.

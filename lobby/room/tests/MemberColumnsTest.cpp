@@ -1,6 +1,8 @@
 // The member list's columns, hidden columns, sort column and row texts.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "room/core/MemberColumns.h"
 
 namespace {
@@ -122,6 +124,22 @@ TEST(MemberColumns, OneCellIsTheRowsCellAndNeedsOneTitle)
             EXPECT_EQ(row[column], MemberCellText(Player(), kind, only, 7, column)) << kind.bTableRoom << column;
         }
     }
+}
+
+TEST(MemberColumns, ANumberASortReadsIsTheNumberTheCellShows)
+{
+    stRoomUser player = Player();
+    player.nGameCoin = -20;
+    std::set<int> numbered;
+    for (int column = 0; column < MemberColumnCount(TableRoom(7)); ++column) {
+        double number = 0;
+        if (!MemberCellNumber(player, column, number))
+            continue;
+        numbered.insert(column);
+        const std::string shown = std::to_string(static_cast<long long>(number));
+        EXPECT_EQ(MemberCellText(player, TableRoom(7), kTitles, 7, column), shown) << column;
+    }
+    EXPECT_EQ((std::set<int>{3, 4}), numbered);  // the score and the coins
 }
 
 TEST(MemberColumns, StateAndTableCells)

@@ -764,19 +764,20 @@ TEST_F(RoomGame, PackagesOfOneReceiveAreRelayedInOrderEachFiltered)
 // The relay's benchmark, run by hand (see the room README): the stand-in's
 // round trip and throughput through the lobby to the room server's echo,
 // against the same stand-in talking to the same echo directly, the two
-// paths taking turns and the echo recording neither.
+// paths taking turns in blocks and the echo recording neither. Both
+// connections live as long as it runs, however slow the machine.
 TEST_F(RoomGame, DISABLED_RelayBenchmark)
 {
     const int me = 4801, direct = 4802;
     const int blocks = 20, rounds = 100, batch = 512;
     RoomScript script;
-    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
+    script.Stay().Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
     script.Send(*Seated(me, 1, 0, 0));
     script.Quiet();
     CPackage entered(2, 64);
     entered.WriteInt(direct).WriteString("room-ok");
     RoomScript directScript;
-    directScript.Send(entered).Quiet().WriteFor(direct);
+    directScript.Stay().Send(entered).Quiet().WriteFor(direct);
     const std::string port = std::to_string(PeerPort("LUMO_ROOM_PORT"));
     CDlgRoom* room = Enter(me, script,
                            {"wait 913", "direct " + port + " " + std::to_string(direct),
@@ -791,32 +792,47 @@ TEST_F(RoomGame, DISABLED_RelayBenchmark)
             return false;
         lastLook = ::GetTickCount();
         return RecordHas("exit 0");
-    }, 120000));
-    // "bench rtt|rate lobby|direct MEAN MEDIAN TRIMMED"
-    std::map<std::string, std::vector<double>> figures;
+    }, 30 * 60 * 1000));
+    // "bench block B rtt LOBBY DIRECT rate LOBBY DIRECT": round trips'
+    // medians in microseconds, packages per second.
+    std::vector<double> rtt[2], rate[2], rttRatio, rateRatio;
     for (const std::string& line : RecordLines()) {
         std::istringstream words(line);
-        std::string bench, what, path;
-        double mean = 0, median = 0, trimmed = 0;
-        if (words >> bench >> what >> path >> mean >> median >> trimmed && bench == "bench")
-            figures[what + " " + path] = {mean, median, trimmed};
+        std::string bench, blockWord, rttWord, rateWord;
+        int block = 0;
+        double trips[2] = {}, rates[2] = {};
+        if (!(words >> bench >> blockWord >> block >> rttWord >> trips[0] >> trips[1] >> rateWord >> rates[0] >>
+              rates[1]) || bench != "bench" || blockWord != "block")
+            continue;
+        for (int path = 0; path < 2; ++path) {
+            rtt[path].push_back(trips[path]);
+            rate[path].push_back(rates[path]);
+        }
+        rttRatio.push_back(trips[1] > 0 ? trips[0] / trips[1] : 0);
+        rateRatio.push_back(rates[1] > 0 ? rates[0] / rates[1] : 0);
     }
-    ASSERT_EQ(4u, figures.size()) << "both paths measured";
-    const auto& rttLobby = figures["rtt lobby"];
-    const auto& rttDirect = figures["rtt direct"];
-    const auto& rateLobby = figures["rate lobby"];
-    const auto& rateDirect = figures["rate direct"];
-    ASSERT_GT(rttDirect[0] * rttDirect[1] * rateDirect[0] * rateDirect[1], 0);
-    printf("%d blocks, the paths taking turns; each block %d round trips and one batch of %d packages per path\n",
-           blocks, rounds, batch);
-    printf("round trip game client -> lobby -> room server -> lobby -> game client: mean %.0f us, median %.0f us, "
-           "trimmed mean %.0f us\n", rttLobby[0], rttLobby[1], rttLobby[2]);
-    printf("round trip game client -> room server directly (anchor): mean %.0f us, median %.0f us, "
-           "trimmed mean %.0f us\n", rttDirect[0], rttDirect[1], rttDirect[2]);
-    printf("ratio through the lobby / direct: mean %.2f, median %.2f, trimmed mean %.2f (goal: at most 2.5)\n",
-           rttLobby[0] / rttDirect[0], rttLobby[1] / rttDirect[1], rttLobby[2] / rttDirect[2]);
-    printf("packages per second both ways: through the lobby mean %.0f, median %.0f; directly (anchor) mean %.0f, "
-           "median %.0f\n", rateLobby[0], rateLobby[1], rateDirect[0], rateDirect[1]);
-    printf("ratio through the lobby / direct: mean %.2f, median %.2f (goal: at least 0.5)\n",
-           rateLobby[0] / rateDirect[0], rateLobby[1] / rateDirect[1]);
+    ASSERT_FALSE(rttRatio.empty()) << "no block measured";
+    // "min / median / max" of the blocks' values.
+    const auto spread = [](std::vector<double> values, const char* format) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+        char text[96];
+        snprintf(text, sizeof text, format, values.front(), median, values.back());
+        return std::string(text);
+    };
+    const char* whole = "%.0f / %.0f / %.0f";
+    const char* ratio = "%.2f / %.2f / %.2f";
+    printf("%zu blocks, the paths taking turns; each block %d round trips and one batch of %d packages per path "
+           "(min / median / max over the blocks)\n", rttRatio.size(), rounds, batch);
+    printf("round trip game client -> lobby -> room server -> lobby -> game client, block median us: %s\n",
+           spread(rtt[0], whole).c_str());
+    printf("round trip game client -> room server directly (anchor), block median us: %s\n",
+           spread(rtt[1], whole).c_str());
+    printf("round trip ratio through the lobby / direct, per block: %s (goal: at most 2)\n",
+           spread(rttRatio, ratio).c_str());
+    printf("packages per second both ways, through the lobby: %s\n", spread(rate[0], whole).c_str());
+    printf("packages per second both ways, directly (anchor): %s\n", spread(rate[1], whole).c_str());
+    printf("throughput ratio through the lobby / direct, per block: %s (goal: at least 0.7)\n",
+           spread(rateRatio, ratio).c_str());
 }

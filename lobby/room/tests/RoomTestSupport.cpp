@@ -256,6 +256,12 @@ RoomScript& RoomScript::Quiet()
     return *this;
 }
 
+RoomScript& RoomScript::Stay()
+{
+    m_lines.push_back("stay");
+    return *this;
+}
+
 void RoomScript::WriteFor(int userId) const
 {
     const char* state = std::getenv("LUMO_PEER_STATE");

@@ -156,6 +156,9 @@ public:
     RoomScript& Close();
     // From here on the server echoes game packages without recording them.
     RoomScript& Quiet();
+    // From here on the connection has no deadline: a benchmark's lives as
+    // long as it runs, whatever the machine's load.
+    RoomScript& Stay();
     // Writes the script for the user id into the peers' folder.
     void WriteFor(int userId) const;
 

@@ -333,6 +333,11 @@ int CDlgRoom::OnPackage(CPackage& package, int length, BOOL fromServer, int room
     return m_pSession->Dispatch(package, length, fromServer, roomId);
 }
 
+CZSocket* CDlgRoom::RelayTarget(int32_t type, BOOL fromServer)
+{
+    return m_bClosed || !m_pSession ? nullptr : m_pSession->RelayTarget(type, fromServer);
+}
+
 int CDlgRoom::CloseSocket(CZSocket* socket)
 {
     if (!socket || (socket != m_pGameSocket && socket != m_pServerSocket))
@@ -383,13 +388,13 @@ void CDlgRoom::OnDestroy()
 stRoomUser* CDlgRoom::FindUserRecord(uint32_t userId)
 {
     const auto found = m_users.find(userId);
-    return found == m_users.end() ? nullptr : found->second.get();
+    return found == m_users.end() ? nullptr : &found->second;
 }
 
 const stRoomUser* CDlgRoom::FindUser(uint32_t userId) const
 {
     const auto found = m_users.find(userId);
-    return found == m_users.end() ? nullptr : found->second.get();
+    return found == m_users.end() ? nullptr : &found->second;
 }
 
 std::vector<const stRoomUser*> CDlgRoom::GetUsers() const
@@ -397,7 +402,7 @@ std::vector<const stRoomUser*> CDlgRoom::GetUsers() const
     std::vector<const stRoomUser*> users;
     users.reserve(m_users.size());
     for (const auto& [id, user] : m_users)
-        users.push_back(user.get());
+        users.push_back(&user);
     return users;
 }
 
@@ -413,9 +418,9 @@ std::string CDlgRoom::GetUserDisplayName(uint32_t userId) const
                 : std::string();
 }
 
-void CDlgRoom::AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow)
+void CDlgRoom::AddUser(stRoomUser user, BOOL showRow)
 {
-    const uint32_t id = user->dwUserId;
+    const uint32_t id = user.dwUserId;
     // Lists arrive in the order of their ids: a user past the last is new,
     // and the hint at the end makes each insertion constant time (a wrong
     // hint only costs the usual search).
@@ -432,10 +437,10 @@ void CDlgRoom::RemoveUser(uint32_t userId)
     const auto found = m_users.find(userId);
     if (found == m_users.end())
         return;
-    const int16_t table = found->second->nTable;
-    ClearSeatMark(*found->second);
+    const int16_t table = found->second.nTable;
+    ClearSeatMark(found->second);
     if (m_pTableView && table >= 0) {
-        found->second->nTable = -1;
+        found->second.nTable = -1;
         SetTableStateOf(table);
     }
     for (auto& [chatId, panel] : m_chatRooms)

@@ -31,6 +31,7 @@
 #include "store/PropCatalogues.h"
 #include "store/TableCondition.h"
 #include "ui/controls/SplitterBar.h"
+#include "ui/core/RecordPool.h"
 #include "ui/tabs/SkinTabCtrl.h"
 
 class CDlgChatGroup;
@@ -106,7 +107,7 @@ public:
     std::string GetUserDisplayName(uint32_t userId) const;
     // A user of the room (replacing the record of the same id); its row in
     // the room's chat panel unless a list of users is being read.
-    void AddUser(std::unique_ptr<stRoomUser> user, BOOL showRow = TRUE);
+    void AddUser(stRoomUser user, BOOL showRow = TRUE);
     void RemoveUser(uint32_t userId);
     void ClearRoomChatUsers();
     void RefreshUserRow(uint32_t userId);
@@ -324,6 +325,7 @@ public:
     BOOL IsWaitingForGameClient() const override;
     void OnGameConnected() override;
     void SendTableUsersToGame() override;
+    CZSocket* RelayTarget(int32_t type, BOOL fromServer) override;
 
     // IRoomPanelOwner
     HWND GetRoomWindow() const override { return m_hWnd; }
@@ -466,7 +468,10 @@ private:
     CStorePropList m_storeProps;
     CRoomProps m_roomProps;
 
-    std::map<uint32_t, std::unique_ptr<stRoomUser>> m_users;
+    // The records live in the map's nodes, which never move, drawn from a
+    // pool of the room's: a list of thousands costs a few allocations.
+    CRecordPool m_userPool;
+    std::pmr::map<uint32_t, stRoomUser> m_users{&m_userPool};
     std::map<uint32_t, CDlgChatGroup*> m_chatRooms;  // owned; 0 is the room's own
     CDlgChatGroup* m_pRoomChat = nullptr;
     uint32_t m_nCurrentChatId = 0;

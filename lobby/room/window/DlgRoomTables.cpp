@@ -118,8 +118,8 @@ void CDlgRoom::SetTableStateOf(int table)
         return;
     int32_t highest = USER_IDLE;
     for (const auto& [id, user] : m_users)
-        if (user->nTable == table && IsSeatedState(user->nState) && user->nState > highest)
-            highest = user->nState;
+        if (user.nTable == table && IsSeatedState(user.nState) && user.nState > highest)
+            highest = user.nState;
     m_pTableView->SetTableStatus(table, highest);
     m_pTableView->Invalidate();
 }

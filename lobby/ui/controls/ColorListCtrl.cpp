@@ -1,6 +1,7 @@
 #include "ui/controls/ColorListCtrl.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -14,6 +15,18 @@ int CALLBACK CompareByPlace(LPARAM first, LPARAM second, LPARAM)
 }
 
 }  // namespace
+
+void CColorListCtrl::stRowRelease::operator()(stStoredRow* row) const
+{
+    row->~stStoredRow();
+    pPool->deallocate(row, sizeof(stStoredRow), alignof(stStoredRow));
+}
+
+CColorListCtrl::RowPtr CColorListCtrl::NewRow()
+{
+    void* place = m_rowPool.allocate(sizeof(stStoredRow), alignof(stStoredRow));
+    return RowPtr(new (place) stStoredRow, stRowRelease{&m_rowPool});
+}
 
 CColorListCtrl::stStoredRow* CColorListCtrl::RowAt(int row) const
 {
@@ -57,7 +70,10 @@ void CColorListCtrl::SyncVirtualCount()
 
 void CColorListCtrl::TakeStates()
 {
-    for (int row = ListView_GetNextItem(m_hWnd, -1, LVNI_SELECTED); row >= 0;
+    // Finding and clearing the selection of a list of thousands walks every
+    // row: only done when there is one.
+    const bool anySelected = ::SendMessageA(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0) > 0;
+    for (int row = anySelected ? ListView_GetNextItem(m_hWnd, -1, LVNI_SELECTED) : -1; row >= 0;
          row = ListView_GetNextItem(m_hWnd, row, LVNI_SELECTED)) {
         if (stStoredRow* stored = RowAt(row))
             stored->bSelected = true;
@@ -69,7 +85,8 @@ void CColorListCtrl::TakeStates()
         stored->bFocused = true;
         ListView_SetItemState(m_hWnd, focused, 0, LVIS_FOCUSED);
     }
-    ListView_SetItemState(m_hWnd, -1, 0, LVIS_SELECTED);
+    if (anySelected)
+        ListView_SetItemState(m_hWnd, -1, 0, LVIS_SELECTED);
 }
 
 void CColorListCtrl::GiveBackStates()
@@ -99,7 +116,7 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
     // The record takes its place first: the control may ask for the row's
     // texts while it inserts it.
     const size_t at = std::min(static_cast<size_t>(row), m_rows.size());
-    auto stored = std::make_unique<stStoredRow>();
+    auto stored = NewRow();
     static_cast<stListRow&>(*stored) = std::move(content);
     if (m_bVirtual) {
         const bool shifts = at < m_rows.size();
@@ -132,24 +149,7 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
 
 int CColorListCtrl::AppendRows(std::vector<stListRow> rows)
 {
-    if (rows.empty() || !m_hWnd)
-        return -1;
-    const int first = static_cast<int>(m_rows.size());
-    if (!m_bVirtual) {
-        for (stListRow& row : rows) {
-            if (InsertRow(static_cast<int>(m_rows.size()), std::move(row)) < 0)
-                break;
-        }
-        return static_cast<int>(m_rows.size()) > first ? first : -1;
-    }
-    m_rows.reserve(m_rows.size() + rows.size());
-    for (stListRow& row : rows) {
-        auto stored = std::make_unique<stStoredRow>();
-        static_cast<stListRow&>(*stored) = std::move(row);
-        m_rows.push_back(std::move(stored));
-    }
-    SyncVirtualCount();
-    return first;
+    return AppendRows(rows.size(), [&rows](size_t i) { return std::move(rows[i]); });
 }
 
 void CColorListCtrl::ReserveRows(int count)
@@ -231,6 +231,13 @@ std::string CColorListCtrl::GetItemText(int row, int column) const
     return stored->texts[column];
 }
 
+bool CColorListCtrl::GetItemNumber(int row, int column, double& number) const
+{
+    const stStoredRow* stored = RowAt(row);
+    return stored && column >= 0 && stored->bTextsLater && m_pTextMaker &&
+           m_pTextMaker->MakeCellNumber(stored->data, column, number);
+}
+
 BOOL CColorListCtrl::SetItemText(int row, int column, const std::string& text)
 {
     stStoredRow* stored = RowAt(row);
@@ -267,7 +274,7 @@ int CColorListCtrl::SetItemImage(int row, int column, int image)
 int CColorListCtrl::FindItemData(LPARAM data) const
 {
     const auto found = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [data](const std::unique_ptr<stStoredRow>& row) { return row->data == data; });
+                                    [data](const RowPtr& row) { return row->data == data; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
@@ -342,9 +349,10 @@ BOOL CColorListCtrl::ReorderRows(const std::vector<int>& order)
         TakeStates();
     else if (!ListView_SortItems(m_hWnd, CompareByPlace<stStoredRow>, 0))
         return FALSE;
-    std::vector<std::unique_ptr<stStoredRow>> sorted(order.size());
+    std::vector<RowPtr> sorted;
+    sorted.reserve(order.size());
     for (size_t place = 0; place < order.size(); ++place)
-        sorted[place] = std::move(m_rows[order[place]]);
+        sorted.push_back(std::move(m_rows[order[place]]));
     m_rows = std::move(sorted);
     if (m_bVirtual) {
         GiveBackStates();

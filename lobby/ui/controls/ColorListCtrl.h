@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ListCtrl.h"
+#include "ui/core/RecordPool.h"
 
 // 0xFF000000 marks a colour that is not set.
 constexpr COLORREF kColourNotSet = 0xFF000000;
@@ -47,6 +48,9 @@ public:
     virtual std::vector<std::string> MakeRowTexts(LPARAM data) const = 0;
     // One cell, for readers of a single column (a sort reads one of every row).
     virtual std::string MakeCellText(LPARAM data, int column) const = 0;
+    // A cell whose text is always a decimal number, as that number, so a
+    // sort need not make and read its text; false for other cells.
+    virtual bool MakeCellNumber(LPARAM, int, double&) const { return false; }
 
 protected:
     ~IRowTextMaker() = default;
@@ -65,6 +69,30 @@ public:
     // Adds rows at the end; the first one's index, or -1 when none was
     // added.
     int AppendRows(std::vector<stListRow> rows);
+    // The same for `count` rows, row i made by make(i) as it goes in:
+    // thousands need no list of them all in between.
+    template <class Make>
+    int AppendRows(size_t count, Make make)
+    {
+        if (count == 0 || !m_hWnd)
+            return -1;
+        const int first = static_cast<int>(m_rows.size());
+        if (!m_bVirtual) {
+            for (size_t i = 0; i < count; ++i) {
+                if (InsertRow(static_cast<int>(m_rows.size()), make(i)) < 0)
+                    break;
+            }
+            return static_cast<int>(m_rows.size()) > first ? first : -1;
+        }
+        m_rows.reserve(m_rows.size() + count);
+        for (size_t i = 0; i < count; ++i) {
+            RowPtr stored = NewRow();
+            static_cast<stListRow&>(*stored) = make(i);
+            m_rows.push_back(std::move(stored));
+        }
+        SyncVirtualCount();
+        return first;
+    }
     // Room for this many rows, made before adding them one by one.
     void ReserveRows(int count);
     // Replaces a row's data, texts, images and colours; its selection,
@@ -81,6 +109,9 @@ public:
     // A row whose texts are still to be made gives the maker's cell and
     // keeps waiting.
     std::string GetItemText(int row, int column) const;
+    // The cell as the maker's number while the row's texts wait; false when
+    // its text is to be read instead.
+    bool GetItemNumber(int row, int column, double& number) const;
     BOOL SetItemText(int row, int column, const std::string& text);
     // The image, or -1 for a missing row; SetItemImage gives back the image
     // it set, or -1.
@@ -118,6 +149,16 @@ private:
         bool bFocused = false;
     };
 
+    // Rows come from the list's own pool: thousands arriving at once cost a
+    // few allocations of the heap instead of one each.
+    struct stRowRelease
+    {
+        std::pmr::memory_resource* pPool;
+        void operator()(stStoredRow* row) const;
+    };
+    using RowPtr = std::unique_ptr<stStoredRow, stRowRelease>;
+    RowPtr NewRow();
+
     stStoredRow* RowAt(int row) const;
     // The row's texts, made first when they wait.
     const std::vector<std::string>& TextsOf(stStoredRow& row) const;
@@ -133,7 +174,8 @@ private:
     void TakeStates();
     void GiveBackStates();
 
-    std::vector<std::unique_ptr<stStoredRow>> m_rows;  // in the list's order
+    CRecordPool m_rowPool;  // before the rows, which go first
+    std::vector<RowPtr> m_rows;  // in the list's order
     bool m_bVirtual = false;
     const IRowTextMaker* m_pTextMaker = nullptr;
 };

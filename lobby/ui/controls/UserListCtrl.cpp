@@ -144,11 +144,13 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
     if (count < 2)
         return;
 
-    // Each row's rank and compared text, read once: the comparison reads
-    // them many times.
+    // Each row's rank and compared cell, read once: the comparison reads
+    // them many times. Cells the text maker gives as numbers need no text.
     const int compared = (m_nCompareFor != -1 && m_nCompareFor == m_nSortColumn) ? m_nCompareColumn : m_nSortColumn;
     std::vector<stRowRank> ranks(count);
-    std::vector<stCellKey> keys(count);
+    std::vector<double> numbers(count);
+    std::vector<bool> isNumber(count);
+    bool allNumbers = true;
     for (int row = 0; row < count; ++row) {
         uint32_t userId = 0;
         int32_t identity = 0;
@@ -157,15 +159,31 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
             ranks[row].bOwnUser = userId == static_cast<uint32_t>(g_CurrentUser.nUserId);
             ranks[row].nIdentity = identity;
         }
-        keys[row] = MakeCellKey(GetItemText(row, compared));
+        isNumber[row] = GetItemNumber(row, compared, numbers[row]);
+        allNumbers = allNumbers && isNumber[row];
     }
     std::vector<int> order(count);
     for (int row = 0; row < count; ++row)
         order[row] = row;
     const bool up = ascending != FALSE;
-    QuickSortRows(order, 0, count - 1, up, [&](int a, int b) {
-        return CompareRankedRows(ranks[a], keys[a], ranks[b], keys[b], up);
-    });
+    if (allNumbers) {
+        QuickSortRows(order, 0, count - 1, up, [&](int a, int b) {
+            return CompareRankedRows(ranks[a], numbers[a], ranks[b], numbers[b], up);
+        });
+    } else {
+        std::vector<stCellKey> keys(count);
+        for (int row = 0; row < count; ++row) {
+            if (isNumber[row]) {
+                keys[row].bDecimal = true;
+                keys[row].dDecimal = numbers[row];
+            } else {
+                keys[row] = MakeCellKey(GetItemText(row, compared));
+            }
+        }
+        QuickSortRows(order, 0, count - 1, up, [&](int a, int b) {
+            return CompareRankedRows(ranks[a], keys[a], ranks[b], keys[b], up);
+        });
+    }
     // The rows move in the list itself, so selection, focus and check go
     // with them; their back colours are cleared.
     if (!ReorderRows(order))

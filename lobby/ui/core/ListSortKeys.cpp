@@ -118,8 +118,11 @@ int CompareCellTexts(const std::string& first, const std::string& second)
     return CompareCellKeys(MakeCellKey(first), MakeCellKey(second));
 }
 
-int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const stRowRank& second,
-                      const stCellKey& secondKey, bool ascending)
+namespace {
+
+// What the ranks decide, pre-flipped for a descending sort; 0 when they
+// leave it to the cells.
+int CompareRanks(const stRowRank& first, const stRowRank& second, bool ascending)
 {
     const int firstLeads = ascending ? -1 : 1;
     if (first.bHasUser && second.bHasUser) {
@@ -131,5 +134,23 @@ int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const s
         // Rows with a user record lead rows without one: still one order.
         return first.bHasUser ? firstLeads : -firstLeads;
     }
-    return CompareCellKeys(firstKey, secondKey);
+    return 0;
+}
+
+}  // namespace
+
+int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const stRowRank& second,
+                      const stCellKey& secondKey, bool ascending)
+{
+    const int ranks = CompareRanks(first, second, ascending);
+    return ranks != 0 ? ranks : CompareCellKeys(firstKey, secondKey);
+}
+
+int CompareRankedRows(const stRowRank& first, double firstNumber, const stRowRank& second, double secondNumber,
+                      bool ascending)
+{
+    const int ranks = CompareRanks(first, second, ascending);
+    if (ranks != 0)
+        return ranks;
+    return firstNumber < secondNumber ? -1 : (secondNumber < firstNumber ? 1 : 0);
 }

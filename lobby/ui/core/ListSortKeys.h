@@ -46,6 +46,9 @@ struct stRowRank
 // descending sort). Rows without a user record compare by text only.
 int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const stRowRank& second,
                       const stCellKey& secondKey, bool ascending);
+// The same for rows whose cells are all numbers.
+int CompareRankedRows(const stRowRank& first, double firstNumber, const stRowRank& second, double secondNumber,
+                      bool ascending);
 
 // The lists' quicksort of row indexes: middle pivot, Hoare partitioning,
 // recursion on the left part and a loop on the right. compare(a, b) gives

@@ -88,6 +88,22 @@ TEST(ListSortKeys, OwnUserAndHigherIdentitiesLeadInBothDirections)
     EXPECT_EQ(CompareRankedRows(low, MakeCellKey("9"), low, MakeCellKey("10"), false), -1);
 }
 
+TEST(ListSortKeys, RowsOfNumbersRankTheSameWay)
+{
+    const stRowRank own = {true, true, 0};
+    const stRowRank high = {true, false, 2};
+    const stRowRank low = {true, false, 1};
+    for (bool ascending : {true, false}) {
+        const int lead = ascending ? -1 : 1;
+        EXPECT_EQ(CompareRankedRows(own, 9.0, high, 1.0, ascending), lead);
+        EXPECT_EQ(CompareRankedRows(high, 9.0, low, 1.0, ascending), lead);
+        EXPECT_EQ(CompareRankedRows(low, 1.0, high, 9.0, ascending), -lead);
+    }
+    EXPECT_EQ(CompareRankedRows(low, 9.0, low, 10.0, false), -1);
+    EXPECT_EQ(CompareRankedRows(low, -3.0, low, -3.0, true), 0);
+    EXPECT_EQ(CompareRankedRows(stRowRank{}, 2.0, stRowRank{}, 1.0, true), 1);
+}
+
 TEST(ListSortKeys, RowsWithoutRecordsCompareByTextOnly)
 {
     const stRowRank none;
