@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 
 #include "Image/ByteOrder.h"
@@ -142,6 +143,47 @@ VisiblePart OnScreen(const stGifFrame& frame, uint16_t screenWidth, uint16_t scr
     };
     return {inside(frame.wLeft, frame.wWidth, screenWidth), inside(frame.wTop, frame.wHeight, screenHeight)};
 }
+
+// The joined data of one image. Decoders keep one buffer between images
+// and between decoders, used by one decoder at a time (another one meanwhile
+// takes a buffer of its own): under Wine, allocating and releasing a large
+// block for every image costs more than decoding the image.
+class SharedDataBuffer
+{
+public:
+    SharedDataBuffer()
+        : m_lock(Mutex(), std::try_to_lock), m_data(m_lock.owns_lock() ? Shared() : m_own)
+    {
+    }
+    ~SharedDataBuffer()
+    {
+        // What an unusually large image needed is not kept.
+        if (m_lock.owns_lock() && m_data.capacity() > kKeptBytes)
+            std::vector<unsigned char>().swap(m_data);
+    }
+    SharedDataBuffer(const SharedDataBuffer&) = delete;
+    SharedDataBuffer& operator=(const SharedDataBuffer&) = delete;
+
+    std::vector<unsigned char>& Data() { return m_data; }
+
+private:
+    static constexpr size_t kKeptBytes = size_t{8} << 20;
+
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<unsigned char>& Shared()
+    {
+        static std::vector<unsigned char> shared;
+        return shared;
+    }
+
+    std::unique_lock<std::mutex> m_lock;
+    std::vector<unsigned char> m_own;
+    std::vector<unsigned char>& m_data;
+};
 
 }  // namespace
 
@@ -369,21 +411,23 @@ bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
     unsigned char minCodeSize;
     if (!in.Byte(minCodeSize))
         return false;
-    m_LzwData.clear();
+    SharedDataBuffer buffer;
+    std::vector<unsigned char>& data = buffer.Data();
+    data.clear();
     unsigned char size;
     do
     {
         if (!in.Byte(size))
             return false;
-        const size_t at = m_LzwData.size();
-        m_LzwData.resize(at + size);
-        if (!in.Read(m_LzwData.data() + at, size))
+        const size_t at = data.size();
+        data.resize(at + size);
+        if (!in.Read(data.data() + at, size))
             return false;
     } while (size != 0);
-    const size_t dataSize = m_LzwData.size();
-    m_LzwData.resize(dataSize + kLzwInputPadding);
+    const size_t dataSize = data.size();
+    data.resize(dataSize + kLzwInputPadding);
 
-    if (!DecodeIndices(frame, minCodeSize, dataSize))
+    if (!DecodeIndices(frame, data.data(), minCodeSize, dataSize))
         return false;
     if (m_Control.bPresent)
     {
@@ -402,7 +446,7 @@ bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
 // lies on the logical screen: a frame that passes the screen's edges is
 // cut to them before its buffer is allocated, so no image costs more than
 // the screen, and a screen larger than any engine image is refused.
-bool QGifDecoder::DecodeIndices(stGifFrame& frame, int minCodeSize, size_t dataSize)
+bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize)
 {
     const VisiblePart part = OnScreen(frame, m_wScreenWidth, m_wScreenHeight);
     if (part.columns > static_cast<size_t>(kMaxImageWidth) || part.rows > static_cast<size_t>(kMaxImageHeight))
@@ -416,7 +460,7 @@ bool QGifDecoder::DecodeIndices(stGifFrame& frame, int minCodeSize, size_t dataS
         frame.pIndices = static_cast<unsigned char*>(std::malloc(total + kLzwOutputSlack));
         if (!frame.pIndices)
             return false;
-        if (!DecodeGifLzw(m_LzwData.data(), dataSize, minCodeSize, frame.pIndices, total, total))
+        if (!DecodeGifLzw(data, dataSize, minCodeSize, frame.pIndices, total, total))
         {
             std::free(frame.pIndices);
             frame.pIndices = nullptr;
@@ -439,7 +483,7 @@ bool QGifDecoder::DecodeIndices(stGifFrame& frame, int minCodeSize, size_t dataS
     {
     }
     if (!frame.pIndices || scratch.empty() ||
-        !DecodeGifLzw(m_LzwData.data(), dataSize, minCodeSize, scratch.data(), total, decoded))
+        !DecodeGifLzw(data, dataSize, minCodeSize, scratch.data(), total, decoded))
     {
         std::free(frame.pIndices);
         frame.pIndices = nullptr;

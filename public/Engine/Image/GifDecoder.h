@@ -114,8 +114,6 @@ private:
     int ReadToImage(GifInput& in, stGifFrame& frame);
     bool ReadControl(GifInput& in);
     bool ReadImage(GifInput& in, stGifFrame& frame);
-    bool DecodeIndices(stGifFrame& frame, int minCodeSize, size_t dataSize);
+    bool DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize);
     void FreeFrames();
-
-    std::vector<unsigned char> m_LzwData;  // one image's data sub-blocks, joined
 };
