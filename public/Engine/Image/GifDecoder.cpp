@@ -1,7 +1,7 @@
 #include "Image/GifDecoder.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -445,7 +445,7 @@ bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
 // Decodes the joined data of one image into its indices, keeping only what
 // lies on the logical screen: a frame that passes the screen's edges is
 // cut to them before its buffer is allocated, so no image costs more than
-// the screen, and a screen larger than any engine image is refused.
+// the screen; a part on the screen larger than any engine image is refused.
 bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize)
 {
     const VisiblePart part = OnScreen(frame, m_wScreenWidth, m_wScreenHeight);
