@@ -9,8 +9,10 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/scratch)
 string(TIMESTAMP started "%s")
 # Verbosity 0: no line per new input, only the run's figures and any report.
+# The targets skip no input for its size: the memory limits stop a reader
+# whose allocations follow a size from the input rather than its bytes.
 execute_process(
-  COMMAND ${PROGRAM} -runs=${RUNS} -seed=${SEED} -timeout=10 -rss_limit_mb=2048 -verbosity=0
+  COMMAND ${PROGRAM} -runs=${RUNS} -seed=${SEED} -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -verbosity=0
           -print_final_stats=1 -artifact_prefix=${WORK}/ ${WORK}/scratch ${CORPUS}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result

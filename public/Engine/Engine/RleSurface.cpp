@@ -81,7 +81,7 @@ int RLESURFACE::Initialize(const unsigned short* words, size_t wordCount)
     if (!words)
         return 0;
     return Adopt(
-        EncodeBlock(m_nWidth, m_nHeight, [&] { return DecodePackedImage(words, wordCount, m_nHeight); }));
+        EncodeBlock(m_nWidth, m_nHeight, [&] { return DecodePackedImage(words, wordCount, m_nWidth, m_nHeight); }));
 }
 
 int RLESURFACE::Adopt(RLE_BITMAP* block)

@@ -99,10 +99,12 @@ private:
 
 // The packed-image decoder: commands build a pending run (a skip, then a
 // count of pixels) that is written out as control words when it ends.
+// Pixels past the surface's width are dropped as they come, so a row never
+// holds more than the width, whatever the commands' counts add up to.
 class PackedDecoder
 {
 public:
-    PackedDecoder(RunRows& out, int height) : m_out(out), m_height(height) {}
+    PackedDecoder(RunRows& out, int width, int height) : m_out(out), m_width(width), m_height(height) {}
 
     // False once every row of the surface is complete.
     bool Wanted() const { return m_rows < m_height; }
@@ -112,18 +114,21 @@ public:
         if (m_count > 0)
             WriteRun();
         m_skip += n;
+        m_column += n;
     }
 
     void Literal(const uint16_t* pixels, int n)
     {
-        m_count += n;
-        m_pixels.insert(m_pixels.end(), pixels, pixels + n);
+        const int kept = Inside(n);
+        m_count += kept;
+        m_pixels.insert(m_pixels.end(), pixels, pixels + kept);
     }
 
     void Fill(uint16_t pixel, int n)
     {
-        m_count += n;
-        m_pixels.insert(m_pixels.end(), static_cast<size_t>(n), pixel);
+        const int kept = Inside(n);
+        m_count += kept;
+        m_pixels.insert(m_pixels.end(), static_cast<size_t>(kept), pixel);
     }
 
     void NextRow()
@@ -149,6 +154,15 @@ public:
     }
 
 private:
+    // How many of n pixels from the current column lie inside the row; the
+    // column moves past all n.
+    int Inside(int n)
+    {
+        const long long kept = std::clamp<long long>(m_width - m_column, 0, n);
+        m_column += n;
+        return static_cast<int>(kept);
+    }
+
     // Fields hold at most 255: a longer skip goes first in words of 255
     // columns, a longer count is split into runs of 255 pixels.
     void WriteRun()
@@ -166,13 +180,17 @@ private:
             left -= count;
             m_skip = 0;
         }
-        Drop();
+        m_skip = 0;
+        m_count = 0;
+        m_pixels.clear();
     }
 
+    // The pending run goes, and the next row starts at column 0.
     void Drop()
     {
         m_skip = 0;
         m_count = 0;
+        m_column = 0;
         m_pixels.clear();
     }
 
@@ -185,10 +203,12 @@ private:
     }
 
     RunRows& m_out;
+    const int m_width;
     const int m_height;
     int m_rows = 0;
     long long m_skip = 0;
     long long m_count = 0;
+    long long m_column = 0;  // where the next pixel of the row would go
     std::vector<uint16_t> m_pixels;
 };
 
@@ -211,13 +231,13 @@ RunRows EncodeSurface(SURFACE& src, int width, int height, bool withPixels)
     return out;
 }
 
-RunRows DecodePackedImage(const uint16_t* commands, size_t wordCount, int height)
+RunRows DecodePackedImage(const uint16_t* commands, size_t wordCount, int width, int height)
 {
     RunRows out;
     if (height <= 0)
         return out;
     out.rowStarts.push_back(0);
-    PackedDecoder decoder(out, height);
+    PackedDecoder decoder(out, std::max(width, 0), height);
     size_t at = 0;
     while (decoder.Wanted() && at < wordCount)
     {

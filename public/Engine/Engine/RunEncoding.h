@@ -22,7 +22,8 @@ struct RunRows
 RunRows EncodeSurface(SURFACE& src, int width, int height, bool withPixels);
 
 // Decodes packed-image command words, reading at most wordCount of them,
-// into height rows. Throws std::bad_alloc when memory runs out.
-RunRows DecodePackedImage(const uint16_t* commands, size_t wordCount, int height);
+// into height rows of at most width pixels: runs are cut at the right
+// edge. Throws std::bad_alloc when memory runs out.
+RunRows DecodePackedImage(const uint16_t* commands, size_t wordCount, int width, int height);
 
 }  // namespace engine

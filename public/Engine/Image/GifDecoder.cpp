@@ -1,12 +1,15 @@
 #include "Image/GifDecoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 
 #include "Image/ByteOrder.h"
 #include "Image/GifLzw.h"
+#include "Image/PackedImage.h"
 
 using namespace engine::image;
 
@@ -123,6 +126,64 @@ void FreeFrameData(stGifFrame& frame)
     frame.pLocalTable = nullptr;
     frame.pIndices = nullptr;
 }
+
+// The part of a frame that lies on the logical screen: its first columns
+// of its first rows (as stored). Frames are placed right and down of the
+// screen's corner only, so nothing is cut at the left or top.
+struct VisiblePart
+{
+    size_t columns;
+    size_t rows;
+};
+
+VisiblePart OnScreen(const stGifFrame& frame, uint16_t screenWidth, uint16_t screenHeight)
+{
+    auto inside = [](uint16_t at, uint16_t length, uint16_t screen) {
+        return at >= screen ? size_t{0} : std::min<size_t>(length, screen - at);
+    };
+    return {inside(frame.wLeft, frame.wWidth, screenWidth), inside(frame.wTop, frame.wHeight, screenHeight)};
+}
+
+// The joined data of one image. Decoders keep one buffer between images
+// and between decoders, used by one decoder at a time (another one meanwhile
+// takes a buffer of its own): under Wine, allocating and releasing a large
+// block for every image costs more than decoding the image.
+class SharedDataBuffer
+{
+public:
+    SharedDataBuffer()
+        : m_lock(Mutex(), std::try_to_lock), m_data(m_lock.owns_lock() ? Shared() : m_own)
+    {
+    }
+    ~SharedDataBuffer()
+    {
+        // What an unusually large image needed is not kept.
+        if (m_lock.owns_lock() && m_data.capacity() > kKeptBytes)
+            std::vector<unsigned char>().swap(m_data);
+    }
+    SharedDataBuffer(const SharedDataBuffer&) = delete;
+    SharedDataBuffer& operator=(const SharedDataBuffer&) = delete;
+
+    std::vector<unsigned char>& Data() { return m_data; }
+
+private:
+    static constexpr size_t kKeptBytes = size_t{8} << 20;
+
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<unsigned char>& Shared()
+    {
+        static std::vector<unsigned char> shared;
+        return shared;
+    }
+
+    std::unique_lock<std::mutex> m_lock;
+    std::vector<unsigned char> m_own;
+    std::vector<unsigned char>& m_data;
+};
 
 }  // namespace
 
@@ -252,13 +313,15 @@ bool QGifDecoder::DecodeAll(GifInput& in)
     if (!m_pFrames)
         return false;
     int decoded = 0;
+    size_t held = 0;
     stGifFrame scratch{};
     while (true)
     {
         // Never more records than counted: an image past the count fails.
         stGifFrame& frame = decoded < m_nFrameCount ? m_pFrames[decoded] : scratch;
         const int result = ReadToImage(in, frame);
-        if (result == 1 && decoded < m_nFrameCount)
+        held += size_t{frame.wWidth} * frame.wHeight;
+        if (result == 1 && decoded < m_nFrameCount && held <= engine::image::kMaxGifHeldIndices)
         {
             ++decoded;
             continue;
@@ -348,33 +411,24 @@ bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
     unsigned char minCodeSize;
     if (!in.Byte(minCodeSize))
         return false;
-    m_LzwData.clear();
+    SharedDataBuffer buffer;
+    std::vector<unsigned char>& data = buffer.Data();
+    data.clear();
     unsigned char size;
     do
     {
         if (!in.Byte(size))
             return false;
-        const size_t at = m_LzwData.size();
-        m_LzwData.resize(at + size);
-        if (!in.Read(m_LzwData.data() + at, size))
+        const size_t at = data.size();
+        data.resize(at + size);
+        if (!in.Read(data.data() + at, size))
             return false;
     } while (size != 0);
-    const size_t dataSize = m_LzwData.size();
-    m_LzwData.resize(dataSize + kLzwInputPadding);
+    const size_t dataSize = data.size();
+    data.resize(dataSize + kLzwInputPadding);
 
-    // Both sizes are below 2^16, so the count fits 32 bits unsigned.
-    const size_t total = static_cast<size_t>(frame.wWidth) * frame.wHeight;
-    if (total > std::numeric_limits<size_t>::max() - kLzwOutputSlack)
+    if (!DecodeIndices(frame, data.data(), minCodeSize, dataSize))
         return false;
-    frame.pIndices = static_cast<unsigned char*>(std::calloc(total + kLzwOutputSlack, 1));
-    if (!frame.pIndices)
-        return false;
-    if (!DecodeGifLzw(m_LzwData.data(), dataSize, minCodeSize, frame.pIndices, total))
-    {
-        std::free(frame.pIndices);
-        frame.pIndices = nullptr;
-        return false;
-    }
     if (m_Control.bPresent)
     {
         frame.bHasControl = 1;
@@ -385,6 +439,66 @@ bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
         frame.nTransparentIndex = m_Control.nTransparentIndex;
         m_Control = {};
     }
+    return true;
+}
+
+// Decodes the joined data of one image into its indices, keeping only what
+// lies on the logical screen: a frame that passes the screen's edges is
+// cut to them before its buffer is allocated, so no image costs more than
+// the screen; a part on the screen larger than any engine image is refused.
+bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize)
+{
+    const VisiblePart part = OnScreen(frame, m_wScreenWidth, m_wScreenHeight);
+    if (part.columns > static_cast<size_t>(kMaxImageWidth) || part.rows > static_cast<size_t>(kMaxImageHeight))
+        return false;
+    const size_t total = size_t{frame.wWidth} * frame.wHeight;
+    const size_t kept = part.columns * part.rows;
+    if (part.columns == frame.wWidth && part.rows == frame.wHeight)
+    {
+        // The whole frame: straight into its buffer. No clearing first:
+        // the decoder sets what the data does not reach.
+        frame.pIndices = static_cast<unsigned char*>(std::malloc(total + kLzwOutputSlack));
+        if (!frame.pIndices)
+            return false;
+        if (!DecodeGifLzw(data, dataSize, minCodeSize, frame.pIndices, total, total))
+        {
+            std::free(frame.pIndices);
+            frame.pIndices = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    // Only the rows up to the last one seen are decoded, into a scratch
+    // buffer no larger than the data can fill; their seen columns are kept.
+    const size_t wanted = kept == 0 ? 0 : (part.rows - 1) * frame.wWidth + part.columns;
+    const size_t decoded = std::min(wanted, MaxGifLzwOutput(dataSize, minCodeSize));
+    std::vector<unsigned char> scratch;
+    frame.pIndices = static_cast<unsigned char*>(std::calloc(kept + 1, 1));
+    try
+    {
+        scratch.resize(decoded + kLzwOutputSlack);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    if (!frame.pIndices || scratch.empty() ||
+        !DecodeGifLzw(data, dataSize, minCodeSize, scratch.data(), total, decoded))
+    {
+        std::free(frame.pIndices);
+        frame.pIndices = nullptr;
+        return false;
+    }
+    for (size_t row = 0; row < part.rows; ++row)
+    {
+        const size_t from = row * frame.wWidth;
+        if (from >= decoded)
+            break;
+        std::memcpy(frame.pIndices + row * part.columns, scratch.data() + from,
+                    std::min(part.columns, decoded - from));
+    }
+    frame.wWidth = static_cast<uint16_t>(part.columns);
+    frame.wHeight = static_cast<uint16_t>(part.rows);
     return true;
 }
 

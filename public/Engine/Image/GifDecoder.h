@@ -55,6 +55,17 @@ struct stGifControl
     int nTransparentIndex;
 };
 
+namespace engine::image {
+
+// The indices all frames of a stream may hold together when they are
+// decoded at open: above any real animation (300 frames of 1024 x 768 hold
+// 236 MB), while a small file of many screen-sized frames cannot exhaust
+// memory. Frames are cut to the logical screen, which may be at most as
+// large as an engine image.
+constexpr size_t kMaxGifHeldIndices = size_t{256} << 20;
+
+}  // namespace engine::image
+
 class GifInput;
 
 class ENGINE_API QGifDecoder : public std::ifstream
@@ -103,7 +114,6 @@ private:
     int ReadToImage(GifInput& in, stGifFrame& frame);
     bool ReadControl(GifInput& in);
     bool ReadImage(GifInput& in, stGifFrame& frame);
+    bool DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize);
     void FreeFrames();
-
-    std::vector<unsigned char> m_LzwData;  // one image's data sub-blocks, joined
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace engine::image {
 
@@ -54,10 +55,24 @@ inline void CopyString(uint8_t* out, size_t to, size_t from, size_t length)
 
 }  // namespace
 
-bool DecodeGifLzw(const uint8_t* data, size_t size, int minCodeSize, uint8_t* out, size_t total)
+size_t MaxGifLzwOutput(size_t size, int minCodeSize)
 {
+    // The k-th code gives at most k indices, and never more than the
+    // table's size.
+    const uint64_t codes = static_cast<uint64_t>(size) * 8 / static_cast<unsigned>(std::max(minCodeSize + 1, 2));
+    const uint64_t growing = std::min<uint64_t>(codes, kTableSize);
+    const uint64_t most = growing * (growing + 1) / 2 + (codes - growing) * kTableSize;
+    return static_cast<size_t>(std::min<uint64_t>(most, std::numeric_limits<size_t>::max()));
+}
+
+bool DecodeGifLzw(const uint8_t* data, size_t size, int minCodeSize, uint8_t* out, size_t total, size_t wanted)
+{
+    wanted = std::min(wanted, total);
     if (minCodeSize < 1 || minCodeSize > 8)
+    {
+        std::memset(out, 0, wanted);
         return false;
+    }
     const unsigned clear = 1u << minCodeSize;
     const unsigned end = clear + 1;
     size_t offset[kTableSize];
@@ -89,6 +104,8 @@ bool DecodeGifLzw(const uint8_t* data, size_t size, int minCodeSize, uint8_t* ou
                 ok = false;
                 break;
             }
+            if (pos == wanted)
+                break;
             out[pos] = static_cast<uint8_t>(code);
             prevPos = pos++;
             prevLength = 1;
@@ -106,6 +123,12 @@ bool DecodeGifLzw(const uint8_t* data, size_t size, int minCodeSize, uint8_t* ou
                 ok = false;
                 break;
             }
+            if (stringLength > wanted - pos)  // the wanted part ends inside this string
+            {
+                std::memmove(out + pos, code < clear ? out + pos : out + offset[code], wanted - pos);
+                pos = wanted;
+                break;
+            }
             if (code < clear)
                 out[pos] = static_cast<uint8_t>(code);
             else
@@ -117,6 +140,12 @@ bool DecodeGifLzw(const uint8_t* data, size_t size, int minCodeSize, uint8_t* ou
             if (stringLength > total - pos)
             {
                 ok = false;
+                break;
+            }
+            if (stringLength > wanted - pos)
+            {
+                std::memmove(out + pos, out + prevPos, wanted - pos);
+                pos = wanted;
                 break;
             }
             CopyString(out, pos, prevPos, prevLength);
@@ -136,8 +165,9 @@ bool DecodeGifLzw(const uint8_t* data, size_t size, int minCodeSize, uint8_t* ou
         prevLength = static_cast<unsigned>(stringLength);
         pos += stringLength;
     }
-    // Short copies may have written past the last string.
-    std::memset(out + pos, 0, std::min(kLzwOutputSlack, total - pos));
+    // The indices the data did not reach (short copies may also have
+    // written past the last string).
+    std::memset(out + pos, 0, wanted - pos);
     return ok;
 }
 

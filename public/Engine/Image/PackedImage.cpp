@@ -1,6 +1,7 @@
 #include "Image/PackedImage.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Image/ByteOrder.h"
 
@@ -17,8 +18,13 @@ bool ReadImageSize(const uint8_t* data, size_t size, int& width, int& height)
 
 void DecodePackedImage(const uint8_t* words, size_t byteCount, uint16_t* const* rows, int width, int height)
 {
-    for (int y = 0; y < height; ++y)
-        std::fill(rows[y], rows[y] + width, static_cast<uint16_t>(0xFC1F));
+    // One row filled with the key, copied into the others.
+    if (height > 0 && width > 0)
+    {
+        std::fill(rows[0], rows[0] + width, static_cast<uint16_t>(0xFC1F));
+        for (int y = 1; y < height; ++y)
+            std::memcpy(rows[y], rows[0], sizeof(uint16_t) * static_cast<size_t>(width));
+    }
 
     const size_t count = words ? byteCount / 2 : 0;
     size_t at = 0;

@@ -63,7 +63,8 @@ constexpr int kChannelByte[4] = {2, 1, 0, 3};
 
 enum class RowResult { Done, Stop, Short };
 
-// One PackBits row of width bytes into every fourth byte from out.
+// One PackBits row of width bytes into every fourth byte from out; with
+// out null the row is only checked.
 RowResult UnpackRow(Cursor& in, uint8_t* out, int width)
 {
     int left = width;
@@ -81,8 +82,9 @@ RowResult UnpackRow(Cursor& in, uint8_t* out, int width)
                 return RowResult::Short;
             const uint8_t* from = in.Here();
             const int kept = std::min(count, left);
-            for (int i = 0; i < kept; ++i, out += 4)
-                *out = from[i];
+            if (out)
+                for (int i = 0; i < kept; ++i, out += 4)
+                    *out = from[i];
             in.Skip(count);
             left -= kept;
         }
@@ -92,26 +94,34 @@ RowResult UnpackRow(Cursor& in, uint8_t* out, int width)
             if (!in.Byte(value))
                 return RowResult::Short;
             const int kept = std::min(257 - n, left);
-            for (int i = 0; i < kept; ++i, out += 4)
-                *out = value;
+            if (out)
+                for (int i = 0; i < kept; ++i, out += 4)
+                    *out = value;
             left -= kept;
         }
     }
     return RowResult::Done;
 }
 
-bool ReadChannels(Cursor& in, bool packBits, PsdImage& image)
+// The channels' rows into the image's buffer; with an empty buffer the
+// data is only checked, so that a document whose data cannot hold its
+// image is refused before the buffer is made.
+bool ReadChannels(Cursor in, bool packBits, PsdImage& image)
 {
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    const bool checkOnly = image.bgra.empty();
+    auto rowOut = [&](int c, int y) {
+        return checkOnly ? nullptr : image.bgra.data() + y * rowBytes + kChannelByte[c];
+    };
     if (!packBits)
     {
-        for (int c = 0; c < image.channels; ++c)
+        if (in.Left() / static_cast<size_t>(image.width) / image.height < static_cast<size_t>(image.channels))
+            return false;
+        for (int c = 0; c < image.channels && !checkOnly; ++c)
             for (int y = 0; y < image.height; ++y)
             {
-                if (in.Left() < static_cast<size_t>(image.width))
-                    return false;
                 const uint8_t* from = in.Here();
-                uint8_t* out = image.bgra.data() + y * rowBytes + kChannelByte[c];
+                uint8_t* out = rowOut(c, y);
                 for (int x = 0; x < image.width; ++x, out += 4)
                     *out = from[x];
                 in.Skip(image.width);
@@ -134,7 +144,7 @@ bool ReadChannels(Cursor& in, bool packBits, PsdImage& image)
             if (!row.Skip(rowStart))
                 return false;
             rowStart += image::Be16(table + 2 * (c * static_cast<size_t>(image.height) + y));
-            switch (UnpackRow(row, image.bgra.data() + y * rowBytes + kChannelByte[c], image.width))
+            switch (UnpackRow(row, rowOut(c, y), image.width))
             {
             case RowResult::Done:
                 break;
@@ -175,6 +185,9 @@ bool DecodePsd(const uint8_t* data, size_t size, PsdImage& image)
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.channels = channels;
+    image.bgra.clear();
+    if (!ReadChannels(in, compression != 0, image))
+        return false;
     try
     {
         image.bgra.assign(static_cast<size_t>(image.width) * image.height * 4, 0);

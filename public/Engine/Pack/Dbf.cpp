@@ -114,9 +114,10 @@ DBF::DBF(const char* name, int exclusive) : m_bShared(exclusive == 0)
         offset += field.nLength;
         emptyField = emptyField || field.nLength == 0;
     }
-    // Fields that do not fill the record exactly would be read shifted, or
-    // would read and write their neighbours.
-    if (count == 0 || emptyField || offset != m_nRecordLen)
+    // Fields that pass the record's end would read and write the next
+    // record. A record longer than its fields is padded: the tail is left
+    // as it is, on reading and on writing.
+    if (count == 0 || emptyField || offset > m_nRecordLen)
     {
         delete[] fields;
         m_pfnError("Damaged table header %s.\n %s %ld", path, DBF_WHERE);

@@ -240,6 +240,32 @@ TEST(RleSurface, DecodesPackedImages)
     EXPECT_EQ(wide.GetPixel(299, 0).GetColor(), 300);
 }
 
+// A fill word's count can reach 4095 and counts add up along a row: what
+// passes the right edge is not stored, however long the row claims to be.
+TEST(RleSurface, PackedRowsAreCutAtTheSurfaceWidth)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint16_t> commands;
+        std::vector<uint16_t> row;  // expected words of the one row
+    };
+    const Case cases[] = {
+        {"fills of 4095", {0x2FFF, 5, 0x2FFF, 6, 0x8000, 0xF000}, {4, 5, 5, 5, 5, 0}},
+        {"literal across the edge", {0x0002, 0x1003, 7, 8, 9, 0x8000, 0xF000}, {2 << 8 | 2, 7, 8, 0}},
+        {"skip past the edge", {0x0FFF, 0x2FFF, 1, 0x1001, 2, 0x8000, 0xF000}, {0}},
+        {"runs after the edge", {0x2004, 3, 0x0001, 0x2FFF, 4, 0x8000, 0xF000}, {4, 3, 3, 3, 3, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        RLESURFACE rle(4, 2);
+        std::vector<uint16_t> commands = c.commands;
+        ASSERT_EQ(rle.Initialize(commands.data(), commands.size()), 1) << c.name;
+        EXPECT_EQ(RowWords(rle, 0), c.row) << c.name;
+        EXPECT_EQ(RowWords(rle, 1), std::vector<uint16_t>{0}) << c.name;
+    }
+}
+
 TEST(RleSurface, BoundedDecodingStopsAtTheEndOfTheWords)
 {
     // A literal whose pixels are cut off by the end of the data.

@@ -1,5 +1,6 @@
 #include "GUI/Animation/GifSprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -105,6 +106,11 @@ bool QGifSprite::ComposeFrames()
     // cannot be made into surfaces: such a file is refused.
     if (!view || !engine::image::InImageLimits(m_Decoder.m_wScreenWidth, m_Decoder.m_wScreenHeight))
         return false;
+    // One screen-sized surface per frame: no more pixels than the decoder
+    // holds indices at most.
+    const size_t screen = size_t{m_Decoder.m_wScreenWidth} * m_Decoder.m_wScreenHeight;
+    if (static_cast<size_t>(m_Decoder.m_nFrameCount) > engine::image::kMaxGifHeldIndices / screen)
+        return false;
     for (int i = 0; i < m_Decoder.m_nFrameCount; ++i)
     {
         SURFACE* surface = view->CreateSurface(m_Decoder.m_wScreenWidth, m_Decoder.m_wScreenHeight, SURFACE_STYLE_DIB);
@@ -133,10 +139,13 @@ void QGifSprite::MakeSurface(void* decoded, SURFACE* target)
     const unsigned char* table = local ? frame->pLocalTable : m_Decoder.m_GlobalTable;
     const int tableSize = local ? frame->nLocalTableSize : 256;
     const bool alpha = target->GetStyle() == SURFACE_STYLE_ALPHA;
-    for (int y = 0; y < frame->wHeight; ++y)
-        for (int x = 0; x < frame->wWidth; ++x)
+    // Only the part of the frame that lands on the surface is visited.
+    const int width = std::clamp(target->GetWidth() - frame->wLeft, 0, int{frame->wWidth});
+    const int height = std::clamp(target->GetHeight() - frame->wTop, 0, int{frame->wHeight});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
         {
-            const int index = frame->pIndices[y * frame->wWidth + x];
+            const int index = frame->pIndices[static_cast<size_t>(y) * frame->wWidth + x];
             if ((frame->bHasControl && frame->bTransparent && index == frame->nTransparentIndex) ||
                 index >= tableSize)
                 continue;

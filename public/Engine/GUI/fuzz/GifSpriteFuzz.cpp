@@ -2,7 +2,8 @@
 // logical screen, frames placed anywhere, any colour indices, the grey
 // copy, and a few frames played. Rules: no read or write outside a
 // surface; a loaded sprite has one frame per image of the stream, each of
-// the screen's size.
+// the screen's size. Images of any size are searched: libFuzzer's memory
+// limits catch one that costs more than the screen.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,53 +12,11 @@
 #include "GUI/Animation/GifSprite.h"
 #include "WidgetFuzzStage.h"
 
-namespace {
-
-// Whether an image of the stream has more pixels than the limit, found by
-// walking the blocks as the decoder does. The decoder's index buffers for
-// huge images are allocated lazily and work, but cost the sanitizers far
-// more than an ordinary input; the GIF decoder's own target searches them.
-bool HasHugeImage(const uint8_t* data, size_t size, size_t limit)
-{
-    auto word = [&](size_t at) { return static_cast<size_t>(data[at] | data[at + 1] << 8); };
-    auto tableSize = [](uint8_t packed) { return (packed & 0x80) ? size_t{3} << ((packed & 7) + 1) : 0; };
-    if (size < 13)
-        return false;
-    size_t at = 13 + tableSize(data[10]);
-    auto skipSubBlocks = [&] {
-        while (at < size && data[at] != 0)
-            at += 1 + data[at];
-        ++at;
-    };
-    while (at < size && data[at] != 0x3B)
-    {
-        const uint8_t block = data[at++];
-        if (block == 0)
-            continue;  // stray terminators between blocks
-        if (block == 0x21)
-            ++at;
-        else if (block == 0x2C && at + 9 <= size)
-        {
-            if (word(at + 4) * word(at + 6) > limit)
-                return true;
-            at += 9 + tableSize(data[at + 8]) + 1;
-        }
-        else
-            return false;
-        skipSubBlocks();
-    }
-    return false;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const bool ready = fuzzstage::Ready(64, 64);
     if (!ready)
         std::abort();
-    if (HasHugeImage(data, size, 1 << 20))
-        return 0;
     const char* file = "gif-sprite-fuzz.gif";
     std::FILE* out = std::fopen(file, "wb");
     if (!out)

@@ -421,6 +421,23 @@ TEST_F(AnimationTest, GifsThatCannotBeReadOrAreTooLargeAreRefused)
     gif.Show(&Render(), 0, 0, true);
 }
 
+// 49 bytes: a 1 x 1 screen and one frame that claims 65535 x 65535 pixels.
+// Only the pixel on the screen is decoded and painted.
+TEST_F(AnimationTest, AHugeFrameOnASmallScreenCostsOnlyTheScreen)
+{
+    unsigned char huge[49] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                              ',', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 16, 0x0C, 0x0A};
+    huge[48] = ';';
+    std::ofstream("huge.gif", std::ios::binary).write(reinterpret_cast<const char*>(huge), sizeof huge);
+    QGifSprite gif(0, 0, 7, 5);
+    ASSERT_TRUE(gif.LoadImages("huge.gif", true, false));
+    ASSERT_EQ(1, gif.GetFrameCount());
+    SURFACE* frame = gif.m_FrameList.At(0)->pImage;
+    EXPECT_EQ(1, frame->GetWidth());
+    EXPECT_EQ(1, frame->GetHeight());
+    EXPECT_EQ(0x7FFF, frame->GetPixel(0, 0).GetColor());
+}
+
 #if defined(_WIN32)
 TEST_F(AnimationTest, AWalkingSpritePlaysItsSoundAtFrame0)
 {

@@ -1,6 +1,9 @@
 // Decoding GIFs from memory: QGifDecoder (all frames at open) against
-// giflib's DGifSlurp on the same bytes, each file alternately many times
-// in one run. Prints giflib's time over ours (above 1: ours is faster).
+// giflib's DGifSlurp on the same bytes. For each file both sides run in
+// turn for several rounds (the side that goes first alternates); prints
+// each side's time per decode (min, median, max of the rounds) and the
+// ratio of our time to giflib's in each round (min, median, max): at most 1
+// means we take at most giflib's time.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -73,23 +76,29 @@ bool SameFrames(const std::vector<unsigned char>& bytes)
     return same;
 }
 
-// The fastest of several timings of count decodes, in seconds.
+// Seconds per decode of count decodes.
 template <class Decode>
-double Best(Decode&& decode, const std::vector<unsigned char>& bytes, int count)
+double TimeDecodes(Decode&& decode, const std::vector<unsigned char>& bytes, int count)
 {
-    double best = 1e30;
-    for (int round = 0; round < 5; ++round)
-    {
-        const auto start = Clock::now();
-        for (int i = 0; i < count; ++i)
-            if (!decode(bytes))
-            {
-                std::fprintf(stderr, "decoding failed\n");
-                std::exit(1);
-            }
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i)
+        if (!decode(bytes))
+        {
+            std::fprintf(stderr, "decoding failed\n");
+            std::exit(1);
+        }
+    return std::chrono::duration<double>(Clock::now() - start).count() / count;
+}
+
+struct Spread
+{
+    double min, median, max;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
 }
 
 }  // namespace
@@ -97,9 +106,11 @@ double Best(Decode&& decode, const std::vector<unsigned char>& bytes, int count)
 int main(int argc, char** argv)
 {
     const std::string folder = argc > 1 ? argv[1] : LUMO_BENCH_GIFS;
-    std::printf("GIF decoding from memory, all frames: giflib DGifSlurp time / QGifDecoder time\n");
-    double giflibTotal = 0, oursTotal = 0;
-    for (const char* name : {"animation.gif", "photo.gif"})
+    constexpr int kRounds = 15;
+    std::printf("GIF decoding from memory, all frames: QGifDecoder against giflib's DGifSlurp,\n"
+                "%d rounds each side in turn; ms per decode min/median/max; ratio = ours / giflib\n", kRounds);
+    double worst = 0;
+    for (const char* name : {"animation.gif", "photo.gif", "noise.gif"})
     {
         std::ifstream in(folder + "/" + name, std::ios::binary);
         const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -113,14 +124,32 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: the decoders disagree\n", name);
             return 1;
         }
-        const int count = 10;
-        const double giflib = Best(DecodeWithGiflib, bytes, count);
-        const double ours = Best(DecodeWithOurs, bytes, count);
-        giflibTotal += giflib;
-        oursTotal += ours;
-        std::printf("  %-14s %7zu bytes  giflib %7.2f ms  ours %7.2f ms  ratio %.2f\n", name, bytes.size(),
-                    1000 * giflib / count, 1000 * ours / count, giflib / ours);
+        // About a tenth of a second per side and round on an idle machine.
+        const double once = TimeDecodes(DecodeWithGiflib, bytes, 1);
+        const int count = std::max(1, static_cast<int>(0.1 / std::max(once, 1e-6)));
+        std::vector<double> giflib, ours, ratio;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            double g, o;
+            if (round % 2 == 0)
+            {
+                g = TimeDecodes(DecodeWithGiflib, bytes, count);
+                o = TimeDecodes(DecodeWithOurs, bytes, count);
+            }
+            else
+            {
+                o = TimeDecodes(DecodeWithOurs, bytes, count);
+                g = TimeDecodes(DecodeWithGiflib, bytes, count);
+            }
+            giflib.push_back(1000 * g);
+            ours.push_back(1000 * o);
+            ratio.push_back(o / g);
+        }
+        const Spread g = SpreadOf(giflib), o = SpreadOf(ours), r = SpreadOf(ratio);
+        std::printf("  %-13s %8zu bytes  giflib %7.2f/%7.2f/%7.2f  ours %7.2f/%7.2f/%7.2f  ratio %.2f/%.2f/%.2f\n",
+                    name, bytes.size(), g.min, g.median, g.max, o.min, o.median, o.max, r.min, r.median, r.max);
+        worst = std::max(worst, r.median);
     }
-    std::printf("  both files: ratio %.2f (goal: at least 1)\n", giflibTotal / oursTotal);
+    std::printf("  largest median ratio %.2f (goal: at most 1)\n", worst);
     return 0;
 }

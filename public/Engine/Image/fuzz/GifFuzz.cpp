@@ -1,58 +1,27 @@
 // A GIF from memory, as the GIF widget opens pack resources: every frame
-// decoded, its first and last index and its table read.
-#include <algorithm>
+// decoded, its first and last index and its table read. Rules: no frame
+// passes the logical screen, and none is larger than an engine image.
+// Images of any size are searched; libFuzzer's memory limits catch a frame
+// that costs more than its screen.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "Image/GifDecoder.h"
+#include "Image/PackedImage.h"
 
 namespace {
 
-// The largest image the stream describes, found by walking its blocks as
-// the decoder counts them. Index buffers of huge images (up to 4 GiB) are
-// allocated lazily and work, but each costs the sanitizers a hundred
-// times an ordinary input, so the search passes them by.
-size_t LargestImage(const uint8_t* data, size_t size)
+// An empty extent may lie anywhere; any other ends on the screen.
+bool OnScreen(unsigned at, unsigned length, unsigned screen)
 {
-    auto le16 = [&](size_t at) { return static_cast<size_t>(data[at] | data[at + 1] << 8); };
-    if (size < 13)
-        return 0;
-    size_t at = 13 + ((data[10] & 0x80) ? 3u << ((data[10] & 7) + 1) : 0);
-    size_t largest = 0;
-    auto skipSubBlocks = [&] {
-        while (at < size && data[at] != 0)
-            at += 1 + data[at];
-        ++at;
-    };
-    while (at < size && data[at] != 0x3B)
-    {
-        const uint8_t block = data[at++];
-        if (block == 0x21)
-        {
-            ++at;
-            skipSubBlocks();
-        }
-        else if (block == 0x2C)
-        {
-            if (at + 9 > size)
-                break;
-            largest = std::max(largest, le16(at + 4) * le16(at + 6));
-            const uint8_t packed = data[at + 8];
-            at += 9 + ((packed & 0x80) ? 3u << ((packed & 7) + 1) : 0) + 1;
-            skipSubBlocks();
-        }
-        else if (block != 0)
-            break;
-    }
-    return largest;
+    return length == 0 || at + length <= screen;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (LargestImage(data, size) > (1u << 22))
-        return 0;
     QGifDecoder decoder;
     if (!decoder.Open(data, size))
         return 0;
@@ -60,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < decoder.m_nFrameCount; ++i)
     {
         const stGifFrame* frame = decoder.NextFrame();
+        if (!OnScreen(frame->wLeft, frame->wWidth, decoder.m_wScreenWidth) ||
+            !OnScreen(frame->wTop, frame->wHeight, decoder.m_wScreenHeight) ||
+            frame->wWidth > engine::image::kMaxImageWidth || frame->wHeight > engine::image::kMaxImageHeight)
+            std::abort();
         const size_t pixels = static_cast<size_t>(frame->wWidth) * frame->wHeight;
         if (pixels > 0)
             sum += frame->pIndices[0] + frame->pIndices[pixels - 1];

@@ -1,5 +1,7 @@
 // A packed image from a pack: its size, then its commands drawn into a
-// surface of that size.
+// surface of that size. Sizes up to the limits are searched; the pixels
+// live in one buffer of the largest size, kept between inputs, so large
+// images cost their drawing only.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,16 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    using namespace engine::image;
+    static std::vector<uint16_t> pixels(static_cast<size_t>(kMaxImageWidth) * kMaxImageHeight);
     int width, height;
-    // Sizes up to the limits are fine, but filling 8000 x 6000 pixels for
-    // every input would slow the search a hundredfold; the command walk
-    // does not depend on the size.
-    if (!engine::image::ReadImageSize(data, size, width, height) || width * height > (1 << 16))
+    if (!ReadImageSize(data, size, width, height))
         return 0;
-    std::vector<uint16_t> pixels(static_cast<size_t>(width) * height);
     std::vector<uint16_t*> rows(height);
     for (int y = 0; y < height; ++y)
         rows[y] = pixels.data() + static_cast<size_t>(y) * width;
-    engine::image::DecodePackedImage(data + 4, size - 4, rows.data(), width, height);
+    DecodePackedImage(data + 4, size - 4, rows.data(), width, height);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -150,6 +151,114 @@ TEST(GifDecoder, FailuresAndTheEarlyEnd)
     EXPECT_EQ(decoder.NextFrame(), nullptr);
     EXPECT_TRUE(decoder.Open(ImageFixture("g87.gif").c_str(), false));
     EXPECT_FALSE(QGifDecoder().Open("no-such.gif", true));
+}
+
+// A GIF89a stream of one image with a two-entry global table. The image
+// data holds the pixels one code each, with a clear code before every
+// other one, so the codes stay 3 bits wide; the rest of the image is left
+// to the early end.
+std::vector<uint8_t> OneImageGif(uint16_t screenWidth, uint16_t screenHeight, uint16_t left, uint16_t top,
+                                 uint16_t width, uint16_t height, const std::vector<uint8_t>& pixels)
+{
+    auto word = [](std::vector<uint8_t>& out, uint16_t value) {
+        out.push_back(static_cast<uint8_t>(value));
+        out.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+    word(gif, screenWidth);
+    word(gif, screenHeight);
+    gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, ','});
+    word(gif, left);
+    word(gif, top);
+    word(gif, width);
+    word(gif, height);
+    gif.insert(gif.end(), {0, 2});
+    std::vector<unsigned> codes;
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        if (i % 2 == 0)
+            codes.push_back(4);
+        codes.push_back(pixels[i]);
+    }
+    codes.push_back(5);
+    std::vector<uint8_t> data((3 * codes.size() + 7) / 8);
+    for (size_t i = 0; i < codes.size(); ++i)
+        for (int bit = 0; bit < 3; ++bit)
+            if (codes[i] >> bit & 1)
+                data[(3 * i + bit) / 8] |= static_cast<uint8_t>(1 << (3 * i + bit) % 8);
+    for (size_t at = 0; at < data.size(); at += 255)
+    {
+        const size_t size = std::min<size_t>(255, data.size() - at);
+        gif.push_back(static_cast<uint8_t>(size));
+        gif.insert(gif.end(), data.begin() + at, data.begin() + at + size);
+    }
+    gif.insert(gif.end(), {0, ';'});
+    return gif;
+}
+
+// A frame is cut to the logical screen before its indices are allocated:
+// what lies beyond is never shown, and a few bytes claiming 65535 x 65535
+// pixels cost no more than the screen.
+TEST(GifDecoder, FramesAreCutToTheLogicalScreen)
+{
+    const std::vector<uint8_t> pixels = {0, 1, 1, 0, 1, 0, 0, 1, 1, 1, 0, 0};  // 4 x 3
+    struct Case
+    {
+        const char* what;
+        uint16_t screenWidth, screenHeight, left, top, width, height;
+        uint16_t keptWidth, keptHeight;
+        std::vector<uint8_t> kept;
+    };
+    const Case cases[] = {
+        {"inside", 4, 3, 0, 0, 4, 3, 4, 3, pixels},
+        {"past the right and bottom edges", 3, 3, 1, 1, 4, 3, 2, 2, {0, 1, 1, 0}},
+        {"past the bottom edge", 8, 2, 0, 0, 4, 3, 4, 2, {0, 1, 1, 0, 1, 0, 0, 1}},
+        {"beyond the screen", 4, 3, 4, 0, 4, 3, 0, 3, {}},
+        {"a huge frame on one pixel", 1, 1, 0, 0, 65535, 65535, 1, 1, {0}},
+        {"a huge frame on an engine-sized screen", 8000, 2, 0, 0, 65535, 65535, 8000, 2, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> gif =
+            OneImageGif(c.screenWidth, c.screenHeight, c.left, c.top, c.width, c.height, pixels);
+        QGifDecoder decoder;
+        ASSERT_TRUE(decoder.Open(gif.data(), gif.size())) << c.what;
+        const stGifFrame* frame = decoder.NextFrame();
+        EXPECT_EQ(frame->wLeft, c.left) << c.what;
+        EXPECT_EQ(frame->wTop, c.top) << c.what;
+        ASSERT_EQ(frame->wWidth, c.keptWidth) << c.what;
+        ASSERT_EQ(frame->wHeight, c.keptHeight) << c.what;
+        ASSERT_NE(frame->pIndices, nullptr) << c.what;
+        if (!c.kept.empty())
+        {
+            EXPECT_EQ(Indices(*frame), c.kept) << c.what;
+        }
+    }
+    // The 49-byte file of the report: a 1 x 1 screen, one 65535 x 65535
+    // frame and three codes.
+    const uint8_t report[49] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                                ',', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 16, 0x0C, 0x0A};
+    std::vector<uint8_t> padded(report, report + sizeof report);
+    padded[47] = 0;
+    padded[48] = ';';
+    QGifDecoder decoder;
+    ASSERT_TRUE(decoder.Open(padded.data(), padded.size()));
+    EXPECT_EQ(Indices(*decoder.NextFrame()), std::vector<uint8_t>{1});
+}
+
+// What a screen larger than any engine image would show is refused.
+TEST(GifDecoder, FramesLargerOnTheScreenThanAnyEngineImageAreRefused)
+{
+    for (uint16_t width : {8001, 65535})
+    {
+        const std::vector<uint8_t> gif = OneImageGif(width, 1, 0, 0, width, 1, {1});
+        EXPECT_FALSE(QGifDecoder().Open(gif.data(), gif.size())) << width;
+    }
+    const std::vector<uint8_t> tall = OneImageGif(1, 6001, 0, 0, 1, 6001, {1});
+    EXPECT_FALSE(QGifDecoder().Open(tall.data(), tall.size()));
+    // A large screen with a small frame is fine.
+    const std::vector<uint8_t> small = OneImageGif(65535, 65535, 9000, 9000, 2, 1, {1, 0});
+    EXPECT_TRUE(QGifDecoder().Open(small.data(), small.size()));
 }
 
 TEST(GifDecoder, FrameRecordLayout)

@@ -224,6 +224,35 @@ TEST(PsdImage, PackBitsStopKeepsThePreparedBytes)
     EXPECT_EQ(image.bgra, (std::vector<uint8_t>{0, 0, 10, 0, 0, 0, 20, 0}));
 }
 
+// A header may claim 8000 x 6000 pixels (192 MB of work buffer) in a few
+// bytes: such documents are refused before the buffer is made.
+TEST(PsdImage, DataThatCannotHoldTheImageIsRefusedBeforeTheBufferIsMade)
+{
+    // 8000 x 6000, 3 channels, no sections; the compression and data follow.
+    const std::vector<uint8_t> header = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0x17, 0x70, 0, 0,
+                                         0x1F, 0x40, 0, 8, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> tail;  // compression, then data
+    };
+    std::vector<uint8_t> emptyRows(2 + 2 * 3 * 6000, 0);  // a table of rows, and no row
+    emptyRows[1] = 1;
+    const Case cases[] = {
+        {"raw, two bytes of pixels", {0, 0, 1, 2}},
+        {"PackBits without its table of rows", {0, 1, 0, 2, 0x81, 7}},
+        {"PackBits whose first row is missing", emptyRows},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> psd = header;
+        psd.insert(psd.end(), c.tail.begin(), c.tail.end());
+        PsdImage image;
+        EXPECT_FALSE(DecodePsd(psd.data(), psd.size(), image)) << c.what;
+        EXPECT_EQ(image.bgra.capacity(), 0u) << c.what;
+    }
+}
+
 TEST(DleImage, RowRecordsMustLieInTheData)
 {
     const std::vector<uint8_t> image = Words({4, 3, 0xFFFF, 8, 1, 1, 0x7FFF, 0xFEFE, 0xFFFF});

@@ -77,13 +77,35 @@ void WriteEmptyIndex(const char* path)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The benchmark's working folder in the temp folder, made current while
+// it runs. It goes on every way out, after the tables declared later have
+// closed their files (Windows deletes no open file).
+class WorkFolder
+{
+public:
+    WorkFolder() : m_path(std::filesystem::temp_directory_path() / "lumo-table-bench")
+    {
+        std::filesystem::create_directories(m_path);
+        std::filesystem::current_path(m_path);
+    }
+    ~WorkFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_path.parent_path(), ignored);
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+private:
+    std::filesystem::path m_path;
+};
+
 }  // namespace
 
 int main()
 {
-    const auto folder = std::filesystem::temp_directory_path() / "lumo-table-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    const WorkFolder folder;
     WriteTable("bench.dbf", 0);
     WriteEmptyIndex("bench.idx");
 
@@ -151,7 +173,5 @@ int main()
     std::printf("DBF sequential read of %d records (%.1f MB): %.1f MB/s; the file's bytes: %.1f MB/s; ratio %.1f\n",
                 kKeys, fileSize / 1e6, fileSize / read / 1e6, fileSize / bytes / 1e6, read / bytes);
     std::printf("(checks %ld %ld)\n", found, checksum);
-    std::filesystem::current_path(folder.parent_path());
-    std::filesystem::remove_all(folder);
     return 0;
 }

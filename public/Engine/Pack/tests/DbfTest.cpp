@@ -112,8 +112,8 @@ TEST_F(DbfTest, ReadsLogicalFieldsOnlyFromACapitalT)
     std::fclose(raw);
 }
 
-// Fields that do not fill the record exactly would read shifted values.
-TEST_F(DbfTest, RefusesHeadersWhoseFieldsDisagreeWithTheRecord)
+// Fields that pass the record's end would read shifted values.
+TEST_F(DbfTest, RefusesHeadersWhoseFieldsDoNotFitTheRecord)
 {
     struct Case
     {
@@ -122,7 +122,7 @@ TEST_F(DbfTest, RefusesHeadersWhoseFieldsDisagreeWithTheRecord)
         int recordLength;  // 0: as the fields give it
     };
     const Case cases[] = {
-        {"record longer than its fields", {{"A", 'C', 3, 0}, {"B", 'N', 4, 0}}, 11},
+        {"record one byte shorter than its fields", {{"A", 'C', 3, 0}, {"B", 'N', 4, 0}}, 7},
         {"record shorter than its fields", {{"A", 'C', 3, 0}, {"B", 'N', 4, 0}}, 6},
         {"zero-length field", {{"A", 'C', 3, 0}, {"Z", 'C', 0, 0}, {"B", 'N', 4, 0}}, 0},
         {"only a zero-length field", {{"Z", 'C', 0, 0}}, 0},
@@ -144,6 +144,39 @@ TEST_F(DbfTest, RefusesHeadersWhoseFieldsDisagreeWithTheRecord)
         char buffer[16];
         EXPECT_FALSE(table.Read(buffer, "A")) << c.what;
     }
+}
+
+// Other programs may pad records beyond their fields: the fields are read
+// from their offsets and the padding stays as it was.
+TEST_F(DbfTest, ReadsAndWritesPaddedRecordsLeavingThePadding)
+{
+    const std::vector<FieldSpec> fields = {{"A", 'C', 3, 0}, {"B", 'N', 4, 0}};
+    const std::string padding = "PAD!";
+    std::string bytes = fixture::TableBytes(fields, 0);
+    const size_t header = bytes.size();
+    fixture::PutLe(bytes, 4, 2, 4);
+    fixture::PutLe(bytes, 10, 8 + padding.size(), 2);
+    bytes += " abc   1" + padding + " xyz  22" + padding;
+    std::ofstream("t.dbf", std::ios::binary) << bytes;
+
+    {
+        DBF table("t", 1);
+        ASSERT_TRUE(table.IsOpen());
+        EXPECT_EQ(table.RecCount(), 2);
+        ASSERT_TRUE(table.Skip());
+        EXPECT_EQ(FieldText(table, "A"), "xyz");
+        EXPECT_EQ(FieldText(table, "B"), "  22");
+        ASSERT_TRUE(table.Write("A", "new"));
+        ASSERT_TRUE(table.Write("B", 5.0));
+        ASSERT_TRUE(table.AppendBlank());
+        ASSERT_TRUE(table.Write("A", "end"));
+    }
+    const std::string stored = fixture::ReadBytes("t.dbf");
+    const size_t record = 8 + padding.size();
+    ASSERT_EQ(stored.size(), header + 3 * record);
+    EXPECT_EQ(stored.substr(header, 2 * record), " abc   1" + padding + " new   5" + padding);
+    EXPECT_EQ(stored.substr(header + 2 * record), " end    " + std::string(padding.size(), ' '));
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST_F(DbfTest, ReportsWrongFieldsTypesAndEmptyTables)

@@ -124,6 +124,32 @@ class Interop(unittest.TestCase):
             "*|del|gone|    1.00|?|20000102",
         ])
 
+    def test_reads_a_python_dbf_table_with_padded_records(self):
+        # Writers may pad records beyond their fields; python3-dbf writes the
+        # table, its records are then padded as such a writer leaves them.
+        table = dbf.Table("pad.dbf", "NAME C(10); PRICE N(8,2)", dbf_type="db3", codepage="cp936")
+        table.open(dbf.READ_WRITE)
+        table.append(("abc", 3.5))
+        table.append(("中文", -1.25))
+        table.close()
+        with open("pad.dbf", "rb") as file:
+            data = file.read()
+        count, header, length = struct.unpack_from("<IHH", data, 4)
+        pad = b"PAD!"
+        records = [data[header + i * length:header + (i + 1) * length] + pad for i in range(count)]
+        head = bytearray(data[:header])
+        struct.pack_into("<H", head, 10, length + len(pad))
+        with open("pad.dbf", "wb") as file:
+            file.write(bytes(head) + b"".join(records) + data[header + count * length:])
+        self.assertEqual(run_tool("dump", "pad"), [" |abc|    3.50", " |中文|   -1.25"])
+        run_tool("append", "pad", lines=["NAME=new", "PRICE=7"])
+        with open("pad.dbf", "rb") as file:
+            stored = file.read()
+        size = length + len(pad)
+        self.assertEqual(struct.unpack_from("<IHH", stored, 4), (count + 1, header, size))
+        self.assertEqual(stored[header:header + count * size], b"".join(records))
+        self.assertEqual(run_tool("dump", "pad")[-1], " |new|    7.00")
+
     def test_python_dbf_and_perl_read_what_we_write(self):
         table = dbf.Table("ours.dbf", "NAME C(10); NOTE C(150); PRICE N(8,2); OK L; DAY D",
                           dbf_type="db3", codepage="cp936")

@@ -18,7 +18,8 @@
 namespace {
 
 constexpr size_t kPictureIdLength = 10;
-// Larger grids are bad map data, as the path finder sees them.
+// Larger grids are bad map data, as the path finder sees them, and so are
+// grids larger than their map file.
 constexpr int64_t kMaxCells = int64_t{1} << 30;
 
 // The record keeps at most 31 bytes of NAME; the row was found by the name
@@ -50,8 +51,17 @@ bool QMap::LoadMap(const char* name)
     const int rows = m_nUnitSize > 0 ? m_nMapHeight / m_nUnitSize : 0;
     const int64_t cells = int64_t{columns} * rows;
     m_nCellCount = columns > 0 && rows > 0 && cells <= kMaxCells ? static_cast<int32_t>(cells) : 0;
-    m_grid.assign(static_cast<size_t>(m_nCellCount), 0);
-    const bool opened = engine::ReadMapFile(engine::MapFilePath(fullName), m_grid);
+    // The file is read before the grid is made: a grid larger than the
+    // file is bad map data, and gets no grid at all.
+    std::vector<uint8_t> grid;
+    const engine::MapFileResult read =
+        engine::ReadMapFile(engine::MapFilePath(fullName), static_cast<size_t>(m_nCellCount), grid);
+    if (read == engine::MapFileResult::Missing)
+        grid.assign(static_cast<size_t>(m_nCellCount), 0);
+    else if (read == engine::MapFileResult::BadData)
+        m_nCellCount = 0;
+    m_grid.swap(grid);
+    const bool opened = read != engine::MapFileResult::Missing;
     RebindPathFinders();
     if (!opened || std::strlen(m_szPicInfo) != kPictureIdLength)
         return false;

@@ -1,7 +1,8 @@
-// The grid of a map file of any length read into a grid of any cell count.
-// Rules: every cell is set; cell i is the file's byte 44 + i where the file
-// has it and 0 elsewhere.
+// The grid of a map file of any length read for a grid of any cell count.
+// Rules: a file that holds the cells gives exactly its bytes 44 to
+// 44 + cells; any other gives an empty grid.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzBytes input(data, size);
-    std::vector<uint8_t> grid(input.Upto(4096), 0xAB);
+    const size_t cells = input.Upto(4096);
+    std::vector<uint8_t> grid(input.Upto(64), 0xAB);
     const std::string file = input.Take(input.Left());
-    engine::ReadMapGrid(reinterpret_cast<const uint8_t*>(file.data()), file.size(), grid);
-    for (size_t i = 0; i < grid.size(); ++i)
-    {
-        const size_t at = engine::kMapFileHeader + i;
-        const uint8_t expected = at < file.size() ? static_cast<uint8_t>(file[at]) : 0;
-        if (grid[i] != expected)
-            std::abort();
-    }
+    const bool read = engine::ReadMapGrid(reinterpret_cast<const uint8_t*>(file.data()), file.size(), cells, grid);
+    const bool holds = file.size() >= engine::kMapFileHeader + cells;
+    if (read != holds || grid.size() != (holds ? cells : 0) ||
+        (holds && cells > 0 && std::memcmp(grid.data(), file.data() + engine::kMapFileHeader, cells) != 0))
+        std::abort();
     return 0;
 }

@@ -79,14 +79,28 @@ TEST_F(MapViewTest, LoadMapFailures)
     EXPECT_EQ(5, map.GetId());
     EXPECT_EQ(0, map.GetMapInfo()[1]);
 
-    // A file shorter than the grid leaves the other cells walkable; a
-    // picture id of 8 characters fails after the grid was read.
+    // A file shorter than the grid is bad map data: the scene gets no
+    // grid. A picture id of 8 characters fails after the file was read.
     EXPECT_FALSE(map.LoadMap("short"));
     EXPECT_EQ(2, map.GetId());
-    EXPECT_EQ(1, map.GetMapInfo()[99]);
-    EXPECT_EQ(0, map.GetMapInfo()[100]);
-    EXPECT_EQ(0, map.GetMapInfo()[1199]);
+    EXPECT_EQ(nullptr, map.GetMapInfo());
     EXPECT_EQ(nullptr, map.GetPicture());
+}
+
+// The grid is made from what the map file holds, not from the sizes in the
+// map table: 60 bytes under a record of 2^30 cells cost nothing.
+TEST_F(MapViewTest, AGridLargerThanItsMapFileIsBadMapData)
+{
+    QMap map;
+    ASSERT_TRUE(map.LoadMap("field"));
+    EXPECT_TRUE(map.LoadMap("huge"));
+    EXPECT_EQ(32768, map.GetWidth());
+    EXPECT_EQ(1, map.GetUnitSize());
+    EXPECT_EQ(nullptr, map.GetMapInfo());
+    // Nothing is walked on a grid the scene does not have.
+    std::vector<char> cells(16, 0);
+    map.SetMapInfo(cells.data(), static_cast<int>(cells.size()));
+    EXPECT_EQ(nullptr, map.GetMapInfo());
 }
 
 TEST_F(MapViewTest, ANameOfMoreThan32CharactersIsNotTaken)

@@ -6,6 +6,7 @@ within a row column 0 first.
 - field.map: 40 x 30 cells, cell (c, r) = (r * 40 + c) % 251, then 20 bytes
   of 0xEE that lie beyond the grid;
 - short.map: only 100 cells, each 1;
+- huge.map: 60 bytes, 16 cells of 2, for a record that claims 2^30 cells;
 - wide.map: 100 x 75 cells, all walkable;
 - scene.map: 50 x 35 cells, all walkable but a wall along row 30 from
   column 10 to 39;
@@ -26,6 +27,7 @@ def main(out):
     os.makedirs(out, exist_ok=True)
     write(out, "field", [(r * 40 + c) % 251 for r in range(30) for c in range(40)], b"\xee" * 20)
     write(out, "short", [1] * 100)
+    write(out, "huge", [2] * 16)
     write(out, "wide", [0] * (100 * 75))
     write(out, "scene", [1 if r == 30 and 10 <= c < 40 else 0 for r in range(35) for c in range(50)])
     long_name = "LongNameMap_LongNameMap_LongName"[:32] + "X"
