@@ -28,7 +28,7 @@ stRoomUser Inviter(int32_t id)
     user.dwUserId = static_cast<uint32_t>(id);
     user.SetNickName("邀请人");
     user.nBreak = id;
-    user.nWin = -id;
+    user.nWin = ~id;  // any id, INT_MIN too, has a complement
     return user;
 }
 
