@@ -21,14 +21,15 @@ void ReadChatRoomEntered(CPackage& package, const std::function<void(const stCha
 {
     stChatRoomHead head;
     int32_t count = 0;
-    package.ReadInt(head.nId).ReadString(head.strName).ReadByte(head.bVoice).ReadInt(head.nAdminId).ReadInt(count);
+    package.ReadInt(head.nId).ReadString(head.strName).ReadByte(head.bVoice).ReadInt(head.nAdminId);
+    package.ReadCount(count, 4);
     open(head);
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         package.ReadInt(id);
         member(id);
     }
-    package.ReadInt(count);
+    package.ReadCount(count, 4);
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         package.ReadInt(id);
