@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "net/xml/BoundedXmlDocument.h"
 #include "store/ComponentRules.h"
 #include "net/util/FileUtil.h"
 #include "hall/start/GameLaunchRules.h"
@@ -85,7 +86,7 @@ std::string GetUpgradeServerBase()
     // never from the cache.
     if (HttpRequestToBuffer(webBase + "lumogameconfig/config.xml", answer.data(), answer.size()) != 1)
         return {};
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     document.Parse(answer.data());
     const TiXmlElement* server = Child(Child(document.RootElement(), "upgradesrvcfg"), "upgradesrv");
     const char* address = server ? server->Attribute("ip") : nullptr;
