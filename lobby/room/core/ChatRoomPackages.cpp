@@ -3,6 +3,7 @@
 #include "net/wire/Package.h"
 #include "room/core/RoomPackageType.h"
 #include "room/core/RoomPackages.h"
+#include "ui/core/TextCut.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ std::unique_ptr<CPackage> BuildInviteReply(int32_t type, int32_t inviterId, uint
 
 std::string InviteName(const stRoomUser& user)
 {
-    return user.strNickName + "[" + std::to_string(static_cast<int32_t>(user.dwUserId)) + "]";
+    return WithoutLoneLeadByte(user.strNickName) + "[" + std::to_string(static_cast<int32_t>(user.dwUserId)) + "]";
 }
 
 int32_t DisconnectRate(const stRoomUser& user)
@@ -173,7 +174,8 @@ std::string TableInviteQuestion(const stRoomUser& inviter, const std::string& le
 std::string ChatRoomInviteQuestion(const stRoomUser& inviter, const std::string& levelTitle,
                                    const std::string& chatRoomName)
 {
-    return InviterRecord(inviter, levelTitle) + "邀请您加入聊天房间: " + chatRoomName + "。是否接受邀请? ";
+    return InviterRecord(inviter, levelTitle) + "邀请您加入聊天房间: " + WithoutLoneLeadByte(chatRoomName) +
+           "。是否接受邀请? ";
 }
 
 std::string InviteReplyText(bool table, const stRoomUser& invitee, bool timedOut)
