@@ -9,13 +9,17 @@
 
 namespace {
 
-std::string Repeat(const std::string& piece, std::size_t times)
+template <typename Text>
+Text Repeat(const Text& piece, std::size_t times)
 {
-    std::string text;
+    Text text;
     for (std::size_t i = 0; i < times; ++i)
         text += piece;
     return text;
 }
+
+std::string Repeat(const char* piece, std::size_t times) { return Repeat(std::string(piece), times); }
+std::wstring Repeat(const wchar_t* piece, std::size_t times) { return Repeat(std::wstring(piece), times); }
 
 // The depth of the element tree TinyXML built.
 std::size_t TreeDepth(const TiXmlNode* node)
@@ -24,14 +28,6 @@ std::size_t TreeDepth(const TiXmlNode* node)
     for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
         deepest = std::max(deepest, TreeDepth(child));
     return deepest + (node->ToElement() ? 1 : 0);
-}
-
-std::wstring WideRepeat(const std::wstring& piece, std::size_t times)
-{
-    std::wstring text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
 }
 
 struct NestingCase
@@ -139,14 +135,14 @@ TEST(XmlNesting, SystemDomRules)
         std::wstring text;
         bool within;
     } cases[] = {
-        {"flat", L"<r>" + WideRepeat(L"<a b=\"/>\"/>", 1000) + L"</r>", true},
-        {"at the bound", WideRepeat(L"<a>", kMaxXmlNesting), true},
-        {"one beyond", WideRepeat(L"<a>", kMaxXmlNesting + 1), false},
+        {"flat", L"<r>" + Repeat(L"<a b=\"/>\"/>", 1000) + L"</r>", true},
+        {"at the bound", Repeat(L"<a>", kMaxXmlNesting), true},
+        {"one beyond", Repeat(L"<a>", kMaxXmlNesting + 1), false},
         // An instruction ends at "?>", not at its first '>'.
-        {"end tags inside instructions", WideRepeat(L"<a><?p ></a>?>", 300), false},
+        {"end tags inside instructions", Repeat(L"<a><?p ></a>?>", 300), false},
         // A comment opener inside a document type's literal opens nothing.
         {"comment opener in a document type",
-         L"<!DOCTYPE r [<!ENTITY x \"a><!--\">]>" + WideRepeat(L"<r>", 300) + L"<!-- -->", false},
+         L"<!DOCTYPE r [<!ENTITY x \"a><!--\">]>" + Repeat(L"<r>", 300) + L"<!-- -->", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.within, XmlNestingWithin(c.text)) << c.name;
