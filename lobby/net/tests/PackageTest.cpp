@@ -299,6 +299,16 @@ TEST(Package, CountsAreBoundedByTheBodyAndAMaximum)
         EXPECT_EQ(13u, in.package.GetPosition());
     }
 
+    // Entries that may be missing: only the maximum counts.
+    for (const int32_t count : {6, 4096, 4097}) {
+        CPackage list(7, 64);
+        list.WriteInt(count);
+        Received in(list);
+        int32_t read = 0;
+        const std::string thrown = ThrownText([&] { in.package.ReadCount(read, 0, 4096); });
+        EXPECT_EQ(count <= 4096 ? "(nothing thrown)" : "Over Read package of count", thrown) << count;
+    }
+
     // The hall's 16-bit counts.
     CPackage sent(1, 64);
     sent.WriteShort(0x7FFF).WriteInt(1).WriteInt(2);

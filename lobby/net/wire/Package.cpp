@@ -234,7 +234,7 @@ CPackage& CPackage::ReadCount(int32_t& count, uint32_t entryBytes, int32_t maxim
 {
     int32_t value = 0;
     ReadInt(value);
-    if (value > 0 && (value > maximum || uint64_t(value - 1) * entryBytes >= Remaining()))
+    if (value > 0 && (value > maximum || (entryBytes > 0 && uint64_t(value - 1) * entryBytes >= Remaining())))
         throw OVER_READ_COUNT;
     count = value;
     return *this;

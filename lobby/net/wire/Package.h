@@ -62,7 +62,8 @@ public:
     // begin within the rest of the package, throws like a read past the
     // end, before anything is built from it; a list cut inside its last
     // entry passes, and its reader keeps what it read before the cut. A
-    // count below zero passes: readers take it as none.
+    // count below zero passes: readers take it as none. With entryBytes 0
+    // the entries may be missing altogether and only maximum bounds it.
     CPackage& ReadCount(int32_t& count, uint32_t entryBytes, int32_t maximum = INT32_MAX);
     CPackage& ReadCount(int16_t& count, uint32_t entryBytes);
 

@@ -15,10 +15,10 @@ const char kAskPassword[] = "请输入密码：";
 const char kWrongPassword[] = "密码错误，请重新输入：";
 constexpr int32_t kNetSpeedProbe = -1;
 constexpr DWORD kSlowestNetSpeed = 300000;  // milliseconds
-// A table's entry: its number, its lock and its stake.
-constexpr uint32_t kTableEntryBytes = 2 + 1 + 4;
-// Each listed table gets its seats built at once. A room's hall shows a few
-// hundred tables; the wire numbers them in 16 bits.
+// Each listed table gets its seats built at once, before its entry is read;
+// a list that ends early still gives the room all its tables, so only this
+// bounds the count. A room's hall shows a few hundred tables; the wire
+// numbers them in 16 bits.
 constexpr int32_t kMaxRoomTables = 4096;
 
 }  // namespace
@@ -26,7 +26,7 @@ constexpr int32_t kMaxRoomTables = 4096;
 void CRoomSession::OnTableList(CPackage& package)
 {
     int32_t count = 0;
-    package.ReadCount(count, kTableEntryBytes, kMaxRoomTables);
+    package.ReadCount(count, 0, kMaxRoomTables);
     // Count 0: one table changed; no probe follows.
     const bool fullList = count > 0;
     if (fullList && m_pRoom)
