@@ -2,10 +2,12 @@
 
 #include <tinyxml.h>
 
+#include "net/xml/BoundedXmlDocument.h"
+
 std::vector<std::string> ReadSceneWebBases(const std::string& sceneConfigPath)
 {
     std::vector<std::string> bases;
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     if (!document.LoadFile(sceneConfigPath.c_str(), TIXML_ENCODING_LEGACY))
         return bases;
     const TiXmlElement* root = document.FirstChildElement("SceneConfig");

@@ -4,6 +4,7 @@
 
 #include "net/util/DecimalText.h"
 #include "net/wire/Package.h"
+#include "net/xml/BoundedXmlDocument.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ int32_t NumberAttribute(const TiXmlElement& element, const char* name)
 
 FigureConfig ReadFigureConfig(const std::string& path, stFigureInfo& figure)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     if (!document.LoadFile(path.c_str(), TIXML_ENCODING_LEGACY))
         return FigureConfig::Missing;
     const TiXmlElement* root = document.RootElement();

@@ -6,10 +6,11 @@
 
 #include "net/util/DecimalText.h"
 #include "net/wire/Package.h"
+#include "net/xml/BoundedXmlDocument.h"
 
 bool CLevelList::Load(const std::string& path)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     if (!document.LoadFile(path.c_str(), TIXML_ENCODING_LEGACY))
         return false;
     const TiXmlElement* root = document.RootElement();

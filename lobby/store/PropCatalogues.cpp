@@ -5,6 +5,7 @@
 #include "net/util/DecimalText.h"
 #include "net/wire/Package.h"
 #include "net/util/PathUtil.h"
+#include "net/xml/BoundedXmlDocument.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ bool LoadCatalogue(std::vector<Record>& records, const char* elementName, const 
 {
     records.clear();
     for (const std::string* file : {&lobbyFile, &gameFile}) {
-        TiXmlDocument document;
+        CBoundedXmlDocument document;
         if (!document.LoadFile(file->c_str(), TIXML_ENCODING_LEGACY))
             continue;
         const TiXmlElement* root = document.RootElement();

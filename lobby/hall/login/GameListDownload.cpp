@@ -9,6 +9,7 @@
 #include "net/util/LobbyText.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/LoginServices.h"
+#include "net/xml/BoundedXmlDocument.h"
 #include "ui/chat/PhraseFile.h"
 
 namespace {
@@ -29,7 +30,7 @@ BOOL DownloadGameList(const std::string& folder, const std::string& webBase, BOO
     const std::string temp = folder + "gamelist_tmp.xml";
     if (!localOnly && !DownloadUrlToFile(webBase + "lumogameconfig/gamelist.xml", temp))
         return FALSE;
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     if (!document.LoadFile((localOnly ? local : temp).c_str(), TIXML_ENCODING_LEGACY) ||
         !ReadOnlineCounts(document, counts))
         return FALSE;
@@ -48,7 +49,7 @@ BOOL DownloadTreeFile(const std::string& folder, const std::string& webBase, con
     const std::string fetched = target + ".download";
     if (!DownloadUrlToFile(webBase + "lumogameconfig/" + treeName, fetched))
         return FALSE;
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     const bool parsed = document.LoadFile(fetched.c_str(), TIXML_ENCODING_LEGACY) && document.RootElement();
     DeleteLobbyFile(fetched);
     if (!parsed) {

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "net/util/DecimalText.h"
+#include "net/xml/BoundedXmlDocument.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ bool ReadStartMessages(const TiXmlElement* messages, stRemoteConfig& config)
 
 } // namespace
 
-bool ParseXmlText(const std::string& text, TiXmlDocument& document)
+bool ParseXmlText(const std::string& text, CBoundedXmlDocument& document)
 {
     // The portal's files are GB2312: their bytes pass as they are. (TinyXML's
     // UTF-8 stepping also reads past the end of a cut multibyte character.)

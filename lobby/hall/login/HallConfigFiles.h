@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CBoundedXmlDocument;
 class TiXmlDocument;
 
 // One web base of SceneConfig.xml: a network provider and the base URL the
@@ -60,7 +61,7 @@ struct stRemoteConfig
 
 // Parses the bytes (any single-byte or GB2312 text) into the document; false
 // when they are no well-formed XML.
-bool ParseXmlText(const std::string& text, TiXmlDocument& document);
+bool ParseXmlText(const std::string& text, CBoundedXmlDocument& document);
 
 // False when the document has no SceneConfig root.
 bool ReadSceneConfig(const TiXmlDocument& document, stSceneConfig& scene);

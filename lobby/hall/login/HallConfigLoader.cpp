@@ -11,6 +11,7 @@
 #include "net/http/HttpFetch.h"
 #include "net/util/LobbyText.h"
 #include "net/wire/CurrentUser.h"
+#include "net/xml/BoundedXmlDocument.h"
 #include "net/xml/XmlDom.h"
 #include "net/xml/XmlUtil.h"
 #include "store/ConfigBase.h"
@@ -76,13 +77,13 @@ struct CHallConfigLoader::stShared
     }
     void ReadConfigFile()
     {
-        TiXmlDocument document;
+        CBoundedXmlDocument document;
         if (document.LoadFile(ConfigPath().c_str(), TIXML_ENCODING_LEGACY))
             ReadConfigXml(document, values.preferredIsp, values.remote);
     }
     void ReadRegionFile()
     {
-        TiXmlDocument document;
+        CBoundedXmlDocument document;
         if (document.LoadFile(RegionPath().c_str(), TIXML_ENCODING_LEGACY))
             ReadRegionXml(document, g_HallRecord.nRegion, values.remote);
     }
@@ -101,7 +102,7 @@ CHallConfigLoader::~CHallConfigLoader()
 
 int CHallConfigLoader::GetDefaultIsp() const
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     stSceneConfig scene;
     if (!document.LoadFile(SceneConfigPath().c_str(), TIXML_ENCODING_LEGACY) || !::ReadSceneConfig(document, scene))
         return 0;
@@ -122,7 +123,7 @@ void CHallConfigLoader::SetPreferredIsp(int isp)
 
 BOOL CHallConfigLoader::ReadSceneConfig()
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     stSceneConfig scene;
     if (!document.LoadFile(SceneConfigPath().c_str(), TIXML_ENCODING_LEGACY) || !::ReadSceneConfig(document, scene))
         return FALSE;

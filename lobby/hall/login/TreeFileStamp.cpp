@@ -2,9 +2,11 @@
 
 #include <tinyxml.h>
 
+#include "net/xml/BoundedXmlDocument.h"
+
 bool ReadTreeCode(const std::string& path, std::string& code)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     if (!document.LoadFile(path.c_str(), TIXML_ENCODING_LEGACY) || !document.RootElement())
         return false;
     const char* value = document.RootElement()->Attribute("mycode");
@@ -14,7 +16,7 @@ bool ReadTreeCode(const std::string& path, std::string& code)
 
 bool WriteTreeCode(const std::string& path, const std::string& code)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     if (!document.LoadFile(path.c_str(), TIXML_ENCODING_LEGACY) || !document.RootElement())
         return false;
     document.RootElement()->SetAttribute("mycode", code.c_str());

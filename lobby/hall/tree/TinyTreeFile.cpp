@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "net/xml/BoundedXmlDocument.h"
+
 std::string CTinyTreeFileElement::Name() const
 {
     return m_element.Value();
@@ -21,19 +23,19 @@ void CTinyTreeFileElement::ForEachChild(const std::function<void(const ITreeFile
         visit(CTinyTreeFileElement(*child));
 }
 
-CTinyTreeFile::CTinyTreeFile() : m_document(std::make_unique<TiXmlDocument>()) {}
+CTinyTreeFile::CTinyTreeFile() : m_document(std::make_unique<CBoundedXmlDocument>()) {}
 CTinyTreeFile::~CTinyTreeFile() = default;
 
 bool CTinyTreeFile::Parse(const std::string& text)
 {
-    m_document = std::make_unique<TiXmlDocument>();
+    m_document = std::make_unique<CBoundedXmlDocument>();
     m_document->Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     return !m_document->Error();
 }
 
 bool CTinyTreeFile::Load(const std::string& path)
 {
-    m_document = std::make_unique<TiXmlDocument>();
+    m_document = std::make_unique<CBoundedXmlDocument>();
     return m_document->LoadFile(path.c_str(), TIXML_ENCODING_LEGACY);
 }
 

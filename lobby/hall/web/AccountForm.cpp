@@ -7,6 +7,7 @@
 
 #include "net/codec/Base64.h"
 #include "net/codec/Md5.h"
+#include "net/xml/BoundedXmlDocument.h"
 
 std::string JoinAccountFields(const std::vector<std::string>& fields)
 {
@@ -52,7 +53,7 @@ bool ParseAccountReply(const char* text, const std::vector<const char*>& valueNa
     reply = stAccountReply();
     if (!text)
         return false;
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root)

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include <tinyxml.h>
+#include "net/xml/BoundedXmlDocument.h"
 
-class CHttpXmlDocument : public TiXmlDocument
+class CHttpXmlDocument : public CBoundedXmlDocument
 {
 public:
     // The answer may hold at most one byte less: the buffer ends in a zero.

@@ -265,3 +265,54 @@ TEST(Package, ReceivedLengthBelowTheHeaderIsTakenAsABareHeader)
         EXPECT_EQ(original, bytes) << length;
     }
 }
+
+TEST(Package, CountsAreBoundedByTheBodyAndAMaximum)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t count;
+        uint32_t bodyAfterCount;
+        int32_t maximum;
+        bool passes;
+    } cases[] = {
+        {"room type 7 with a 13-byte package", 0x7FFFFFFF, 0, INT32_MAX, false},
+        {"entries all there", 3, 21, INT32_MAX, true},
+        {"cut inside the last entry", 3, 15, INT32_MAX, true},
+        {"last entry missing", 3, 14, INT32_MAX, false},
+        {"above the maximum", 5, 35, 4, false},
+        {"at the maximum", 4, 28, 4, true},
+        {"none", 0, 0, INT32_MAX, true},
+        {"below zero", -1, 0, INT32_MAX, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPackage sent(7, 64);
+        sent.WriteInt(c.count);
+        for (uint32_t i = 0; i < c.bodyAfterCount; ++i)
+            sent.WriteByte(0);
+        Received in(sent);
+        int32_t count = 12345;
+        const std::string thrown = ThrownText([&] { in.package.ReadCount(count, 7, c.maximum); });
+        EXPECT_EQ(c.passes ? "(nothing thrown)" : "Over Read package of count", thrown);
+        EXPECT_EQ(c.passes ? c.count : 12345, count);
+        EXPECT_EQ(13u, in.package.GetPosition());
+    }
+
+    // Entries that may be missing: only the maximum counts.
+    for (const int32_t count : {6, 4096, 4097}) {
+        CPackage list(7, 64);
+        list.WriteInt(count);
+        Received in(list);
+        int32_t read = 0;
+        const std::string thrown = ThrownText([&] { in.package.ReadCount(read, 0, 4096); });
+        EXPECT_EQ(count <= 4096 ? "(nothing thrown)" : "Over Read package of count", thrown) << count;
+    }
+
+    // The hall's 16-bit counts.
+    CPackage sent(1, 64);
+    sent.WriteShort(0x7FFF).WriteInt(1).WriteInt(2);
+    Received in(sent);
+    int16_t shortCount = 0;
+    EXPECT_EQ("Over Read package of count", ThrownText([&] { in.package.ReadCount(shortCount, 8); }));
+}

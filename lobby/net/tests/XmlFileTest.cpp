@@ -138,6 +138,14 @@ TEST_F(XmlFile, UnreadableFilesFailAndLeaveTheDocumentEmpty)
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"ebcdic-x\"?><A/>"},
         {"broken declaration", "<?xml version=\"1.0\" encoding=gb2312?><A/>"},
         {"empty file", ""},
+        {"nested too deeply", [] {
+             std::string deep = "<?xml version=\"1.0\" encoding=\"gb2312\"?>";
+             for (int i = 0; i < 7000; ++i)
+                 deep += "<A>";
+             for (int i = 0; i < 7000; ++i)
+                 deep += "</A>";
+             return deep;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@ namespace {
 
 const char OVER_READ_NUMBER[] = "Over Read package of type class";
 const char OVER_READ_STRING[] = "Over Read package of string";
+const char OVER_READ_COUNT[] = "Over Read package of count";
 
 const int LENGTH_SIZE = 4;
 const int TYPE_OFFSET = 4;
@@ -227,4 +228,24 @@ void CPackage::SetChecksum()
     for (uint32_t i = 0, length = GetLength(); i < length; ++i)
         sum ^= m_pBuffer[i];
     m_pBuffer[CHECKSUM_OFFSET] = sum;
+}
+
+CPackage& CPackage::ReadCount(int32_t& count, uint32_t entryBytes, int32_t maximum)
+{
+    int32_t value = 0;
+    ReadInt(value);
+    if (value > 0 && (value > maximum || (entryBytes > 0 && uint64_t(value - 1) * entryBytes >= Remaining())))
+        throw OVER_READ_COUNT;
+    count = value;
+    return *this;
+}
+
+CPackage& CPackage::ReadCount(int16_t& count, uint32_t entryBytes)
+{
+    int16_t value = 0;
+    ReadShort(value);
+    if (value > 0 && uint64_t(value - 1) * entryBytes >= Remaining())
+        throw OVER_READ_COUNT;
+    count = value;
+    return *this;
 }

@@ -57,6 +57,15 @@ public:
     // Reads a counted text; the destination ends at the text's first zero
     // byte, while the cursor passes the whole count.
     CPackage& ReadString(std::string& text);
+    // Reads the count of the entries that follow, each at least entryBytes
+    // long. A count above maximum, or one whose last entry would not even
+    // begin within the rest of the package, throws like a read past the
+    // end, before anything is built from it; a list cut inside its last
+    // entry passes, and its reader keeps what it read before the cut. A
+    // count below zero passes: readers take it as none. With entryBytes 0
+    // the entries may be missing altogether and only maximum bounds it.
+    CPackage& ReadCount(int32_t& count, uint32_t entryBytes, int32_t maximum = INT32_MAX);
+    CPackage& ReadCount(int16_t& count, uint32_t entryBytes);
 
     // Stores the XOR of all bytes in the checksum byte, once: a second call,
     // or a call on a received package, leaves the byte as it is. Senders call

@@ -1,5 +1,7 @@
 #include "net/wire/ZHallNetworkManager.h"
 
+#include <new>
+
 #include "net/wire/CurrentUser.h"
 #include "net/wire/LobbyPackages.h"
 #include "net/wire/Package.h"
@@ -133,6 +135,8 @@ void CZHallNetworkManager::OnPackage(stPackageNotify* notify, uint8_t* buffer)
         SkinMessageBoxId("您与服务器端的连接已断开，请重新进入房间.", kCaptionMainTitle, nullptr, MB_OK, 0);
     } catch (const char*) {
         // an over-read that the handler left: the package is dropped
+    } catch (const std::bad_alloc&) {
+        // more than memory holds: dropped the same way
     }
     delete notify;
     delete[] buffer;
@@ -238,7 +242,7 @@ void CZHallNetworkManager::OnOnlineCounts(CPackage& package)
     if (!m_pOwner)
         return;
     int16_t count = 0;
-    package.ReadShort(count);
+    package.ReadCount(count, 4 + 4);
     for (int i = 0; i < count; ++i) {
         int32_t item = 0, users = 0;
         package.ReadInt(item).ReadInt(users);

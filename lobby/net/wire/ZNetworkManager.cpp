@@ -1,6 +1,7 @@
 #include "net/wire/ZNetworkManager.h"
 
 #include <algorithm>
+#include <new>
 
 #include "net/wire/CurrentUser.h"
 #include "net/wire/LobbyPackages.h"
@@ -234,6 +235,8 @@ LRESULT CZNetworkManager::OnPackage(stPackageNotify* notify, uint8_t* buffer)
             result = 1;
         } catch (const char*) {
             result = 1;  // an over-read the handler left: the package is dropped
+        } catch (const std::bad_alloc&) {
+            result = 1;  // more than memory holds: dropped the same way
         }
     }
     // The packages of one receive are handled: what they relayed leaves now,

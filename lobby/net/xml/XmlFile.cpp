@@ -9,6 +9,7 @@
 
 #include "net/util/LobbyText.h"
 #include "net/xml/XmlBstr.h"
+#include "net/xml/XmlNesting.h"
 #include "net/xml/XmlSyntax.h"
 
 namespace {
@@ -176,6 +177,8 @@ bool CXmlDocument::LoadText(const std::wstring& source)
     // bytes of a file and means nothing for text; the original declaration
     // goes back into the document afterwards so that a save keeps it.
     std::wstring text = source;
+    if (!XmlNestingWithin(text))
+        text.clear();  // nested too deeply for the DOM's stack: fails below as damaged XML
     std::string declarationData;
     size_t declarationLength = FindXmlDeclaration(AsciiPrefix(text), declarationData);
     XmlDeclaration declaration;

@@ -1,5 +1,7 @@
 #include "room/core/ChatLineRuns.h"
 
+#include "ui/core/TextCut.h"
+
 namespace {
 
 stTextRun Run(uint8_t red, uint8_t green, uint8_t blue)
@@ -35,8 +37,10 @@ size_t LastSingleByte(const std::string& text, char ch)
 
 }  // namespace
 
-std::vector<stTextRun> ChatLineHead(const std::string& speaker, const std::string& target, bool privateLine)
+std::vector<stTextRun> ChatLineHead(const std::string& speakerName, const std::string& targetName, bool privateLine)
 {
+    const std::string speaker = WithoutLoneLeadByte(speakerName);
+    const std::string target = WithoutLoneLeadByte(targetName);
     if (privateLine)
         return {Coloured(speaker + "对", kGrey), Coloured(target, kNavy), Coloured("说:", kGrey)};
     const size_t open = LastSingleByte(speaker, '[');

@@ -3,6 +3,7 @@
 #include "net/wire/Package.h"
 #include "room/core/RoomPackageType.h"
 #include "room/core/RoomPackages.h"
+#include "ui/core/TextCut.h"
 
 namespace {
 
@@ -21,14 +22,15 @@ void ReadChatRoomEntered(CPackage& package, const std::function<void(const stCha
 {
     stChatRoomHead head;
     int32_t count = 0;
-    package.ReadInt(head.nId).ReadString(head.strName).ReadByte(head.bVoice).ReadInt(head.nAdminId).ReadInt(count);
+    package.ReadInt(head.nId).ReadString(head.strName).ReadByte(head.bVoice).ReadInt(head.nAdminId);
+    package.ReadCount(count, 4);
     open(head);
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         package.ReadInt(id);
         member(id);
     }
-    package.ReadInt(count);
+    package.ReadCount(count, 4);
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         package.ReadInt(id);
@@ -153,7 +155,7 @@ std::unique_ptr<CPackage> BuildInviteReply(int32_t type, int32_t inviterId, uint
 
 std::string InviteName(const stRoomUser& user)
 {
-    return user.strNickName + "[" + std::to_string(static_cast<int32_t>(user.dwUserId)) + "]";
+    return WithoutLoneLeadByte(user.strNickName) + "[" + std::to_string(static_cast<int32_t>(user.dwUserId)) + "]";
 }
 
 int32_t DisconnectRate(const stRoomUser& user)
@@ -172,7 +174,8 @@ std::string TableInviteQuestion(const stRoomUser& inviter, const std::string& le
 std::string ChatRoomInviteQuestion(const stRoomUser& inviter, const std::string& levelTitle,
                                    const std::string& chatRoomName)
 {
-    return InviterRecord(inviter, levelTitle) + "邀请您加入聊天房间: " + chatRoomName + "。是否接受邀请? ";
+    return InviterRecord(inviter, levelTitle) + "邀请您加入聊天房间: " + WithoutLoneLeadByte(chatRoomName) +
+           "。是否接受邀请? ";
 }
 
 std::string InviteReplyText(bool table, const stRoomUser& invitee, bool timedOut)

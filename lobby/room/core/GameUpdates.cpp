@@ -8,6 +8,11 @@
 
 namespace {
 
+// The shortest records of each kind: their ints, and two empty texts.
+constexpr uint32_t kScoreRecordBytes = 7 * 4;
+constexpr uint32_t kResultRecordBytes = 9 * 4 + 2 * 2;
+constexpr uint32_t kCoinRecordBytes = 3 * 4;
+
 void ConvertScoreRecord(CPackage& in, CPackage& out, const UserUpdateSink& apply)
 {
     stUserUpdate update;
@@ -70,7 +75,10 @@ bool HasMore(const CPackage& in)
 int32_t ConvertTableUpdate(int32_t type, CPackage& in, CPackage& out, int32_t sameRoom, const UserUpdateSink& apply)
 {
     const int32_t table = TakeInt(in);
-    const int32_t count = TakeInt(in);
+    const uint32_t recordBytes = type == RPK_SCORE_UPDATE    ? kScoreRecordBytes
+                                 : type == RPK_RESULT_UPDATE ? kResultRecordBytes
+                                                             : kCoinRecordBytes;
+    const int32_t count = TakeCount(in, recordBytes);
     out.WriteInt(sameRoom).WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
         if (type == RPK_SCORE_UPDATE)
@@ -82,7 +90,7 @@ int32_t ConvertTableUpdate(int32_t type, CPackage& in, CPackage& out, int32_t sa
     }
     if (type == RPK_COIN_UPDATE || !HasMore(in))
         return table;
-    const int32_t extra = TakeInt(in);
+    const int32_t extra = TakeCount(in, type == RPK_SCORE_UPDATE ? kCoinRecordBytes : 8);
     out.WriteInt(extra);
     for (int32_t i = 0; i < extra; ++i) {
         if (type == RPK_SCORE_UPDATE) {
@@ -98,7 +106,7 @@ int32_t ConvertTableUpdate(int32_t type, CPackage& in, CPackage& out, int32_t sa
 
 void ConvertCoinBalances(CPackage& in, CPackage& out, const UserUpdateSink& apply)
 {
-    const int32_t count = TakeInt(in);
+    const int32_t count = TakeCount(in, 8);
     out.WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
         stUserUpdate update;

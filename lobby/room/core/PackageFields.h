@@ -13,6 +13,15 @@ inline int32_t TakeInt(CPackage& package)
     return value;
 }
 
+// The count of the entries that follow, each at least entryBytes long;
+// throws where the package cannot hold them (see CPackage::ReadCount).
+inline int32_t TakeCount(CPackage& package, uint32_t entryBytes, int32_t maximum = INT32_MAX)
+{
+    int32_t value = 0;
+    package.ReadCount(value, entryBytes, maximum);
+    return value;
+}
+
 inline uint8_t TakeByte(CPackage& package)
 {
     uint8_t value = 0;

@@ -16,6 +16,8 @@ class CPackage;
 // the user's information block as it came, which refreshes the current
 // user's own.
 void ReadRoomUserRecord(CPackage& package, stRoomUser& user, stUserInfo& info);
+// The shortest such record: its numbers and four empty texts.
+constexpr uint32_t kRoomUserRecordBytes = 4 + (4 + 4 + 2 + 2 + 2 + 3 * 4) + 2 * 4 + 8 * 4 + 2 * 2 + 2 * 2;
 
 // Appends the room-user record that the game client reads (wins, draws,
 // losses, disconnects in this order, unlike the server's records).

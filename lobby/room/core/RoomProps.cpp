@@ -10,6 +10,12 @@ namespace {
 
 constexpr int32_t kCapacity = 1024;
 
+// The shortest entries of the prop lists (empty texts take their 2-byte count).
+constexpr uint32_t kOwnedPropBytes = 2 + 2 + 1 + 4 + 4 + 1;
+constexpr uint32_t kPropGainBytes = kOwnedPropBytes + 1;
+constexpr uint32_t kPropRecordBytes = 3 * 2 + 1 + 4 * 4 + 1 + 2 * 4 + 4 + 2;
+constexpr uint32_t kPropAmountBytes = 2 + 4;  // a code and an amount
+
 char ReadKind(CPackage& package)
 {
     return static_cast<char>(TakeByte(package));
@@ -144,7 +150,7 @@ void CRoomProps::TakeAmount(const std::string& code, int32_t amount)
 
 void CRoomProps::OnPropRecords(CPackage& package)
 {
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, kPropRecordBytes);
     for (int32_t i = 0; i < count; ++i) {
         stPropRecord record;
         ReadPropRecord(package, record);
@@ -163,7 +169,7 @@ std::unique_ptr<CPackage> CRoomProps::OnPropGain(CPackage& package, const int32_
     stPropBalances received;
     received.nGameCoin = TakeInt(package);
     received.nSecondBalance = TakeInt(package);
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, kPropGainBytes);
     toGame->WriteInt(practiceCoins ? *practiceCoins : received.nGameCoin).WriteInt(received.nSecondBalance);
     toGame->WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -180,7 +186,7 @@ std::unique_ptr<CPackage> CRoomProps::OnPropGain(CPackage& package, const int32_
 std::unique_ptr<CPackage> CRoomProps::OnPropAdd(CPackage& package, bool forGame)
 {
     auto toGame = forGame ? std::make_unique<CPackage>(RPK_PROP_ADD, kCapacity) : nullptr;
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, kOwnedPropBytes);
     if (toGame)
         toGame->WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -206,7 +212,7 @@ std::unique_ptr<CPackage> CRoomProps::OnPropUseOnUsers(CPackage& package, uint32
     const int32_t first = TakeInt(package);
     const int32_t second = TakeInt(package);
     const int32_t userId = TakeInt(package);
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, 4);
     const int32_t used = Sum(first, second);
     toGame->WriteString(code).WriteInt(used).WriteInt(userId).WriteInt(count);
     for (int32_t i = 0; i < count; ++i)
@@ -219,7 +225,7 @@ std::unique_ptr<CPackage> CRoomProps::OnPropUseOnUsers(CPackage& package, uint32
 std::unique_ptr<CPackage> CRoomProps::OnPropRemove(CPackage& package, bool forGame)
 {
     auto toGame = forGame ? std::make_unique<CPackage>(RPK_PROP_REMOVE, kCapacity) : nullptr;
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, kPropAmountBytes);
     if (toGame)
         toGame->WriteInt(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -239,7 +245,7 @@ void CRoomProps::OnPropUseResult(CPackage& package)
     if (TakeByte(package) != 0)
         return;
     TakeInt(package);  // the server's and the game client's
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, kOwnedPropBytes);
     for (int32_t i = 0; i < count; ++i) {
         stOwnedProp prop;
         ReadOwnedProp(package, prop);
@@ -251,7 +257,7 @@ void CRoomProps::OnPropSpendResult(CPackage& package)
 {
     if (TakeByte(package) != 0)
         return;
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, kPropAmountBytes);
     for (int32_t i = 0; i < count; ++i) {
         std::string code;
         package.ReadString(code);
@@ -264,7 +270,7 @@ void CRoomProps::OnPropGainResult(CPackage& package)
     const uint8_t result = TakeByte(package);
     if (result != 0 && result != 1)
         return;
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, kPropGainBytes);
     for (int32_t i = 0; i < count; ++i) {
         stPropGain gain;
         ReadPropGain(package, gain);
@@ -275,7 +281,7 @@ void CRoomProps::OnPropGainResult(CPackage& package)
 void CRoomProps::OnPropList(CPackage& package)
 {
     m_owned.clear();
-    const int32_t count = TakeInt(package);
+    const int32_t count = TakeCount(package, kOwnedPropBytes);
     for (int32_t i = 0; i < count; ++i) {
         stOwnedProp prop;
         ReadOwnedProp(package, prop);

@@ -5,7 +5,7 @@
 //   invitation (111), 6 a chat-room invitation (113), 7 an answer (112).
 // Rules: a reader either completes or throws the package reader's C
 // string; it never reads past the package; the questions built from what
-// it read hold the texts it read.
+// it read hold the texts it read (without a lone last lead byte).
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "net/wire/Package.h"
 #include "room/core/ChatRoomPackages.h"
 #include "room/fuzz/ReceivedBody.h"
+#include "ui/core/TextCut.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ stRoomUser Inviter(int32_t id)
     user.dwUserId = static_cast<uint32_t>(id);
     user.SetNickName("邀请人");
     user.nBreak = id;
-    user.nWin = -id;
+    user.nWin = ~id;  // any id, INT_MIN too, has a complement
     return user;
 }
 
@@ -61,8 +62,8 @@ void Read(uint8_t reader, CPackage& package)
     }
     case 6: {
         const stChatRoomInvite invite = ReadChatRoomInvite(package);
-        Require(ChatRoomInviteQuestion(Inviter(invite.nInviterId), "", invite.strName).find(invite.strName) !=
-                std::string::npos);
+        const std::string shown = WithoutLoneLeadByte(invite.strName);
+        Require(ChatRoomInviteQuestion(Inviter(invite.nInviterId), "", invite.strName).find(shown) != std::string::npos);
         break;
     }
     default: {

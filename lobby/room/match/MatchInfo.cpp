@@ -104,7 +104,7 @@ bool CMatchInfo::Read(CPackage& package, bool withResults)
         package.ReadByte(m_bAutoSeating).ReadInt(m_nStartTime).ReadInt(m_nEndTime).ReadInt(m_nLateTime);
         package.ReadByte(m_bMinGamesRanking).ReadByte(m_bFixedGamesRanking);
         int32_t count = 0;
-        package.ReadInt(count);
+        package.ReadCount(count, 4 + 4);
         m_rules.clear();
         for (int32_t i = 0; i < count; ++i) {
             stWinRule rule;
@@ -112,7 +112,7 @@ bool CMatchInfo::Read(CPackage& package, bool withResults)
             m_rules.push_back(rule);
         }
         package.ReadString(m_strEntryHint).ReadString(m_strEndHint).ReadString(m_strWinHint).ReadString(m_strLossHint);
-        package.ReadInt(count);
+        package.ReadCount(count, 2 + 4 + 4);
         RemovePlayer(nullptr);
         for (int32_t i = 0; i < count; ++i) {
             std::string name;
@@ -131,7 +131,7 @@ bool CMatchInfo::Read(CPackage& package, bool withResults)
 void CMatchInfo::ReadResults(CPackage& package)
 {
     int32_t count = 0;
-    package.ReadInt(count);
+    package.ReadCount(count, 2 + 2);
     for (int32_t i = 0; i < count; ++i) {
         std::string key, value;
         package.ReadString(key).ReadString(value);

@@ -1,6 +1,7 @@
 #include "room/session/RoomSession.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "net/util/UserMessage.h"
@@ -66,6 +67,8 @@ int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int roomId)
         DispatchType(type, package, roomId);
     } catch (const char*) {
         // Too short for its fields: dropped where the reader stopped.
+    } catch (const std::bad_alloc&) {
+        // More than memory holds: dropped the same way.
     }
     return 1;
 }
@@ -86,7 +89,7 @@ void CRoomSession::DispatchType(int32_t type, CPackage& package, int roomId)
     case RPK_LEAVE_ROOM: OnUserLeft(package); break;
     case RPK_USER_LIST: {
         int32_t count = 0;
-        package.ReadInt(count);
+        package.ReadCount(count, kRoomUserRecordBytes);
         OnUserList(package, count, FALSE);
         break;
     }
@@ -211,8 +214,8 @@ void CRoomSession::OnEnterRoomAck(CPackage& package)
 
 void CRoomSession::OnEnterRoomReply(CPackage& package)
 {
-    int32_t result = 0;
-    package.ReadInt(result);
+    int32_t result = 0;  // the count of the user records that follow, or a refusal below 0
+    package.ReadCount(result, kRoomUserRecordBytes);
     if (result >= 0) {
         OnUserList(package, result, TRUE);
         return;

@@ -10,6 +10,7 @@
 #include "room/core/RoomPackageType.h"
 #include "room/dialogs/core/ChatRoomRows.h"
 #include "room/window/DlgRoom.h"
+#include "ui/core/TextCut.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void CRoomSession::OnGroupCreated(CPackage& package)
     if (!m_pRoom)
         return;
     if (created.nResult != 0) {
-        std::string text = "创建聊天房间'" + created.strName + "'失败。";
+        std::string text = "创建聊天房间'" + WithoutLoneLeadByte(created.strName) + "'失败。";
         if (created.nResult == kCreateTooMany)
             text += "该房间已经有太多的群。";
         SkinMessageBoxId(text, kCaptionMainTitle, m_pRoom->GetRoomWindowHandle(), MB_OK, kCreateFailedSeconds);

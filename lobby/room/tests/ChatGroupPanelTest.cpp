@@ -279,6 +279,17 @@ TEST_F(ChatGroupPanel, ChatLineHeadsAndEmptyLines)
     EXPECT_EQ(RGB(300 & 0xFF, 0, 0), ColourAt(Find("你好")));  // components as bytes
 }
 
+TEST_F(ChatGroupPanel, ANicknameCutInsideItsLastCharacterKeepsTheHeadWhole)
+{
+    Open(FALSE);
+    stRoomUser cut;
+    cut.dwUserId = 6301;
+    cut.strNickName = "测\xCA";  // a server cut "测试" after the lead byte of its second character
+    panel->AppendChatLine(UserDisplayName(cut, false, kOwnId), "", "你好", 180, 0, 0, 0, FALSE);
+    EXPECT_NE(std::string::npos, ChatText().find("测[6301]说:你好")) << ChatText();
+    EXPECT_EQ(RGB(0, 0, 255), ColourAt(Find("6301")));
+}
+
 TEST_F(ChatGroupPanel, VoiceActivationKeepsTheMicrophoneThroughShortSilences)
 {
     Open(TRUE);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "room/core/ChatLineRuns.h"
+#include "room/core/ChatRoomPackages.h"
+#include "room/users/RoomUser.h"
 
 namespace {
 
@@ -33,6 +35,31 @@ TEST(ChatLineRuns, Heads)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.runs, Describe(ChatLineHead(c.speaker, "小红[3]", c.privateLine))) << c.speaker;
+}
+
+// A nickname a server cut inside its last character ends in a lone lead
+// byte; every text that joins it to more keeps the next byte whole.
+TEST(ChatLineRuns, ANicknameEndingInALeadByteSwallowsNothing)
+{
+    stRoomUser user;
+    user.dwUserId = 6301;
+    user.strNickName = "测\xCA";
+    const struct
+    {
+        const char* joiner;
+        std::string text;
+        std::string expected;  // the whole text, or a part of it
+    } cases[] = {
+        {"chat head", Describe(ChatLineHead(UserDisplayName(user, false, 0), "", false)),
+         "(测[:0,0,0)(6301:0,0,255)(]说::0,0,0)"},
+        {"private chat head", Describe(ChatLineHead("小明[2]", UserDisplayName(user, false, 0), true)),
+         "(小明[2]对:84,84,84)(测[6301]:0,0,128)(说::84,84,84)"},
+        {"speaker without id", Describe(ChatLineHead("测\xCA", "", false)), "(测说::0,0,0)"},
+        {"table invitation", TableInviteQuestion(user, "新手", 3), "测[6301](积分:"},
+        {"chat-room invitation", ChatRoomInviteQuestion(user, "新手", "牌友\xCA"), "聊天房间: 牌友。是否"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(std::string::npos, c.text.find(c.expected)) << c.joiner;
 }
 
 }  // namespace

@@ -77,6 +77,28 @@ TEST_F(RoomTables, ACutTableListKeepsTheTablesReadAndSendsNoProbe)
     EXPECT_TRUE(ReceivedPackages(me, RPK_NET_SPEED).empty());
 }
 
+TEST_F(RoomTables, ALyingTableCountIsDroppedAndTheTablesStay)
+{
+    const int me = 4312;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
+    script.Send(*TableList(3, {{0, 1, 10}, {1, 1, 20}, {2, 1, 30}}));
+    // 13 bytes: the header and a count that would build two billion tables.
+    script.Send(*TableList(0x7FFFFFFF, {}));
+    // A count above what a room shows, with its entries all there.
+    std::vector<stTable> many;
+    for (int16_t t = 0; t < 5000; ++t)
+        many.push_back({t, 0, 0});
+    script.Send(*TableList(5000, many));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "谎报"));
+    CDlgRoom* room = EnterTables(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "谎报"); }));
+    EXPECT_EQ(3, View(room).GetTableCount());
+    EXPECT_EQ(20, View(room).FindTable(1)->nChipValue);
+    EXPECT_EQ(1u, ReceivedPackages(me, RPK_NET_SPEED).size()) << "only the true list is probed";
+}
+
 TEST_F(RoomTables, TheTableViewTakesTheLeftOfTheRoom)
 {
     RoomScript script;

@@ -27,5 +27,5 @@ std::string UserDisplayName(const stRoomUser& user, bool hideIdentities, uint32_
 {
     constexpr uint32_t kLastAdministratorId = 1000;
     const bool hidden = hideIdentities && user.dwUserId > kLastAdministratorId && user.dwUserId != loginUserId;
-    return user.strNickName + "[" + std::to_string(hidden ? 0 : user.dwUserId) + "]";
+    return WithoutLoneLeadByte(user.strNickName) + "[" + std::to_string(hidden ? 0 : user.dwUserId) + "]";
 }

@@ -14,6 +14,7 @@
 #include "room/window/RoomVoiceListOwner.h"
 #include "store/GameRegistry.h"
 #include "ui/controls/SkinMenu.h"
+#include "ui/core/TextCut.h"
 #include "ui/dialogs/DlgPassword.h"
 #include "ui/tabs/TabCore.h"
 
@@ -114,7 +115,7 @@ BOOL CDlgRoom::CloseChatRoom(uint32_t chatId, BOOL kicked)
     CDlgChatGroup* panel = chatId == 0 ? nullptr : FindChatPanel(chatId);
     if (!panel)
         return FALSE;
-    const std::string name = panel->GetGroupName();
+    const std::string name = WithoutLoneLeadByte(panel->GetGroupName());
     if (!kicked) {
         const INT_PTR answer =
             SkinMessageBox("您是否退出聊天房间'" + name + "'?", "退出聊天房间", m_hWnd, MB_YESNO, 0);

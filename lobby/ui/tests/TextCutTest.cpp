@@ -22,3 +22,22 @@ TEST(CutLobbyText, KeepsWholeCharacters)
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, CutLobbyText(c.text, c.bytes)) << c.text << " / " << c.bytes;
 }
+
+TEST(WithoutLoneLeadByte, DropsOnlyALeadByteWithoutItsTrail)
+{
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"测\xCA", "测"},                        // the nickname cut inside its last character
+        {"a\xCA", "a"},
+        {"\xCA", ""},
+        {"\xCA\xCA\xCA", "\xCA\xCA"},           // one character, then the lone lead byte
+        {"测试", "测试"},
+        {"\x81\x5B", "\x81\x5B"},               // a GBK character whose trail byte is "["
+        {"测\xCA[6301]", "测\xCA[6301]"},         // only the end is cut: joined text is the caller's
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, WithoutLoneLeadByte(c.text)) << c.text;
+}

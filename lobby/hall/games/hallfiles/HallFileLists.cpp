@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "net/xml/BoundedXmlDocument.h"
 #include "store/ComponentRules.h"
 
 namespace {
@@ -33,14 +34,14 @@ bool ReadUpgradeInfo(const TiXmlDocument& document, stUpgradeInfo& info)
 
 bool ReadUpgradeInfoText(const std::string& text, stUpgradeInfo& info)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     return ReadUpgradeInfo(document, info);
 }
 
 bool ReadExtFileNames(const std::string& text, std::vector<std::string>& names)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     return ReadExtFileDocument(document, names);
 }

@@ -14,13 +14,14 @@
 #include "net/http/HttpXmlDocument.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
+#include "net/xml/BoundedXmlDocument.h"
 #include "store/ComponentRules.h"
 #include "store/GameRegistry.h"
 
 namespace {
 
 
-bool LoadLocalXml(TiXmlDocument& document, const std::string& path)
+bool LoadLocalXml(CBoundedXmlDocument& document, const std::string& path)
 {
     FILE* file = ::_wfopen(WideFromLobby(path).c_str(), L"rb");
     if (!file)
@@ -39,7 +40,7 @@ bool ReadExtFileList(const std::string& url, std::vector<std::string>& names)
 
 }  // namespace
 
-bool DownloadXmlToCache(TiXmlDocument& document, const std::string& url)
+bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url)
 {
     wchar_t cached[MAX_PATH] = {};
     if (FAILED(::URLDownloadToCacheFileW(nullptr, WideFromLobby(url).c_str(), cached, MAX_PATH, 0, nullptr)))
@@ -54,7 +55,7 @@ void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CG
     if (!IsPlainComponentName(gameKey))
         return;
     const std::string remote = webBase + "hallconfig/" + gameKey + "/";
-    TiXmlDocument serverList;
+    CBoundedXmlDocument serverList;
     if (!DownloadXmlToCache(serverList, remote + "upgrade.xml"))
         return;
     stUpgradeInfo server;
@@ -63,7 +64,7 @@ void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CG
 
     const std::string local = game.GetDefaultFolder() + "\\vidudezo\\";
     std::vector<std::string> names = StandardHallFiles();
-    TiXmlDocument localList;
+    CBoundedXmlDocument localList;
     stUpgradeInfo own;
     if (LoadLocalXml(localList, local + "upgrade.xml"))
         ReadUpgradeInfo(localList, own);

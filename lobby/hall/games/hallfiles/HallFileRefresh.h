@@ -8,11 +8,12 @@
 #include <string>
 
 class CGameRegistry;
+class CBoundedXmlDocument;
 class TiXmlDocument;
 
 // Downloads the address through the system's cache and parses the cached
 // copy; false when either fails.
-bool DownloadXmlToCache(TiXmlDocument& document, const std::string& url);
+bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url);
 
 // The refresh for the game; the server's highest version becomes the
 // record's latest version. Nothing for a key that is no plain component

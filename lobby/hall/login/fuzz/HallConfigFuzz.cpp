@@ -8,10 +8,11 @@
 
 #include "hall/login/HallConfigFiles.h"
 #include "hall/login/OnlineCountList.h"
+#include "net/xml/BoundedXmlDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     if (!ParseXmlText(std::string(reinterpret_cast<const char*>(data), size), document))
         return 0;
     stSceneConfig scene;

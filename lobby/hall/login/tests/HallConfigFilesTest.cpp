@@ -7,12 +7,13 @@
 #include "hall/login/HallConfigFiles.h"
 #include "hall/login/OnlineCountList.h"
 #include "hall/login/ProxyTestRequest.h"
+#include "net/xml/BoundedXmlDocument.h"
 
 namespace {
 
 TiXmlDocument Parsed(const std::string& text)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     EXPECT_TRUE(ParseXmlText(text, document)) << text;
     return document;
 }

@@ -15,6 +15,7 @@
 #include "hall/tree/TreeLookups.h"
 #include "hall/tree/TreeTexts.h"
 #include "net/util/DecimalText.h"
+#include "net/xml/BoundedXmlDocument.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto root = file.Root();
     if (!root)
         return 0;
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     std::map<int32_t, int32_t> counts;
     if (document.RootElement())

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "net/util/DecimalText.h"
+#include "net/xml/BoundedXmlDocument.h"
 #include "store/ComponentRules.h"
 
 namespace {
@@ -103,7 +104,7 @@ bool ParseHallConfig(const std::string& bytes, stHallLayout& layout)
     layout.seats.clear();
     layout.chipMultiples.clear();
 
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error())
         return false;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/core/TextCut.h"
+
 namespace {
 
 // Lead and trail bytes of the double-byte characters a seat name is cut by.
@@ -9,8 +11,9 @@ bool IsWideByte(unsigned char c) { return c > 160 && c != 255; }
 
 }  // namespace
 
-std::string ShortenName(const std::string& text, size_t limit)
+std::string ShortenName(const std::string& name, size_t limit)
 {
+    const std::string text = WithoutLoneLeadByte(name);
     if (text.size() > limit)
         limit = limit >= 2 ? limit - 2 : 0;
     std::string cut;

@@ -17,6 +17,9 @@ TEST(ShortenName, CutsLongNamesWithoutSplittingCharacters)
         {"张三李四王五", "张三李四.."},          // 12 bytes of characters
         {"a张三李四王五", "a张三李..."},          // a character would end beyond 8
         {"", ""},
+        // Cut by the server inside the last character: the lone lead byte goes.
+        {"测\xCA", "测"},
+        {"张三李四王\xCA", "张三李四王"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.shown, ShortenName(c.name, kSeatNameBytes)) << c.name;
