@@ -1,0 +1,19 @@
+// While one lives, a window object destroyed with one of its handlers still
+// on the stack (which then runs on freed memory) fails the running test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Window.h"
+
+class WindowLifetimeGuard
+{
+public:
+    WindowLifetimeGuard() { CWindow::SetLifetimeFaultHandler(&Report); }
+    ~WindowLifetimeGuard() { CWindow::SetLifetimeFaultHandler(nullptr); }
+    WindowLifetimeGuard(const WindowLifetimeGuard&) = delete;
+    WindowLifetimeGuard& operator=(const WindowLifetimeGuard&) = delete;
+
+private:
+    static void Report(const CWindow*) { ADD_FAILURE() << "a window object was deleted under its own handler"; }
+};
