@@ -9,11 +9,21 @@
 class WindowLifetimeGuard
 {
 public:
-    WindowLifetimeGuard() { CWindow::SetLifetimeFaultHandler(&Report); }
-    ~WindowLifetimeGuard() { CWindow::SetLifetimeFaultHandler(nullptr); }
+    WindowLifetimeGuard()
+    {
+        if (s_nGuards++ == 0)
+            CWindow::SetLifetimeFaultHandler(&Report);
+    }
+    ~WindowLifetimeGuard()
+    {
+        if (--s_nGuards == 0)
+            CWindow::SetLifetimeFaultHandler(nullptr);
+    }
     WindowLifetimeGuard(const WindowLifetimeGuard&) = delete;
     WindowLifetimeGuard& operator=(const WindowLifetimeGuard&) = delete;
 
 private:
     static void Report(const CWindow*) { ADD_FAILURE() << "a window object was deleted under its own handler"; }
+
+    static inline int s_nGuards = 0;  // guards nest: a fixture's and a test's own
 };

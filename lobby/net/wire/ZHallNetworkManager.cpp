@@ -76,6 +76,15 @@ BOOL CZHallNetworkManager::RequestGameList()
     return TRUE;
 }
 
+LRESULT CZHallNetworkManager::OnDisposedMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_NET_PACKAGE)
+        return CWindow::OnDisposedMessage(msg, wParam, lParam);
+    delete reinterpret_cast<stPackageNotify*>(wParam);
+    delete[] reinterpret_cast<uint8_t*>(lParam);
+    return 0;
+}
+
 LRESULT CZHallNetworkManager::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {

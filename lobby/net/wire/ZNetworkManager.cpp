@@ -125,6 +125,15 @@ void CZNetworkManager::CloseAll()
     m_connections.clear();
 }
 
+LRESULT CZNetworkManager::OnDisposedMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_NET_PACKAGE)
+        return CWindow::OnDisposedMessage(msg, wParam, lParam);
+    delete reinterpret_cast<stPackageNotify*>(wParam);
+    delete[] reinterpret_cast<uint8_t*>(lParam);
+    return 0;
+}
+
 LRESULT CZNetworkManager::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
