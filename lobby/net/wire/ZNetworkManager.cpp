@@ -4,6 +4,7 @@
 
 #include "net/wire/CurrentUser.h"
 #include "net/wire/LobbyPackages.h"
+#include "net/wire/QueuedPackage.h"
 #include "net/wire/Package.h"
 #include "net/util/UserMessage.h"
 #include "net/xml/XmlDom.h"
@@ -127,11 +128,7 @@ void CZNetworkManager::CloseAll()
 
 LRESULT CZNetworkManager::OnDisposedMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg != WM_NET_PACKAGE)
-        return CWindow::OnDisposedMessage(msg, wParam, lParam);
-    delete reinterpret_cast<stPackageNotify*>(wParam);
-    delete[] reinterpret_cast<uint8_t*>(lParam);
-    return 0;
+    return FreeQueuedPackage(msg, wParam, lParam) ? 0 : CWindow::OnDisposedMessage(msg, wParam, lParam);
 }
 
 LRESULT CZNetworkManager::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
