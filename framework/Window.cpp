@@ -4,6 +4,7 @@
 
 CWindow::~CWindow()
 {
+    ForgetOnDelete();
     if (m_hWnd) {
         HWND window = m_hWnd;
         Detach();
@@ -185,13 +186,27 @@ LRESULT CWindow::Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     CurrentMessage current = {window, msg, wParam, lParam, 0, false};
     CurrentMessage* outer = m_current;
     m_current = &current;
-    const LRESULT result = OnMessage(msg, wParam, lParam);
+    EnterHandler();
+    // A disposed object still sees its window go.
+    const bool lifecycle = msg == WM_DESTROY || msg == WM_NCDESTROY;
+    const LRESULT result =
+        m_bDisposed && !lifecycle ? OnDisposedMessage(msg, wParam, lParam) : OnMessage(msg, wParam, lParam);
     m_current = outer;
-    if (msg == WM_NCDESTROY && m_hWnd == window) {
+    const bool final = msg == WM_NCDESTROY && m_hWnd == window;
+    if (final)
         Detach();
+    LeaveHandler();
+    // Nothing below touches the object: OnFinalMessage may let it go, and
+    // so may the deletion of what waited for this handler.
+    if (final)
         OnFinalMessage();
-    }
+    DeleteIdleDisposed();
     return result;
+}
+
+LRESULT CWindow::OnDisposedMessage(UINT, WPARAM, LPARAM)
+{
+    return Default();
 }
 
 LRESULT CWindow::Default()

@@ -14,11 +14,24 @@
 // WM_CTLCOLOR*, WM_DRAWITEM) are first reflected back to the control as
 // WM_REFLECT + message; a control that answers non-zero has handled it, so
 // skinned controls draw and colour themselves.
+//
+// Lifetime: a window object never goes while one of its handlers is on the
+// stack (a modal box inside a handler runs every other message of the
+// thread, and one of those may be what lets the object go). Every message
+// Dispatch hands to the object counts as one of its handlers, and so does a
+// CHandlerScope for calls into it from elsewhere. Dispose is the one way to
+// let a window object go: at once when nothing of it (nor of a window
+// inside its window) is on the stack, otherwise it is marked disposed, its
+// window hidden, its messages left to the system's processing
+// (OnDisposedMessage), and it is deleted as soon as the last of those
+// handlers has returned. WindowPtr owns a window object that way.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 // Base of the reflected copies of a parent's notification messages.
 constexpr UINT WM_REFLECT = 0x2000;
@@ -48,6 +61,36 @@ public:
     BOOL SubclassDlgItem(UINT id, HWND parent);
     HWND UnsubclassWindow();
     BOOL DestroyWindow();
+
+    // Lets the object go: deletes it now, or, while a handler of it or of a
+    // window inside its window is on the stack, once the last has returned
+    // (meanwhile it is disposed: hidden, and its messages go to
+    // OnDisposedMessage). Null is ignored, so is a second call.
+    static void Dispose(CWindow* window);
+    // Disposed and waiting for its handlers to return.
+    bool IsDisposed() const { return m_bDisposed; }
+
+    // Counts a call into the object that does not come through one of its
+    // own messages (a package another window hands over) as one of its
+    // handlers.
+    class CHandlerScope
+    {
+    public:
+        explicit CHandlerScope(CWindow& window);
+        ~CHandlerScope();
+        CHandlerScope(const CHandlerScope&) = delete;
+        CHandlerScope& operator=(const CHandlerScope&) = delete;
+
+    private:
+        CWindow& m_window;
+    };
+
+    // Called when a window object is destroyed while one of its handlers is
+    // still on the stack, which would then run on freed memory: the fault
+    // Dispose exists to prevent. Tests install a handler that fails them;
+    // null (the default) reports nothing.
+    using LifetimeFaultHandler = void (*)(const CWindow* window);
+    static void SetLifetimeFaultHandler(LifetimeFaultHandler handler);
 
     // Called for each queued message before it is dispatched, for the target
     // window and each of its ancestors up to the running modal dialog; TRUE
@@ -102,7 +145,12 @@ protected:
     // Called before a window is subclassed onto this object.
     virtual void PreSubclassWindow() {}
     // Called after the window's last message; the handle is already gone.
+    // A window object that owns itself calls Dispose(this) here.
     virtual void OnFinalMessage() {}
+    // The messages of a disposed object, but WM_DESTROY and WM_NCDESTROY,
+    // which still reach OnMessage: the system's processing. A window whose
+    // messages carry what the handler frees overrides it to free that.
+    virtual LRESULT OnDisposedMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Typed handlers; each base version is the system's processing.
     virtual BOOL OnCommand(UINT code, UINT id, HWND control);  // TRUE when handled
@@ -152,8 +200,36 @@ private:
     void Attach(HWND window);
     void Detach();
     static const char* OwnClassName();
+    // The handler bookkeeping of Dispatch and CHandlerScope (WindowLifetime.cpp).
+    void EnterHandler();
+    void LeaveHandler();
+    // Whether a handler of the object or of a window inside its window is on the stack.
+    bool IsBusy() const;
+    static void DeleteIdleDisposed();
+    // The destructor's part: reports a deletion under a handler, drops a
+    // disposed object from the waiting list.
+    void ForgetOnDelete();
 
     CurrentMessage* m_current = nullptr;
+    int m_nHandlerDepth = 0;
+    bool m_bDisposed = false;
+    bool m_bDeleting = false;
 
     friend class CDialog;
 };
+
+// Disposes of a window object (see CWindow::Dispose) where a std::unique_ptr
+// would delete it.
+struct WindowDisposer
+{
+    void operator()(CWindow* window) const { CWindow::Dispose(window); }
+};
+
+template <class T>
+using WindowPtr = std::unique_ptr<T, WindowDisposer>;
+
+template <class T, class... Args>
+WindowPtr<T> MakeWindow(Args&&... args)
+{
+    return WindowPtr<T>(new T(std::forward<Args>(args)...));
+}

@@ -54,7 +54,7 @@ protected:
     BOOL OnCommand(UINT code, UINT id, HWND control) override;
     void OnPaint() override;
     void OnDestroy() override;
-    void OnFinalMessage() override { delete this; }
+    void OnFinalMessage() override { Dispose(this); }
     // The portal page in the user's browser; only web addresses go.
     virtual void OpenInBrowser(const std::string& url);
 

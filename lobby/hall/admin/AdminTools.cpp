@@ -20,7 +20,7 @@ void CAdminTools::OnLogin(HWND panel, bool qualifies)
     }
     if (m_pBar && m_pBar->m_hWnd)
         return;
-    m_pBar = std::make_unique<CDlgAdminBar>(panel, m_pHub);
+    m_pBar = MakeWindow<CDlgAdminBar>(panel, m_pHub);
     if (!m_pBar->Create(panel)) {
         m_pBar.reset();
         return;
@@ -33,7 +33,7 @@ BOOL CAdminTools::OnCommand(HWND panel, UINT id)
     if (id < ID_NOTICE_ENTER_POPUP || id > ID_NOTICE_INSTANT_CHAT)
         return FALSE;
     if (!m_pNotice) {
-        m_pNotice = std::make_unique<CDlgNotice>(panel);
+        m_pNotice = MakeWindow<CDlgNotice>(panel);
         if (!m_pNotice->Create(panel)) {
             m_pNotice.reset();
             return TRUE;

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "Window.h"
+
 class CDlgAdminBar;
 class CDlgNotice;
 class IAdminRoomHub;
@@ -37,6 +39,6 @@ public:
 
 private:
     IAdminRoomHub* m_pHub = nullptr;
-    std::unique_ptr<CDlgAdminBar> m_pBar;
-    std::unique_ptr<CDlgNotice> m_pNotice;
+    WindowPtr<CDlgAdminBar> m_pBar;
+    WindowPtr<CDlgNotice> m_pNotice;
 };

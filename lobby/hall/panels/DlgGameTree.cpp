@@ -18,7 +18,6 @@ stGameTreeTimings g_GameTreeTimings;
 namespace {
 
 constexpr UINT kCaptionMainTitle = 102;
-constexpr UINT WM_DELETE_CONNECTIONS = WM_USER + 1020;
 
 } // namespace
 
@@ -74,7 +73,6 @@ void CDlgGameTree::Release()
         m_pConnection->SetOwner(nullptr);
         m_pConnection.reset();
     }
-    m_retired.clear();
     m_admin.Release();
     ClearTree();
     m_versionGames.clear();
@@ -99,9 +97,6 @@ LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GAME_ICON_ARRIVED:
         OnIconArrived(lParam);
         return 0;
-    case WM_DELETE_CONNECTIONS:
-        m_retired.clear();
-        return 0;
     case WM_COMMAND:
         // The administrator bar's notice commands.
         if (m_admin.OnCommand(m_hWnd, LOWORD(wParam)))
@@ -123,7 +118,6 @@ void CDlgGameTree::DeleteConnection()
         return;
     m_pConnection->CloseConnection();
     m_pConnection->SetOwner(nullptr);
-    m_pConnection->ShowWindow(SW_HIDE);
-    m_retired.push_back(std::move(m_pConnection));
-    PostMessage(WM_DELETE_CONNECTIONS);
+    // Its package handler may be what lets it go: it goes once that returns.
+    m_pConnection.reset();
 }

@@ -96,6 +96,8 @@ public:
     // login servers and connects to one. FALSE when it could not start (its
     // message has been shown).
     BOOL ConnectHallServer();
+    // Its second half: a new connection to one of these login servers.
+    BOOL ConnectLoginServers(const std::vector<stLoginServer>& servers);
     // Stops the configuration threads (bounded) and drops the login
     // connection; the main window's tear-down calls it before anything the
     // threads could reach is freed.
@@ -203,16 +205,14 @@ private:
     void OnGameListFailed(int sum, int second);
     void OnGameListLoaded();
     void ConnectToServer(int index);
-    // Drops the login connection; the object goes once the message that
-    // may be calling into it has returned.
+    // Drops the login connection.
     void DeleteConnection();
 
     IGameTreeOwner* m_pOwner = nullptr;
     std::unique_ptr<CHallConfigLoader> m_pConfig;
     COutshowImages m_figures;
     std::string m_strTreeFile;
-    std::unique_ptr<CZHallNetworkManager> m_pConnection;
-    std::vector<std::unique_ptr<CZHallNetworkManager>> m_retired;
+    WindowPtr<CZHallNetworkManager> m_pConnection;
     std::vector<stLoginServer> m_servers;
     int m_nFirstTried = 0;
     int m_nCurrent = 0;

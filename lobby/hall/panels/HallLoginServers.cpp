@@ -45,15 +45,20 @@ BOOL CDlgGameTree::ConnectHallServer()
     }
     // Whatever arrived, or the copies of an earlier run.
     m_pConfig->ReadLocalConfigFiles();
-    m_servers = m_pConfig->GetValues().remote.loginServers;
-    if (m_servers.empty()) {
+    const std::vector<stLoginServer> servers = m_pConfig->GetValues().remote.loginServers;
+    if (servers.empty()) {
         SkinMessageBoxId("没有读取到登录服务器配置", kCaptionAppTitle, nullptr, MB_OK, 0);
         RecordLoginWatch(0);
         return FALSE;
     }
+    return ConnectLoginServers(servers);
+}
 
+BOOL CDlgGameTree::ConnectLoginServers(const std::vector<stLoginServer>& servers)
+{
+    m_servers = servers;
     DeleteConnection();
-    auto connection = std::make_unique<CZHallNetworkManager>();
+    auto connection = MakeWindow<CZHallNetworkManager>();
     connection->SetOwner(this);
     if (!connection->Create(m_hWnd)) {
         SkinMessageBoxId("创建网络连接失败", kCaptionMainTitle, nullptr, MB_OK, 0);

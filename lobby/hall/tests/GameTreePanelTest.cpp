@@ -4,6 +4,8 @@
 // files of a table game, and a start block's game after a load.
 #include "HallWindowSupport.h"
 #include "LoginTestSupport.h"
+#include "ScriptedLoginServer.h"
+#include "WindowLifetimeGuard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +21,8 @@
 #include "hallfiles/HallFileRefresh.h"
 #include "net/http/HttpFetch.h"
 #include "net/util/UserMessage.h"
+#include "net/wire/Package.h"
+#include "net/wire/ZHallNetworkManager.h"
 #include "store/GameRegistry.h"
 #include "ui/controls/ToolTipCtrlEx.h"
 #include "Window.h"
@@ -665,3 +669,82 @@ TEST_F(CategoryTabs, TheHallOptionsRebuildTheTreeWithTheirChoice)
 }
 
 }  // namespace
+
+namespace {
+
+// A login reply as the server sends it.
+std::string LoginReply(CPackage& package)
+{
+    package.SetChecksum();
+    return std::string(reinterpret_cast<const char*>(package.GetBuffer()), package.GetLength());
+}
+
+// The lobby's message boxes, each run as a modal loop would: the thread's
+// other messages are handled while it is open.
+class ModalBoxes : public RecordingMessages
+{
+public:
+    std::function<void()> whileOpen;
+
+    INT_PTR ShowMessageId(const std::string& text, UINT captionId, HWND owner, int type, int seconds) override
+    {
+        PumpMessages(200);
+        if (whileOpen)
+            whileOpen();
+        return RecordingMessages::ShowMessageId(text, captionId, owner, type, seconds);
+    }
+};
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    for (const DWORD end = ::GetTickCount() + 8000; !done(); PumpMessages(20))
+        if (::GetTickCount() > end)
+            return false;
+    return true;
+}
+
+struct stFailedLogin
+{
+    const char* name;
+    std::string reply;
+    const char* box;
+};
+
+}  // namespace
+
+TEST_F(GameTreePanel, ALoginFailureLetsTheConnectionGoOnlyAfterItsPackageHandlerAndBox)
+{
+    WSADATA winsock;
+    ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &winsock));
+    CPackage refused(1001, 64), damaged(1001, 64), redirect(100, 64);
+    refused.WriteByte(1).WriteString("密码错误");
+    damaged.WriteByte(0).WriteInt(5);  // ends before the tree code
+    // A multicast address: the connect fails at once.
+    redirect.WriteString("224.0.0.1").WriteInt(1);
+    const stFailedLogin cases[] = {
+        {"refused", LoginReply(refused), "密码错误"},
+        {"damaged reply", LoginReply(damaged), "服务器未知错误，请重新登陆"},
+        {"failed redirect", LoginReply(redirect), "连接服务器失败"},
+    };
+    for (const stFailedLogin& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowLifetimeGuard guard;
+        ScriptedLoginServer server(c.reply);
+        ASSERT_NE(0, server.Port());
+        ModalBoxes boxes;
+        ASSERT_TRUE(panel.ConnectLoginServers({stLoginServer{0, "127.0.0.1", server.Port()}}));
+        ASSERT_TRUE(panel.Connection());
+        const HWND connection = *panel.Connection();
+        bool keptWhileOpen = false;
+        boxes.whileOpen = [&] {
+            const CWindow* object = CWindow::FromHandle(connection);
+            keptWhileOpen = object && object->IsDisposed() && !panel.Connection();
+        };
+        owner.loginDialogs = 0;
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }));
+        EXPECT_EQ(std::vector<std::string>{c.box}, boxes.texts);
+        EXPECT_TRUE(keptWhileOpen) << "the connection stays, disposed, while its handler waits on the box";
+        EXPECT_TRUE(PumpUntil([&] { return owner.loginDialogs == 1 && !::IsWindow(connection); }));
+    }
+    ::WSACleanup();
+}

@@ -18,10 +18,14 @@
 #include "net/util/FileUtil.h"
 #include "hall/window/ViduDezoDlg.h"
 #include "WindowPicture.h"
+#include "WindowLifetimeGuard.h"
 
 class HallRegistryTest : public ::testing::Test
 {
 protected:
+    // Fails the test when a window object goes under its own handler.
+    WindowLifetimeGuard lifetimeGuard;
+
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));

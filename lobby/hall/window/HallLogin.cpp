@@ -37,7 +37,7 @@ void CViduDezoDlg::ShowLoginDialog()
     if (m_pLoginDlg && !m_pLoginDlg->m_hWnd)
         m_pLoginDlg.reset();
     if (!m_pLoginDlg) {
-        m_pLoginDlg = std::make_unique<CDlgLogin>(*this, m_hWnd);
+        m_pLoginDlg = MakeWindow<CDlgLogin>(*this, m_hWnd);
         m_pLoginDlg->m_pSetting = &m_setting;
         m_pLoginDlg->m_pLoginLog = &m_loginLog;
         if (!m_pLoginDlg->Create(m_hWnd)) {
@@ -144,7 +144,7 @@ void CViduDezoDlg::ShowStartMessage()
     if (page.url.empty())
         return;
     if (!m_pStartMessage) {
-        m_pStartMessage = std::make_unique<CDlgWebPrompt>(m_hWnd, CreateWebPage(nullptr, FALSE));
+        m_pStartMessage = MakeWindow<CDlgWebPrompt>(m_hWnd, CreateWebPage(nullptr, FALSE));
         if (!m_pStartMessage->Create(m_hWnd)) {
             m_pStartMessage.reset();
             return;

@@ -56,7 +56,7 @@ void CViduDezoDlg::ShowNotice(const std::string& text, int value)
     }
     const int slot = ChooseNoticeSlot(exists, showing);
     if (!m_notices[slot]) {
-        m_notices[slot] = std::make_unique<CDlgNoticePopup>(slot, m_hWnd);
+        m_notices[slot] = MakeWindow<CDlgNoticePopup>(slot, m_hWnd);
         m_notices[slot]->Create(m_hWnd);
     }
     m_notices[slot]->ShowNotice(text, value);

@@ -154,7 +154,7 @@ void CViduDezoDlg::DiscardRoomWindow(CDlgRoom* room, CZSocket* socket)
 {
     m_pRoomConnections->CloseRoomSocket(socket);
     room->LeaveRoom();
-    delete room;
+    ReleaseRoomWindow(room);
     HideHintPopup();
 }
 
@@ -295,7 +295,7 @@ int CViduDezoDlg::OnMatchServerPackage(CPackage& package)
     if (!room)
         return 0;
     // The dialog deletes itself when its window goes.
-    auto dialog = std::make_unique<CDlgMatchServer>(room->m_hWnd, this);
+    auto dialog = MakeWindow<CDlgMatchServer>(room->m_hWnd, this);
     if (!dialog->ReadMatch(package) || !dialog->Create(room->m_hWnd))
         return 0;
     dialog.release()->ShowWindow(SW_SHOW);

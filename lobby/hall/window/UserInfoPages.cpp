@@ -48,7 +48,7 @@ void CViduDezoDlg::OpenUserInfo()
     pages.figures = GetUserFaces(FALSE);
     auto* dialog = new CDlgUserInfo(pages, TRUE);
     if (!dialog->Create(nullptr)) {
-        delete dialog;
+        CWindow::Dispose(dialog);
         return;
     }
     m_pUserInfo = dialog;

@@ -110,7 +110,7 @@ BOOL CViduDezoDlg::OnInitDialog()
     AddSkinToolTips();
     BindControls();
 
-    m_pRoomConnections = std::make_unique<CZNetworkManager>();
+    m_pRoomConnections = MakeWindow<CZNetworkManager>();
     if (m_pRoomConnections->Create(m_hWnd)) {
         m_pRoomConnections->SetOwner(this);
         m_pRoomConnections->StartListen();
@@ -140,7 +140,7 @@ BOOL CViduDezoDlg::OnInitDialog()
     m_userInfoPanel.SetOwner(this);
     m_userInfoPanel.Create(m_hWnd);
     m_userInfoPanel.ShowWindow(SW_SHOW);
-    m_pSearchBar = std::make_unique<CDlgSearchBar>(m_hWnd);
+    m_pSearchBar = MakeWindow<CDlgSearchBar>(m_hWnd);
     if (m_pSearchBar->Create(m_hWnd))
         m_pSearchBar->ShowWindow(SW_SHOW);
 
@@ -185,7 +185,7 @@ BOOL CViduDezoDlg::CheckInstallation()
 
 void CViduDezoDlg::LoadSkins()
 {
-    m_pHintPopup = std::make_unique<CDlgTimedHint>(m_hWnd);
+    m_pHintPopup = MakeWindow<CDlgTimedHint>(m_hWnd);
     m_pHintPopup->Create(m_hWnd);
     m_pHintPopup->ShowWindow(SW_HIDE);
     ShowStatusTip("正在启动游戏大厅......", 0, nullptr, 0, 0);

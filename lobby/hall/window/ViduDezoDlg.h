@@ -316,9 +316,9 @@ private:
     CSetting m_setting;
     CLoginLog m_loginLog;
     CDlgHotKey m_hotKey;
-    std::unique_ptr<CDlgTimedHint> m_pHintPopup;
-    std::unique_ptr<CDlgNoticePopup> m_notices[kNoticeSlots];
-    std::unique_ptr<CZNetworkManager> m_pRoomConnections;
+    WindowPtr<CDlgTimedHint> m_pHintPopup;
+    WindowPtr<CDlgNoticePopup> m_notices[kNoticeSlots];
+    WindowPtr<CZNetworkManager> m_pRoomConnections;
     std::map<uint32_t, CDlgRoom*> m_rooms;  // owned; released by CloseRoom
     int m_nMenuRoomId = 0;                  // the room of the tab menu
     std::unique_ptr<stRoomInfo> m_pRunRoom;  // the run command's room record
@@ -332,11 +332,11 @@ private:
     std::unique_ptr<CDlgWebBrowser> m_pHallPage;  // tab 0, framed
     std::unique_ptr<CDlgWebBrowser> m_pAdPage;
     CDlgGameTree m_gameTree;
-    std::unique_ptr<CDlgLogin> m_pLoginDlg;
-    std::unique_ptr<CDlgWebPrompt> m_pStartMessage;
+    WindowPtr<CDlgLogin> m_pLoginDlg;
+    WindowPtr<CDlgWebPrompt> m_pStartMessage;
     CDlgUserInfoPanel m_userInfoPanel;
     CDlgUserInfo* m_pUserInfo = nullptr;  // deletes itself when its window goes
-    std::unique_ptr<CDlgSearchBar> m_pSearchBar;
+    WindowPtr<CDlgSearchBar> m_pSearchBar;
     CFont m_tabFont;
     HIMAGELIST m_hTabButtons = nullptr;
     HIMAGELIST m_hTreeImages = nullptr;

@@ -5,6 +5,7 @@
 #include "net/wire/CurrentUser.h"
 #include "net/wire/LobbyPackages.h"
 #include "net/wire/Package.h"
+#include "net/wire/QueuedPackage.h"
 #include "net/util/UserMessage.h"
 #include "net/xml/XmlDom.h"
 
@@ -76,6 +77,11 @@ BOOL CZHallNetworkManager::RequestGameList()
         return FALSE;
     m_pOwner->LoadGameListThreadStart();
     return TRUE;
+}
+
+LRESULT CZHallNetworkManager::OnDisposedMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return FreeQueuedPackage(msg, wParam, lParam) ? 0 : CWindow::OnDisposedMessage(msg, wParam, lParam);
 }
 
 LRESULT CZHallNetworkManager::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)

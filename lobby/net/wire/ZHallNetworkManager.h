@@ -37,6 +37,8 @@ public:
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Once disposed, packages still in the queue are only freed.
+    LRESULT OnDisposedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void OnSocketEvent(WPARAM handle, LPARAM event);

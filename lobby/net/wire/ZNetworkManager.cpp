@@ -5,6 +5,7 @@
 
 #include "net/wire/CurrentUser.h"
 #include "net/wire/LobbyPackages.h"
+#include "net/wire/QueuedPackage.h"
 #include "net/wire/Package.h"
 #include "net/util/UserMessage.h"
 #include "net/xml/XmlDom.h"
@@ -125,6 +126,11 @@ void CZNetworkManager::CloseAll()
     }
     m_pOwner = nullptr;
     m_connections.clear();
+}
+
+LRESULT CZNetworkManager::OnDisposedMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return FreeQueuedPackage(msg, wParam, lParam) ? 0 : CWindow::OnDisposedMessage(msg, wParam, lParam);
 }
 
 LRESULT CZNetworkManager::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)

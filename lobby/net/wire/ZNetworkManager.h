@@ -53,6 +53,8 @@ public:
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Once disposed, packages still in the queue are only freed.
+    LRESULT OnDisposedMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     struct Entry

@@ -47,7 +47,7 @@ protected:
     BOOL OnCommand(UINT code, UINT id, HWND control) override;
     void OnOK() override;
     void OnCancel() override { DestroyWindow(); }
-    void OnFinalMessage() override { delete this; }
+    void OnFinalMessage() override { Dispose(this); }
 
     // What the user is asked; tests answer these themselves.
     virtual BOOL AskPlayerName(std::string& name);

@@ -15,6 +15,7 @@
 #include "ListsTestSupport.h"
 #include "room/panels/DlgUserTip.h"
 #include "room/panels/RoomPanelOwner.h"
+#include "WindowLifetimeGuard.h"
 
 // Four faces: red, green, blue and orange discs on white.
 inline HIMAGELIST MakeTestFaces(int size)
@@ -124,6 +125,9 @@ private:
 class PanelTest : public ListsTest
 {
 protected:
+    // Fails the test when a window object goes under its own handler.
+    WindowLifetimeGuard lifetimeGuard;
+
     static void SetUpTestSuite()
     {
         ListsTest::SetUpTestSuite();

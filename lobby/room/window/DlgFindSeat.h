@@ -41,7 +41,7 @@ protected:
     void OnOK() override;
     BOOL OnCommand(UINT code, UINT id, HWND control) override;
     void OnPaint() override;
-    void OnFinalMessage() override { delete this; }
+    void OnFinalMessage() override { Dispose(this); }
 
 private:
     void ReadSeatKind();

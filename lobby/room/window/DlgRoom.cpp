@@ -15,7 +15,6 @@
 #include "room/session/RoomSession.h"
 #include "room/table/view/TableView.h"
 #include "room/window/DlgChatGroupBar.h"
-#include "room/window/RoomReaper.h"
 #include "room/window/RoomVoiceListOwner.h"
 #include "room/window/RoomWindowResource.h"
 #include "store/GameRegistry.h"
@@ -43,23 +42,12 @@ bool g_bFirstRoomSize = true;
 
 }  // namespace
 
-CDlgRoom::CHandlerScope::~CHandlerScope()
-{
-    if (--m_room.m_nHandlerDepth == 0 && m_room.m_bDeletePending)
-        DeleteRoomLater(&m_room);
-}
-
 void ReleaseRoomWindow(CDlgRoom* room)
 {
     if (!room)
         return;
-    if (room->m_nHandlerDepth > 0) {
-        room->m_bClosed = TRUE;
-        room->m_bDeletePending = TRUE;
-        room->ShowWindow(SW_HIDE);
-        return;
-    }
-    delete room;
+    room->m_bClosed = TRUE;
+    CWindow::Dispose(room);
 }
 
 CDlgRoom::CDlgRoom(HWND parent) : CDialog(IDD_ROOM, parent) {}
@@ -69,13 +57,16 @@ CDlgRoom::~CDlgRoom()
     DestroyFindSeat();
     m_pGroupBar.reset();
     m_pSession.reset();
+    // An exchange under way may keep the dialog a while: it reaches no room.
+    if (m_pCoinExchange)
+        m_pCoinExchange->SetOwner(nullptr);
     m_pCoinExchange.reset();
     m_pWebView.reset();
     m_pTableView.reset();
     m_pVoiceList.reset();
     m_pInputBar.reset();
     for (auto& [id, panel] : m_chatRooms)
-        delete panel;
+        Dispose(panel);
     m_chatRooms.clear();
     m_pRoomChat = nullptr;
     m_users.clear();
@@ -177,7 +168,7 @@ BOOL CDlgRoom::CreateBody()
     if (m_nRoomKind != ROOM_CHAT && m_nRoomKind != ROOM_WEB)
         return FALSE;
     if (m_pHub)
-        m_pWebView = m_pHub->MakeWebPage();
+        m_pWebView.reset(m_pHub->MakeWebPage().release());
     if (m_pWebView && m_pWebView->CreatePage(m_hWnd) && m_nRoomKind == ROOM_WEB) {
         m_pWebView->Navigate(m_pRoomInfo ? std::string(m_pRoomInfo->szUrl) : std::string(), TRUE, nullptr);
         ::ShowWindow(m_pWebView->GetPageWindow(), SW_SHOW);

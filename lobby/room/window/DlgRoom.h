@@ -4,8 +4,8 @@
 // object that every package of the room reaches through OnPackage.
 //
 // The room closes only through its hub: it posts a close request, and the
-// hub releases the window with ReleaseRoomWindow, which waits for a
-// handler of the room still on the stack.
+// hub releases the window with ReleaseRoomWindow, which marks it closed and
+// disposes of it (it waits for a handler of the room still on the stack).
 #pragma once
 
 #include <array>
@@ -312,8 +312,8 @@ public:
 
     // Closed by the hub: packages are ignored from now on.
     BOOL IsClosed() const { return m_bClosed; }
-    // Deletes the room now, or, while one of its handlers runs, once the
-    // outermost has returned; the hub's last step of closing a room.
+    // Marks the room closed and disposes of it; the hub's last step of
+    // closing a room.
     friend void ReleaseRoomWindow(CDlgRoom* room);
 
     // Escape never closes the room.
@@ -384,18 +384,6 @@ protected:
     BOOL OnCommand(UINT code, UINT id, HWND control) override;
 
 private:
-    // Counts the room's handlers on the stack; the last one out deletes a
-    // room the hub has released meanwhile.
-    class CHandlerScope
-    {
-    public:
-        explicit CHandlerScope(CDlgRoom& room) : m_room(room) { ++m_room.m_nHandlerDepth; }
-        ~CHandlerScope();
-
-    private:
-        CDlgRoom& m_room;
-    };
-
     void SetupChatTabs();
     BOOL CreateBody();
     BOOL CreateTableView();
@@ -480,9 +468,9 @@ private:
     HFONT m_hTabFont = nullptr;
     CSplitterBarV m_splitterV;
     CSplitterBarH m_splitterH;
-    std::unique_ptr<CDlgWebBrowser> m_pWebView;
-    std::unique_ptr<CTableView> m_pTableView;
-    std::unique_ptr<CDlgCoinExchange> m_pCoinExchange;
+    WindowPtr<CDlgWebBrowser> m_pWebView;
+    WindowPtr<CTableView> m_pTableView;
+    WindowPtr<CDlgCoinExchange> m_pCoinExchange;
     CRoomTabFollower m_coinExchangeTab;
     uint32_t m_nSelectedUser = 0;
 
@@ -509,7 +497,7 @@ private:
     void CreateGroupBar();
     void PlaceGroupBar(int left);
     void CloseFromGroupBar();
-    std::unique_ptr<CDlgChatGroupBar> m_pGroupBar;
+    WindowPtr<CDlgChatGroupBar> m_pGroupBar;
     // Top left, top middle, top right, bottom left, bottom middle, bottom
     // right, middle left, middle right, middle.
     std::array<CBitmap, 9> m_skinPictures;
@@ -519,15 +507,13 @@ private:
     CDlgFindSeat* m_pFindSeat = nullptr;  // deletes itself with its window
     void DestroyFindSeat();
     std::unique_ptr<IVoiceGroupListOwner> m_pVoiceListOwner;
-    std::unique_ptr<CDlgVoiceGroupList> m_pVoiceList;
-    std::unique_ptr<CDlgChatInputBar> m_pInputBar;
+    WindowPtr<CDlgVoiceGroupList> m_pVoiceList;
+    WindowPtr<CDlgChatInputBar> m_pInputBar;
     CSentLineHistory m_sentLines;
     stTableCondition m_tableCondition;  // limits off, watching and invitations on
     uint32_t m_nInviteTarget = 0;
 
-    int m_nHandlerDepth = 0;
     BOOL m_bClosed = FALSE;
-    BOOL m_bDeletePending = FALSE;
 };
 
 void ReleaseRoomWindow(CDlgRoom* room);

@@ -9,7 +9,7 @@
 
 void CDlgRoom::CreateChatInputBar()
 {
-    m_pInputBar = std::make_unique<CDlgChatInputBar>(m_hWnd);
+    m_pInputBar = MakeWindow<CDlgChatInputBar>(m_hWnd);
     m_pInputBar->SetRoom(this);
     const stRoomChatPages pages = GetChatPages();
     m_pInputBar->m_strServiceUrl = pages.service;

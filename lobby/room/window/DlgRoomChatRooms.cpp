@@ -41,7 +41,7 @@ uint32_t OwnUserId()
 void CDlgRoom::CreateVoiceGroupList()
 {
     m_pVoiceListOwner = std::make_unique<CRoomVoiceListOwner>(*this);
-    m_pVoiceList = std::make_unique<CDlgVoiceGroupList>(m_hWnd, m_pVoiceListOwner.get());
+    m_pVoiceList = MakeWindow<CDlgVoiceGroupList>(m_hWnd, m_pVoiceListOwner.get());
     if (!m_pVoiceList->Create(m_hWnd)) {
         m_pVoiceList.reset();
         return;
@@ -102,7 +102,7 @@ BOOL CDlgRoom::CloseChatRoom(uint32_t chatId, BOOL kicked)
         for (auto& [id, panel] : m_chatRooms) {
             if (id != 0)
                 --g_nOpenChatRooms;
-            delete panel;
+            Dispose(panel);
             // Every panel is left on the server, the room's own (0) too.
             if (m_pSession && m_pSession->GetServerSocket())
                 m_pSession->SendGroupQuit(id);
@@ -132,7 +132,7 @@ BOOL CDlgRoom::CloseChatRoom(uint32_t chatId, BOOL kicked)
             break;
         }
     }
-    delete panel;
+    Dispose(panel);
     Relayout();
     if (!kicked)
         return m_pSession ? m_pSession->SendLeaveGroup(static_cast<int>(chatId)) : FALSE;

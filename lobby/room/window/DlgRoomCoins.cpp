@@ -10,7 +10,7 @@
 void CDlgRoom::OpenCoinExchange()
 {
     if (!m_pCoinExchange)
-        m_pCoinExchange = std::make_unique<CDlgCoinExchange>(this);
+        m_pCoinExchange = MakeWindow<CDlgCoinExchange>(this);
     if (!::IsWindow(m_pCoinExchange->m_hWnd)) {
         // A window of the desktop, so the room's tab hides it by hand.
         m_pCoinExchange->SetOwner(this);

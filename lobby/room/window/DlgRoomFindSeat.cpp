@@ -24,7 +24,7 @@ void CDlgRoom::OpenFindSeat()
         m_pFindSeat->m_pFrameSkin = m_pSkin2;
         m_pFindSeat->SetRoom(this);
         if (!m_pFindSeat->Create(nullptr)) {
-            delete m_pFindSeat;
+            Dispose(m_pFindSeat);
             m_pFindSeat = nullptr;
             return;
         }
@@ -91,14 +91,8 @@ void CDlgRoom::DestroyFindSeat()
     if (!dialog)
         return;
     dialog->SetRoom(nullptr);
-    // A button of the dialog may be what closes the room: its window goes
-    // once that handler has returned.
-    if (m_nHandlerDepth > 0) {
-        dialog->ShowWindow(SW_HIDE);
-        dialog->PostMessage(WM_CLOSE);
-    } else {
-        dialog->DestroyWindow();
-    }
+    // A button of the dialog may be what closes the room.
+    Dispose(dialog);
 }
 
 void CDlgRoom::ShowRoomDialogs(BOOL shown)

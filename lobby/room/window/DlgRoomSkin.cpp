@@ -88,7 +88,7 @@ void CDlgRoom::PaintRoomSkin(HDC dc)
 
 void CDlgRoom::CreateGroupBar()
 {
-    m_pGroupBar = std::make_unique<CDlgChatGroupBar>(m_hWnd);
+    m_pGroupBar = MakeWindow<CDlgChatGroupBar>(m_hWnd);
     m_pGroupBar->SetRoom(this);
     if (!m_pGroupBar->Create(m_hWnd)) {
         m_pGroupBar.reset();

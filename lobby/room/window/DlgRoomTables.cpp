@@ -38,7 +38,7 @@ BOOL CDlgRoom::CreateTableView()
 {
     if (!m_pGame)
         return FALSE;
-    m_pTableView = std::make_unique<CTableView>();
+    m_pTableView = MakeWindow<CTableView>();
     if (!m_pTableView->Create(m_hWnd)) {
         m_pTableView.reset();
         return FALSE;

@@ -57,7 +57,7 @@ protected:
     void OnLButtonUp(UINT flags, POINT point) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnKillFocus(HWND newFocus) override;
-    void OnFinalMessage() override { delete this; }
+    void OnFinalMessage() override { Dispose(this); }
 
 private:
     ~CColourPopup() override = default;

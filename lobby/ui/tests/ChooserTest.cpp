@@ -9,6 +9,7 @@
 #include "ui/skin/SkinConfig.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"
+#include "WindowLifetimeGuard.h"
 
 namespace {
 
@@ -194,6 +195,9 @@ namespace {
 class ColourPopup : public ComTest
 {
 protected:
+    // Fails the test when a window object goes under its own handler.
+    WindowLifetimeGuard lifetimeGuard;
+
     void SetUp() override
     {
         ComTest::SetUp();

@@ -18,6 +18,7 @@
 #include "ui/skin/HallMainWindow.h"
 #include "ui/skin/SkinConfig.h"
 #include "ui/skin/SkinDialog.h"
+#include "WindowLifetimeGuard.h"
 
 
 inline std::string SkinFixture(const std::string& name)
@@ -91,6 +92,9 @@ template <UINT MainTemplate>
 class SkinnedMainWindowTest : public ComTest
 {
 protected:
+    // Fails the test when a window object goes under its own handler.
+    WindowLifetimeGuard lifetimeGuard;
+
     void SetUp() override
     {
         ComTest::SetUp();

@@ -51,14 +51,14 @@ void CDlgGameDownload::Start()
         // Hiding and restoring brings the running dialog back into view.
         running->ShowWindow(SW_HIDE);
         running->ShowWindow(SW_RESTORE);
-        delete this;
+        Dispose(this);
         return;
     }
     m_bRegistered = true;
     RunningDownloads()[m_strLocalFile] = this;
     if (!Create(nullptr)) {
         RunningDownloads().erase(m_strLocalFile);
-        delete this;
+        Dispose(this);
         return;
     }
     ShowWindow(SW_SHOW);

@@ -58,7 +58,7 @@ protected:
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT type) override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
-    void OnFinalMessage() override { delete this; }
+    void OnFinalMessage() override { Dispose(this); }
 
 private:
     bool SplitUrl();

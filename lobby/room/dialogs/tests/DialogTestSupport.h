@@ -14,6 +14,7 @@
 #include "net/util/FileUtil.h"
 #include "net/util/UserMessage.h"
 #include "ui/skin/SkinConfig.h"
+#include "WindowLifetimeGuard.h"
 
 // Records every message box instead of showing it and answers OK.
 class RecordedMessages : public IUserMessages
@@ -58,6 +59,9 @@ public:
 class RoomDialogTest : public ComTest
 {
 protected:
+    // Fails the test when a window object goes under its own handler.
+    WindowLifetimeGuard lifetimeGuard;
+
     void SetUp() override
     {
         ComTest::SetUp();
