@@ -1,7 +1,12 @@
 // How long LumoGame.exe takes from its start to its login dialog on the
-// screen, against a minimal window program from its start to its window,
-// both started the same way in one run. Run under the test portal (see
-// README.md of this folder); prints the median of each and their ratio.
+// screen, against the anchor from its start to its dialog: one dialog with
+// the browser control and one picture decoded the way the lobby decodes its
+// pictures (tools/MinimalLoginDialog.cpp). A bare window program
+// (tools/MinimalWindow.cpp) is timed too, for scale. The sides alternate in
+// every round, with the Wine server already running (warm starts). Run
+// under the test portal (see README.md of this folder); prints min, median
+// and max of each side, the ratio of the medians, min, median and max of
+// the ratios of each round, and the machine's load average.
 #include <windows.h>
 
 #include <algorithm>
@@ -50,12 +55,13 @@ std::string ProgramFolder()
 
 // Milliseconds from CreateProcess to the window titled so; -1 when it
 // never showed. The process is ended afterwards.
-double TimeToWindow(const std::string& program, const std::string& folder, const char* title)
+double TimeToWindow(const std::string& program, const std::string& arguments, const std::string& folder,
+                    const char* title)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    std::string line = "\"" + program + "\"";
+    std::string line = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
@@ -81,10 +87,33 @@ double TimeToWindow(const std::string& program, const std::string& folder, const
     return elapsed;
 }
 
-double Median(std::vector<double> values)
+struct Spread
+{
+    double min, median, max;
+};
+
+Spread SpreadOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+void PrintSide(const char* name, const std::vector<double>& times)
+{
+    const Spread s = SpreadOf(times);
+    std::printf("%-50s min %6.0f  median %6.0f  max %6.0f ms\n", name, s.min, s.median, s.max);
+}
+
+// The load average through the drive Wine maps to the host's root; the
+// README's command prints it from the host when this cannot.
+void PrintLoadAverage(const char* when)
+{
+    char line[128] = {};
+    if (FILE* file = std::fopen("Z:\\proc\\loadavg", "r")) {
+        if (std::fgets(line, sizeof line, file))
+            std::printf("load average %s: %s", when, line);
+        std::fclose(file);
+    }
 }
 
 } // namespace
@@ -95,24 +124,40 @@ int main(int argc, char** argv)
     std::string lobby = argc > 1 ? argv[1] : ProgramFolder() + "..\\..\\..\\installed-lobby";
     if (lobby.back() != '\\')
         lobby += '\\';
-    const std::string anchor = ProgramFolder() + "MinimalWindow.exe";
-    std::vector<double> lobbyTimes, anchorTimes;
+    const std::string anchor = ProgramFolder() + "MinimalLoginDialog.exe";
+    const std::string bare = ProgramFolder() + "MinimalWindow.exe";
+    // The login dialog's own close button picture.
+    const std::string picture = lobby + "skin\\win_close_n.bmp";
+    PrintLoadAverage("before");
+    // One start of each outside the figures: the first start of a program
+    // pays for reading it from the disk.
+    TimeToWindow(anchor, "\"" + picture + "\"", ProgramFolder(), "MinimalLogin");
+    std::vector<double> lobbyTimes, anchorTimes, bareTimes, ratios;
     for (int round = 0; round < kRounds; ++round) {
         // No saved login: the dialog waits instead of logging in.
         ::DeleteFileA((lobby + "logInfo.xml").c_str());
-        const double toDialog = TimeToWindow(lobby + "LumoGame.exe", lobby, "用户登录");
-        const double toWindow = TimeToWindow(anchor, ProgramFolder(), "Minimal");
-        if (toDialog < 0 || toWindow < 0) {
+        const double toDialog = TimeToWindow(lobby + "LumoGame.exe", "", lobby, "用户登录");
+        const double toAnchor = TimeToWindow(anchor, "\"" + picture + "\"", ProgramFolder(), "MinimalLogin");
+        const double toWindow = TimeToWindow(bare, "", ProgramFolder(), "Minimal");
+        if (toDialog < 0 || toAnchor < 0 || toWindow < 0) {
             std::fprintf(stderr, "a window did not show within %lu ms\n", kGiveUpMs);
             return 1;
         }
         lobbyTimes.push_back(toDialog);
-        anchorTimes.push_back(toWindow);
+        anchorTimes.push_back(toAnchor);
+        bareTimes.push_back(toWindow);
+        ratios.push_back(toDialog / toAnchor);
     }
-    const double lobbyMedian = Median(lobbyTimes), anchorMedian = Median(anchorTimes);
-    std::printf("LumoGame.exe start to its login dialog: %.0f ms (median of %d)\n", lobbyMedian, kRounds);
-    std::printf("anchor, a minimal window program start to its window: %.0f ms (median of %d)\n", anchorMedian,
-                kRounds);
-    std::printf("ratio lobby / anchor: %.1f\n", lobbyMedian / anchorMedian);
+    PrintLoadAverage("after");
+    std::printf("warm starts, %d rounds, sides alternating\n", kRounds);
+    PrintSide("LumoGame.exe start to its login dialog", lobbyTimes);
+    PrintSide("anchor: dialog with browser control and picture", anchorTimes);
+    PrintSide("bare window program (for scale)", bareTimes);
+    const Spread lobbySpread = SpreadOf(lobbyTimes), anchorSpread = SpreadOf(anchorTimes);
+    const Spread roundRatios = SpreadOf(ratios);
+    std::printf("ratio of medians lobby / anchor: %.2f\n", lobbySpread.median / anchorSpread.median);
+    std::printf("ratio per round lobby / anchor: min %.2f  median %.2f  max %.2f\n", roundRatios.min,
+                roundRatios.median, roundRatios.max);
+    std::printf("ratio of medians lobby / bare window: %.2f\n", lobbySpread.median / SpreadOf(bareTimes).median);
     return 0;
 }
