@@ -42,12 +42,11 @@ int CRoomSession::Dispatch(CPackage& package, int, BOOL fromServer, int roomId)
     // The package arrives with its cursor on the first field.
     const int32_t type = package.GetType();
     if (type >= RPK_GAME_PROTOCOL) {
-        if (fromServer) {
-            if (m_pRoom)
-                Forward(GetGameSocket(), package);
-        } else if (MayRelayToServer(package)) {
+        // Chat lines to the server have no target of their own: they pass the filter first.
+        if (CZSocket* target = RelayTarget(type, fromServer))
+            Forward(target, package);
+        else if (!fromServer && MayRelayToServer(package))
             Forward(m_pServer, package);
-        }
         return 1;
     }
     if (!fromServer) {
