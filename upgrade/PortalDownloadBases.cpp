@@ -1,6 +1,6 @@
 #include "PortalDownloadBases.h"
 
-#include <tinyxml.h>
+#include "net/xml/BoundedXmlDocument.h"
 
 namespace {
 
@@ -23,14 +23,14 @@ std::vector<std::string> DownloadBasesOf(const TiXmlDocument& document)
 
 std::vector<std::string> DownloadBasesFromText(const std::string& configText)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     document.Parse(configText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     return document.Error() ? std::vector<std::string>() : DownloadBasesOf(document);
 }
 
 std::vector<std::string> ReadDownloadBases(const std::string& configPath)
 {
-    TiXmlDocument document;
+    CBoundedXmlDocument document;
     if (!document.LoadFile(configPath.c_str(), TIXML_ENCODING_LEGACY))
         return {};
     return DownloadBasesOf(document);

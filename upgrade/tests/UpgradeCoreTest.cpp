@@ -135,6 +135,15 @@ TEST(PortalDownloadBases, EveryUpgradeServerFromTheFirstOn)
     EXPECT_TRUE(ReadDownloadBases("no such folder/config.xml").empty());
 }
 
+TEST(PortalDownloadBases, AConfigurationNestedTooDeeplyNamesNone)
+{
+    // Deep enough to run the parser out of stack if it were parsed.
+    std::string deep = "<config><upgradesrvcfg><upgradesrv ip=\"http://one/\"/></upgradesrvcfg>";
+    for (int level = 0; level < 100000; ++level)
+        deep += "<a>";
+    EXPECT_TRUE(DownloadBasesFromText(deep).empty());
+}
+
 TEST(UpgradeProgress, CountsEachFinishedFileOnce)
 {
     CUpgradeProgress progress;
