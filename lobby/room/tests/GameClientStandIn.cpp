@@ -9,13 +9,16 @@
 // package came; 10 s at most), "sleep MS", "hold MS" (receive until the
 // lobby closes or MS pass), "exit CODE". Without a script it holds 10 s.
 // For the relay's benchmark: "direct PORT USER" opens a connection of its
-// own to a room server beside the lobby's (entering as the user); "bench
-// BLOCKS ROUNDS BATCH" then times game packages over both in turn: after a
-// warm-up, BLOCKS blocks of ROUNDS round trips one after another and one
-// batch of BATCH packages sent at once and echoed, the two connections
-// taking turns to go first. It records, per block and path, the round
-// trips' median in microseconds and the batch's packages per second (0
-// when a batch was cut), not the packages.
+// own to a room server beside the lobby's (entering as the user); "bare
+// PORT USER" one through a bare relay of its own (two threads passing the
+// bytes on with blocking recv and send, no window: the least a relay in
+// between costs); "bench BLOCKS ROUNDS BATCH" then times game packages over
+// them in turn: after a warm-up, BLOCKS blocks of ROUNDS round trips one
+// after another and one batch of BATCH packages sent at once and echoed,
+// the connections taking turns to go first. It records, per block and path
+// (lobby, direct, bare relay: 0 without one), the round trips' median in
+// microseconds and the batch's packages per second (0 when a batch was
+// cut), not the packages.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -156,6 +159,7 @@ double Seconds()
 constexpr int32_t kBenchType = 1200;
 SOCKET g_lobby = INVALID_SOCKET;
 SOCKET g_direct = INVALID_SOCKET;
+SOCKET g_bare = INVALID_SOCKET;
 
 // Seconds of one round trip on the current socket; negative when none came.
 double TimeRoundTrip(const std::vector<unsigned char>& game)
@@ -185,8 +189,9 @@ double Median(std::vector<double> samples)
     return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
-// Both paths in turn, so that the machine's load falls on both alike; each
-// block records both paths' figures, which the lobby's side sums up.
+// The paths in turn, each going first in turn, so that the machine's load
+// falls on all alike; each block records every path's figures, which the
+// lobby's side sums up.
 void Bench(int blocks, int rounds, int batchCount)
 {
     if (g_direct == INVALID_SOCKET) {
@@ -197,15 +202,17 @@ void Bench(int blocks, int rounds, int batchCount)
     std::vector<unsigned char> batch;
     for (int i = 0; i < batchCount; ++i)
         batch.insert(batch.end(), game.begin(), game.end());
-    const SOCKET paths[2] = {g_lobby, g_direct};
+    g_lobby = g_socket;
+    const SOCKET paths[3] = {g_lobby, g_direct, g_bare};
+    const int count = g_bare == INVALID_SOCKET ? 2 : 3;
     g_quiet = true;
     for (int block = -1; block < blocks && !g_closed; ++block) {
-        std::vector<double> trips[2];
-        double rates[2] = {0, 0};
-        for (int turn = 0; turn < 2; ++turn) {
-            const int path = (block + turn + 2) % 2;
+        std::vector<double> trips[3];
+        double rates[3] = {0, 0, 0};
+        for (int turn = 0; turn < count; ++turn) {
+            const int path = (block + turn + count) % count;
             g_socket = paths[path];
-            // Block -1 warms both paths up and is not counted.
+            // Block -1 warms the paths up and is not counted.
             for (int i = 0; i < rounds; ++i) {
                 const double trip = TimeRoundTrip(game);
                 if (trip >= 0)
@@ -215,39 +222,98 @@ void Bench(int blocks, int rounds, int batchCount)
         }
         if (block < 0 || trips[0].empty() || trips[1].empty())
             continue;
-        char line[160];
-        snprintf(line, sizeof line, "bench block %d rtt %.0f %.0f rate %.0f %.0f", block, Median(trips[0]),
-                 Median(trips[1]), rates[0], rates[1]);
+        char line[200];
+        snprintf(line, sizeof line, "bench block %d rtt %.0f %.0f %.0f rate %.0f %.0f %.0f", block,
+                 Median(trips[0]), Median(trips[1]), Median(trips[2]), rates[0], rates[1], rates[2]);
         Record(line);
     }
     g_socket = g_lobby;
     g_quiet = false;
 }
 
-// Opens a room server connection of its own beside the lobby's.
-void Direct(int port, int32_t user)
+SOCKET ConnectLoopback(int port)
 {
-    SOCKET direct = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in server = {};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<u_short>(port));
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(direct, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-        Record("direct failed");
-        closesocket(direct);
-        return;
+    SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        closesocket(connection);
+        return INVALID_SOCKET;
     }
-    g_lobby = g_socket;
-    g_socket = direct;
+    return connection;
+}
+
+// A room server connection of its own beside the lobby's, entered as the
+// user; INVALID_SOCKET (and a record line naming `what`) when that fails.
+SOCKET EnterRoomServer(int port, int32_t user, const std::string& what)
+{
+    SOCKET server = ConnectLoopback(port);
+    if (server == INVALID_SOCKET) {
+        Record(what + " failed");
+        return INVALID_SOCKET;
+    }
+    const SOCKET lobby = g_socket;
+    g_socket = server;
     // Enter: user, account, key, version, address, site.
     std::vector<unsigned char> enter(4 + 2 + 4 + 4 + 2 + 4, 0);
     memcpy(enter.data(), &user, 4);
     Send(Package(1, enter));
-    if (WaitFor(2, 10000))
-        g_direct = direct;
-    else
-        Record("direct refused");
-    g_socket = g_lobby;
+    const bool entered = WaitFor(2, 10000);
+    g_socket = lobby;
+    if (entered)
+        return server;
+    Record(what + " refused");
+    closesocket(server);
+    return INVALID_SOCKET;
+}
+
+struct stBareHop
+{
+    SOCKET from, to;
+};
+
+// One direction of the bare relay: whatever arrives goes on at once.
+DWORD WINAPI PassOn(void* parameter)
+{
+    const stBareHop hop = *static_cast<stBareHop*>(parameter);
+    delete static_cast<stBareHop*>(parameter);
+    char buffer[64 * 1024];
+    for (int got; (got = recv(hop.from, buffer, sizeof buffer, 0)) > 0;)
+        for (int sent = 0, now; sent < got; sent += now)
+            if ((now = send(hop.to, buffer + sent, got - sent, 0)) <= 0)
+                return 0;
+    return 0;
+}
+
+// Our connection through the bare relay: a loopback connection accepted by
+// this program, whose two threads join it to a room server connection.
+SOCKET Bare(int port, int32_t user)
+{
+    SOCKET server = EnterRoomServer(port, user, "bare");
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof address;
+    SOCKET ours = INVALID_SOCKET, accepted = INVALID_SOCKET;
+    if (server != INVALID_SOCKET && bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+        (ours = ConnectLoopback(ntohs(address.sin_port))) != INVALID_SOCKET)
+        accepted = accept(listener, nullptr, nullptr);
+    closesocket(listener);
+    if (accepted == INVALID_SOCKET) {
+        Record("bare failed");
+        return INVALID_SOCKET;
+    }
+    // As the lobby's sockets: what is passed on leaves at once.
+    const BOOL noDelay = TRUE;
+    for (SOCKET hop : {accepted, server})
+        setsockopt(hop, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+    CloseHandle(CreateThread(nullptr, 0, PassOn, new stBareHop{accepted, server}, 0, nullptr));
+    CloseHandle(CreateThread(nullptr, 0, PassOn, new stBareHop{server, accepted}, 0, nullptr));
+    return ours;
 }
 
 }  // namespace
@@ -315,10 +381,14 @@ int main()
             int rounds = 0, batch = 0;
             words >> rounds >> batch;
             Bench(atoi(value.c_str()), rounds, batch);
-        } else if (verb == "direct") {
+        } else if (verb == "direct" || verb == "bare") {
             std::string user;
             words >> user;
-            Direct(atoi(value.c_str()), atoi(user.c_str()));
+            const int port = atoi(value.c_str());
+            if (verb == "direct")
+                g_direct = EnterRoomServer(port, atoi(user.c_str()), "direct");
+            else
+                g_bare = Bare(port, atoi(user.c_str()));
         } else if (verb == "exit") {
             exitCode = atoi(value.c_str());
             break;
@@ -330,6 +400,8 @@ int main()
     closesocket(g_socket);
     if (g_direct != INVALID_SOCKET)
         closesocket(g_direct);
+    if (g_bare != INVALID_SOCKET)
+        closesocket(g_bare);
     fclose(g_record);
     return exitCode;
 }

@@ -761,57 +761,106 @@ TEST_F(RoomGame, PackagesOfOneReceiveAreRelayedInOrderEachFiltered)
     EXPECT_FALSE(RecordHas("missed 1301"));
 }
 
+namespace {
+
+// Waits in a loop like the lobby program's own (GetMessage, the window
+// chain's pre-translation, dispatch), not in the tests' polling pump, so the
+// relay is measured as a user's lobby runs it; `done` is asked four times a
+// second.
+bool RunLobbyLoopUntil(const std::function<bool()>& done, DWORD milliseconds)
+{
+    const UINT_PTR look = ::SetTimer(nullptr, 0, 250, nullptr);
+    const DWORD start = ::GetTickCount();
+    bool finished = false;
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!msg.hwnd && msg.message == WM_TIMER && msg.wParam == look) {
+            if ((finished = done()) || ::GetTickCount() - start > milliseconds)
+                break;
+            continue;
+        }
+        if (!CWindow::PreTranslateChain(&msg, nullptr)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    ::KillTimer(nullptr, look);
+    return finished;
+}
+
+// A room server connection of the stand-in's own, beside the lobby's.
+void ScriptOwnConnection(int user)
+{
+    CPackage entered(2, 64);
+    entered.WriteInt(user).WriteString("room-ok");
+    RoomScript script;
+    script.Stay().Send(entered).Quiet().WriteFor(user);
+}
+
+}  // namespace
+
 // The relay's benchmark, run by hand (see the room README): the stand-in's
 // round trip and throughput through the lobby to the room server's echo,
-// against the same stand-in talking to the same echo directly, the two
-// paths taking turns in blocks and the echo recording neither. Both
-// connections live as long as it runs, however slow the machine.
+// against the same stand-in talking to the same echo directly (the anchor)
+// and through a bare relay of its own (two threads with blocking recv and
+// send: the least a relay in between costs on this system), the paths taking
+// turns in blocks and the echo recording none. Every connection lives as
+// long as it runs, however slow the machine.
 TEST_F(RoomGame, DISABLED_RelayBenchmark)
 {
-    const int me = 4801, direct = 4802;
+    const int me = 4801, direct = 4802, bare = 4803;
     const int blocks = 20, rounds = 100, batch = 512;
     RoomScript script;
     script.Stay().Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000, 0}}));
     script.Send(*Seated(me, 1, 0, 0));
     script.Quiet();
-    CPackage entered(2, 64);
-    entered.WriteInt(direct).WriteString("room-ok");
-    RoomScript directScript;
-    directScript.Stay().Send(entered).Quiet().WriteFor(direct);
+    ScriptOwnConnection(direct);
+    ScriptOwnConnection(bare);
     const std::string port = std::to_string(PeerPort("LUMO_ROOM_PORT"));
     CDlgRoom* room = Enter(me, script,
                            {"wait 913", "direct " + port + " " + std::to_string(direct),
+                            "bare " + port + " " + std::to_string(bare),
                             "bench " + std::to_string(blocks) + " " + std::to_string(rounds) + " " +
                                 std::to_string(batch),
                             "exit 0"});
     ASSERT_TRUE(room);
     // The record is read only now and then: the lobby's thread is measured.
-    DWORD lastLook = ::GetTickCount();
-    ASSERT_TRUE(PumpUntil([&] {
-        if (::GetTickCount() - lastLook < 250)
-            return false;
-        lastLook = ::GetTickCount();
-        return RecordHas("exit 0");
-    }, 30 * 60 * 1000));
-    // "bench block B rtt LOBBY DIRECT rate LOBBY DIRECT": round trips'
-    // medians in microseconds, packages per second.
-    std::vector<double> rtt[2], rate[2], rttRatio, rateRatio;
+    ASSERT_TRUE(RunLobbyLoopUntil([&] { return RecordHas("exit 0"); }, 30 * 60 * 1000));
+    // "bench block B rtt LOBBY DIRECT BARE rate LOBBY DIRECT BARE": round
+    // trips' medians in microseconds, packages per second.
+    enum { kLobby, kDirect, kBare, kPaths };
+    std::vector<double> rtt[kPaths], rate[kPaths];
+    // Per block: the lobby and the bare relay against the anchor, the lobby
+    // against the bare relay.
+    struct stRatios
+    {
+        std::vector<double> lobbyToDirect, bareToDirect, lobbyToBare;
+        void Add(const double (&values)[kPaths])
+        {
+            const auto over = [](double a, double b) { return b > 0 ? a / b : 0; };
+            lobbyToDirect.push_back(over(values[kLobby], values[kDirect]));
+            bareToDirect.push_back(over(values[kBare], values[kDirect]));
+            lobbyToBare.push_back(over(values[kLobby], values[kBare]));
+        }
+    } rttRatio, rateRatio;
     for (const std::string& line : RecordLines()) {
         std::istringstream words(line);
         std::string bench, blockWord, rttWord, rateWord;
         int block = 0;
-        double trips[2] = {}, rates[2] = {};
-        if (!(words >> bench >> blockWord >> block >> rttWord >> trips[0] >> trips[1] >> rateWord >> rates[0] >>
-              rates[1]) || bench != "bench" || blockWord != "block")
+        double trips[kPaths] = {}, rates[kPaths] = {};
+        if (!(words >> bench >> blockWord >> block >> rttWord >> trips[kLobby] >> trips[kDirect] >> trips[kBare] >>
+              rateWord >> rates[kLobby] >> rates[kDirect] >> rates[kBare]) ||
+            bench != "bench" || blockWord != "block")
             continue;
-        for (int path = 0; path < 2; ++path) {
+        for (int path = 0; path < kPaths; ++path) {
             rtt[path].push_back(trips[path]);
             rate[path].push_back(rates[path]);
         }
-        rttRatio.push_back(trips[1] > 0 ? trips[0] / trips[1] : 0);
-        rateRatio.push_back(rates[1] > 0 ? rates[0] / rates[1] : 0);
+        rttRatio.Add(trips);
+        rateRatio.Add(rates);
     }
-    ASSERT_FALSE(rttRatio.empty()) << "no block measured";
+    ASSERT_FALSE(rtt[kLobby].empty()) << "no block measured";
+    ASSERT_FALSE(RecordHas("bare failed") || RecordHas("bare refused")) << "no bare relay";
     // "min / median / max" of the blocks' values.
     const auto spread = [](std::vector<double> values, const char* format) {
         std::sort(values.begin(), values.end());
@@ -824,15 +873,25 @@ TEST_F(RoomGame, DISABLED_RelayBenchmark)
     const char* whole = "%.0f / %.0f / %.0f";
     const char* ratio = "%.2f / %.2f / %.2f";
     printf("%zu blocks, the paths taking turns; each block %d round trips and one batch of %d packages per path "
-           "(min / median / max over the blocks)\n", rttRatio.size(), rounds, batch);
+           "(min / median / max over the blocks)\n", rtt[kLobby].size(), rounds, batch);
     printf("round trip game client -> lobby -> room server -> lobby -> game client, block median us: %s\n",
-           spread(rtt[0], whole).c_str());
+           spread(rtt[kLobby], whole).c_str());
     printf("round trip game client -> room server directly (anchor), block median us: %s\n",
-           spread(rtt[1], whole).c_str());
+           spread(rtt[kDirect], whole).c_str());
+    printf("round trip through a bare relay (two threads, blocking recv and send), block median us: %s\n",
+           spread(rtt[kBare], whole).c_str());
     printf("round trip ratio through the lobby / direct, per block: %s (goal: at most 2)\n",
-           spread(rttRatio, ratio).c_str());
-    printf("packages per second both ways, through the lobby: %s\n", spread(rate[0], whole).c_str());
-    printf("packages per second both ways, directly (anchor): %s\n", spread(rate[1], whole).c_str());
+           spread(rttRatio.lobbyToDirect, ratio).c_str());
+    printf("round trip ratio through the bare relay / direct, per block: %s\n", spread(rttRatio.bareToDirect, ratio).c_str());
+    printf("round trip ratio through the lobby / through the bare relay, per block: %s\n",
+           spread(rttRatio.lobbyToBare, ratio).c_str());
+    printf("packages per second both ways, through the lobby: %s\n", spread(rate[kLobby], whole).c_str());
+    printf("packages per second both ways, directly (anchor): %s\n", spread(rate[kDirect], whole).c_str());
+    printf("packages per second both ways, through the bare relay: %s\n", spread(rate[kBare], whole).c_str());
     printf("throughput ratio through the lobby / direct, per block: %s (goal: at least 0.7)\n",
-           spread(rateRatio, ratio).c_str());
+           spread(rateRatio.lobbyToDirect, ratio).c_str());
+    printf("throughput ratio through the bare relay / direct, per block: %s\n",
+           spread(rateRatio.bareToDirect, ratio).c_str());
+    printf("throughput ratio through the lobby / through the bare relay, per block: %s\n",
+           spread(rateRatio.lobbyToBare, ratio).c_str());
 }
