@@ -162,24 +162,27 @@ void StringMove(void* dst, const void* src, size_t bytes)
     asm volatile("rep movsb" : "+D"(dst), "+S"(src), "+c"(bytes) : : "memory");
 }
 
-// n a multiple of 512. A picture with marks usually shows one soon: the
-// test stops at the first kilobyte that holds one.
-__attribute__((target("avx512bw"))) bool NoneMarked(const uint16_t* src, int n)
+// Whether any of n pixels (a multiple of 128) carries the mark.
+__attribute__((target("avx512bw"))) bool AnyMarked(const uint16_t* src, int n)
 {
-    const __m512i marks = _mm512_set1_epi16(static_cast<short>(0x8000));
-    for (int i = 0; i < n; i += 512)
+    __m512i any0 = _mm512_setzero_si512(), any1 = any0, any2 = any0, any3 = any0;
+    for (int i = 0; i < n; i += 128)
     {
-        __m512i any[4];
-        for (int g = 0; g < 4; ++g)
-            any[g] = _mm512_or_si512(_mm512_loadu_si512(src + i + g * 32), _mm512_loadu_si512(src + i + 128 + g * 32));
-        for (int g = 0; g < 4; ++g)
-            any[g] = _mm512_or_si512(any[g], _mm512_or_si512(_mm512_loadu_si512(src + i + 256 + g * 32),
-                                                             _mm512_loadu_si512(src + i + 384 + g * 32)));
-        const __m512i all = _mm512_or_si512(_mm512_or_si512(any[0], any[1]), _mm512_or_si512(any[2], any[3]));
-        if (_mm512_test_epi16_mask(all, marks) != 0)
-            return false;
+        any0 = _mm512_or_si512(any0, _mm512_loadu_si512(src + i));
+        any1 = _mm512_or_si512(any1, _mm512_loadu_si512(src + i + 32));
+        any2 = _mm512_or_si512(any2, _mm512_loadu_si512(src + i + 64));
+        any3 = _mm512_or_si512(any3, _mm512_loadu_si512(src + i + 96));
     }
-    return true;
+    const __m512i any = _mm512_or_si512(_mm512_or_si512(any0, any1), _mm512_or_si512(any2, any3));
+    return _mm512_test_epi16_mask(any, _mm512_set1_epi16(static_cast<short>(0x8000))) != 0;
+}
+
+// A picture with marks usually shows one in a piece's first kilobyte; the
+// rest is tested without stopping, which keeps the loads flowing.
+__attribute__((target("avx512bw"))) bool NoneMarked(const uint16_t* piece)
+{
+    constexpr int kFirst = 512;
+    return !AnyMarked(piece, kFirst) && !AnyMarked(piece + kFirst, kPiecePixels - kFirst);
 }
 
 // Fewer than 64 pixels, with masked loads and stores.
@@ -208,7 +211,7 @@ __attribute__((target("avx512bw"))) int CopyUnmarkedInPieces(uint16_t* dst, cons
     CopyUnmarkedShort(dst + i, src + i, head - i);
     for (i = head; i + kPiecePixels <= n; i += kPiecePixels)
     {
-        if (NoneMarked(src + i, kPiecePixels))
+        if (NoneMarked(src + i))
             StringMove(dst + i, src + i, kPiecePixels * sizeof(uint16_t));
         else
             CopyUnmarkedWidest(dst + i, src + i, kPiecePixels);
