@@ -140,14 +140,14 @@ __attribute__((target("avx512bw"))) int CopyWidest(uint16_t* dst, const uint16_t
 // (ERMS): `rep movsb` writes a destination larger than the second-level
 // cache faster than vector stores do (it does not fetch the destination's
 // lines before overwriting them), but it cannot leave pixels out. Each
-// piece of the source is therefore tested first, while it fits the
-// first-level cache (32 to 48 KB), and moved as a
-// string when it holds no mark; a piece with marks goes through the masked
-// stores. The pieces start on the destination's page boundaries: the
-// string move runs faster so. Spans that overlap keep the masked stores'
-// order of reading and writing, block by block, whatever their length.
-constexpr int kPiecePixels = 8192;                 // 16 KB
-constexpr int kStringMoveMinPixels = 4 * kPiecePixels;  // below it the piece test gains nothing
+// piece of the source is therefore tested first, which leaves it in the
+// first-level cache (32 to 48 KB), and moved as a string when it holds no
+// mark; a piece with marks goes through the masked stores. The pieces
+// start on the destination's page boundaries: the string move runs faster
+// so. Spans that overlap keep the masked stores' order of reading and
+// writing, block by block, whatever their length.
+constexpr int kPiecePixels = 8192;                      // 16 KB
+constexpr int kStringMoveMinPixels = 4 * kPiecePixels;  // shorter spans hold few pieces after the page head
 constexpr uintptr_t kPageBytes = 4096;
 
 bool HasFastStringMove()
