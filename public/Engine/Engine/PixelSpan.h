@@ -14,8 +14,8 @@ void CopyUnmarked(uint16_t* dst, const uint16_t* src, int n);
 
 // The wider forms of CopyUnmarked and Copy that this processor can run
 // (the widest are chosen). Each copies a leading part of the n pixels and
-// returns how many it copied: CopyUnmarked's whole blocks of 64, Copy's
-// whole blocks of 16 or all. Listed for the tests that compare them.
+// returns how many it copied: CopyUnmarked's whole blocks of 64 or all,
+// Copy's whole blocks of 16 or all. Listed for the tests that compare them.
 using WideCopy = int (*)(uint16_t* dst, const uint16_t* src, int n);
 struct WideCopyVariant
 {

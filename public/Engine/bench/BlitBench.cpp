@@ -148,21 +148,14 @@ int main()
 
     // Where the plain blit's time goes: the widest vector moves of this
     // processor copying the same bytes without the transparency test.
-    const std::vector<engine::span::WideCopyVariant> variants = engine::span::WideCopyVariants();
-    if (!variants.empty())
-    {
-        const engine::span::WideCopyVariant& widest = variants.back();
-        const int pixels = kWidth * kHeight;
-        const auto [moves, moveAnchor] = Alternate(
-            200, [&] { widest.copy(Pixels(dest), Pixels(source), pixels); },
-            [&] {
-                std::memcpy(Pixels(dest), Pixels(source), bytes);
-                asm volatile("" ::: "memory");
-            });
-        std::printf("  %s moves without the test: %s, memcpy %s; moves/memcpy bandwidth = %.2f at the medians\n",
-                    widest.name, moves.Micro().c_str(), moveAnchor.Micro().c_str(),
-                    moveAnchor.Median() / moves.Median());
-    }
+    const auto [moves, moveAnchor] = Alternate(
+        200, [&] { engine::span::Copy(Pixels(dest), Pixels(source), kWidth * kHeight); },
+        [&] {
+            std::memcpy(Pixels(dest), Pixels(source), bytes);
+            asm volatile("" ::: "memory");
+        });
+    std::printf("  vector moves without the test: %s, memcpy %s; moves/memcpy bandwidth = %.2f at the medians\n",
+                moves.Micro().c_str(), moveAnchor.Micro().c_str(), moveAnchor.Median() / moves.Median());
 
     // The rectangle copy has no transparency test: whole rows go at once.
     const auto [rectangle, rectangleAnchor] = Alternate(

@@ -383,7 +383,7 @@ TEST(PixelSpan, WideCopiesMatchThePlainOnes)
             Image expected = dest, unmarked = dest;
             reference::PlainBlit(src, expected, Clip{0, 0, n, 1}, 0, 0);
             const int done = variant.copyUnmarked(unmarked.pixels.data(), src.pixels.data(), n);
-            ASSERT_EQ(done, n / 64 * 64) << variant.name;
+            ASSERT_TRUE(done == n || done == n / 64 * 64) << variant.name;
             engine::span::CopyUnmarked(unmarked.pixels.data() + done, src.pixels.data() + done, n - done);
             ASSERT_EQ(FirstDifference(expected, unmarked), "") << variant.name << ", " << n << " pixels";
 
@@ -397,5 +397,117 @@ TEST(PixelSpan, WideCopiesMatchThePlainOnes)
             Image expectedCopy = dest;
             std::copy(src.pixels.begin() + first, src.pixels.begin() + first + count, expectedCopy.pixels.begin() + first);
             ASSERT_EQ(FirstDifference(expectedCopy, copied), "") << variant.name << ", " << count << " pixels";
+        }
+}
+
+namespace {
+
+// A long span as the plain blit of whole rows hands it over: copied by the
+// variant, its rest by CopyUnmarked.
+void CopyUnmarkedWith(const engine::span::WideCopyVariant& variant, uint16_t* dst, const uint16_t* src, int n)
+{
+    const int done = variant.copyUnmarked(dst, src, n);
+    engine::span::CopyUnmarked(dst + done, src + done, n - done);
+}
+
+const engine::span::WideCopyVariant* VariantNamed(const char* name)
+{
+    static const std::vector<engine::span::WideCopyVariant> variants = engine::span::WideCopyVariants();
+    for (const engine::span::WideCopyVariant& variant : variants)
+        if (std::string(variant.name) == name)
+            return &variant;
+    return nullptr;
+}
+
+}  // namespace
+
+// Long spans are tested and moved in pieces on some processors: marks in
+// any piece, at its edges, in the part before the first piece or after the
+// last one, and destinations at every kind of offset.
+TEST(PixelSpan, LongSpansLeaveOutEveryMarkedPixel)
+{
+    constexpr int kLongest = 100001;
+    constexpr int kLargestOffset = 2047;
+    Random random(11);
+    Image opaque(kLongest, 1);
+    for (auto& p : opaque.pixels)
+        p = random.Colour();
+    const Image background = random.Noise(kLongest + kLargestOffset, 1);
+    struct Marks
+    {
+        const char* name;
+        int first;  // -1: the last pixel of the span
+        int step;   // 0: the first one only
+    };
+    const Marks table[] = {
+        {"opaque", kLongest, 0},
+        {"first pixel marked", 0, 0},
+        {"last pixel marked", -1, 0},
+        {"a mark in every piece, at drifting places", 3, 8191},
+        {"some pieces marked, most not", 5000, 40000},
+        {"every pixel marked", 0, 1},
+    };
+    for (const engine::span::WideCopyVariant& variant : engine::span::WideCopyVariants())
+        for (const Marks& marks : table)
+            for (int n : {32767, 32768, kLongest})
+                for (int offset : {0, 1, 1000, kLargestOffset})
+                {
+                    Image src = opaque;
+                    for (int i = marks.first < 0 ? n - 1 : marks.first; i < n; i += marks.step ? marks.step : n)
+                        src.pixels[i] = i % 2 ? reference::kKey : static_cast<uint16_t>(0x8000 | src.pixels[i]);
+                    Image expected = background, actual = background;
+                    for (int i = 0; i < n; ++i)
+                        if (!(src.pixels[i] & 0x8000))
+                            expected.pixels[offset + i] = src.pixels[i];
+                    CopyUnmarkedWith(variant, actual.pixels.data() + offset, src.pixels.data(), n);
+                    ASSERT_EQ(FirstDifference(expected, actual), "")
+                        << variant.name << ", " << marks.name << ", " << n << " pixels at offset " << offset;
+                }
+}
+
+// A surface blitted onto itself hands overlapping spans over: they keep the
+// masked stores' block by block order, whatever the processor's fastest way.
+TEST(PixelSpan, OverlappingLongSpansKeepTheBlockOrder)
+{
+    const engine::span::WideCopyVariant* pieces = VariantNamed("AVX-512 with string moves");
+    const engine::span::WideCopyVariant* blocks = VariantNamed("AVX-512");
+    if (!pieces || !blocks)
+        GTEST_SKIP() << "this processor has no string-move form";
+    Random random(12);
+    constexpr int kLength = 65536;
+    for (int shift : {-20000, -100, -1, 1, 63, 100, 20000})
+    {
+        const Image start = random.Noise(kLength + 20000 * 2, 1);
+        Image withPieces = start, withBlocks = start;
+        const int from = 20000, to = from + shift;
+        CopyUnmarkedWith(*pieces, withPieces.pixels.data() + to, withPieces.pixels.data() + from, kLength);
+        CopyUnmarkedWith(*blocks, withBlocks.pixels.data() + to, withBlocks.pixels.data() + from, kLength);
+        EXPECT_EQ(FirstDifference(withBlocks, withPieces), "") << "shift " << shift;
+    }
+}
+
+// The screen-sized plain blit through the surfaces, whole rows at once and
+// clipped to part of each row.
+TEST(DibSurfaceReference, ScreenSizedPlainBlit)
+{
+    Random random(13);
+    Image opaque(640, 480);
+    for (auto& p : opaque.pixels)
+        p = random.Colour();
+    Image oneMark = opaque;
+    oneMark.at(320, 240) |= 0x8000;
+    const Image noise = random.Noise(640, 480);
+    const Image* const sources[] = {&opaque, &oneMark, &noise};
+    for (const Image* src : sources)
+        for (const Clip clip : {Clip{0, 0, 640, 480}, Clip{3, 0, 637, 480}})
+        {
+            auto source = MakeDib(*src);
+            const Image background = random.Noise(640, 480);
+            auto dest = MakeDib(background);
+            SetClip(*dest, clip);
+            source->Blit(dest.get(), 0, 0);
+            Image expected = background;
+            reference::PlainBlit(*src, expected, clip, 0, 0);
+            EXPECT_EQ(FirstDifference(expected, ReadBack(*dest)), "") << "clip left " << clip.left;
         }
 }
