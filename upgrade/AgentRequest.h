@@ -9,20 +9,14 @@
 #include <wininet.h>
 #include <urlmon.h>
 
-#include <functional>
 #include <string>
 
-// True when a redirect may go to the address (lobby text).
-using RedirectFilter = std::function<bool(const std::string& url)>;
+#include "AgentRedirect.h"
 
 class CAgentRequest
 {
 public:
-    enum Result {
-        kAnswered,         // the final answer's headers are there
-        kUnreachable,      // the library could not open an address
-        kRedirectRefused,  // a redirect named an address the filter refused
-    };
+    using Result = RequestResult;
 
     CAgentRequest(HINTERNET session, RedirectFilter acceptRedirect);
     ~CAgentRequest();
@@ -45,8 +39,6 @@ public:
     // Content-Length as the maximum). False, and no file left, when a read
     // or write fails or the body is shorter than its Content-Length.
     bool SaveBody(const std::wstring& path, IBindStatusCallback* progress);
-
-    static constexpr int kMostRedirects = 5;
 
 private:
     void Close();
