@@ -1,8 +1,9 @@
-// One GET request of the upgrade agent (the list, a cabinet's size, a
-// cabinet) through WinInet. Nothing is read from or written to the
-// system's Internet cache, and redirects are not followed by the library:
-// each target is shown to the caller's filter first and only accepted ones
-// are asked, so no byte comes from a host the agent does not trust.
+// One GET request of the upgrade agent (the list, a cabinet; the size
+// query has CSizeQuery) through WinInet. Nothing is read from or written
+// to the system's Internet cache, and redirects are not followed by the
+// library: each target is shown to the caller's filter first and only
+// accepted ones are asked, so no byte comes from a host the agent does
+// not trust.
 #pragma once
 
 #include <windows.h>
