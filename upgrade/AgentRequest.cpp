@@ -12,11 +12,6 @@ constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCA
                                 INTERNET_FLAG_NO_AUTO_REDIRECT;
 constexpr DWORD kReadBlock = 65536;
 
-bool IsRedirect(DWORD status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 // The Location header resolved against the address that answered; empty
 // when there is none or it cannot be resolved.
 std::wstring RedirectTarget(HINTERNET request, const std::wstring& from)
@@ -28,11 +23,7 @@ std::wstring RedirectTarget(HINTERNET request, const std::wstring& from)
     std::vector<wchar_t> location(size / sizeof(wchar_t) + 1);
     if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
         return std::wstring();
-    std::vector<wchar_t> target(INTERNET_MAX_URL_LENGTH + 1);
-    DWORD length = static_cast<DWORD>(target.size());
-    if (!InternetCombineUrlW(from.c_str(), location.data(), target.data(), &length, ICU_NO_ENCODE))
-        return std::wstring();
-    return std::wstring(target.data(), length);
+    return ResolveRedirect(from, location.data());
 }
 
 } // namespace
@@ -58,15 +49,15 @@ CAgentRequest::Result CAgentRequest::Open(const std::string& url)
     for (int redirects = 0;; ++redirects) {
         m_request = InternetOpenUrlW(m_session, address.c_str(), nullptr, 0, kRequestFlags, 0);
         if (!m_request)
-            return kUnreachable;
-        if (!IsRedirect(StatusCode()))
-            return kAnswered;
+            return RequestResult::kUnreachable;
+        if (!IsRedirectStatus(StatusCode()))
+            return RequestResult::kAnswered;
         const std::wstring target = RedirectTarget(m_request, address);
         Close();
         if (target.empty() || !m_acceptRedirect(LobbyFromWide(target)))
-            return kRedirectRefused;
+            return RequestResult::kRedirectRefused;
         if (redirects == kMostRedirects)
-            return kUnreachable;
+            return RequestResult::kUnreachable;
         address = target;
     }
 }

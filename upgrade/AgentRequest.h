@@ -1,28 +1,23 @@
-// One GET request of the upgrade agent (the list, a cabinet's size, a
-// cabinet) through WinInet. Nothing is read from or written to the
-// system's Internet cache, and redirects are not followed by the library:
-// each target is shown to the caller's filter first and only accepted ones
-// are asked, so no byte comes from a host the agent does not trust.
+// One GET request of the upgrade agent (the list, a cabinet; the size
+// query has CSizeQuery) through WinInet. Nothing is read from or written
+// to the system's Internet cache, and redirects are not followed by the
+// library: each target is shown to the caller's filter first and only
+// accepted ones are asked, so no byte comes from a host the agent does
+// not trust.
 #pragma once
 
 #include <windows.h>
 #include <wininet.h>
 #include <urlmon.h>
 
-#include <functional>
 #include <string>
 
-// True when a redirect may go to the address (lobby text).
-using RedirectFilter = std::function<bool(const std::string& url)>;
+#include "AgentRedirect.h"
 
 class CAgentRequest
 {
 public:
-    enum Result {
-        kAnswered,         // the final answer's headers are there
-        kUnreachable,      // the library could not open an address
-        kRedirectRefused,  // a redirect named an address the filter refused
-    };
+    using Result = RequestResult;
 
     CAgentRequest(HINTERNET session, RedirectFilter acceptRedirect);
     ~CAgentRequest();
@@ -45,8 +40,6 @@ public:
     // Content-Length as the maximum). False, and no file left, when a read
     // or write fails or the body is shorter than its Content-Length.
     bool SaveBody(const std::wstring& path, IBindStatusCallback* progress);
-
-    static constexpr int kMostRedirects = 5;
 
 private:
     void Close();

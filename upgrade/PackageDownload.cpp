@@ -1,7 +1,8 @@
 // The download step of the upgrade manager: the size query, then one
 // cabinet per newer version, checked and unpacked as soon as it arrived.
-// Every request goes through CAgentRequest: no Internet cache, and
-// redirects only to the addresses packages may come from.
+// Every request goes through CAgentRequest (the size query through
+// CSizeQuery): no Internet cache, and redirects only to the addresses
+// packages may come from.
 #include "UpgradeManager.h"
 
 #include "AgentRequest.h"
@@ -13,6 +14,7 @@
 #include "net/util/LobbyText.h"
 #include "PackageSource.h"
 #include "PackageStorage.h"
+#include "SizeQuery.h"
 #include "UpgradeMessages.h"
 
 namespace {
@@ -23,7 +25,7 @@ constexpr int kSizeAttempts = 3;
 // Sum of the cabinets' Content-Length headers; the fallback total as soon
 // as one address cannot be opened at all. False when a redirect leaves the
 // accepted origins: the step fails before anything is downloaded.
-bool QueryTotalSize(HINTERNET session, const std::string& packageBase, const std::vector<int>& versions,
+bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std::vector<int>& versions,
                     const RedirectFilter& accept, DWORD& total)
 {
     total = 0;
@@ -31,15 +33,13 @@ bool QueryTotalSize(HINTERNET session, const std::string& packageBase, const std
         const std::string url = PackageUrl(packageBase, version);
         int length = 0;
         for (int attempt = 0; attempt < kSizeAttempts && length == 0; ++attempt) {
-            CAgentRequest request(session, accept);
-            const CAgentRequest::Result result = request.Open(url);
-            if (result == CAgentRequest::kRedirectRefused)
+            const RequestResult result = query.ContentLength(url, accept, length);
+            if (result == RequestResult::kRedirectRefused)
                 return false;
-            if (result == CAgentRequest::kUnreachable) {
+            if (result == RequestResult::kUnreachable) {
                 total = kFallbackTotal;
                 return true;
             }
-            length = request.ContentLength();
         }
         if (length > 0)
             total += static_cast<DWORD>(length);
@@ -53,7 +53,7 @@ bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstri
                      const RedirectFilter& accept)
 {
     CAgentRequest request(session, accept);
-    if (request.Open(url) != CAgentRequest::kAnswered || request.StatusCode() != HTTP_STATUS_OK)
+    if (request.Open(url) != RequestResult::kAnswered || request.StatusCode() != HTTP_STATUS_OK)
         return false;
     CDownloadStatusCallback callback;
     return request.SaveBody(path, &callback);
@@ -74,10 +74,12 @@ BOOL CUpgradeManager::DownloadPackages()
 
     // The size query asks the server directly; the cabinets come through
     // the system's proxy settings, as any download the user starts.
-    CInternetHandle direct(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     DWORD total = kFallbackTotal;
-    if (direct.Get() && !QueryTotalSize(direct.Get(), m_strPackageBase, m_arrNewerVersions, accept, total))
-        return FALSE;
+    {
+        CSizeQuery direct;
+        if (direct && !QueryTotalSize(direct, m_strPackageBase, m_arrNewerVersions, accept, total))
+            return FALSE;
+    }
     if (m_hNotifyWnd && IsWindow(m_hNotifyWnd))
         PostMessageW(m_hNotifyWnd, WM_UPG_TOTAL_SIZE, total / 1024, 0);
     CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));

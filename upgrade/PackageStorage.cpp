@@ -8,6 +8,7 @@
 
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
+#include "MappedFileBytes.h"
 #include "PackageNames.h"
 
 using Microsoft::WRL::ComPtr;
@@ -17,8 +18,6 @@ namespace {
 // A stream is copied in blocks this large: most files of a package in one
 // read and one write.
 constexpr ULONG kCopyBlock = 1 << 20;
-// Larger packages are read from their file; 256 MB is far above any upgrade.
-constexpr LONGLONG kMostPackageInMemory = 256LL << 20;
 constexpr DWORD kMostLongFolder = 640;
 constexpr DWORD kOpenMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
@@ -90,33 +89,6 @@ bool CopyStream(IStream* stream, const std::wstring& target)
     return complete;
 }
 
-// The whole file in a movable global block, as CreateILockBytesOnHGlobal
-// wants it; null when it cannot be read or is too large.
-HGLOBAL ReadFileIntoGlobal(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
-    LARGE_INTEGER size = {};
-    HGLOBAL memory = nullptr;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMostPackageInMemory)
-        memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size.QuadPart));
-    if (memory) {
-        void* bytes = GlobalLock(memory);
-        DWORD read = 0;
-        const bool whole = ReadFile(file, bytes, static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
-                           read == static_cast<DWORD>(size.QuadPart);
-        GlobalUnlock(memory);
-        if (!whole) {
-            GlobalFree(memory);
-            memory = nullptr;
-        }
-    }
-    CloseHandle(file);
-    return memory;
-}
-
 // The storage into the folder (which exists, with a backslash), recursively;
 // what was written is added to the list, relative to the top folder.
 bool WriteStorage(IStorage* storage, const std::wstring& base, const std::wstring& relative,
@@ -150,12 +122,8 @@ bool WriteStorage(IStorage* storage, const std::wstring& base, const std::wstrin
 HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage)
 {
     constexpr DWORD kMode = STGM_READ | STGM_SHARE_DENY_WRITE;
-    if (HGLOBAL memory = ReadFileIntoGlobal(path)) {
-        ComPtr<ILockBytes> bytes;
-        if (FAILED(CreateILockBytesOnHGlobal(memory, TRUE, &bytes))) {
-            GlobalFree(memory);
-            return E_OUTOFMEMORY;
-        }
+    ComPtr<ILockBytes> bytes;
+    if (SUCCEEDED(OpenMappedFileBytes(path, &bytes))) {
         return StgOpenStorageOnILockBytes(bytes.Get(), nullptr, kMode, nullptr, 0, storage);
     }
     return StgOpenStorage(path.c_str(), nullptr, kMode, nullptr, 0, storage);

@@ -16,9 +16,9 @@ struct stPackageElement
     bool folder;
 };
 
-// Opens a package file for reading. Its bytes are read into memory first
-// when they fit kMostPackageInMemory: the storage then reads its sectors
-// from there instead of asking the file system for each one.
+// Opens a package file for reading. The storage reads its sectors from a
+// mapped view of the file (OpenMappedFileBytes) rather than asking the file
+// system for each one; a file that cannot be mapped is opened directly.
 HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage);
 
 // Deletes one named file, clearing its read-only attribute first. No

@@ -32,10 +32,10 @@ ListFetch LoadFromAddress(HINTERNET session, CXmlDocument& document, const std::
 {
     CAgentRequest request(session, accept);
     const CAgentRequest::Result result = request.Open(address);
-    if (result == CAgentRequest::kRedirectRefused)
+    if (result == RequestResult::kRedirectRefused)
         return ListFetch::kRedirectRefused;
     std::string bytes;
-    if (result != CAgentRequest::kAnswered || request.StatusCode() != HTTP_STATUS_OK ||
+    if (result != RequestResult::kAnswered || request.StatusCode() != HTTP_STATUS_OK ||
         !request.ReadBody(bytes, kMostListBytes))
         return ListFetch::kFailed;
     SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));

@@ -98,8 +98,13 @@ struct stInstalled
 // The whole run of a component offered the version 103 of the fixtures.
 void ExpectUpgradeTo103(stInstalled& game)
 {
+    CMessageSink sink;
+    game.manager.SetNotifyWindow(sink.Get());
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     ASSERT_TRUE(game.manager.DownloadPackages());
+    // The size query followed the same redirects as the download.
+    EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE),
+              static_cast<long>(ReadWholeFile(game.manager.GetTempFolder() + "103.cab").size() / 1024));
     ASSERT_TRUE(game.manager.ApplyPackages());
     EXPECT_EQ(game.record.Number("VERSION"), 103);
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");

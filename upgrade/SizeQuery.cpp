@@ -1,0 +1,116 @@
+#include "SizeQuery.h"
+
+#include <windows.h>
+#include <winhttp.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "net/util/LobbyText.h"
+
+namespace {
+
+struct WinHttpCloser
+{
+    void operator()(HINTERNET handle) const { WinHttpCloseHandle(handle); }
+};
+using WinHttpHandle = std::unique_ptr<void, WinHttpCloser>;
+
+// One answered GET: its connection and request, closed in reverse order
+// (the request first) with the body never read.
+struct stAnswer
+{
+    WinHttpHandle connection, request;
+};
+
+bool SendGet(HINTERNET session, const std::wstring& address, stAnswer& answer)
+{
+    URL_COMPONENTS parts = {};
+    parts.dwStructSize = sizeof(parts);
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (!WinHttpCrackUrl(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts) ||
+        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS))
+        return false;
+    const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    std::wstring target = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                          std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (target.empty())
+        target = L"/";
+    answer.connection.reset(WinHttpConnect(session, host.c_str(), parts.nPort, 0));
+    if (!answer.connection)
+        return false;
+    answer.request.reset(WinHttpOpenRequest(answer.connection.get(), L"GET", target.c_str(), nullptr,
+                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                            parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
+    if (!answer.request)
+        return false;
+    // Redirects are ours to check.
+    DWORD features = WINHTTP_DISABLE_REDIRECTS;
+    return WinHttpSetOption(answer.request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof(features)) &&
+           WinHttpSendRequest(answer.request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
+                              0) &&
+           WinHttpReceiveResponse(answer.request.get(), nullptr);
+}
+
+// A header of the answer as text; empty when it is missing.
+std::wstring HeaderText(HINTERNET request, DWORD header)
+{
+    DWORD size = 0;
+    WinHttpQueryHeaders(request, header, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &size,
+                        WINHTTP_NO_HEADER_INDEX);
+    if (size == 0)
+        return std::wstring();
+    std::vector<wchar_t> text(size / sizeof(wchar_t) + 1);
+    if (!WinHttpQueryHeaders(request, header, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size,
+                             WINHTTP_NO_HEADER_INDEX))
+        return std::wstring();
+    return text.data();
+}
+
+DWORD StatusCode(HINTERNET request)
+{
+    DWORD status = 0, size = sizeof(status);
+    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+        return 0;
+    return status;
+}
+
+} // namespace
+
+CSizeQuery::CSizeQuery()
+    : m_session(WinHttpOpen(L"upgrade agent", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                            WINHTTP_NO_PROXY_BYPASS, 0))
+{
+}
+
+CSizeQuery::~CSizeQuery()
+{
+    if (m_session)
+        WinHttpCloseHandle(m_session);
+}
+
+RequestResult CSizeQuery::ContentLength(const std::string& url, const RedirectFilter& acceptRedirect, int& length)
+{
+    length = 0;
+    std::wstring address = WideFromLobby(url);
+    for (int redirects = 0;; ++redirects) {
+        std::wstring target;
+        {
+            stAnswer answer;
+            if (!m_session || !SendGet(m_session, address, answer))
+                return RequestResult::kUnreachable;
+            if (!IsRedirectStatus(StatusCode(answer.request.get()))) {
+                length = _wtoi(HeaderText(answer.request.get(), WINHTTP_QUERY_CONTENT_LENGTH).c_str());
+                return RequestResult::kAnswered;
+            }
+            target = ResolveRedirect(address, HeaderText(answer.request.get(), WINHTTP_QUERY_LOCATION));
+        }
+        if (target.empty() || !acceptRedirect(LobbyFromWide(target)))
+            return RequestResult::kRedirectRefused;
+        if (redirects == kMostRedirects)
+            return RequestResult::kUnreachable;
+        address = target;
+    }
+}

@@ -1,0 +1,31 @@
+// The size query's web client: a GET per address whose answer's headers
+// alone are read, the request then closed with its body unread. It goes
+// through WinHTTP, which drops an unread answer's connection at once;
+// WinInet under Wine reads the whole rest of the body (a cabinet each
+// time) before it lets a request go. Direct to the server (no proxy),
+// nothing cached, and a redirect is followed only when its target passes
+// the caller's filter.
+#pragma once
+
+#include <string>
+
+#include "AgentRedirect.h"
+
+class CSizeQuery
+{
+public:
+    // A session with the user agent "upgrade agent", without proxy.
+    CSizeQuery();
+    ~CSizeQuery();
+    CSizeQuery(const CSizeQuery&) = delete;
+    CSizeQuery& operator=(const CSizeQuery&) = delete;
+
+    explicit operator bool() const { return m_session != nullptr; }
+
+    // GET of the address, following accepted redirects; of the final
+    // answer its Content-Length header, read like atoi (0 when missing).
+    RequestResult ContentLength(const std::string& url, const RedirectFilter& acceptRedirect, int& length);
+
+private:
+    void* m_session;  // HINTERNET of WinHTTP
+};
