@@ -176,8 +176,9 @@ TEST(UpgradeList, RedirectsAreFollowedOnlyWithinTheAcceptedOrigins)
         const std::string before = RecordedRequests();
         CUpgradeManager manager(CommandLine("upgtest_list", 0, WebBase() + "lists/" + c.list + ".xml"));
         EXPECT_EQ(manager.LoadUpgradeList(), c.loaded) << c.list;
-        if (c.loaded)
+        if (c.loaded) {
             EXPECT_EQ(manager.GetNewerVersions(), (std::vector<int>{103, 105})) << c.list;
+        }
         // The other host was never asked.
         EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos) << c.list;
     }

@@ -140,11 +140,11 @@ std::string ParamFile()
 
 std::vector<unsigned char> Package(int32_t type, const std::vector<unsigned char>& body)
 {
-    std::vector<unsigned char> bytes(9, 0);
-    const uint32_t length = static_cast<uint32_t>(9 + body.size());
+    std::vector<unsigned char> bytes(9 + body.size(), 0);
+    const uint32_t length = static_cast<uint32_t>(bytes.size());
     memcpy(bytes.data(), &length, 4);
     memcpy(bytes.data() + 4, &type, 4);
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), bytes.begin() + 9);
     return bytes;
 }
 
