@@ -6,6 +6,8 @@
 namespace {
 
 const std::string kNoText;
+const std::vector<std::string> kNoTexts;
+const std::vector<int> kNoImages;
 
 // The list's own sort, by each row's place in the wanted order.
 template <class Row>
@@ -35,13 +37,51 @@ CColorListCtrl::stStoredRow* CColorListCtrl::RowAt(int row) const
     return m_rows[row].get();
 }
 
+void CColorListCtrl::Store(stStoredRow& row, stListRow content)
+{
+    row.data = content.data;
+    row.colours = content.colours;
+    row.bTextsLater = content.bTextsLater;
+    row.bImagesLater = content.bTextsLater && content.images.empty();
+    if (content.bTextsLater)
+        content.texts.clear();
+    if (content.texts.empty() && content.images.empty()) {
+        row.pCells.reset();
+        return;
+    }
+    stRowCells& cells = CellsOf(row);
+    cells.texts = std::move(content.texts);
+    cells.images = std::move(content.images);
+}
+
+CColorListCtrl::stRowCells& CColorListCtrl::CellsOf(stStoredRow& row)
+{
+    if (!row.pCells)
+        row.pCells = std::make_unique<stRowCells>();
+    return *row.pCells;
+}
+
 const std::vector<std::string>& CColorListCtrl::TextsOf(stStoredRow& row) const
 {
     if (row.bTextsLater) {
-        row.texts = m_pTextMaker ? m_pTextMaker->MakeRowTexts(row.data) : std::vector<std::string>();
+        ImagesOf(row);
+        std::vector<std::string> texts = m_pTextMaker ? m_pTextMaker->MakeRowTexts(row.data) : kNoTexts;
+        if (!texts.empty() || row.pCells)
+            CellsOf(row).texts = std::move(texts);
         row.bTextsLater = false;
     }
-    return row.texts;
+    return row.pCells ? row.pCells->texts : kNoTexts;
+}
+
+const std::vector<int>& CColorListCtrl::ImagesOf(stStoredRow& row) const
+{
+    if (row.bImagesLater) {
+        std::vector<int> images = m_pTextMaker ? m_pTextMaker->MakeRowImages(row.data) : kNoImages;
+        if (!images.empty() || row.pCells)
+            CellsOf(row).images = std::move(images);
+        row.bImagesLater = false;
+    }
+    return row.pCells ? row.pCells->images : kNoImages;
 }
 
 void CColorListCtrl::RedrawRow(int row)
@@ -117,7 +157,7 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
     // texts while it inserts it.
     const size_t at = std::min(static_cast<size_t>(row), m_rows.size());
     auto stored = NewRow();
-    static_cast<stListRow&>(*stored) = std::move(content);
+    Store(*stored, std::move(content));
     if (m_bVirtual) {
         const bool shifts = at < m_rows.size();
         if (shifts)
@@ -166,7 +206,7 @@ BOOL CColorListCtrl::SetRow(int row, stListRow content)
     stStoredRow* stored = RowAt(row);
     if (!stored)
         return FALSE;
-    static_cast<stListRow&>(*stored) = std::move(content);
+    Store(*stored, std::move(content));
     RedrawRow(row);
     return TRUE;
 }
@@ -221,14 +261,13 @@ BOOL CColorListCtrl::SetItemData(int row, LPARAM data)
 
 std::string CColorListCtrl::GetItemText(int row, int column) const
 {
-    const stStoredRow* stored = RowAt(row);
+    stStoredRow* stored = RowAt(row);
     if (!stored || column < 0)
         return std::string();
     if (stored->bTextsLater)
         return m_pTextMaker ? m_pTextMaker->MakeCellText(stored->data, column) : std::string();
-    if (static_cast<size_t>(column) >= stored->texts.size())
-        return std::string();
-    return stored->texts[column];
+    const std::vector<std::string>& texts = TextsOf(*stored);
+    return static_cast<size_t>(column) < texts.size() ? texts[column] : std::string();
 }
 
 bool CColorListCtrl::GetItemNumber(int row, int column, double& number) const
@@ -244,19 +283,21 @@ BOOL CColorListCtrl::SetItemText(int row, int column, const std::string& text)
     if (!stored || column < 0 || column >= std::max(GetColumnCount(), 1))
         return FALSE;
     TextsOf(*stored);
-    if (stored->texts.size() <= static_cast<size_t>(column))
-        stored->texts.resize(static_cast<size_t>(column) + 1);
-    stored->texts[column] = text;
+    std::vector<std::string>& texts = CellsOf(*stored).texts;
+    if (texts.size() <= static_cast<size_t>(column))
+        texts.resize(static_cast<size_t>(column) + 1);
+    texts[column] = text;
     RedrawRow(row);
     return TRUE;
 }
 
 int CColorListCtrl::GetItemImage(int row, int column) const
 {
-    const stStoredRow* stored = RowAt(row);
-    if (!stored || column < 0 || static_cast<size_t>(column) >= stored->images.size())
+    stStoredRow* stored = RowAt(row);
+    if (!stored || column < 0)
         return -1;
-    return stored->images[column];
+    const std::vector<int>& images = ImagesOf(*stored);
+    return static_cast<size_t>(column) < images.size() ? images[column] : -1;
 }
 
 int CColorListCtrl::SetItemImage(int row, int column, int image)
@@ -264,9 +305,11 @@ int CColorListCtrl::SetItemImage(int row, int column, int image)
     stStoredRow* stored = RowAt(row);
     if (!stored || column < 0 || column >= std::max(GetColumnCount(), 1))
         return -1;
-    if (stored->images.size() <= static_cast<size_t>(column))
-        stored->images.resize(static_cast<size_t>(column) + 1, -1);
-    stored->images[column] = image;
+    ImagesOf(*stored);
+    std::vector<int>& images = CellsOf(*stored).images;
+    if (images.size() <= static_cast<size_t>(column))
+        images.resize(static_cast<size_t>(column) + 1, -1);
+    images[column] = image;
     RedrawRow(row);
     return image;
 }
@@ -349,11 +392,11 @@ BOOL CColorListCtrl::ReorderRows(const std::vector<int>& order)
         TakeStates();
     else if (!ListView_SortItems(m_hWnd, CompareByPlace<stStoredRow>, 0))
         return FALSE;
-    std::vector<RowPtr> sorted;
-    sorted.reserve(order.size());
-    for (size_t place = 0; place < order.size(); ++place)
-        sorted.push_back(std::move(m_rows[order[place]]));
-    m_rows = std::move(sorted);
+    // Each swap puts one row at its place: no second array of the rows.
+    for (size_t place = 0; place < m_rows.size(); ++place) {
+        while (static_cast<size_t>(m_rows[place]->nPlace) != place)
+            std::swap(m_rows[place], m_rows[static_cast<size_t>(m_rows[place]->nPlace)]);
+    }
     if (m_bVirtual) {
         GiveBackStates();
         Invalidate();
@@ -383,10 +426,10 @@ void CColorListCtrl::AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const
             buffer[copied] = L'\0';
         }
     }
-    if (item.mask & LVIF_IMAGE)
-        item.iImage = stored && column >= 0 && static_cast<size_t>(column) < stored->images.size()
-                          ? stored->images[column]
-                          : -1;
+    if (item.mask & LVIF_IMAGE) {
+        const std::vector<int>* images = stored ? &ImagesOf(*stored) : nullptr;
+        item.iImage = images && column >= 0 && static_cast<size_t>(column) < images->size() ? (*images)[column] : -1;
+    }
     if ((item.mask & LVIF_PARAM) && stored)
         item.lParam = stored->data;
     if ((item.mask & LVIF_STATE) && (item.stateMask & LVIS_STATEIMAGEMASK) && m_bVirtual && HasCheckBoxes()) {

@@ -35,17 +35,21 @@ struct stListRow
     std::vector<int> images;          // by column; missing ones are -1 (none)
     stRowColors colours;
     // The texts are made from the item data by the list's text maker when
-    // first needed (texts is then ignored): a list of thousands makes only
-    // the rows it shows.
+    // first needed (texts is then ignored), and so are the images when the
+    // row comes without any: a list of thousands makes only the rows it
+    // shows.
     bool bTextsLater = false;
 };
 
-// Makes the texts of rows added with bTextsLater. The maker outlives the
-// list's rows and answers from the item data as it stands when asked.
+// Makes the texts (and images) of rows added with bTextsLater. The maker
+// outlives the list's rows and answers from the item data as it stands when
+// asked.
 class IRowTextMaker
 {
 public:
     virtual std::vector<std::string> MakeRowTexts(LPARAM data) const = 0;
+    // The images of a row that came without any; none by default.
+    virtual std::vector<int> MakeRowImages(LPARAM) const { return {}; }
     // One cell, for readers of a single column (a sort reads one of every row).
     virtual std::string MakeCellText(LPARAM data, int column) const = 0;
     // A cell whose text is always a decimal number, as that number, so a
@@ -87,7 +91,7 @@ public:
         m_rows.reserve(m_rows.size() + count);
         for (size_t i = 0; i < count; ++i) {
             RowPtr stored = NewRow();
-            static_cast<stListRow&>(*stored) = make(i);
+            Store(*stored, make(i));
             m_rows.push_back(std::move(stored));
         }
         SyncVirtualCount();
@@ -141,12 +145,28 @@ protected:
     BOOL ReorderRows(const std::vector<int>& order);
 
 private:
-    struct stStoredRow : stListRow
+    // A row's texts and images, apart from the row: a row whose texts wait
+    // has none yet, so thousands of them stay a few words each.
+    struct stRowCells
     {
-        int nPlace = 0;           // while reordering
-        UINT nStateImage = 0;     // virtual lists: the check box's image, 0 for the first
-        bool bSelected = false;   // virtual lists: while rows move
-        bool bFocused = false;
+        std::vector<std::string> texts;
+        std::vector<int> images;
+    };
+
+    // Four words: thousands of rows whose texts wait cost little memory.
+    struct stStoredRow
+    {
+        stStoredRow() : nStateImage(0), bTextsLater(false), bImagesLater(false), bSelected(false), bFocused(false) {}
+
+        LPARAM data = 0;
+        stRowColors colours;
+        std::unique_ptr<stRowCells> pCells;  // none: no texts and no images
+        int nPlace = 0;               // while reordering
+        UINT nStateImage : 4;         // virtual lists: the check box's image, 0 for the first
+        UINT bTextsLater : 1;         // texts (and with bImagesLater images) from the text maker
+        UINT bImagesLater : 1;
+        UINT bSelected : 1;           // virtual lists: while rows move
+        UINT bFocused : 1;
     };
 
     // Rows come from the list's own pool: thousands arriving at once cost a
@@ -160,8 +180,13 @@ private:
     RowPtr NewRow();
 
     stStoredRow* RowAt(int row) const;
+    // Puts the content's data, texts, images and colours into the row.
+    static void Store(stStoredRow& row, stListRow content);
+    static stRowCells& CellsOf(stStoredRow& row);
     // The row's texts, made first when they wait.
     const std::vector<std::string>& TextsOf(stStoredRow& row) const;
+    // The row's images, made first when they wait (without its texts).
+    const std::vector<int>& ImagesOf(stStoredRow& row) const;
     void RedrawRow(int row);
     bool HasCheckBoxes() const;
     void AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const;
