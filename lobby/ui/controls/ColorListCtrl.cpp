@@ -116,13 +116,13 @@ void CColorListCtrl::TakeStates()
     for (int row = anySelected ? ListView_GetNextItem(m_hWnd, -1, LVNI_SELECTED) : -1; row >= 0;
          row = ListView_GetNextItem(m_hWnd, row, LVNI_SELECTED)) {
         if (stStoredRow* stored = RowAt(row))
-            stored->bSelected = true;
+            stored->bSelected = m_bStatesTaken = true;
         else
             break;
     }
     const int focused = ListView_GetNextItem(m_hWnd, -1, LVNI_FOCUSED);
     if (stStoredRow* stored = RowAt(focused)) {
-        stored->bFocused = true;
+        stored->bFocused = m_bStatesTaken = true;
         ListView_SetItemState(m_hWnd, focused, 0, LVIS_FOCUSED);
     }
     if (anySelected)
@@ -131,6 +131,9 @@ void CColorListCtrl::TakeStates()
 
 void CColorListCtrl::GiveBackStates()
 {
+    if (!m_bStatesTaken)
+        return;
+    m_bStatesTaken = false;
     for (size_t row = 0; row < m_rows.size(); ++row) {
         stStoredRow& stored = *m_rows[row];
         if (!stored.bSelected && !stored.bFocused)
@@ -370,6 +373,12 @@ BOOL CColorListCtrl::GetRowColors(int row, COLORREF& textColour, COLORREF& backC
     textColour = stored->colours.clrText;
     backColour = stored->colours.clrBack;
     return TRUE;
+}
+
+void CColorListCtrl::ClearBackColours()
+{
+    for (const RowPtr& row : m_rows)
+        row->colours.clrBack = kColourNotSet;
 }
 
 int CColorListCtrl::GetColumnCount() const

@@ -143,6 +143,8 @@ protected:
     // Puts row order[i] at place i (order holds every row once) by the
     // list's own sort, so selection, focus and check move with the rows.
     BOOL ReorderRows(const std::vector<int>& order);
+    // Every row's back colour becomes unset.
+    void ClearBackColours();
 
 private:
     // A row's texts and images, apart from the row: a row whose texts wait
@@ -195,12 +197,14 @@ private:
     // Virtual lists: the control's count follows the records.
     void SyncVirtualCount();
     // Virtual lists keep selection and focus by place: taken into the rows
-    // before they move, given back at their new places after.
+    // before they move, given back at their new places after (a walk over
+    // the rows only when some row had one).
     void TakeStates();
     void GiveBackStates();
 
     CRecordPool m_rowPool;  // before the rows, which go first
     std::vector<RowPtr> m_rows;  // in the list's order
     bool m_bVirtual = false;
+    bool m_bStatesTaken = false;
     const IRowTextMaker* m_pTextMaker = nullptr;
 };
