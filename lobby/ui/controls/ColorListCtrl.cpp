@@ -1,7 +1,6 @@
 #include "ui/controls/ColorListCtrl.h"
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -9,32 +8,20 @@ const std::string kNoText;
 const std::vector<std::string> kNoTexts;
 const std::vector<int> kNoImages;
 
-// The list's own sort, by each row's place in the wanted order.
-template <class Row>
+// The list's own sort, by each item's place in the wanted order, which
+// its item data holds while the list sorts.
 int CALLBACK CompareByPlace(LPARAM first, LPARAM second, LPARAM)
 {
-    return reinterpret_cast<const Row*>(first)->nPlace - reinterpret_cast<const Row*>(second)->nPlace;
+    return first < second ? -1 : (first > second ? 1 : 0);
 }
 
 }  // namespace
-
-void CColorListCtrl::stRowRelease::operator()(stStoredRow* row) const
-{
-    row->~stStoredRow();
-    pPool->deallocate(row, sizeof(stStoredRow), alignof(stStoredRow));
-}
-
-CColorListCtrl::RowPtr CColorListCtrl::NewRow()
-{
-    void* place = m_rowPool.allocate(sizeof(stStoredRow), alignof(stStoredRow));
-    return RowPtr(new (place) stStoredRow, stRowRelease{&m_rowPool});
-}
 
 CColorListCtrl::stStoredRow* CColorListCtrl::RowAt(int row) const
 {
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
         return nullptr;
-    return m_rows[row].get();
+    return &m_rows[row];
 }
 
 void CColorListCtrl::Store(stStoredRow& row, stListRow content)
@@ -135,7 +122,7 @@ void CColorListCtrl::GiveBackStates()
         return;
     m_bStatesTaken = false;
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        stStoredRow& stored = *m_rows[row];
+        stStoredRow& stored = m_rows[row];
         if (!stored.bSelected && !stored.bFocused)
             continue;
         const UINT state = (stored.bSelected ? LVIS_SELECTED : 0) | (stored.bFocused ? LVIS_FOCUSED : 0);
@@ -159,8 +146,8 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
     // The record takes its place first: the control may ask for the row's
     // texts while it inserts it.
     const size_t at = std::min(static_cast<size_t>(row), m_rows.size());
-    auto stored = NewRow();
-    Store(*stored, std::move(content));
+    stStoredRow stored;
+    Store(stored, std::move(content));
     if (m_bVirtual) {
         const bool shifts = at < m_rows.size();
         if (shifts)
@@ -176,7 +163,6 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
     item.iItem = static_cast<int>(at);
     item.pszText = LPSTR_TEXTCALLBACKA;
     item.iImage = I_IMAGECALLBACK;
-    item.lParam = reinterpret_cast<LPARAM>(stored.get());
     m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(stored));
     const int index = static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
     if (index != static_cast<int>(at)) {
@@ -320,7 +306,7 @@ int CColorListCtrl::SetItemImage(int row, int column, int image)
 int CColorListCtrl::FindItemData(LPARAM data) const
 {
     const auto found = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [data](const RowPtr& row) { return row->data == data; });
+                                    [data](const stStoredRow& row) { return row.data == data; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
@@ -377,8 +363,8 @@ BOOL CColorListCtrl::GetRowColors(int row, COLORREF& textColour, COLORREF& backC
 
 void CColorListCtrl::ClearBackColours()
 {
-    for (const RowPtr& row : m_rows)
-        row->colours.clrBack = kColourNotSet;
+    for (stStoredRow& row : m_rows)
+        row.colours.clrBack = kColourNotSet;
 }
 
 int CColorListCtrl::GetColumnCount() const
@@ -397,14 +383,23 @@ BOOL CColorListCtrl::ReorderRows(const std::vector<int>& order)
             return FALSE;
         row->nPlace = static_cast<int>(place);
     }
-    if (m_bVirtual)
+    if (m_bVirtual) {
         TakeStates();
-    else if (!ListView_SortItems(m_hWnd, CompareByPlace<stStoredRow>, 0))
-        return FALSE;
+    } else {
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            LVITEMA item = {};
+            item.mask = LVIF_PARAM;
+            item.iItem = static_cast<int>(row);
+            item.lParam = m_rows[row].nPlace;
+            SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        if (!ListView_SortItems(m_hWnd, CompareByPlace, 0))
+            return FALSE;
+    }
     // Each swap puts one row at its place: no second array of the rows.
     for (size_t place = 0; place < m_rows.size(); ++place) {
-        while (static_cast<size_t>(m_rows[place]->nPlace) != place)
-            std::swap(m_rows[place], m_rows[static_cast<size_t>(m_rows[place]->nPlace)]);
+        while (static_cast<size_t>(m_rows[place].nPlace) != place)
+            std::swap(m_rows[place], m_rows[static_cast<size_t>(m_rows[place].nPlace)]);
     }
     if (m_bVirtual) {
         GiveBackStates();
@@ -470,7 +465,7 @@ LRESULT CColorListCtrl::FindRowByText(const NMLVFINDITEMA& find, bool wide) cons
         const size_t row = (start + step) % count;
         if (step > 0 && row == 0 && !(find.lvfi.flags & LVFI_WRAP) && start != 0)
             break;
-        const std::vector<std::string>& texts = TextsOf(*m_rows[row]);
+        const std::vector<std::string>& texts = TextsOf(*RowAt(static_cast<int>(row)));
         const std::string& text = texts.empty() ? kNoText : texts[0];
         const bool same = partial ? text.size() >= typed.size() && _strnicmp(text.c_str(), typed.c_str(), typed.size()) == 0
                                   : _stricmp(text.c_str(), typed.c_str()) == 0;

@@ -7,7 +7,7 @@
 // A list made with LVS_OWNERDATA is virtual: the control keeps only the
 // number of rows (and their selection and focus, which follow the rows here
 // when rows move), so thousands of rows cost one message. Other lists keep
-// one item per row pointing at its record. Rows change only through this
+// one item per row, whose texts and images the control asks for likewise. Rows change only through this
 // class's calls.
 #pragma once
 
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "ListCtrl.h"
-#include "ui/core/RecordPool.h"
 
 // 0xFF000000 marks a colour that is not set.
 constexpr COLORREF kColourNotSet = 0xFF000000;
@@ -89,11 +88,8 @@ public:
             return static_cast<int>(m_rows.size()) > first ? first : -1;
         }
         m_rows.reserve(m_rows.size() + count);
-        for (size_t i = 0; i < count; ++i) {
-            RowPtr stored = NewRow();
-            Store(*stored, make(i));
-            m_rows.push_back(std::move(stored));
-        }
+        for (size_t i = 0; i < count; ++i)
+            Store(m_rows.emplace_back(), make(i));
         SyncVirtualCount();
         return first;
     }
@@ -155,7 +151,8 @@ private:
         std::vector<int> images;
     };
 
-    // Four words: thousands of rows whose texts wait cost little memory.
+    // Four words, kept in the list's array: thousands of rows whose texts
+    // wait cost little memory and no allocation each.
     struct stStoredRow
     {
         stStoredRow() : nStateImage(0), bTextsLater(false), bImagesLater(false), bSelected(false), bFocused(false) {}
@@ -170,16 +167,6 @@ private:
         UINT bSelected : 1;           // virtual lists: while rows move
         UINT bFocused : 1;
     };
-
-    // Rows come from the list's own pool: thousands arriving at once cost a
-    // few allocations of the heap instead of one each.
-    struct stRowRelease
-    {
-        std::pmr::memory_resource* pPool;
-        void operator()(stStoredRow* row) const;
-    };
-    using RowPtr = std::unique_ptr<stStoredRow, stRowRelease>;
-    RowPtr NewRow();
 
     stStoredRow* RowAt(int row) const;
     // Puts the content's data, texts, images and colours into the row.
@@ -202,8 +189,9 @@ private:
     void TakeStates();
     void GiveBackStates();
 
-    CRecordPool m_rowPool;  // before the rows, which go first
-    std::vector<RowPtr> m_rows;  // in the list's order
+    // In the list's order; rows make their texts when first read, in const
+    // calls too.
+    mutable std::vector<stStoredRow> m_rows;
     bool m_bVirtual = false;
     bool m_bStatesTaken = false;
     const IRowTextMaker* m_pTextMaker = nullptr;
