@@ -7,8 +7,8 @@
 // A list made with LVS_OWNERDATA is virtual: the control keeps only the
 // number of rows (and their selection and focus, which follow the rows here
 // when rows move), so thousands of rows cost one message. Other lists keep
-// one item per row, whose texts and images the control asks for likewise. Rows change only through this
-// class's calls.
+// one item per row, whose texts and images the control asks for likewise.
+// Rows change only through this class's calls.
 #pragma once
 
 #include <memory>
