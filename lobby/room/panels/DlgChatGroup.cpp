@@ -288,43 +288,10 @@ void CDlgChatGroup::RebuildMembers()
     m_memberList.SendMessage(WM_SETREDRAW, FALSE);
     EnsureColumns();
     m_members.Clear();
-    const std::vector<const stRoomUser*> users = m_pRoom->GetUsers();
-    m_memberList.ReserveRows(static_cast<int>(users.size()));
-    m_members.Reserve(users.size());
-    // Rows of users who have left point at records the room has freed: they
-    // go before anything reads them.
-    std::map<LPARAM, int> rows;
-    if (m_memberList.GetItemCount() > 0) {
-        std::vector<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
-                                    reinterpret_cast<const LPARAM*>(users.data() + users.size()));
-        std::sort(current.begin(), current.end());
-        for (int row = m_memberList.GetItemCount() - 1; row >= 0; --row) {
-            if (!std::binary_search(current.begin(), current.end(), m_memberList.GetItemData(row)))
-                m_memberList.DeleteItem(row);
-        }
-        // The rows left, found once: a search per member would cost a pass
-        // over the list each.
-        for (int row = 0; row < m_memberList.GetItemCount(); ++row)
-            rows[m_memberList.GetItemData(row)] = row;
-    }
-    // New members' rows go in together, after those that stay (into an
-    // empty list: every user's).
-    const bool allNew = rows.empty();
-    std::vector<const stRoomUser*> added;
-    for (const stRoomUser* user : users) {
-        const auto found = rows.find(reinterpret_cast<LPARAM>(user));
-        if (found != rows.end()) {
-            PutMember(*user, found->second);
-        } else {
-            NoteMember(*user);
-            if (!allNew)
-                added.push_back(user);
-        }
-    }
-    const std::vector<const stRoomUser*>& newRows = allNew ? users : added;
-    // Texts are made for the rows the list shows, when it paints them.
-    const stMemberListKind kind = ListKind();
-    m_memberList.AppendRows(newRows.size(), [&](size_t i) { return MemberRow(*newRows[i], kind, true); });
+    if (m_memberList.GetItemCount() == 0)
+        AppendEveryUser();
+    else
+        RebuildKeptRows();
     if (m_members.Size() >= 2) {
         CompareTitlesByNumbers(kRebuildSortColumn);
         m_memberList.SortItems(kRebuildSortColumn, TRUE);
@@ -332,6 +299,53 @@ void CDlgChatGroup::RebuildMembers()
     m_memberList.SendMessage(WM_SETREDRAW, TRUE);
     m_memberList.SyncScrollBars(FALSE);
     m_memberList.Invalidate();
+}
+
+void CDlgChatGroup::AppendEveryUser()
+{
+    // Every user's row, in the members' order (by id, as the room keeps its
+    // users): no list of the users in between.
+    m_members.Reserve(m_pRoom->GetUserCount());
+    m_pRoom->ForEachUser([this](const stRoomUser& user) { NoteMember(user); });
+    // Texts are made for the rows the list shows, when it paints them.
+    const stMemberListKind kind = ListKind();
+    m_memberList.AppendRows(m_members.Size(),
+                            [&](size_t i) { return MemberRow(*m_members.RecordAt(i), kind, true); });
+}
+
+void CDlgChatGroup::RebuildKeptRows()
+{
+    const std::vector<const stRoomUser*> users = m_pRoom->GetUsers();
+    m_memberList.ReserveRows(static_cast<int>(users.size()));
+    m_members.Reserve(users.size());
+    // Rows of users who have left point at records the room has freed: they
+    // go before anything reads them.
+    std::vector<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
+                                reinterpret_cast<const LPARAM*>(users.data() + users.size()));
+    std::sort(current.begin(), current.end());
+    for (int row = m_memberList.GetItemCount() - 1; row >= 0; --row) {
+        if (!std::binary_search(current.begin(), current.end(), m_memberList.GetItemData(row)))
+            m_memberList.DeleteItem(row);
+    }
+    // The rows left, found once: a search per member would cost a pass over
+    // the list each.
+    std::map<LPARAM, int> rows;
+    for (int row = 0; row < m_memberList.GetItemCount(); ++row)
+        rows[m_memberList.GetItemData(row)] = row;
+    // New members' rows go in together, after those that stay.
+    std::vector<const stRoomUser*> added;
+    added.reserve(users.size());
+    for (const stRoomUser* user : users) {
+        const auto found = rows.find(reinterpret_cast<LPARAM>(user));
+        if (found != rows.end()) {
+            PutMember(*user, found->second);
+        } else {
+            NoteMember(*user);
+            added.push_back(user);
+        }
+    }
+    const stMemberListKind kind = ListKind();
+    m_memberList.AppendRows(added.size(), [&](size_t i) { return MemberRow(*added[i], kind, true); });
 }
 
 void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFaces)

@@ -109,6 +109,9 @@ private:
     // A sort by the column compares the numbers its titles stand for, as
     // a click on its header does.
     void CompareTitlesByNumbers(int column);
+    // RebuildMembers into an empty list, and into one with rows to keep.
+    void AppendEveryUser();
+    void RebuildKeptRows();
     // Makes the user a member and fills its row (a new one when row < 0).
     void PutMember(const stRoomUser& user, int row);
     // Records a member (and tells the voice link) without touching its row.

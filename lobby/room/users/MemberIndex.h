@@ -50,6 +50,8 @@ public:
     void Clear() { m_entries.clear(); }
     void Reserve(size_t count) { m_entries.reserve(count); }
     size_t Size() const { return m_entries.size(); }
+    // The record of the member at this place in the order of the ids.
+    const stRoomUser* RecordAt(size_t place) const { return m_entries[place].second; }
     // In the order of the ids.
     std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return m_entries.end(); }

@@ -401,6 +401,12 @@ std::vector<const stRoomUser*> CDlgRoom::GetUsers() const
     return users;
 }
 
+void CDlgRoom::ForEachUser(const std::function<void(const stRoomUser&)>& visit) const
+{
+    for (const auto& [id, user] : m_users)
+        visit(user);
+}
+
 const stRoomUser* CDlgRoom::GetOwnUser() const
 {
     return FindUser(static_cast<uint32_t>(g_CurrentUser.nUserId));
