@@ -1,6 +1,7 @@
 #include "room/panels/DlgChatGroup.h"
 
 #include <algorithm>
+#include <map>
 
 #include "net/util/FileUtil.h"
 #include "net/util/MemberTitle.h"
@@ -157,10 +158,8 @@ int CDlgChatGroup::FindRow(uint32_t userId) const
 {
     // Rows are found by the record they point at, which is never read: the
     // room may have replaced it since.
-    const auto member = m_members.find(userId);
-    if (member == m_members.end())
-        return -1;
-    return m_memberList.FindItemData(reinterpret_cast<LPARAM>(member->second));
+    const stRoomUser* record = m_members.Find(userId);
+    return record ? m_memberList.FindItemData(reinterpret_cast<LPARAM>(record)) : -1;
 }
 
 void CDlgChatGroup::EnsureColumns()
@@ -185,10 +184,7 @@ BOOL CDlgChatGroup::AddMember(uint32_t userId)
 
 void CDlgChatGroup::NoteMember(const stRoomUser& user)
 {
-    // A rebuild notes members in the order of their ids: the hint at the
-    // end makes each insertion constant time (a wrong hint only costs the
-    // usual search).
-    m_members.insert_or_assign(m_members.end(), user.dwUserId, &user);
+    m_members.Put(user.dwUserId, &user);
     if (m_bVoice && user.dwUserId != LoginUserId()) {
         if (auto* link = dynamic_cast<CVoiceLink*>(GetChatGroupPanel()))
             link->AddMember(user.dwUserId);
@@ -227,10 +223,16 @@ stListRow CDlgChatGroup::MemberRow(const stRoomUser& user, const stMemberListKin
     if (MemberLevelColour(user.nMemberLevel, red, green, blue))
         row.colours.clrText = RGB(red, green, blue);
     row.bTextsLater = textsLater;
-    if (!textsLater)
+    if (!textsLater) {
         row.texts = MemberRowTexts(user, kind, MemberTitles(user, kind, -1), LoginUserId());
-    row.images.assign(1, user.nFigure);
+        row.images = MemberRowImages(user);
+    }
     return row;
+}
+
+std::vector<int> CDlgChatGroup::MemberRowImages(const stRoomUser& user)
+{
+    return {user.nFigure};
 }
 
 std::vector<std::string> CDlgChatGroup::MakeRowTexts(LPARAM data) const
@@ -240,6 +242,12 @@ std::vector<std::string> CDlgChatGroup::MakeRowTexts(LPARAM data) const
         return {};
     const stMemberListKind kind = ListKind();
     return MemberRowTexts(*user, kind, MemberTitles(*user, kind, -1), LoginUserId());
+}
+
+std::vector<int> CDlgChatGroup::MakeRowImages(LPARAM data) const
+{
+    const auto* user = reinterpret_cast<const stRoomUser*>(data);
+    return user ? MemberRowImages(*user) : std::vector<int>();
 }
 
 std::string CDlgChatGroup::MakeCellText(LPARAM data, int column) const
@@ -260,7 +268,7 @@ bool CDlgChatGroup::MakeCellNumber(LPARAM data, int column, double& number) cons
 BOOL CDlgChatGroup::RemoveMember(uint32_t userId)
 {
     const int row = FindRow(userId);
-    if (!m_members.erase(userId))
+    if (!m_members.Erase(userId))
         return FALSE;
     if (m_bVoice) {
         if (auto* link = dynamic_cast<CVoiceLink*>(GetChatGroupPanel()))
@@ -279,25 +287,51 @@ void CDlgChatGroup::RebuildMembers()
     // with room for every row made at once.
     m_memberList.SendMessage(WM_SETREDRAW, FALSE);
     EnsureColumns();
-    m_members.clear();
+    m_members.Clear();
+    if (m_memberList.GetItemCount() == 0)
+        AppendEveryUser();
+    else
+        RebuildKeptRows();
+    if (m_members.Size() >= 2) {
+        CompareTitlesByNumbers(kRebuildSortColumn);
+        m_memberList.SortItems(kRebuildSortColumn, TRUE);
+    }
+    m_memberList.SendMessage(WM_SETREDRAW, TRUE);
+    m_memberList.SyncScrollBars(FALSE);
+    m_memberList.Invalidate();
+}
+
+void CDlgChatGroup::AppendEveryUser()
+{
+    // Every user's row, in the members' order (by id, as the room keeps its
+    // users): no list of the users in between.
+    m_members.Reserve(m_pRoom->GetUserCount());
+    m_pRoom->ForEachUser([this](const stRoomUser& user) { NoteMember(user); });
+    // Texts are made for the rows the list shows, when it paints them.
+    const stMemberListKind kind = ListKind();
+    m_memberList.AppendRows(m_members.Size(),
+                            [&](size_t i) { return MemberRow(*m_members.RecordAt(i), kind, true); });
+}
+
+void CDlgChatGroup::RebuildKeptRows()
+{
     const std::vector<const stRoomUser*> users = m_pRoom->GetUsers();
     m_memberList.ReserveRows(static_cast<int>(users.size()));
+    m_members.Reserve(users.size());
     // Rows of users who have left point at records the room has freed: they
     // go before anything reads them.
-    std::map<LPARAM, int> rows;
-    if (m_memberList.GetItemCount() > 0) {
-        std::vector<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
-                                    reinterpret_cast<const LPARAM*>(users.data() + users.size()));
-        std::sort(current.begin(), current.end());
-        for (int row = m_memberList.GetItemCount() - 1; row >= 0; --row) {
-            if (!std::binary_search(current.begin(), current.end(), m_memberList.GetItemData(row)))
-                m_memberList.DeleteItem(row);
-        }
-        // The rows left, found once: a search per member would cost a pass
-        // over the list each.
-        for (int row = 0; row < m_memberList.GetItemCount(); ++row)
-            rows[m_memberList.GetItemData(row)] = row;
+    std::vector<LPARAM> current(reinterpret_cast<const LPARAM*>(users.data()),
+                                reinterpret_cast<const LPARAM*>(users.data() + users.size()));
+    std::sort(current.begin(), current.end());
+    for (int row = m_memberList.GetItemCount() - 1; row >= 0; --row) {
+        if (!std::binary_search(current.begin(), current.end(), m_memberList.GetItemData(row)))
+            m_memberList.DeleteItem(row);
     }
+    // The rows left, found once: a search per member would cost a pass over
+    // the list each.
+    std::map<LPARAM, int> rows;
+    for (int row = 0; row < m_memberList.GetItemCount(); ++row)
+        rows[m_memberList.GetItemData(row)] = row;
     // New members' rows go in together, after those that stay.
     std::vector<const stRoomUser*> added;
     added.reserve(users.size());
@@ -310,16 +344,8 @@ void CDlgChatGroup::RebuildMembers()
             added.push_back(user);
         }
     }
-    // Texts are made for the rows the list shows, when it paints them.
     const stMemberListKind kind = ListKind();
     m_memberList.AppendRows(added.size(), [&](size_t i) { return MemberRow(*added[i], kind, true); });
-    if (m_members.size() >= 2) {
-        CompareTitlesByNumbers(kRebuildSortColumn);
-        m_memberList.SortItems(kRebuildSortColumn, TRUE);
-    }
-    m_memberList.SendMessage(WM_SETREDRAW, TRUE);
-    m_memberList.SyncScrollBars(FALSE);
-    m_memberList.Invalidate();
 }
 
 void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFaces)

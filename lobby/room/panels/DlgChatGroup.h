@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "Dialog.h"
@@ -22,13 +21,13 @@
 #include "room/core/VoiceActivity.h"
 #include "room/panels/ChatGroupFrames.h"
 #include "room/panels/RoomPanelOwner.h"
+#include "room/users/MemberIndex.h"
 #include "ui/chat/ChatTextFormat.h"
 #include "ui/chat/ChatTextWriter.h"
 #include "ui/chat/FaceStore.h"
 #include "ui/chat/RichEditCtrlEx.h"
 #include "ui/controls/SplitterBar.h"
 #include "ui/controls/UserListCtrl.h"
-#include "ui/core/RecordPool.h"
 
 // From the voice engine: wParam non-zero while talking is heard, 0 while
 // silent.
@@ -79,7 +78,7 @@ public:
     int GetGroupId() const { return m_nGroupId; }
     const std::string& GetGroupName() const { return m_strGroupName; }
     BOOL IsMicTaken() const { return m_bMicTaken; }
-    BOOL IsMember(uint32_t userId) const { return m_members.count(userId) != 0; }
+    BOOL IsMember(uint32_t userId) const { return m_members.Contains(userId); }
     CUserListCtrl& MemberList() { return m_memberList; }
     CRichEditCtrlEx& ChatText() { return m_chatText; }
     int GetSplitterPos() const { return m_nSplitterPos; }
@@ -110,16 +109,21 @@ private:
     // A sort by the column compares the numbers its titles stand for, as
     // a click on its header does.
     void CompareTitlesByNumbers(int column);
+    // RebuildMembers into an empty list, and into one with rows to keep.
+    void AppendEveryUser();
+    void RebuildKeptRows();
     // Makes the user a member and fills its row (a new one when row < 0).
     void PutMember(const stRoomUser& user, int row);
     // Records a member (and tells the voice link) without touching its row.
     void NoteMember(const stRoomUser& user);
     // The titles a row shows, or only the one of the column (column >= 0).
     stMemberTitles MemberTitles(const stRoomUser& user, const stMemberListKind& kind, int column) const;
-    // The member's row; its texts made now or, with textsLater, when the
-    // list first needs them.
+    // The member's row; its texts and picture made now or, with textsLater,
+    // when the list first needs them.
     stListRow MemberRow(const stRoomUser& user, const stMemberListKind& kind, bool textsLater) const;
+    static std::vector<int> MemberRowImages(const stRoomUser& user);
     std::vector<std::string> MakeRowTexts(LPARAM data) const override;
+    std::vector<int> MakeRowImages(LPARAM data) const override;
     std::string MakeCellText(LPARAM data, int column) const override;
     bool MakeCellNumber(LPARAM data, int column, double& number) const override;
     uint32_t SelectedMember() const;
@@ -136,10 +140,8 @@ private:
     BOOL m_bVoice;
 
     CUserListCtrl m_memberList;
-    // Member id to the record its row points at; a room's thousands of
-    // members are noted in a pool of the panel's.
-    CRecordPool m_memberPool;
-    std::pmr::map<uint32_t, const stRoomUser*> m_members{&m_memberPool};
+    // Member id to the record its row points at.
+    CMemberIndex m_members;
     CSplitterBarH m_splitter;
     CRichEditCtrlEx m_chatText;
     IRichEditOle* m_pChatOle = nullptr;

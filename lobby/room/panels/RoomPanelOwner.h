@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     virtual const stRoomUser* FindUser(uint32_t userId) const = 0;
     // Every user of the room, in the user map's order.
     virtual std::vector<const stRoomUser*> GetUsers() const = 0;
+    // The same, one by one without a list of them, and how many they are.
+    virtual void ForEachUser(const std::function<void(const stRoomUser&)>& visit) const
+    {
+        for (const stRoomUser* user : GetUsers())
+            visit(*user);
+    }
+    virtual size_t GetUserCount() const { return GetUsers().size(); }
 
     virtual enRoomKind GetRoomKind() const = 0;
     virtual bool IsPracticeRoom() const = 0;

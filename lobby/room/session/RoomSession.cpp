@@ -244,6 +244,8 @@ void CRoomSession::OnUserList(CPackage& package, int32_t count, BOOL afterReply)
     // record; a cut list shows the users read before the cut.
     const BOOL showEachRow = count == 1;
     std::vector<uint32_t> added;
+    if (!showEachRow)
+        added.reserve(static_cast<size_t>(count));
     uint32_t lastId = 0;
     try {
         for (int32_t i = 0; i < count; ++i) {

@@ -378,6 +378,10 @@ void CDlgRoom::OnDestroy()
 
 stRoomUser* CDlgRoom::FindUserRecord(uint32_t userId)
 {
+    // A list's users arrive in the order of their ids, each looked up right
+    // after it was added: the last one needs no search.
+    if (!m_users.empty() && m_users.rbegin()->first == userId)
+        return &m_users.rbegin()->second;
     const auto found = m_users.find(userId);
     return found == m_users.end() ? nullptr : &found->second;
 }
@@ -395,6 +399,12 @@ std::vector<const stRoomUser*> CDlgRoom::GetUsers() const
     for (const auto& [id, user] : m_users)
         users.push_back(&user);
     return users;
+}
+
+void CDlgRoom::ForEachUser(const std::function<void(const stRoomUser&)>& visit) const
+{
+    for (const auto& [id, user] : m_users)
+        visit(user);
 }
 
 const stRoomUser* CDlgRoom::GetOwnUser() const

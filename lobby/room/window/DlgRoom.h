@@ -113,7 +113,7 @@ public:
     void RefreshUserRow(uint32_t userId);
     void OnUserStateChanged(uint32_t userId, int32_t state, int16_t table, int16_t seat, BOOL listFlag);
     void OnUserStateNotice(uint32_t userId, int32_t state);
-    size_t GetUserCount() const { return m_users.size(); }
+    size_t GetUserCount() const override { return m_users.size(); }
 
     // Tables of a table room (nothing in other rooms).
     CTableView* GetTableView() const { return m_pTableView.get(); }
@@ -331,6 +331,7 @@ public:
     HWND GetRoomWindow() const override { return m_hWnd; }
     const stRoomUser* FindUser(uint32_t userId) const override;
     std::vector<const stRoomUser*> GetUsers() const override;
+    void ForEachUser(const std::function<void(const stRoomUser&)>& visit) const override;
     enRoomKind GetRoomKind() const override { return static_cast<enRoomKind>(m_nRoomKind); }
     bool IsPracticeRoom() const override { return m_bPractice != FALSE; }
     bool HidesIdentities() const override { return m_options.bHideIds != 0; }

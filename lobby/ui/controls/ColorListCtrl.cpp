@@ -1,47 +1,74 @@
 #include "ui/controls/ColorListCtrl.h"
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
 const std::string kNoText;
+const std::vector<std::string> kNoTexts;
+const std::vector<int> kNoImages;
 
-// The list's own sort, by each row's place in the wanted order.
-template <class Row>
+// The list's own sort, by each item's place in the wanted order, which
+// its item data holds while the list sorts.
 int CALLBACK CompareByPlace(LPARAM first, LPARAM second, LPARAM)
 {
-    return reinterpret_cast<const Row*>(first)->nPlace - reinterpret_cast<const Row*>(second)->nPlace;
+    return first < second ? -1 : (first > second ? 1 : 0);
 }
 
 }  // namespace
-
-void CColorListCtrl::stRowRelease::operator()(stStoredRow* row) const
-{
-    row->~stStoredRow();
-    pPool->deallocate(row, sizeof(stStoredRow), alignof(stStoredRow));
-}
-
-CColorListCtrl::RowPtr CColorListCtrl::NewRow()
-{
-    void* place = m_rowPool.allocate(sizeof(stStoredRow), alignof(stStoredRow));
-    return RowPtr(new (place) stStoredRow, stRowRelease{&m_rowPool});
-}
 
 CColorListCtrl::stStoredRow* CColorListCtrl::RowAt(int row) const
 {
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
         return nullptr;
-    return m_rows[row].get();
+    return &m_rows[row];
+}
+
+void CColorListCtrl::Store(stStoredRow& row, stListRow content)
+{
+    row.data = content.data;
+    row.colours = content.colours;
+    row.bTextsLater = content.bTextsLater;
+    row.bImagesLater = content.bTextsLater && content.images.empty();
+    if (content.bTextsLater)
+        content.texts.clear();
+    if (content.texts.empty() && content.images.empty()) {
+        row.pCells.reset();
+        return;
+    }
+    stRowCells& cells = CellsOf(row);
+    cells.texts = std::move(content.texts);
+    cells.images = std::move(content.images);
+}
+
+CColorListCtrl::stRowCells& CColorListCtrl::CellsOf(stStoredRow& row)
+{
+    if (!row.pCells)
+        row.pCells = std::make_unique<stRowCells>();
+    return *row.pCells;
 }
 
 const std::vector<std::string>& CColorListCtrl::TextsOf(stStoredRow& row) const
 {
     if (row.bTextsLater) {
-        row.texts = m_pTextMaker ? m_pTextMaker->MakeRowTexts(row.data) : std::vector<std::string>();
+        ImagesOf(row);
+        std::vector<std::string> texts = m_pTextMaker ? m_pTextMaker->MakeRowTexts(row.data) : kNoTexts;
+        if (!texts.empty() || row.pCells)
+            CellsOf(row).texts = std::move(texts);
         row.bTextsLater = false;
     }
-    return row.texts;
+    return row.pCells ? row.pCells->texts : kNoTexts;
+}
+
+const std::vector<int>& CColorListCtrl::ImagesOf(stStoredRow& row) const
+{
+    if (row.bImagesLater) {
+        std::vector<int> images = m_pTextMaker ? m_pTextMaker->MakeRowImages(row.data) : kNoImages;
+        if (!images.empty() || row.pCells)
+            CellsOf(row).images = std::move(images);
+        row.bImagesLater = false;
+    }
+    return row.pCells ? row.pCells->images : kNoImages;
 }
 
 void CColorListCtrl::RedrawRow(int row)
@@ -76,13 +103,13 @@ void CColorListCtrl::TakeStates()
     for (int row = anySelected ? ListView_GetNextItem(m_hWnd, -1, LVNI_SELECTED) : -1; row >= 0;
          row = ListView_GetNextItem(m_hWnd, row, LVNI_SELECTED)) {
         if (stStoredRow* stored = RowAt(row))
-            stored->bSelected = true;
+            stored->bSelected = m_bStatesTaken = true;
         else
             break;
     }
     const int focused = ListView_GetNextItem(m_hWnd, -1, LVNI_FOCUSED);
     if (stStoredRow* stored = RowAt(focused)) {
-        stored->bFocused = true;
+        stored->bFocused = m_bStatesTaken = true;
         ListView_SetItemState(m_hWnd, focused, 0, LVIS_FOCUSED);
     }
     if (anySelected)
@@ -91,8 +118,11 @@ void CColorListCtrl::TakeStates()
 
 void CColorListCtrl::GiveBackStates()
 {
+    if (!m_bStatesTaken)
+        return;
+    m_bStatesTaken = false;
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        stStoredRow& stored = *m_rows[row];
+        stStoredRow& stored = m_rows[row];
         if (!stored.bSelected && !stored.bFocused)
             continue;
         const UINT state = (stored.bSelected ? LVIS_SELECTED : 0) | (stored.bFocused ? LVIS_FOCUSED : 0);
@@ -116,8 +146,8 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
     // The record takes its place first: the control may ask for the row's
     // texts while it inserts it.
     const size_t at = std::min(static_cast<size_t>(row), m_rows.size());
-    auto stored = NewRow();
-    static_cast<stListRow&>(*stored) = std::move(content);
+    stStoredRow stored;
+    Store(stored, std::move(content));
     if (m_bVirtual) {
         const bool shifts = at < m_rows.size();
         if (shifts)
@@ -133,7 +163,6 @@ int CColorListCtrl::InsertRow(int row, stListRow content)
     item.iItem = static_cast<int>(at);
     item.pszText = LPSTR_TEXTCALLBACKA;
     item.iImage = I_IMAGECALLBACK;
-    item.lParam = reinterpret_cast<LPARAM>(stored.get());
     m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(stored));
     const int index = static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
     if (index != static_cast<int>(at)) {
@@ -166,7 +195,7 @@ BOOL CColorListCtrl::SetRow(int row, stListRow content)
     stStoredRow* stored = RowAt(row);
     if (!stored)
         return FALSE;
-    static_cast<stListRow&>(*stored) = std::move(content);
+    Store(*stored, std::move(content));
     RedrawRow(row);
     return TRUE;
 }
@@ -221,14 +250,13 @@ BOOL CColorListCtrl::SetItemData(int row, LPARAM data)
 
 std::string CColorListCtrl::GetItemText(int row, int column) const
 {
-    const stStoredRow* stored = RowAt(row);
+    stStoredRow* stored = RowAt(row);
     if (!stored || column < 0)
         return std::string();
     if (stored->bTextsLater)
         return m_pTextMaker ? m_pTextMaker->MakeCellText(stored->data, column) : std::string();
-    if (static_cast<size_t>(column) >= stored->texts.size())
-        return std::string();
-    return stored->texts[column];
+    const std::vector<std::string>& texts = TextsOf(*stored);
+    return static_cast<size_t>(column) < texts.size() ? texts[column] : std::string();
 }
 
 bool CColorListCtrl::GetItemNumber(int row, int column, double& number) const
@@ -244,19 +272,21 @@ BOOL CColorListCtrl::SetItemText(int row, int column, const std::string& text)
     if (!stored || column < 0 || column >= std::max(GetColumnCount(), 1))
         return FALSE;
     TextsOf(*stored);
-    if (stored->texts.size() <= static_cast<size_t>(column))
-        stored->texts.resize(static_cast<size_t>(column) + 1);
-    stored->texts[column] = text;
+    std::vector<std::string>& texts = CellsOf(*stored).texts;
+    if (texts.size() <= static_cast<size_t>(column))
+        texts.resize(static_cast<size_t>(column) + 1);
+    texts[column] = text;
     RedrawRow(row);
     return TRUE;
 }
 
 int CColorListCtrl::GetItemImage(int row, int column) const
 {
-    const stStoredRow* stored = RowAt(row);
-    if (!stored || column < 0 || static_cast<size_t>(column) >= stored->images.size())
+    stStoredRow* stored = RowAt(row);
+    if (!stored || column < 0)
         return -1;
-    return stored->images[column];
+    const std::vector<int>& images = ImagesOf(*stored);
+    return static_cast<size_t>(column) < images.size() ? images[column] : -1;
 }
 
 int CColorListCtrl::SetItemImage(int row, int column, int image)
@@ -264,9 +294,11 @@ int CColorListCtrl::SetItemImage(int row, int column, int image)
     stStoredRow* stored = RowAt(row);
     if (!stored || column < 0 || column >= std::max(GetColumnCount(), 1))
         return -1;
-    if (stored->images.size() <= static_cast<size_t>(column))
-        stored->images.resize(static_cast<size_t>(column) + 1, -1);
-    stored->images[column] = image;
+    ImagesOf(*stored);
+    std::vector<int>& images = CellsOf(*stored).images;
+    if (images.size() <= static_cast<size_t>(column))
+        images.resize(static_cast<size_t>(column) + 1, -1);
+    images[column] = image;
     RedrawRow(row);
     return image;
 }
@@ -274,7 +306,7 @@ int CColorListCtrl::SetItemImage(int row, int column, int image)
 int CColorListCtrl::FindItemData(LPARAM data) const
 {
     const auto found = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [data](const RowPtr& row) { return row->data == data; });
+                                    [data](const stStoredRow& row) { return row.data == data; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
@@ -329,6 +361,12 @@ BOOL CColorListCtrl::GetRowColors(int row, COLORREF& textColour, COLORREF& backC
     return TRUE;
 }
 
+void CColorListCtrl::ClearBackColours()
+{
+    for (stStoredRow& row : m_rows)
+        row.colours.clrBack = kColourNotSet;
+}
+
 int CColorListCtrl::GetColumnCount() const
 {
     HWND header = GetHeaderCtrl();
@@ -345,15 +383,24 @@ BOOL CColorListCtrl::ReorderRows(const std::vector<int>& order)
             return FALSE;
         row->nPlace = static_cast<int>(place);
     }
-    if (m_bVirtual)
+    if (m_bVirtual) {
         TakeStates();
-    else if (!ListView_SortItems(m_hWnd, CompareByPlace<stStoredRow>, 0))
-        return FALSE;
-    std::vector<RowPtr> sorted;
-    sorted.reserve(order.size());
-    for (size_t place = 0; place < order.size(); ++place)
-        sorted.push_back(std::move(m_rows[order[place]]));
-    m_rows = std::move(sorted);
+    } else {
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            LVITEMA item = {};
+            item.mask = LVIF_PARAM;
+            item.iItem = static_cast<int>(row);
+            item.lParam = m_rows[row].nPlace;
+            SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        if (!ListView_SortItems(m_hWnd, CompareByPlace, 0))
+            return FALSE;
+    }
+    // Each swap puts one row at its place: no second array of the rows.
+    for (size_t place = 0; place < m_rows.size(); ++place) {
+        while (static_cast<size_t>(m_rows[place].nPlace) != place)
+            std::swap(m_rows[place], m_rows[static_cast<size_t>(m_rows[place].nPlace)]);
+    }
     if (m_bVirtual) {
         GiveBackStates();
         Invalidate();
@@ -383,10 +430,10 @@ void CColorListCtrl::AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const
             buffer[copied] = L'\0';
         }
     }
-    if (item.mask & LVIF_IMAGE)
-        item.iImage = stored && column >= 0 && static_cast<size_t>(column) < stored->images.size()
-                          ? stored->images[column]
-                          : -1;
+    if (item.mask & LVIF_IMAGE) {
+        const std::vector<int>* images = stored ? &ImagesOf(*stored) : nullptr;
+        item.iImage = images && column >= 0 && static_cast<size_t>(column) < images->size() ? (*images)[column] : -1;
+    }
     if ((item.mask & LVIF_PARAM) && stored)
         item.lParam = stored->data;
     if ((item.mask & LVIF_STATE) && (item.stateMask & LVIS_STATEIMAGEMASK) && m_bVirtual && HasCheckBoxes()) {
@@ -418,7 +465,7 @@ LRESULT CColorListCtrl::FindRowByText(const NMLVFINDITEMA& find, bool wide) cons
         const size_t row = (start + step) % count;
         if (step > 0 && row == 0 && !(find.lvfi.flags & LVFI_WRAP) && start != 0)
             break;
-        const std::vector<std::string>& texts = TextsOf(*m_rows[row]);
+        const std::vector<std::string>& texts = TextsOf(*RowAt(static_cast<int>(row)));
         const std::string& text = texts.empty() ? kNoText : texts[0];
         const bool same = partial ? text.size() >= typed.size() && _strnicmp(text.c_str(), typed.c_str(), typed.size()) == 0
                                   : _stricmp(text.c_str(), typed.c_str()) == 0;

@@ -7,8 +7,8 @@
 // A list made with LVS_OWNERDATA is virtual: the control keeps only the
 // number of rows (and their selection and focus, which follow the rows here
 // when rows move), so thousands of rows cost one message. Other lists keep
-// one item per row pointing at its record. Rows change only through this
-// class's calls.
+// one item per row, whose texts and images the control asks for likewise.
+// Rows change only through this class's calls.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "ListCtrl.h"
-#include "ui/core/RecordPool.h"
 
 // 0xFF000000 marks a colour that is not set.
 constexpr COLORREF kColourNotSet = 0xFF000000;
@@ -35,17 +34,21 @@ struct stListRow
     std::vector<int> images;          // by column; missing ones are -1 (none)
     stRowColors colours;
     // The texts are made from the item data by the list's text maker when
-    // first needed (texts is then ignored): a list of thousands makes only
-    // the rows it shows.
+    // first needed (texts is then ignored), and so are the images when the
+    // row comes without any: a list of thousands makes only the rows it
+    // shows.
     bool bTextsLater = false;
 };
 
-// Makes the texts of rows added with bTextsLater. The maker outlives the
-// list's rows and answers from the item data as it stands when asked.
+// Makes the texts (and images) of rows added with bTextsLater. The maker
+// outlives the list's rows and answers from the item data as it stands when
+// asked.
 class IRowTextMaker
 {
 public:
     virtual std::vector<std::string> MakeRowTexts(LPARAM data) const = 0;
+    // The images of a row that came without any; none by default.
+    virtual std::vector<int> MakeRowImages(LPARAM) const { return {}; }
     // One cell, for readers of a single column (a sort reads one of every row).
     virtual std::string MakeCellText(LPARAM data, int column) const = 0;
     // A cell whose text is always a decimal number, as that number, so a
@@ -85,11 +88,8 @@ public:
             return static_cast<int>(m_rows.size()) > first ? first : -1;
         }
         m_rows.reserve(m_rows.size() + count);
-        for (size_t i = 0; i < count; ++i) {
-            RowPtr stored = NewRow();
-            static_cast<stListRow&>(*stored) = make(i);
-            m_rows.push_back(std::move(stored));
-        }
+        for (size_t i = 0; i < count; ++i)
+            Store(m_rows.emplace_back(), make(i));
         SyncVirtualCount();
         return first;
     }
@@ -139,29 +139,43 @@ protected:
     // Puts row order[i] at place i (order holds every row once) by the
     // list's own sort, so selection, focus and check move with the rows.
     BOOL ReorderRows(const std::vector<int>& order);
+    // Every row's back colour becomes unset.
+    void ClearBackColours();
 
 private:
-    struct stStoredRow : stListRow
+    // A row's texts and images, apart from the row: a row whose texts wait
+    // has none yet, so thousands of them stay a few words each.
+    struct stRowCells
     {
-        int nPlace = 0;           // while reordering
-        UINT nStateImage = 0;     // virtual lists: the check box's image, 0 for the first
-        bool bSelected = false;   // virtual lists: while rows move
-        bool bFocused = false;
+        std::vector<std::string> texts;
+        std::vector<int> images;
     };
 
-    // Rows come from the list's own pool: thousands arriving at once cost a
-    // few allocations of the heap instead of one each.
-    struct stRowRelease
+    // Four words, kept in the list's array: thousands of rows whose texts
+    // wait cost little memory and no allocation each.
+    struct stStoredRow
     {
-        std::pmr::memory_resource* pPool;
-        void operator()(stStoredRow* row) const;
+        stStoredRow() : nStateImage(0), bTextsLater(false), bImagesLater(false), bSelected(false), bFocused(false) {}
+
+        LPARAM data = 0;
+        stRowColors colours;
+        std::unique_ptr<stRowCells> pCells;  // none: no texts and no images
+        int nPlace = 0;               // while reordering
+        UINT nStateImage : 4;         // virtual lists: the check box's image, 0 for the first
+        UINT bTextsLater : 1;         // texts (and with bImagesLater images) from the text maker
+        UINT bImagesLater : 1;
+        UINT bSelected : 1;           // virtual lists: while rows move
+        UINT bFocused : 1;
     };
-    using RowPtr = std::unique_ptr<stStoredRow, stRowRelease>;
-    RowPtr NewRow();
 
     stStoredRow* RowAt(int row) const;
+    // Puts the content's data, texts, images and colours into the row.
+    static void Store(stStoredRow& row, stListRow content);
+    static stRowCells& CellsOf(stStoredRow& row);
     // The row's texts, made first when they wait.
     const std::vector<std::string>& TextsOf(stStoredRow& row) const;
+    // The row's images, made first when they wait (without its texts).
+    const std::vector<int>& ImagesOf(stStoredRow& row) const;
     void RedrawRow(int row);
     bool HasCheckBoxes() const;
     void AnswerDisplayInfo(NMLVDISPINFOA* info, bool wide) const;
@@ -170,12 +184,15 @@ private:
     // Virtual lists: the control's count follows the records.
     void SyncVirtualCount();
     // Virtual lists keep selection and focus by place: taken into the rows
-    // before they move, given back at their new places after.
+    // before they move, given back at their new places after (a walk over
+    // the rows only when some row had one).
     void TakeStates();
     void GiveBackStates();
 
-    CRecordPool m_rowPool;  // before the rows, which go first
-    std::vector<RowPtr> m_rows;  // in the list's order
+    // In the list's order; rows make their texts when first read, in const
+    // calls too.
+    mutable std::vector<stStoredRow> m_rows;
     bool m_bVirtual = false;
+    bool m_bStatesTaken = false;
     const IRowTextMaker* m_pTextMaker = nullptr;
 };

@@ -188,11 +188,7 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
     // with them; their back colours are cleared.
     if (!ReorderRows(order))
         return;
-    for (int row = 0; row < count; ++row) {
-        COLORREF text = kColourNotSet, back = kColourNotSet;
-        GetRowColors(row, text, back);
-        SetRowColors(row, text, kColourNotSet);
-    }
+    ClearBackColours();
 }
 
 void CUserListCtrl::OnHeaderColumnClick(int column)

@@ -118,39 +118,9 @@ int CompareCellTexts(const std::string& first, const std::string& second)
     return CompareCellKeys(MakeCellKey(first), MakeCellKey(second));
 }
 
-namespace {
-
-// What the ranks decide, pre-flipped for a descending sort; 0 when they
-// leave it to the cells.
-int CompareRanks(const stRowRank& first, const stRowRank& second, bool ascending)
-{
-    const int firstLeads = ascending ? -1 : 1;
-    if (first.bHasUser && second.bHasUser) {
-        if (first.bOwnUser != second.bOwnUser)
-            return first.bOwnUser ? firstLeads : -firstLeads;
-        if (first.nIdentity != second.nIdentity)
-            return first.nIdentity > second.nIdentity ? firstLeads : -firstLeads;
-    } else if (first.bHasUser != second.bHasUser) {
-        // Rows with a user record lead rows without one: still one order.
-        return first.bHasUser ? firstLeads : -firstLeads;
-    }
-    return 0;
-}
-
-}  // namespace
-
 int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const stRowRank& second,
                       const stCellKey& secondKey, bool ascending)
 {
-    const int ranks = CompareRanks(first, second, ascending);
+    const int ranks = CompareRowRanks(first, second, ascending);
     return ranks != 0 ? ranks : CompareCellKeys(firstKey, secondKey);
-}
-
-int CompareRankedRows(const stRowRank& first, double firstNumber, const stRowRank& second, double secondNumber,
-                      bool ascending)
-{
-    const int ranks = CompareRanks(first, second, ascending);
-    if (ranks != 0)
-        return ranks;
-    return firstNumber < secondNumber ? -1 : (secondNumber < firstNumber ? 1 : 0);
 }

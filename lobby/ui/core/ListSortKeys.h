@@ -40,15 +40,39 @@ struct stRowRank
     int32_t nIdentity = 0;    // its identity code; larger is higher
 };
 
+// What the ranks decide, pre-flipped for a descending sort; 0 when they
+// leave it to the cells.
+inline int CompareRowRanks(const stRowRank& first, const stRowRank& second, bool ascending)
+{
+    const int firstLeads = ascending ? -1 : 1;
+    if (first.bHasUser && second.bHasUser) {
+        if (first.bOwnUser != second.bOwnUser)
+            return first.bOwnUser ? firstLeads : -firstLeads;
+        if (first.nIdentity != second.nIdentity)
+            return first.nIdentity > second.nIdentity ? firstLeads : -firstLeads;
+    } else if (first.bHasUser != second.bHasUser) {
+        // Rows with a user record lead rows without one: still one order.
+        return first.bHasUser ? firstLeads : -firstLeads;
+    }
+    return 0;
+}
+
 // Negative when the first row goes first in ascending order: the
 // logged-in user's row and higher identities lead in either direction (the
 // quicksort applies the direction, so these answers are pre-flipped for a
 // descending sort). Rows without a user record compare by text only.
 int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const stRowRank& second,
                       const stCellKey& secondKey, bool ascending);
-// The same for rows whose cells are all numbers.
-int CompareRankedRows(const stRowRank& first, double firstNumber, const stRowRank& second, double secondNumber,
-                      bool ascending);
+// The same for rows whose cells are all numbers; inline, as a sort of
+// thousands calls it a hundred thousand times.
+inline int CompareRankedRows(const stRowRank& first, double firstNumber, const stRowRank& second,
+                             double secondNumber, bool ascending)
+{
+    const int ranks = CompareRowRanks(first, second, ascending);
+    if (ranks != 0)
+        return ranks;
+    return firstNumber < secondNumber ? -1 : (secondNumber < firstNumber ? 1 : 0);
+}
 
 // The lists' quicksort of row indexes: middle pivot, Hoare partitioning,
 // recursion on the left part and a loop on the right. compare(a, b) gives

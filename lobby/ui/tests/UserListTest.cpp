@@ -271,6 +271,56 @@ TEST_P(UserList, RowsAddedWithoutTextsMakeThemWhenFirstNeeded)
     EXPECT_STREQ("", buffer);
 }
 
+// Gives a row the picture of its user's identity.
+class PictureMaker : public CountingTextMaker
+{
+public:
+    std::vector<int> MakeRowImages(LPARAM data) const override
+    {
+        ++images;
+        return {reinterpret_cast<const ListUser*>(data)->nIdentity};
+    }
+    mutable int images = 0;
+};
+
+TEST_P(UserList, RowsWithoutTextsOrImagesTakeTheMakersImages)
+{
+    PictureMaker maker;
+    list.SetRowTextMaker(&maker);
+    ListUser users[] = {{21, 0, 3}, {22, 0, 1}};
+    stListRow bare;
+    bare.data = reinterpret_cast<LPARAM>(&users[0]);
+    bare.bTextsLater = true;
+    stListRow pictured = bare;
+    pictured.data = reinterpret_cast<LPARAM>(&users[1]);
+    pictured.images = {5};
+    ASSERT_EQ(0, list.InsertRow(0, bare));
+    ASSERT_EQ(1, list.InsertRow(1, pictured));
+
+    // Reading the picture leaves the texts waiting; the control's request
+    // makes both at once.
+    EXPECT_EQ(3, list.GetItemImage(0, 0));
+    EXPECT_EQ(-1, list.GetItemImage(0, 1));
+    EXPECT_EQ(0, maker.rows);
+    LVITEMA item = {};
+    item.mask = LVIF_IMAGE | LVIF_TEXT;
+    char text[32] = "";
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ASSERT_TRUE(ListView_GetItem(list, &item));
+    EXPECT_EQ(3, item.iImage);
+    EXPECT_STREQ("U21", text);
+    EXPECT_EQ(1, maker.rows);
+
+    // A row given its pictures keeps them; a picture set stays.
+    EXPECT_EQ(5, list.GetItemImage(1, 0));
+    EXPECT_EQ(7, list.SetItemImage(1, 1, 7));
+    EXPECT_EQ("U22", list.GetItemText(1, 0));
+    EXPECT_EQ(5, list.GetItemImage(1, 0));
+    EXPECT_EQ(7, list.GetItemImage(1, 1));
+    EXPECT_EQ(1, maker.images) << "only the row without pictures asked";
+}
+
 TEST_P(UserList, ACheckBoxTurnsByAClickAndTypingFindsARow)
 {
     ListUser users[] = {{1, 0, 0}, {2, 0, 0}};
