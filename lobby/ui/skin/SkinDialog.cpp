@@ -1,5 +1,6 @@
 #include "ui/skin/SkinDialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Application.h"
@@ -125,9 +126,29 @@ void TileBitmap(HDC target, int x, int y, int width, int height, HDC source, int
     ::GetClipBox(target, &kept);
     HRGN clip = ::CreateRectRgn(x, y, x + width + 1, y + height + 1);
     ::SelectClipRgn(target, clip);
-    for (int column = x; column < x + width; column += tileWidth) {
-        for (int row = y; row < y + height; row += tileHeight)
-            ::BitBlt(target, column, row, tileWidth, tileHeight, source, sourceX, sourceY, rop);
+    if (width > 0 && height > 0 && rop == SRCCOPY && ::GetObjectType(target) == OBJ_MEMDC) {
+        // One tile, then what is painted copied beside and below itself at
+        // multiples of the tile's size: the pixels of a blit per tile, in a
+        // few blits. The tiles cover whole tiles, cut by the clip.
+        const int columns = (width + tileWidth - 1) / tileWidth, rows = (height + tileHeight - 1) / tileHeight;
+        const int spanWidth = std::min(width + 1, columns * tileWidth);
+        const int spanHeight = std::min(height + 1, rows * tileHeight);
+        ::BitBlt(target, x, y, tileWidth, tileHeight, source, sourceX, sourceY, SRCCOPY);
+        for (int done = tileWidth; done < spanWidth;) {
+            const int part = std::min(done, spanWidth - done);
+            ::BitBlt(target, x + done, y, part, tileHeight, target, x, y, SRCCOPY);
+            done += part;
+        }
+        for (int done = tileHeight; done < spanHeight;) {
+            const int part = std::min(done, spanHeight - done);
+            ::BitBlt(target, x, y + done, spanWidth, part, target, x, y, SRCCOPY);
+            done += part;
+        }
+    } else {
+        for (int column = x; column < x + width; column += tileWidth) {
+            for (int row = y; row < y + height; row += tileHeight)
+                ::BitBlt(target, column, row, tileWidth, tileHeight, source, sourceX, sourceY, rop);
+        }
     }
     ::SetRectRgn(clip, kept.left, kept.top, kept.right, kept.bottom);
     ::SelectClipRgn(target, clip);
