@@ -232,10 +232,10 @@ void CSkinDialog::BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC s
     } else if (m_bTileOnOldWindows && IsOldWindows()) {
         TileBitmap(canvas, rect.left, rect.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
     } else if (rowTiling && width != size.cx && height != size.cy) {
+        // The whole rows in one call: its tiles end where the rows end.
         const int rows = height / size.cy;
-        for (int row = 0; row < rows; ++row)
-            TileBitmap(canvas, rect.left, rect.top + row * size.cy, width, size.cy, source, 0, 0, size.cx, size.cy,
-                       SRCCOPY);
+        if (rows > 0)
+            TileBitmap(canvas, rect.left, rect.top, width, rows * size.cy, source, 0, 0, size.cx, size.cy, SRCCOPY);
         if (const int rest = height - rows * size.cy; rest > 0)
             TileBitmap(canvas, rect.left, rect.bottom - rest, width, rest, source, 0, 0, size.cx, rest, SRCCOPY);
     } else {
