@@ -126,7 +126,9 @@ void TileBitmap(HDC target, int x, int y, int width, int height, HDC source, int
     ::GetClipBox(target, &kept);
     HRGN clip = ::CreateRectRgn(x, y, x + width + 1, y + height + 1);
     ::SelectClipRgn(target, clip);
-    if (width > 0 && height > 0 && rop == SRCCOPY && ::GetObjectType(target) == OBJ_MEMDC) {
+    // From a corner inside the canvas, every copied pixel was painted first.
+    const bool inside = x >= 0 && y >= 0 && ::GetObjectType(target) == OBJ_MEMDC;
+    if (width > 0 && height > 0 && rop == SRCCOPY && inside) {
         // One tile, then what is painted copied beside and below itself at
         // multiples of the tile's size: the pixels of a blit per tile, in a
         // few blits. The tiles cover whole tiles, cut by the clip.
