@@ -2,6 +2,7 @@
 // bringing a window to the front and membership titles.
 #include "UtilTestSupport.h"
 
+#include <cstdio>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -93,6 +94,70 @@ TEST(Pictures, BmpThroughLoadImageOthersThroughThePictureDecoder)
     EXPECT_FALSE(LoadBitmapFile(FixturePath("missing.png"), bitmap));
     EXPECT_FALSE(LoadBitmapFile(FixturePath("canonical.xml"), bitmap));
     EXPECT_FALSE(bitmap.GetSafeHandle());
+}
+
+// A BMP file of 5 x 3 pixels at the depth, rows bottom-up unless the height
+// is negative, with a grey ramp palette for the paletted depths.
+std::string WriteBmp(const std::string& name, WORD bits, int height, DWORD compression = BI_RGB)
+{
+    const int width = 5, rows = height < 0 ? -height : height;
+    const DWORD colours = bits <= 8 ? 1u << bits : 0;
+    const DWORD stride = (width * bits + 31) / 32 * 4;
+    std::vector<BYTE> pixels(stride * rows);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<BYTE>(i * 37 + 11);
+    if (compression == BI_RLE8)  // two rows of runs and the end mark
+        pixels = {5, 1, 0, 0, 5, 2, 0, 0, 5, 3, 0, 1};
+    BITMAPINFOHEADER info = {sizeof info, width, height, 1, bits, compression,
+                             static_cast<DWORD>(pixels.size()), 2835, 2835, 0, 0};
+    BITMAPFILEHEADER header = {0x4D42, 0, 0, 0,
+                               static_cast<DWORD>(sizeof header + sizeof info + colours * sizeof(RGBQUAD))};
+    header.bfSize = header.bfOffBits + static_cast<DWORD>(pixels.size());
+    const std::string path = ScratchFolder() + name;
+    FILE* file = fopen(path.c_str(), "wb");
+    fwrite(&header, sizeof header, 1, file);
+    fwrite(&info, sizeof info, 1, file);
+    for (DWORD i = 0; i < colours; ++i) {
+        const BYTE level = static_cast<BYTE>(i * 255 / (colours - 1));
+        const RGBQUAD entry = {level, static_cast<BYTE>(255 - level), static_cast<BYTE>(i * 16), 0};
+        fwrite(&entry, sizeof entry, 1, file);
+    }
+    fwrite(pixels.data(), 1, pixels.size(), file);
+    fclose(file);
+    return path;
+}
+
+// Plain files are read directly, other forms by the system's loader; either
+// way the bitmap is the DIB section that LoadImage makes of the file.
+TEST(Pictures, BmpFormsGiveTheBitmapLoadImageGives)
+{
+    const struct Case
+    {
+        const char* name;
+        WORD bits;
+        int height;
+        DWORD compression;
+    } cases[] = {
+        {"plain24.bmp", 24, 3, BI_RGB}, {"plain32.bmp", 32, 3, BI_RGB}, {"plain8.bmp", 8, 3, BI_RGB},
+        {"plain4.bmp", 4, 3, BI_RGB},   {"plain1.bmp", 1, 3, BI_RGB},   {"topdown.bmp", 24, -3, BI_RGB},
+        {"rle8.bmp", 8, 2, BI_RLE8},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteBmp(c.name, c.bits, c.height, c.compression);
+        HANDLE system = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+        ASSERT_TRUE(system) << c.name;
+        CBitmap bitmap;
+        ASSERT_TRUE(LoadBitmapFile(path, bitmap)) << c.name;
+        DIBSECTION expected = {}, actual = {};
+        ASSERT_EQ(sizeof expected, static_cast<size_t>(GetObject(system, sizeof expected, &expected))) << c.name;
+        ASSERT_EQ(sizeof actual, static_cast<size_t>(GetObject(bitmap, sizeof actual, &actual))) << c.name;
+        EXPECT_EQ(expected.dsBm.bmWidth, actual.dsBm.bmWidth) << c.name;
+        EXPECT_EQ(expected.dsBm.bmHeight, actual.dsBm.bmHeight) << c.name;
+        EXPECT_EQ(expected.dsBm.bmBitsPixel, actual.dsBm.bmBitsPixel) << c.name;
+        EXPECT_EQ(PixelsOf(static_cast<HBITMAP>(system)), PixelsOf(bitmap)) << c.name;
+        DeleteObject(system);
+        DeleteFileA(path.c_str());
+    }
 }
 
 TEST(Pictures, DrawTransparentBitmapLeavesKeyPixelsUntouched)

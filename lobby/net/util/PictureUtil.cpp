@@ -5,7 +5,10 @@
 #include <wrl/client.h>
 
 #include <cctype>
+#include <cstring>
+#include <vector>
 
+#include "net/util/BmpLayout.h"
 #include "net/util/LobbyText.h"
 
 using Microsoft::WRL::ComPtr;
@@ -60,6 +63,45 @@ bool EndsWithBmp(const std::string& path)
     return tail == "BMP";
 }
 
+// The largest BMP file read whole into memory.
+constexpr DWORD kMaxPlainBmpFile = 64u << 20;
+
+// The plain form of a BMP file (ReadBmpLayout) made into a DIB section from
+// one read of the file: the bitmap the system's file loader makes of it, at
+// a fraction of its calls. Null for any other form or a read failure.
+HBITMAP ReadPlainBmpFile(const std::string& path)
+{
+    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    const DWORD size = GetFileSize(file, nullptr);
+    DWORD read = 0;
+    bool complete = false;
+    if (size != INVALID_FILE_SIZE && size <= kMaxPlainBmpFile) {
+        bytes.resize(size);
+        complete = ReadFile(file, bytes.data(), size, &read, nullptr) && read == size;
+    }
+    CloseHandle(file);
+    stBmpLayout layout;
+    if (!complete || !ReadBmpLayout(bytes.data(), bytes.size(), layout))
+        return nullptr;
+    // The header lies at an odd offset of the file: a copy of its own.
+    std::vector<DWORD> info((layout.infoSize + sizeof(DWORD) - 1) / sizeof(DWORD));
+    memcpy(info.data(), bytes.data() + layout.infoOffset, layout.infoSize);
+    void* bits = nullptr;
+    HBITMAP bitmap =
+        CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        return nullptr;
+    }
+    memcpy(bits, bytes.data() + layout.bitsOffset, layout.bitsSize);
+    return bitmap;
+}
+
 void ReplaceBitmap(CBitmap& bitmap, HBITMAP handle)
 {
     bitmap.DeleteObject();
@@ -91,6 +133,10 @@ bool LoadBitmapFile(const std::string& path, CBitmap& bitmap)
 {
     if (!EndsWithBmp(path))
         return LoadPictureFile(path, bitmap);
+    if (HBITMAP direct = ReadPlainBmpFile(path)) {
+        ReplaceBitmap(bitmap, direct);
+        return true;
+    }
     HANDLE image = LoadImageW(nullptr, WideFromLobby(path).c_str(), IMAGE_BITMAP, 0, 0,
                               LR_LOADFROMFILE | LR_CREATEDIBSECTION);
     if (!image)

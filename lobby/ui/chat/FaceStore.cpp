@@ -45,8 +45,24 @@ void CFaceStore::FreeMetafiles()
     }
 }
 
+void CFaceStore::LoadFacesOnFirstUse(const std::string& appFolder)
+{
+    m_bLoadPending = true;
+    m_strPendingFolder = appFolder;
+}
+
+void CFaceStore::LoadPending() const
+{
+    if (!m_bLoadPending)
+        return;
+    // Only the loading is put off: the store itself is never a const object.
+    auto& self = const_cast<CFaceStore&>(*this);
+    self.LoadFaces(m_strPendingFolder);
+}
+
 BOOL CFaceStore::LoadFaces(const std::string& appFolder)
 {
+    m_bLoadPending = false;
     CBitmap2 strip;
     if (LoadPictureFileKeep(appFolder + "Pic\\face.bmp", strip)) {
         BITMAP info = {};
@@ -65,6 +81,7 @@ BOOL CFaceStore::LoadFaces(const std::string& appFolder)
 
 BOOL CFaceStore::LoadFaceXml(const std::string& path)
 {
+    LoadPending();
     FreeMetafiles();
     m_arrFaces.clear();
     m_index.Clear();
@@ -119,6 +136,7 @@ HENHMETAFILE CFaceStore::MakeFaceMetafile(HIMAGELIST images, int index, SIZE& si
 
 void CFaceStore::SplitText(const std::string& text, std::vector<stTextSegment>& segments) const
 {
+    LoadPending();
     segments.clear();
     for (const stFaceRun& run : m_index.SplitText(text)) {
         stTextSegment segment;

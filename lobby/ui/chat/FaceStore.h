@@ -38,6 +38,9 @@ public:
     // Loads the strip and the face file from the program folder (Pic\).
     // A missing or unreadable file leaves the store without faces.
     BOOL LoadFaces(const std::string& appFolder);
+    // The same, put off until the faces are first asked for: the lobby's
+    // start does not wait for pictures that only its rooms show.
+    void LoadFacesOnFirstUse(const std::string& appFolder);
     // Reads the faces and builds the code index and metafiles; FALSE when
     // the file does not load or has no Face element.
     BOOL LoadFaceXml(const std::string& path);
@@ -46,20 +49,40 @@ public:
     // One cell drawn into a new metafile; the cell size in pixels.
     static HENHMETAFILE MakeFaceMetafile(HIMAGELIST images, int index, SIZE& size);
 
-    const std::vector<stFaceItem>& Faces() const { return m_arrFaces; }
-    const CImageList& FaceImages() const { return m_imlFaces; }
-    SIZE FaceSize() const { return m_sizeFace; }
-    const CFaceCodeIndex& CodeIndex() const { return m_index; }
+    const std::vector<stFaceItem>& Faces() const
+    {
+        LoadPending();
+        return m_arrFaces;
+    }
+    const CImageList& FaceImages() const
+    {
+        LoadPending();
+        return m_imlFaces;
+    }
+    SIZE FaceSize() const
+    {
+        LoadPending();
+        return m_sizeFace;
+    }
+    const CFaceCodeIndex& CodeIndex() const
+    {
+        LoadPending();
+        return m_index;
+    }
 
     COLORREF m_clrMenu = 0;
 
 private:
     void FreeMetafiles();
+    // Runs the load LoadFacesOnFirstUse put off, once.
+    void LoadPending() const;
 
     CImageList m_imlFaces;
     SIZE m_sizeFace = {};
     std::vector<stFaceItem> m_arrFaces;
     CFaceCodeIndex m_index;
+    bool m_bLoadPending = false;
+    std::string m_strPendingFolder;
 };
 
 // The HIMETRIC size of w x h pixels on the screen: through the screen's

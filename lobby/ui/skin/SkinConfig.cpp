@@ -79,7 +79,7 @@ CSkinConfig::CSkinConfig(BOOL bLoadFaces) : m_bLoadFaces(bLoadFaces)
 {
     if (!bLoadFaces)
         return;
-    m_faces.LoadFaces(GetAppFolder());
+    m_faces.LoadFacesOnFirstUse(GetAppFolder());
     // The lobby's default chat text: gold on white.
     m_fmtChat.nRed = 255;
     m_fmtChat.nGreen = 210;

@@ -1,5 +1,6 @@
 #include "ui/skin/SkinDialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Application.h"
@@ -125,9 +126,31 @@ void TileBitmap(HDC target, int x, int y, int width, int height, HDC source, int
     ::GetClipBox(target, &kept);
     HRGN clip = ::CreateRectRgn(x, y, x + width + 1, y + height + 1);
     ::SelectClipRgn(target, clip);
-    for (int column = x; column < x + width; column += tileWidth) {
-        for (int row = y; row < y + height; row += tileHeight)
-            ::BitBlt(target, column, row, tileWidth, tileHeight, source, sourceX, sourceY, rop);
+    // From a corner inside the canvas, every copied pixel was painted first.
+    const bool inside = x >= 0 && y >= 0 && ::GetObjectType(target) == OBJ_MEMDC;
+    if (width > 0 && height > 0 && rop == SRCCOPY && inside) {
+        // One tile, then what is painted copied beside and below itself at
+        // multiples of the tile's size: the pixels of a blit per tile, in a
+        // few blits. The tiles cover whole tiles, cut by the clip.
+        const int columns = (width + tileWidth - 1) / tileWidth, rows = (height + tileHeight - 1) / tileHeight;
+        const int spanWidth = std::min(width + 1, columns * tileWidth);
+        const int spanHeight = std::min(height + 1, rows * tileHeight);
+        ::BitBlt(target, x, y, tileWidth, tileHeight, source, sourceX, sourceY, SRCCOPY);
+        for (int done = tileWidth; done < spanWidth;) {
+            const int part = std::min(done, spanWidth - done);
+            ::BitBlt(target, x + done, y, part, tileHeight, target, x, y, SRCCOPY);
+            done += part;
+        }
+        for (int done = tileHeight; done < spanHeight;) {
+            const int part = std::min(done, spanHeight - done);
+            ::BitBlt(target, x, y + done, spanWidth, part, target, x, y, SRCCOPY);
+            done += part;
+        }
+    } else {
+        for (int column = x; column < x + width; column += tileWidth) {
+            for (int row = y; row < y + height; row += tileHeight)
+                ::BitBlt(target, column, row, tileWidth, tileHeight, source, sourceX, sourceY, rop);
+        }
     }
     ::SetRectRgn(clip, kept.left, kept.top, kept.right, kept.bottom);
     ::SelectClipRgn(target, clip);
@@ -211,10 +234,10 @@ void CSkinDialog::BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC s
     } else if (m_bTileOnOldWindows && IsOldWindows()) {
         TileBitmap(canvas, rect.left, rect.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
     } else if (rowTiling && width != size.cx && height != size.cy) {
+        // The whole rows in one call: its tiles end where the rows end.
         const int rows = height / size.cy;
-        for (int row = 0; row < rows; ++row)
-            TileBitmap(canvas, rect.left, rect.top + row * size.cy, width, size.cy, source, 0, 0, size.cx, size.cy,
-                       SRCCOPY);
+        if (rows > 0)
+            TileBitmap(canvas, rect.left, rect.top, width, rows * size.cy, source, 0, 0, size.cx, size.cy, SRCCOPY);
         if (const int rest = height - rows * size.cy; rest > 0)
             TileBitmap(canvas, rect.left, rect.bottom - rest, width, rest, source, 0, 0, size.cx, rest, SRCCOPY);
     } else {

@@ -47,6 +47,8 @@ CTabStyleSkin::CTabStyleSkin() : CTabStyle(RECT{0, 0, 0, 0})
         }
         return;
     }
+    PrepareRun(kMid, sizes[kMid], m_midRun);
+    PrepareRun(kMidHorz, sizes[kMidHorz], m_midHorzRun);
     m_nUpWidth = sizes[kUp].cx;
     m_nUpHeight = sizes[kUp].cy;
     m_nDownHeight = sizes[kDown].cy;
@@ -61,6 +63,51 @@ CTabStyleSkin::~CTabStyleSkin()
         if (list)
             ::ImageList_Destroy(list);
     }
+}
+
+void CTabStyleSkin::PrepareRun(Piece piece, SIZE cell, RunCells& run)
+{
+    const int thickness = piece == kMid ? cell.cy : cell.cx;
+    if (thickness != 1)
+        return;
+    HDC screen = ::GetDC(nullptr);
+    HDC target = ::CreateCompatibleDC(screen);
+    for (int index = 0; index < 2; ++index) {
+        run.image[index].Attach(::CreateCompatibleBitmap(screen, cell.cx, cell.cy));
+        run.mask[index].Attach(::CreateCompatibleBitmap(screen, cell.cx, cell.cy));
+        if (!run.image[index].GetSafeHandle() || !run.mask[index].GetSafeHandle())
+            break;
+        HGDIOBJ old = ::SelectObject(target, run.image[index]);
+        ::ImageList_Draw(m_images[piece], index, target, 0, 0, ILD_IMAGE);
+        ::SelectObject(target, run.mask[index]);
+        ::ImageList_Draw(m_images[piece], index, target, 0, 0, ILD_MASK);
+        ::SelectObject(target, old);
+    }
+    ::DeleteDC(target);
+    ::ReleaseDC(nullptr, screen);
+}
+
+void CTabStyleSkin::DrawRun(HDC dc, Piece piece, const RunCells& run, int cell, int x, int y, int length)
+{
+    if (length <= 0)
+        return;
+    const bool down = piece == kMid;
+    if (!run.image[cell].GetSafeHandle() || !run.mask[cell].GetSafeHandle()) {
+        for (int step = 0; step < length; ++step)
+            ::ImageList_Draw(m_images[piece], cell, dc, down ? x : x + step, down ? y + step : y, ILD_NORMAL);
+        return;
+    }
+    BITMAP info = {};
+    run.image[cell].GetBitmap(&info);
+    const int width = down ? info.bmWidth : length, height = down ? length : info.bmHeight;
+    HDC source = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(source, run.mask[cell]);
+    ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchBlt(dc, x, y, width, height, source, 0, 0, info.bmWidth, info.bmHeight, SRCAND);
+    ::SelectObject(source, run.image[cell]);
+    ::StretchBlt(dc, x, y, width, height, source, 0, 0, info.bmWidth, info.bmHeight, SRCPAINT);
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
 }
 
 RECT CTabStyleSkin::DrawStrip(CTabCore& control, HDC dc, const RECT& working)
@@ -110,8 +157,8 @@ void CTabStyleSkin::DrawSingleButton(CTabCore& control, HDC dc, const CTabItem* 
             const int left = std::max<int>(control.m_rcStrip.left + GetMargins().left, r.left);
             ::IntersectClipRect(dc, left, r.top, control.m_rcStrip.right - 4, r.bottom);
             ::ImageList_Draw(m_images[kLeft], cell, dc, r.left, r.top, ILD_NORMAL);
-            for (int x = r.left + m_nLeftWidth; x < r.right - m_nRightWidth; ++x)
-                ::ImageList_Draw(m_images[kMidHorz], cell, dc, x, r.top, ILD_NORMAL);
+            DrawRun(dc, kMidHorz, m_midHorzRun, cell, r.left + m_nLeftWidth, r.top,
+                    r.right - m_nRightWidth - r.left - m_nLeftWidth);
             ::ImageList_Draw(m_images[kRight], cell, dc, r.right - m_nRightWidth, r.top, ILD_NORMAL);
             ::RestoreDC(dc, saved);
         }
@@ -122,8 +169,7 @@ void CTabStyleSkin::DrawSingleButton(CTabCore& control, HDC dc, const CTabItem* 
             ::ImageList_Draw(m_images[kUp], cell, dc, r.left, r.top, ILD_NORMAL);
             ::ImageList_Draw(m_images[kDown], cell, dc, r.left, r.bottom - m_nDownHeight, ILD_NORMAL);
             ::IntersectClipRect(dc, r.left, r.top + m_nUpHeight, r.left + 100, r.bottom - m_nDownHeight);
-            for (int y = r.top + m_nUpHeight; y < r.bottom - m_nDownHeight; ++y)
-                ::ImageList_Draw(m_images[kMid], cell, dc, r.left, y, ILD_NORMAL);
+            DrawRun(dc, kMid, m_midRun, cell, r.left, r.top + m_nUpHeight, r.bottom - m_nDownHeight - r.top - m_nUpHeight);
             ::RestoreDC(dc, saved);
         }
         ::OffsetRect(&text, 0, 10);

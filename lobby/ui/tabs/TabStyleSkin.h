@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "GdiObject.h"
 #include "ui/tabs/TabStyle.h"
 
 class CTabStyleSkin : public CTabStyle
@@ -25,7 +26,20 @@ public:
 private:
     enum Piece { kUp, kLeft, kDown, kRight, kMid, kMidHorz, kPieces };
 
+    // A middle piece one pixel thick along its run, as image and mask of
+    // each cell drawn out of the image list: stretched along a run in two
+    // blits, it gives the pixels of drawing the cell at every position.
+    struct RunCells
+    {
+        CBitmap image[2], mask[2];
+    };
+    void PrepareRun(Piece piece, SIZE cell, RunCells& run);
+    // Draws the piece's cell at every position of the run (length pixels
+    // from x, y, rightwards or downwards).
+    void DrawRun(HDC dc, Piece piece, const RunCells& run, int cell, int x, int y, int length);
+
     HIMAGELIST m_images[kPieces] = {};
+    RunCells m_midRun, m_midHorzRun;
     int m_nUpWidth = 0, m_nUpHeight = 0, m_nDownHeight = 0;
     int m_nLeftWidth = 0, m_nLeftHeight = 0, m_nRightWidth = 0;
 };

@@ -105,6 +105,16 @@ TEST_F(ChatView, FacesComeFromTheFaceFileAndStrip)
     EXPECT_EQ(segments[1].nType, SEGMENT_FACE);
     EXPECT_EQ(segments[1].hMetafile, faces.Faces()[0].hMetafile);
     EXPECT_EQ(segments[3].strText, ":)");
+    // Put off until first asked for, whichever way: the same faces.
+    CFaceStore deferred, splitFirst;
+    deferred.LoadFacesOnFirstUse(GetAppFolder());
+    EXPECT_EQ(faces.Faces().size(), deferred.Faces().size());
+    EXPECT_EQ(faces.FaceImages().GetImageCount(), deferred.FaceImages().GetImageCount());
+    splitFirst.LoadFacesOnFirstUse(GetAppFolder());
+    splitFirst.SplitText("你好/wx朋友:)", segments);
+    ASSERT_EQ(segments.size(), 4u);
+    EXPECT_EQ(segments[1].hMetafile, splitFirst.Faces()[0].hMetafile);
+    EXPECT_EQ(faces.FaceSize().cx, splitFirst.FaceSize().cx);
     CFaceStore missing;
     EXPECT_FALSE(missing.LoadFaceXml(GetAppFolder() + "Pic\\none.xml"));
     missing.SplitText("/wx", segments);

@@ -2,6 +2,9 @@
 // cut from the painted skin, the drag band, Escape and the close button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "DeviceContext.h"
 #include "ui/controls/SkinButton.h"
 #include "ui/skin/SkinColours.h"
@@ -97,6 +100,71 @@ TEST(SkinLayout, AnchorsAndMoveCodes)
     for (const auto& c : moves) {
         const RECT moved = ApplyMoveCode(base, c.nMove, 120, 30);
         EXPECT_TRUE(::EqualRect(&c.expected, &moved)) << "nMove " << c.nMove;
+    }
+}
+
+namespace {
+
+// A 64 x 48 canvas in a memory DC, grey, and its pixels read back.
+struct TileCanvas
+{
+    TileCanvas() : dc(::CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO format = {};
+        format.bmiHeader = {sizeof(BITMAPINFOHEADER), 64, -48, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap = ::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        old = ::SelectObject(dc, bitmap);
+        std::fill(bits, bits + 64 * 48, 0x808080u);
+    }
+    ~TileCanvas()
+    {
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+    }
+    std::vector<DWORD> Pixels() const
+    {
+        ::GdiFlush();
+        return std::vector<DWORD>(bits, bits + 64 * 48);
+    }
+    HDC dc;
+    HBITMAP bitmap = nullptr;
+    DWORD* bits = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+}  // namespace
+
+// Tiling gives the pixels of one blit per tile, one pixel beyond the right
+// and bottom edges at most, wherever the area lies.
+TEST(SkinTiling, TilesAsOneBlitPerTile)
+{
+    TileCanvas tile;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            tile.bits[y * 64 + x] = static_cast<DWORD>(x * 0x010307 + y * 0x0b0500);
+    const struct Case
+    {
+        RECT area;  // left, top, width, height
+        int tileWidth, tileHeight, sourceX, sourceY;
+    } cases[] = {
+        {{0, 0, 64, 48}, 8, 8, 0, 0},   {{3, 5, 50, 31}, 7, 5, 2, 1}, {{10, 10, 3, 2}, 8, 8, 0, 0},
+        {{-5, -3, 40, 30}, 6, 4, 0, 0}, {{20, 0, 44, 48}, 1, 23, 5, 5}, {{0, 30, 64, 17}, 64, 1, 0, 7},
+        {{1, 1, 0, 10}, 4, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TileCanvas expected, actual;
+        const RECT& a = c.area;
+        HRGN clip = ::CreateRectRgn(a.left, a.top, a.left + a.right + 1, a.top + a.bottom + 1);
+        ::SelectClipRgn(expected.dc, clip);
+        for (int column = a.left; column < a.left + a.right; column += c.tileWidth)
+            for (int row = a.top; row < a.top + a.bottom; row += c.tileHeight)
+                ::BitBlt(expected.dc, column, row, c.tileWidth, c.tileHeight, tile.dc, c.sourceX, c.sourceY, SRCCOPY);
+        ::SelectClipRgn(expected.dc, nullptr);
+        ::DeleteObject(clip);
+        TileBitmap(actual.dc, a.left, a.top, a.right, a.bottom, tile.dc, c.sourceX, c.sourceY, c.tileWidth,
+                   c.tileHeight, SRCCOPY);
+        EXPECT_EQ(expected.Pixels(), actual.Pixels()) << a.left << "," << a.top << " " << a.right << "x" << a.bottom;
     }
 }
 
