@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "net/util/LobbyText.h"
+
 bool IsRedirectStatus(unsigned long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -19,4 +21,21 @@ std::wstring ResolveRedirect(const std::wstring& from, const std::wstring& locat
     if (!InternetCombineUrlW(from.c_str(), location.c_str(), target.data(), &length, ICU_NO_ENCODE))
         return std::wstring();
     return std::wstring(target.data(), length);
+}
+
+RequestResult FollowRedirects(std::wstring address, const RedirectFilter& accept,
+                              const std::function<stHop(const std::wstring& address)>& ask)
+{
+    for (int redirects = 0;; ++redirects) {
+        const stHop hop = ask(address);
+        if (!hop.answered)
+            return RequestResult::kUnreachable;
+        if (!hop.redirect)
+            return RequestResult::kAnswered;
+        if (hop.target.empty() || !accept(LobbyFromWide(hop.target)))
+            return RequestResult::kRedirectRefused;
+        if (redirects == kMostRedirects)
+            return RequestResult::kUnreachable;
+        address = hop.target;
+    }
 }

@@ -21,6 +21,20 @@ constexpr int kMostRedirects = 5;
 
 bool IsRedirectStatus(unsigned long status);
 
+// What asking one address gave: no answer, the final answer, or a
+// redirect to the target (empty when it cannot be resolved).
+struct stHop
+{
+    bool answered = false;
+    bool redirect = false;
+    std::wstring target;
+};
+
+// Asks the address, then each redirect target the filter accepts, up to
+// kMostRedirects of them; ask(address) makes one request.
+RequestResult FollowRedirects(std::wstring address, const RedirectFilter& accept,
+                              const std::function<stHop(const std::wstring& address)>& ask);
+
 // The Location header's text resolved against the address that answered;
 // empty when it cannot be resolved.
 std::wstring ResolveRedirect(const std::wstring& from, const std::wstring& location);

@@ -45,21 +45,17 @@ void CAgentRequest::Close()
 CAgentRequest::Result CAgentRequest::Open(const std::string& url)
 {
     Close();
-    std::wstring address = WideFromLobby(url);
-    for (int redirects = 0;; ++redirects) {
+    return FollowRedirects(WideFromLobby(url), m_acceptRedirect, [this](const std::wstring& address) {
+        stHop hop;
         m_request = InternetOpenUrlW(m_session, address.c_str(), nullptr, 0, kRequestFlags, 0);
-        if (!m_request)
-            return RequestResult::kUnreachable;
-        if (!IsRedirectStatus(StatusCode()))
-            return RequestResult::kAnswered;
-        const std::wstring target = RedirectTarget(m_request, address);
-        Close();
-        if (target.empty() || !m_acceptRedirect(LobbyFromWide(target)))
-            return RequestResult::kRedirectRefused;
-        if (redirects == kMostRedirects)
-            return RequestResult::kUnreachable;
-        address = target;
-    }
+        hop.answered = m_request != nullptr;
+        hop.redirect = hop.answered && IsRedirectStatus(StatusCode());
+        if (hop.redirect) {
+            hop.target = RedirectTarget(m_request, address);
+            Close();
+        }
+        return hop;
+    });
 }
 
 DWORD CAgentRequest::StatusCode() const

@@ -94,23 +94,15 @@ CSizeQuery::~CSizeQuery()
 RequestResult CSizeQuery::ContentLength(const std::string& url, const RedirectFilter& acceptRedirect, int& length)
 {
     length = 0;
-    std::wstring address = WideFromLobby(url);
-    for (int redirects = 0;; ++redirects) {
-        std::wstring target;
-        {
-            stAnswer answer;
-            if (!m_session || !SendGet(m_session, address, answer))
-                return RequestResult::kUnreachable;
-            if (!IsRedirectStatus(StatusCode(answer.request.get()))) {
-                length = _wtoi(HeaderText(answer.request.get(), WINHTTP_QUERY_CONTENT_LENGTH).c_str());
-                return RequestResult::kAnswered;
-            }
-            target = ResolveRedirect(address, HeaderText(answer.request.get(), WINHTTP_QUERY_LOCATION));
-        }
-        if (target.empty() || !acceptRedirect(LobbyFromWide(target)))
-            return RequestResult::kRedirectRefused;
-        if (redirects == kMostRedirects)
-            return RequestResult::kUnreachable;
-        address = target;
-    }
+    return FollowRedirects(WideFromLobby(url), acceptRedirect, [&](const std::wstring& address) {
+        stHop hop;
+        stAnswer answer;
+        hop.answered = m_session && SendGet(m_session, address, answer);
+        hop.redirect = hop.answered && IsRedirectStatus(StatusCode(answer.request.get()));
+        if (hop.redirect)
+            hop.target = ResolveRedirect(address, HeaderText(answer.request.get(), WINHTTP_QUERY_LOCATION));
+        else if (hop.answered)
+            length = _wtoi(HeaderText(answer.request.get(), WINHTTP_QUERY_CONTENT_LENGTH).c_str());
+        return hop;
+    });
 }

@@ -25,6 +25,23 @@ bool FileExists(const std::string& path)
     return true;
 }
 
+bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes)
+{
+    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD size = GetFileSize(file, nullptr);
+    bool complete = false;
+    if (size != INVALID_FILE_SIZE && size <= maxBytes) {
+        bytes.resize(size);
+        DWORD read = 0;
+        complete = size == 0 || (ReadFile(file, &bytes[0], size, &read, nullptr) && read == size);
+    }
+    CloseHandle(file);
+    return complete;
+}
+
 bool CreateDirectories(const std::string& path)
 {
     // Wide text: no trail byte of a double-byte character looks like a '\'.

@@ -11,6 +11,10 @@ std::string GetAppFolder();
 // True when the file exists and opens for reading.
 bool FileExists(const std::string& path);
 
+// The whole file (others may read it meanwhile); false when it does not open,
+// is larger than maxBytes or a read comes short.
+bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes);
+
 // Creates, outermost first, each folder of the path that ends before a
 // backslash (but not the drive's root, before the first one), then the whole
 // path. True only when the whole path was created now: false also when it

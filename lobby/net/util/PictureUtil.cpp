@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/util/BmpLayout.h"
+#include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 
 using Microsoft::WRL::ComPtr;
@@ -64,28 +65,17 @@ bool EndsWithBmp(const std::string& path)
 }
 
 // The largest BMP file read whole into memory.
-constexpr DWORD kMaxPlainBmpFile = 64u << 20;
+constexpr size_t kMaxPlainBmpFile = 64u << 20;
 
 // The plain form of a BMP file (ReadBmpLayout) made into a DIB section from
 // one read of the file: the bitmap the system's file loader makes of it, at
 // a fraction of its calls. Null for any other form or a read failure.
 HBITMAP ReadPlainBmpFile(const std::string& path)
 {
-    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
-    std::vector<uint8_t> bytes;
-    const DWORD size = GetFileSize(file, nullptr);
-    DWORD read = 0;
-    bool complete = false;
-    if (size != INVALID_FILE_SIZE && size <= kMaxPlainBmpFile) {
-        bytes.resize(size);
-        complete = ReadFile(file, bytes.data(), size, &read, nullptr) && read == size;
-    }
-    CloseHandle(file);
+    std::string bytes;
     stBmpLayout layout;
-    if (!complete || !ReadBmpLayout(bytes.data(), bytes.size(), layout))
+    if (!ReadFileBytes(path, kMaxPlainBmpFile, bytes) ||
+        !ReadBmpLayout(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), layout))
         return nullptr;
     // The header lies at an odd offset of the file: a copy of its own.
     std::vector<DWORD> info((layout.infoSize + sizeof(DWORD) - 1) / sizeof(DWORD));

@@ -3,7 +3,6 @@
 
 #include "net/codec/FileSignature.h"
 #include "net/util/FileUtil.h"
-#include "net/util/LobbyText.h"
 #include "net/util/PictureUtil.h"
 #include "net/util/UserMessage.h"
 
@@ -12,24 +11,7 @@ namespace {
 // The main window's title as caption.
 constexpr UINT kCaptionMainTitle = 102;
 // Larger files are no table layout.
-constexpr DWORD kMaxLayoutFileBytes = 1 << 20;
-
-bool ReadSmallFile(const std::string& path, std::string& bytes)
-{
-    HANDLE file = ::CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const DWORD size = ::GetFileSize(file, nullptr);
-    bool read = false;
-    if (size != INVALID_FILE_SIZE && size <= kMaxLayoutFileBytes) {
-        bytes.resize(size);
-        DWORD got = 0;
-        read = size == 0 || (::ReadFile(file, &bytes[0], size, &got, nullptr) && got == size);
-    }
-    ::CloseHandle(file);
-    return read;
-}
+constexpr size_t kMaxLayoutFileBytes = 1 << 20;
 
 }  // namespace
 
@@ -55,7 +37,7 @@ int CTableView::Init(const std::string& gameFolder)
 BOOL CTableView::LoadHallConfig(const std::string& path)
 {
     std::string bytes;
-    if (!ReadSmallFile(path, bytes)) {
+    if (!ReadFileBytes(path, kMaxLayoutFileBytes, bytes)) {
         m_layout.seats.clear();
         m_layout.chipMultiples.clear();
         return FALSE;
