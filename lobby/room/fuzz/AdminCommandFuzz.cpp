@@ -12,8 +12,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 4096)
-        return 0;
     const std::string line(reinterpret_cast<const char*>(data), size);
     stAdminCommand command;
     if (!ParseAdminCommand(line, command))

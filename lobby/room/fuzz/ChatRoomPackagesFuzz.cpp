@@ -78,7 +78,7 @@ void Read(uint8_t reader, CPackage& package)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > 1 << 20)
+    if (size < 1)
         return 0;
     ReadReceivedPackage(data, size, [&](CPackage& package) { Read(data[0], package); });
     return 0;

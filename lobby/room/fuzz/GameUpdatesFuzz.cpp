@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > 1 << 20)
+    if (size < 1)
         return 0;
     CPackage converted(RPK_GAME_SCORE_UPDATE, 1024);
     size_t applied = 0;

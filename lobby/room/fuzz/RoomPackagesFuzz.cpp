@@ -40,7 +40,7 @@ void ReadUserList(CPackage& package)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > 1 << 20)
+    if (size < 1)
         return 0;
     ReadReceivedPackage(data, size, [&](CPackage& package) {
         switch (data[0] % 5) {

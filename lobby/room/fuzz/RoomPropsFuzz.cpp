@@ -22,7 +22,7 @@ CRoomProps g_props;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > 1 << 16)
+    if (size < 1)
         return 0;
     std::unique_ptr<CPackage> toGame;
     const int32_t practice = 1;

@@ -215,10 +215,8 @@ LRESULT CDlgRoom::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TAB_SELECTED:
     case WM_TAB_RBUTTONUP:
-    case WM_TAB_DBLCLK: {
-        CHandlerScope scope(*this);
+    case WM_TAB_DBLCLK:
         return OnChatTabMessage(msg, wParam);
-    }
     default:
         return CDialog::OnMessage(msg, wParam, lParam);
     }
@@ -299,7 +297,6 @@ void CDlgRoom::OnPaint()
 
 void CDlgRoom::OnTimer(UINT_PTR id)
 {
-    CHandlerScope scope(*this);
     if (id == kExitWatchTimer || id == kStartGuardTimer) {
         OnGameTimer(id);
         return;

@@ -6,7 +6,6 @@
 
 BOOL CDlgRoom::OnCommand(UINT code, UINT id, HWND control)
 {
-    CHandlerScope scope(*this);
     if (id >= kPhraseCommandBase && id <= kPhraseCommandLast) {
         if (!m_bClosed)
             OnPhraseCommand(id);

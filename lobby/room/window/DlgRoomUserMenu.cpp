@@ -67,7 +67,6 @@ void CDlgRoom::OnMemberRightClick(int chatId, uint32_t userId)
 
 void CDlgRoom::OnMemberMenuMessage(WPARAM chatId, LPARAM userId)
 {
-    CHandlerScope scope(*this);
     if (!m_bClosed)
         BuildUserMenu(static_cast<uint32_t>(chatId), static_cast<uint32_t>(userId));
 }

@@ -1,6 +1,6 @@
 // A pool for the thousands of small records that arrive and go together
-// (a room's users, the rows of its member list): a few allocations of the
-// heap instead of one a record, each block no larger than its size class.
+// (a room's users): a few allocations of the heap instead of one a record,
+// each block no larger than its size class.
 // Memory is what such a list costs under Wine: the heap gives a closed
 // room's memory back to the system, and touching new pages costs far more
 // than filling them. No Win32 here.

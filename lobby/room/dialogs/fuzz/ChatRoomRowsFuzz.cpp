@@ -9,8 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 1 << 20)
-        return 0;
     // A received package: the 9-byte header with its total length, then
     // the body.
     std::vector<uint8_t> buffer(9 + size);

@@ -11,8 +11,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 65536)
-        return 0;
     std::vector<uint8_t> buffer(CPackage::HEADER_SIZE + size);
     const uint32_t length = static_cast<uint32_t>(buffer.size());
     std::memcpy(buffer.data(), &length, 4);

@@ -10,8 +10,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 4096)
-        return 0;
     const std::string line(reinterpret_cast<const char*>(data), size);
     stPlayerLine player;
     if (!ParsePlayerLine(line, player))
