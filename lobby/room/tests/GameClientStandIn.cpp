@@ -304,6 +304,9 @@ SOCKET Bare(int port, int32_t user)
         accepted = accept(listener, nullptr, nullptr);
     closesocket(listener);
     if (accepted == INVALID_SOCKET) {
+        for (SOCKET left : {server, ours})
+            if (left != INVALID_SOCKET)
+                closesocket(left);
         Record("bare failed");
         return INVALID_SOCKET;
     }
