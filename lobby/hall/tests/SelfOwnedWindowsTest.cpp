@@ -103,7 +103,8 @@ TEST_F(SelfOwnedWindows, EachGoesOnlyOnceItsOwnClosingHandlerHasReturned)
         const HWND handle = *window;
         ::SendMessageA(handle, c.msg, c.wParam, 0);
         EXPECT_FALSE(::IsWindow(handle));
-        if (c.counted)
+        if (c.counted) {
             EXPECT_EQ(1, g_deleted) << "deleted once the handler returned";
+        }
     }
 }
