@@ -12,6 +12,7 @@
 #include "hall/panels/WebStartControl.h"
 #include "ui/dialogs/DlgWebPrompt.h"
 #include "net/util/UserMessage.h"
+#include "SilentListener.h"
 #include "ui/dialogs/SkinnedUserMessages.h"
 #include "ui/skin/UiResource.h"
 
@@ -48,36 +49,6 @@ void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
-
-// A login server that takes the connection and never answers.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        WSADATA winsock;
-        ::WSAStartup(MAKEWORD(2, 2), &winsock);
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int size = sizeof address;
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size);
-        ::listen(m_socket, 4);
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentServer()
-    {
-        ::closesocket(m_socket);
-        ::WSACleanup();
-    }
-    int Port() const { return m_port; }
-
-private:
-    SOCKET m_socket = INVALID_SOCKET;
-    int m_port = 0;
-};
 
 class HallLoginWindowTest : public MainWindowTest
 {
@@ -123,7 +94,7 @@ protected:
 
 TEST_F(HallLoginWindowTest, AServerThatNeverAnswersLetsTheTipRunOutAndShowsTheDialogAgain)
 {
-    SilentServer server;
+    SilentListener server;  // a login server that never answers
     UseLocalLoginServer(server.Port());
     g_GameTreeTimings.configPollMs = 10;
     g_GameTreeTimings.pollsWithLocalCopies = 2;

@@ -43,5 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The document class settles an unknown encoding and refuses at its own bound.
     CBoundedXmlDocument bounded;
     bounded.Parse(text.c_str());
+
+    std::wstring units;
+    for (std::size_t at = 0; at + 1 < text.size(); at += 2)
+        units += static_cast<wchar_t>(data[1 + at] | data[2 + at] << 8);
+    XmlNestingWithin(units);
     return 0;
 }

@@ -20,9 +20,10 @@ public:
 
     // Fetches "http://host/path" from the host at the port (at the port the
     // address writes, "http://host:port/path", when it writes one) and
-    // parses the XML of the answer. True only when the answer carried an XML file whose
-    // length matches its Content-Length header; a mismatched file is parsed
-    // all the same. Blocks until the server closes the connection.
+    // parses the XML of the answer. True only when the answer carried an
+    // XML file whose length matches its Content-Length header; a
+    // mismatched file is parsed all the same. Blocks until the server
+    // closes the connection.
     bool LoadHttpXml(const std::string& url, unsigned short port);
 
 private:

@@ -7,6 +7,7 @@
 
 #include "net/wire/CurrentUser.h"
 #include "NetTestSupport.h"
+#include "SilentListener.h"
 #include "net/wire/ProxyConfig.h"
 #include "net/wire/ZHallNetworkManager.h"
 

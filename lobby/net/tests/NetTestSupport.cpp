@@ -78,23 +78,6 @@ bool ProxyLogNames(const std::string& log, int port)
         5000);
 }
 
-SilentListener::SilentListener() : m_socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP))
-{
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof address;
-    // The system completes the connections in the backlog; nobody accepts them.
-    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_socket, 8) == 0 &&
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        m_nPort = ntohs(address.sin_port);
-}
-
-SilentListener::~SilentListener()
-{
-    ::closesocket(m_socket);
-}
-
 namespace {
 
 // What the program lends the network layer, here: message boxes go to the

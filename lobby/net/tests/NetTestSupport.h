@@ -37,22 +37,6 @@ std::vector<std::string> PeerRecord(const std::string& name);
 // while, pumping messages, since Squid writes a tunnel's line when it ends.
 bool ProxyLogNames(const std::string& log, int port);
 
-// A loopback listener that takes connections and never answers, like a
-// proxy that hangs; it closes with the object.
-class SilentListener
-{
-public:
-    SilentListener();
-    ~SilentListener();
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-    int Port() const { return m_nPort; }
-
-private:
-    SOCKET m_socket;
-    int m_nPort = 0;
-};
-
 // While one lives, every message box the code under test asks for is
 // answered with OK and its text kept.
 class MessageBoxCatcher

@@ -9,6 +9,7 @@
 
 #include "net/wire/CurrentUser.h"
 #include "NetTestSupport.h"
+#include "SilentListener.h"
 #include "net/wire/Package.h"
 #include "net/wire/ProxyConfig.h"
 #include "net/wire/ProxyHandshake.h"

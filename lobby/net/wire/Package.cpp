@@ -16,6 +16,14 @@ const int LENGTH_SIZE = 4;
 const int TYPE_OFFSET = 4;
 const int CHECKSUM_OFFSET = 8;
 
+// Throws for a count above maximum or one whose last entry would not even
+// begin within the remaining bytes; counts of none pass.
+void CheckCount(int32_t count, uint32_t entryBytes, int32_t maximum, uint32_t remaining)
+{
+    if (count > 0 && (count > maximum || (entryBytes > 0 && uint64_t(count - 1) * entryBytes >= remaining)))
+        throw OVER_READ_COUNT;
+}
+
 }  // namespace
 
 void ReverseBytes(uint8_t* first, uint8_t* last)
@@ -234,8 +242,7 @@ CPackage& CPackage::ReadCount(int32_t& count, uint32_t entryBytes, int32_t maxim
 {
     int32_t value = 0;
     ReadInt(value);
-    if (value > 0 && (value > maximum || (entryBytes > 0 && uint64_t(value - 1) * entryBytes >= Remaining())))
-        throw OVER_READ_COUNT;
+    CheckCount(value, entryBytes, maximum, Remaining());
     count = value;
     return *this;
 }
@@ -244,8 +251,7 @@ CPackage& CPackage::ReadCount(int16_t& count, uint32_t entryBytes)
 {
     int16_t value = 0;
     ReadShort(value);
-    if (value > 0 && uint64_t(value - 1) * entryBytes >= Remaining())
-        throw OVER_READ_COUNT;
+    CheckCount(value, entryBytes, INT32_MAX, Remaining());
     count = value;
     return *this;
 }

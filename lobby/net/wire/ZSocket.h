@@ -88,8 +88,9 @@ public:
     // One receive per FD_READ, of every byte the socket holds (up to a
     // read-ahead block); each complete package in it is posted on its own,
     // in order, the last one marked. With a relay, packages it takes go at
-    // once while none of this socket waits in the queue before them. A stream that cannot be framed, or a failed receive, shuts
-    // the socket down and posts FD_CLOSE to the window once, with the error
+    // once while none of this socket waits in the queue before them. A
+    // stream that cannot be framed, or a failed receive, shuts the socket
+    // down and posts FD_CLOSE to the window once, with the error
     // (WSAECONNABORTED for a refused header).
     void OnReceive();
     // True when every byte (with any queued before) was handed to the

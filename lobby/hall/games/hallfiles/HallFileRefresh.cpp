@@ -20,7 +20,6 @@
 
 namespace {
 
-
 bool LoadLocalXml(CBoundedXmlDocument& document, const std::string& path)
 {
     FILE* file = ::_wfopen(WideFromLobby(path).c_str(), L"rb");
