@@ -1,5 +1,5 @@
-// Replies of the portal's account pages: any bytes of less than the reply
-// buffer's size, read as QueryLoan reads them.
+// Replies of the portal's account pages: any bytes, read as QueryLoan reads
+// them (its buffer holds less, but the parser takes any text).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,8 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size >= kAccountReplyBufferSize)
-        return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     stAccountReply reply;
     if (ParseAccountReply(text.c_str(),
