@@ -180,23 +180,21 @@ private:
             left -= count;
             m_skip = 0;
         }
-        m_skip = 0;
-        m_count = 0;
-        m_pixels.clear();
+        Drop();
     }
 
-    // The pending run goes, and the next row starts at column 0.
     void Drop()
     {
         m_skip = 0;
         m_count = 0;
-        m_column = 0;
         m_pixels.clear();
     }
 
+    // The next row starts at column 0.
     void EndRow()
     {
         m_out.words.push_back(0);
+        m_column = 0;
         ++m_rows;
         if (Wanted())
             m_out.rowStarts.push_back(m_out.words.size());

@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "Image/ByteOrder.h"
 #include "Image/GifLzw.h"

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <vector>
 
 #include "Engine/EngineApi.h"
 
@@ -60,8 +59,8 @@ namespace engine::image {
 // The indices all frames of a stream may hold together when they are
 // decoded at open: above any real animation (300 frames of 1024 x 768 hold
 // 236 MB), while a small file of many screen-sized frames cannot exhaust
-// memory. Frames are cut to the logical screen, which may be at most as
-// large as an engine image.
+// memory. Frames are cut to the logical screen, and what remains of a
+// frame may be at most as large as an engine image.
 constexpr size_t kMaxGifHeldIndices = size_t{256} << 20;
 
 }  // namespace engine::image

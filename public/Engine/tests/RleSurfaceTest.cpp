@@ -255,6 +255,8 @@ TEST(RleSurface, PackedRowsAreCutAtTheSurfaceWidth)
         {"literal across the edge", {0x0002, 0x1003, 7, 8, 9, 0x8000, 0xF000}, {2 << 8 | 2, 7, 8, 0}},
         {"skip past the edge", {0x0FFF, 0x2FFF, 1, 0x1001, 2, 0x8000, 0xF000}, {0}},
         {"runs after the edge", {0x2004, 3, 0x0001, 0x2FFF, 4, 0x8000, 0xF000}, {4, 3, 3, 3, 3, 0}},
+        {"a skip of no rows stays in the row", {0x2004, 3, 0x0001, 0x4000, 0x2FFF, 4, 0x0001, 0x8000, 0xF000},
+         {4, 3, 3, 3, 3, 0}},
     };
     for (const Case& c : cases)
     {
