@@ -14,6 +14,7 @@ public:
     PIXEL() {}  // value left undefined, like a plain integer
     PIXEL(unsigned char r, unsigned char g, unsigned char b) { SetColor(r, g, b); }
     PIXEL(unsigned short value) : m_wColor(value) {}
+    PIXEL(const PIXEL& other) = default;
 
     unsigned short GetColor() const { return m_wColor; }
     operator unsigned short() const { return m_wColor; }

@@ -198,6 +198,13 @@ __attribute__((target("avx512bw"))) void CopyUnmarkedShort(uint16_t* dst, const 
     }
 }
 
+// All n pixels through the masked stores.
+__attribute__((target("avx512bw"))) void CopyUnmarkedMasked(uint16_t* dst, const uint16_t* src, int n)
+{
+    const int i = CopyUnmarkedWidest(dst, src, n);
+    CopyUnmarkedShort(dst + i, src + i, n - i);
+}
+
 // All n pixels, or CopyUnmarkedWidest's part of them for short or
 // overlapping spans.
 __attribute__((target("avx512bw"))) int CopyUnmarkedInPieces(uint16_t* dst, const uint16_t* src, int n)
@@ -207,17 +214,16 @@ __attribute__((target("avx512bw"))) int CopyUnmarkedInPieces(uint16_t* dst, cons
     if (n < kStringMoveMinPixels || (to < from + bytes && from < to + bytes))
         return CopyUnmarkedWidest(dst, src, n);
     const int head = static_cast<int>((kPageBytes - to % kPageBytes) % kPageBytes / sizeof(uint16_t));
-    int i = CopyUnmarkedWidest(dst, src, head);
-    CopyUnmarkedShort(dst + i, src + i, head - i);
-    for (i = head; i + kPiecePixels <= n; i += kPiecePixels)
+    CopyUnmarkedMasked(dst, src, head);
+    int i = head;
+    for (; i + kPiecePixels <= n; i += kPiecePixels)
     {
         if (NoneMarked(src + i))
             StringMove(dst + i, src + i, kPiecePixels * sizeof(uint16_t));
         else
             CopyUnmarkedWidest(dst + i, src + i, kPiecePixels);
     }
-    i += CopyUnmarkedWidest(dst + i, src + i, n - i);
-    CopyUnmarkedShort(dst + i, src + i, n - i);
+    CopyUnmarkedMasked(dst + i, src + i, n - i);
     return n;
 }
 
