@@ -7,10 +7,12 @@
 
 int ErrorBox(const char* format, ...)
 {
-    char text[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", arguments);
-    va_end(arguments);
+    char text[1024] = "";
+    if (format) {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(text, sizeof text, format, arguments);
+        va_end(arguments);
+    }
     return engine::ShowMessageBox(nullptr, text, "错误！！！", engine::kBoxOk | engine::kBoxIconError);
 }
