@@ -1,6 +1,7 @@
-// The layout of a BMP file on any bytes. Rules: an accepted file's parts lie
+// The layout of a BMP file on any bytes. Rules: a plain file's parts lie
 // inside the data, the rows behind the information, and the rows hold
-// exactly the padded rows the header names.
+// exactly the padded rows the header names; a file left to the system's
+// loader has its pixels at an offset inside the data.
 #include <cstdint>
 
 #include "FuzzBytes.h"
@@ -9,7 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     stBmpLayout layout;
-    if (!ReadBmpLayout(data, size, layout))
+    const BmpForm form = ReadBmpLayout(data, size, layout);
+    if (form == BmpForm::kOther) {
+        FUZZ_CHECK(size >= 54 || (size >= 26 && data[14] == 12));
+        const uint32_t offset = data[10] | data[11] << 8 | data[12] << 16 | static_cast<uint32_t>(data[13]) << 24;
+        FUZZ_CHECK(offset <= size);
+    }
+    if (form != BmpForm::kPlain)
         return 0;
     FUZZ_CHECK(layout.infoOffset == 14);
     FUZZ_CHECK(layout.infoSize >= 40 && layout.infoOffset + layout.infoSize <= layout.bitsOffset);

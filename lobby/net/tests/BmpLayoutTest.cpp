@@ -64,7 +64,7 @@ TEST(BmpLayout, PlainFilesGiveTheirParts)
     for (const Case& c : cases) {
         const std::vector<uint8_t> file = MakeBmp(c.width, c.height, c.bits, c.colours);
         stBmpLayout layout;
-        ASSERT_TRUE(ReadBmpLayout(file.data(), file.size(), layout)) << c.width << "x" << c.height << "x" << c.bits;
+        ASSERT_EQ(BmpForm::kPlain, ReadBmpLayout(file.data(), file.size(), layout)) << c.width << "x" << c.height << "x" << c.bits;
         EXPECT_EQ(14u, layout.infoOffset);
         EXPECT_EQ(c.infoSize, layout.infoSize);
         EXPECT_EQ(14 + c.infoSize, layout.bitsOffset);
@@ -72,39 +72,86 @@ TEST(BmpLayout, PlainFilesGiveTheirParts)
     }
 }
 
-TEST(BmpLayout, OtherFormsAndDamageAreRefused)
+TEST(BmpLayout, OtherFormsGoOnDamageStopsHere)
 {
     using Change = std::function<void(std::vector<uint8_t>&)>;
+    const auto withHeader = [](uint32_t headerSize) {
+        // The 40-byte header moved back by the extra bytes; a core header
+        // keeps 16-bit sizes and three-byte colours.
+        return [headerSize](std::vector<uint8_t>& f) {
+            const uint32_t offset = 14 + headerSize;
+            if (headerSize == 12) {
+                f.assign(14 + 12 + 60 * 3 * 20, 0);
+                f[0] = 'B', f[1] = 'M';
+                Put16(f, 18, 60), Put16(f, 20, 20), Put16(f, 22, 1), Put16(f, 24, 24);
+            } else {
+                f.insert(f.begin() + 54, headerSize - 40, 0);
+            }
+            Put32(f, 14, headerSize);
+            Put32(f, 10, offset);
+        };
+    };
+    const auto compressed = [](uint32_t compression, uint16_t bits, uint32_t length) {
+        return [=](std::vector<uint8_t>& f) {
+            if (bits >= 1 && bits <= 8) {  // the full colour table before the data
+                const uint32_t table = 4u << bits;
+                f.insert(f.begin() + 54, table, 0);
+                Put32(f, 10, 54 + table);
+            }
+            Put16(f, 28, bits);
+            Put32(f, 30, compression);
+            Put32(f, 34, length);
+        };
+    };
     const struct Case
     {
         const char* what;
         Change change;
+        BmpForm form;
     } cases[] = {
-        {"not BM", [](auto& f) { f[1] = 'A'; }},
-        {"top-down rows", [](auto& f) { Put32(f, 22, static_cast<uint32_t>(-20)); }},
-        {"zero width", [](auto& f) { Put32(f, 18, 0); }},
-        {"too wide", [](auto& f) { Put32(f, 18, kBmpLayoutMaxSide + 1); }},
-        {"too high", [](auto& f) { Put32(f, 22, kBmpLayoutMaxSide + 1); }},
-        {"core header", [](auto& f) { Put32(f, 14, 12); }},
-        {"V5 header", [](auto& f) { Put32(f, 14, 124); }},
-        {"two planes", [](auto& f) { Put16(f, 26, 2); }},
-        {"RLE", [](auto& f) { Put32(f, 30, 1); }},
-        {"bit fields", [](auto& f) { Put32(f, 30, 3); }},
-        {"12 bits", [](auto& f) { Put16(f, 28, 12); }},
-        {"rows cut", [](auto& f) { f.pop_back(); }},
-        {"rows far behind", [](auto& f) { Put32(f, 10, 0xFFFFFFF0u); }},
-        {"rows inside the header", [](auto& f) { Put32(f, 10, 40); }},
-        {"huge colour table", [](auto& f) { Put32(f, 46, 0x40000000u); }},
-        {"header cut", [](auto& f) { f.resize(53); }},
+        // Forms for the system's loader, every part inside the file.
+        {"top-down rows", [](auto& f) { Put32(f, 22, static_cast<uint32_t>(-20)); }, BmpForm::kOther},
+        {"core header", withHeader(12), BmpForm::kOther},
+        {"V4 header", withHeader(108), BmpForm::kOther},
+        {"V5 header", withHeader(124), BmpForm::kOther},
+        {"two planes", [](auto& f) { Put16(f, 26, 2); }, BmpForm::kOther},
+        {"RLE", compressed(1, 8, 100), BmpForm::kOther},
+        {"PNG inside", compressed(5, 0, 3600), BmpForm::kOther},
+        {"bit fields", [](auto& f) { Put32(f, 30, 3), Put32(f, 10, 66), f.resize(f.size() + 12); }, BmpForm::kOther},
+        {"12 bits", [](auto& f) { Put16(f, 28, 12); }, BmpForm::kOther},
+        // Damage: no loader may see these.
+        {"not BM", [](auto& f) { f[1] = 'A'; }, BmpForm::kDamaged},
+        {"zero width", [](auto& f) { Put32(f, 18, 0); }, BmpForm::kDamaged},
+        {"zero height", [](auto& f) { Put32(f, 22, 0); }, BmpForm::kDamaged},
+        {"too wide", [](auto& f) { Put32(f, 18, kBmpLayoutMaxSide + 1); }, BmpForm::kDamaged},
+        {"too high", [](auto& f) { Put32(f, 22, kBmpLayoutMaxSide + 1); }, BmpForm::kDamaged},
+        {"too high top-down", [](auto& f) { Put32(f, 22, 0x80000000u); }, BmpForm::kDamaged},
+        {"rows cut", [](auto& f) { f.pop_back(); }, BmpForm::kDamaged},
+        {"rows cut top-down", [](auto& f) { Put32(f, 22, static_cast<uint32_t>(-20)), f.pop_back(); },
+         BmpForm::kDamaged},
+        {"rows far behind", [](auto& f) { Put32(f, 10, 0xFFFFFFF0u); }, BmpForm::kDamaged},
+        {"rows at the last offset", [](auto& f) { Put32(f, 10, 0xFFFFFFFFu); }, BmpForm::kDamaged},
+        {"rows inside the header", [](auto& f) { Put32(f, 10, 40); }, BmpForm::kDamaged},
+        {"no rows offset", [](auto& f) { Put32(f, 10, 0); }, BmpForm::kDamaged},
+        {"huge colour table", [](auto& f) { Put32(f, 46, 0x40000000u); }, BmpForm::kDamaged},
+        {"colour table over the rows", [](auto& f) { Put32(f, 46, 2); }, BmpForm::kDamaged},
+        {"header cut", [](auto& f) { f.resize(53); }, BmpForm::kDamaged},
+        {"header size unknown", [](auto& f) { Put32(f, 14, 200); }, BmpForm::kDamaged},
+        {"header longer than the file", [](auto& f) { Put32(f, 14, 124), f.resize(100); }, BmpForm::kDamaged},
+        {"V5 header over the rows", [](auto& f) { Put32(f, 14, 124); }, BmpForm::kDamaged},
+        {"bit fields without their masks", [](auto& f) { Put32(f, 30, 3); }, BmpForm::kDamaged},
+        {"RLE past the end", compressed(1, 8, 3601), BmpForm::kDamaged},
+        {"RLE without its length", compressed(1, 8, 0), BmpForm::kDamaged},
+        {"JPEG past the end", compressed(4, 0, 0xFFFFFFFFu), BmpForm::kDamaged},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> file = MakeBmp(60, 20, 24, 0);
         c.change(file);
         stBmpLayout layout;
-        EXPECT_FALSE(ReadBmpLayout(file.data(), file.size(), layout)) << c.what;
+        EXPECT_EQ(c.form, ReadBmpLayout(file.data(), file.size(), layout)) << c.what;
     }
     std::vector<uint8_t> paletted = MakeBmp(4, 4, 4, 17);  // more colours than 4 bits name
     stBmpLayout layout;
-    EXPECT_FALSE(ReadBmpLayout(paletted.data(), paletted.size(), layout));
-    EXPECT_FALSE(ReadBmpLayout(nullptr, 0, layout));
+    EXPECT_EQ(BmpForm::kOther, ReadBmpLayout(paletted.data(), paletted.size(), layout));
+    EXPECT_EQ(BmpForm::kDamaged, ReadBmpLayout(nullptr, 0, layout));
 }

@@ -3,6 +3,7 @@
 #include "UtilTestSupport.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -156,6 +157,47 @@ TEST(Pictures, BmpFormsGiveTheBitmapLoadImageGives)
         EXPECT_EQ(expected.dsBm.bmBitsPixel, actual.dsBm.bmBitsPixel) << c.name;
         EXPECT_EQ(PixelsOf(static_cast<HBITMAP>(system)), PixelsOf(bitmap)) << c.name;
         DeleteObject(system);
+        DeleteFileA(path.c_str());
+    }
+}
+
+// Files whose header, colour table or pixels reach past their end fail the
+// load: the system's loader, which reads where the header points, never
+// sees them. The first is a file that took the lobby down inside it.
+TEST(Pictures, DamagedBmpFilesFailTheLoad)
+{
+    const auto put32 = [](std::string& f, size_t at, DWORD value) { memcpy(&f[at], &value, sizeof value); };
+    std::string good;
+    ASSERT_TRUE(ReadFileBytes(WriteBmp("good.bmp", 24, 3), 1 << 20, good));
+    std::string rle;
+    ASSERT_TRUE(ReadFileBytes(WriteBmp("rle.bmp", 8, 2, BI_RLE8), 1 << 20, rle));
+    const struct Case
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"rows at the last offset", [&] {
+             std::string f = good.substr(0, 54);
+             put32(f, 18, 4), put32(f, 22, 1), f[28] = 32;  // 4 x 1 at 32 bits: 70 bytes
+             put32(f, 10, 0xFFFFFFFFu);
+             return f + std::string(16, '\x5A');
+         }()},
+        {"rows far behind", [&] { std::string f = good; put32(f, 10, 0x7FFFFFF0u); return f; }()},
+        {"rows cut", good.substr(0, good.size() - 1)},
+        {"top-down rows cut", [&] { std::string f = good; put32(f, 22, static_cast<DWORD>(-3)); f.pop_back(); return f; }()},
+        {"colour table past the end", [&] { std::string f = good; put32(f, 46, 0x40000000u); return f; }()},
+        {"header longer than the file", [&] { std::string f = good; put32(f, 14, 124); return f.substr(0, 100); }()},
+        {"run lengths past the end", [&] { std::string f = rle; put32(f, 34, 0x10000u); return f; }()},
+    };
+    for (const Case& c : cases) {
+        const std::string path = ScratchFolder() + "damaged.bmp";
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file);
+        fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+        fclose(file);
+        CBitmap bitmap;
+        EXPECT_FALSE(LoadBitmapFile(path, bitmap)) << c.name;
+        EXPECT_FALSE(bitmap.GetSafeHandle()) << c.name;
         DeleteFileA(path.c_str());
     }
 }

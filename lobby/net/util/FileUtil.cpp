@@ -31,15 +31,19 @@ bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes)
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    const DWORD size = GetFileSize(file, nullptr);
-    bool complete = false;
-    if (size != INVALID_FILE_SIZE && size <= maxBytes) {
-        bytes.resize(size);
-        DWORD read = 0;
-        complete = size == 0 || (ReadFile(file, &bytes[0], size, &read, nullptr) && read == size);
-    }
+    const bool complete = ReadOpenFileBytes(file, maxBytes, bytes);
     CloseHandle(file);
     return complete;
+}
+
+bool ReadOpenFileBytes(HANDLE file, size_t maxBytes, std::string& bytes)
+{
+    const DWORD size = GetFileSize(file, nullptr);
+    if (size == INVALID_FILE_SIZE || size > maxBytes)
+        return false;
+    bytes.resize(size);
+    DWORD read = 0;
+    return size == 0 || (ReadFile(file, &bytes[0], size, &read, nullptr) && read == size);
 }
 
 bool CreateDirectories(const std::string& path)

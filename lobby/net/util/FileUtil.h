@@ -2,6 +2,8 @@
 // lobby texts (code page 936). Safe on any thread.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 // The running program's folder with its trailing backslash; empty when the
@@ -14,6 +16,8 @@ bool FileExists(const std::string& path);
 // The whole file (others may read it meanwhile); false when it does not open,
 // is larger than maxBytes or a read comes short.
 bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes);
+// The same from a file the caller holds open, from its current position.
+bool ReadOpenFileBytes(HANDLE file, size_t maxBytes, std::string& bytes);
 
 // Creates, outermost first, each folder of the path that ends before a
 // backslash (but not the drive's root, before the first one), then the whole

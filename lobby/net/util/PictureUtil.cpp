@@ -65,18 +65,12 @@ bool EndsWithBmp(const std::string& path)
 }
 
 // The largest BMP file read whole into memory.
-constexpr size_t kMaxPlainBmpFile = 64u << 20;
+constexpr size_t kMaxBmpFile = 64u << 20;
 
-// The plain form of a BMP file (ReadBmpLayout) made into a DIB section from
-// one read of the file: the bitmap the system's file loader makes of it, at
-// a fraction of its calls. Null for any other form or a read failure.
-HBITMAP ReadPlainBmpFile(const std::string& path)
+// The plain form of a BMP file (ReadBmpLayout) made into a DIB section: the
+// bitmap the system's file loader makes of it, at a fraction of its calls.
+HBITMAP DibSectionOfPlainBmp(const std::string& bytes, const stBmpLayout& layout)
 {
-    std::string bytes;
-    stBmpLayout layout;
-    if (!ReadFileBytes(path, kMaxPlainBmpFile, bytes) ||
-        !ReadBmpLayout(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), layout))
-        return nullptr;
     // The header lies at an odd offset of the file: a copy of its own.
     std::vector<DWORD> info((layout.infoSize + sizeof(DWORD) - 1) / sizeof(DWORD));
     memcpy(info.data(), bytes.data() + layout.infoOffset, layout.infoSize);
@@ -89,6 +83,32 @@ HBITMAP ReadPlainBmpFile(const std::string& path)
         return nullptr;
     }
     memcpy(bits, bytes.data() + layout.bitsOffset, layout.bitsSize);
+    return bitmap;
+}
+
+// A BMP file from one read: the plain form directly, the other forms by the
+// system's loader, a damaged file by nobody. Null for a damaged or unreadable
+// file.
+HBITMAP ReadBmpFile(const std::string& path)
+{
+    // Kept open against writers until the system's loader, which reads the
+    // file again, has read the very bytes judged here.
+    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    std::string bytes;
+    stBmpLayout layout;
+    const BmpForm form = ReadOpenFileBytes(file, kMaxBmpFile, bytes)
+                             ? ReadBmpLayout(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), layout)
+                             : BmpForm::kDamaged;
+    HBITMAP bitmap = nullptr;
+    if (form == BmpForm::kPlain)
+        bitmap = DibSectionOfPlainBmp(bytes, layout);
+    else if (form == BmpForm::kOther)
+        bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, WideFromLobby(path).c_str(), IMAGE_BITMAP, 0, 0,
+                                                 LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    CloseHandle(file);
     return bitmap;
 }
 
@@ -123,15 +143,10 @@ bool LoadBitmapFile(const std::string& path, CBitmap& bitmap)
 {
     if (!EndsWithBmp(path))
         return LoadPictureFile(path, bitmap);
-    if (HBITMAP direct = ReadPlainBmpFile(path)) {
-        ReplaceBitmap(bitmap, direct);
-        return true;
-    }
-    HANDLE image = LoadImageW(nullptr, WideFromLobby(path).c_str(), IMAGE_BITMAP, 0, 0,
-                              LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    if (!image)
+    HBITMAP read = ReadBmpFile(path);
+    if (!read)
         return false;
-    ReplaceBitmap(bitmap, static_cast<HBITMAP>(image));
+    ReplaceBitmap(bitmap, read);
     return true;
 }
 

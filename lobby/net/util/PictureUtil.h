@@ -19,7 +19,8 @@ bool LoadPictureFile(const std::string& path, CBitmap& bitmap);
 // cannot be read or decoded or is no bitmap picture.
 Microsoft::WRL::ComPtr<IPicture> LoadPictureObject(const std::string& path);
 // A file whose name ends in "bmp" (any case) is loaded as a DIB section at
-// its natural size; any other file goes through LoadPictureFile.
+// its natural size, and fails when its header, colour table or pixels reach
+// past its end; any other file goes through LoadPictureFile.
 bool LoadBitmapFile(const std::string& path, CBitmap& bitmap);
 
 // A copy of the bitmap at its own size, as a DIB section; the caller owns it.
