@@ -12,7 +12,6 @@
 #include "net/util/PathUtil.h"
 #include "store/RegValue.h"
 #include "SceneWebBases.h"
-#include "net/xml/XmlBstr.h"
 #include "net/xml/XmlDom.h"
 
 namespace {
@@ -26,7 +25,7 @@ constexpr size_t kMostListBytes = 1 << 20;  // a list names versions, nothing mo
 enum class ListFetch { kLoaded, kFailed, kRedirectRefused };
 
 // The list's bytes from the server into the document, which reads them in
-// the encoding the list declares.
+// the encoding the list declares, through the file layer's bounds.
 ListFetch LoadFromAddress(HINTERNET session, CXmlDocument& document, const std::string& address,
                           const RedirectFilter& accept)
 {
@@ -38,25 +37,7 @@ ListFetch LoadFromAddress(HINTERNET session, CXmlDocument& document, const std::
     if (result != RequestResult::kAnswered || request.StatusCode() != HTTP_STATUS_OK ||
         !request.ReadBody(bytes, kMostListBytes))
         return ListFetch::kFailed;
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    if (!array)
-        return ListFetch::kFailed;
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(array, &data))) {
-        SafeArrayDestroy(array);
-        return ListFetch::kFailed;
-    }
-    if (!bytes.empty())
-        memcpy(data, bytes.data(), bytes.size());
-    SafeArrayUnaccessData(array);
-    VARIANT source;
-    VariantInit(&source);
-    source.vt = VT_ARRAY | VT_UI1;
-    source.parray = array;
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    const HRESULT parsed = document.Get()->load(source, &loaded);
-    VariantClear(&source);
-    return SUCCEEDED(parsed) && loaded == VARIANT_TRUE ? ListFetch::kLoaded : ListFetch::kFailed;
+    return document.LoadBytes(bytes) ? ListFetch::kLoaded : ListFetch::kFailed;
 }
 
 std::wstring RunningProgramPath()
@@ -161,7 +142,6 @@ BOOL CUpgradeManager::LoadUpgradeList()
         return FALSE;  // no record to upgrade
     try {
         CXmlDocument document = CXmlDocument::Create();
-        CheckXml(document.Get()->put_async(VARIANT_FALSE), "synchronous load");
         // The system's proxy settings apply, as for any page the user opens.
         CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
         if (!session.Get())

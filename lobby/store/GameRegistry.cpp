@@ -2,13 +2,13 @@
 
 #include "store/ComponentRules.h"
 #include "store/ConfigBase.h"
+#include "net/http/HttpFetch.h"
 #include "net/util/DecimalText.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "net/util/PathUtil.h"
 #include "store/RegValue.h"
 #include "net/util/UserMessage.h"
-#include "net/xml/XmlBstr.h"
 #include "net/xml/XmlDom.h"
 
 namespace {
@@ -18,13 +18,14 @@ constexpr char kUpgradeAgent[] = "LumoUpgrade.exe";
 constexpr std::uint32_t kDefaultAudioKey = 122;  // F11, no modifiers
 constexpr std::int32_t kDefaultSensitivity = 50;
 constexpr int kUpgradeListAttempts = 4;
+constexpr std::size_t kMostListBytes = 1 << 20;  // a list names versions, nothing more
 
-// One load of the list's address, with the DOM's own download.
+// One load of the list's address: its bytes reach the DOM through the file
+// layer, which bounds what the DOM is given, as for a file.
 bool LoadAddress(CXmlDocument& document, const std::string& address)
 {
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    HRESULT result = document.Get()->load(CXmlVariant(WideFromLobby(address)), &loaded);
-    return SUCCEEDED(result) && loaded == VARIANT_TRUE;
+    std::string bytes;
+    return FetchUrlBytes(address, kMostListBytes, bytes) && document.LoadBytes(bytes);
 }
 
 } // namespace
@@ -110,7 +111,6 @@ bool CGameRegistry::FetchUpgradeList()
         return false;
     try {
         CXmlDocument document = CXmlDocument::Create();
-        CheckXml(document.Get()->put_async(VARIANT_FALSE), "synchronous load");
         std::string address = UpgradeListAddress(g_strConfigBase, m_componentName);
         bool loaded = false;
         for (int attempt = 0; attempt < kUpgradeListAttempts && !loaded; ++attempt)

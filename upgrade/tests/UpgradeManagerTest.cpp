@@ -125,6 +125,9 @@ TEST(UpgradeList, VersionsNewerThanTheInstalledOne)
         {"comment", FALSE, {}},
         {"noid", TRUE, {103}},
         {"twice", TRUE, {103, 103}},
+        {"gb2312", TRUE, {103}},  // an element of another name in the portal's encoding
+        {"doctype", FALSE, {}},
+        {"deep", FALSE, {}},
         {"notxml", FALSE, {}},
         {"missing", FALSE, {}},
     };

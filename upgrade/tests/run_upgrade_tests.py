@@ -39,6 +39,12 @@ LIST_CASES = {
     "comment": upgrade_list("", [103], extra="  <!-- not a version -->\r\n"),
     "noid": upgrade_list("", [103], extra="  <version/>\r\n"),
     "twice": upgrade_list("", [103, 103]),
+    "gb2312": upgrade_list("", [103], extra='  <备注 ID="110"/>\r\n').replace(
+        '<?xml version="1.0"?>', '<?xml version="1.0" encoding="gb2312"?>'),
+    # Refused before any parser sees them: a document type, whose entities
+    # would expand inside the DOM, and one level deeper than the bound.
+    "doctype": upgrade_list("", [103]).replace("<versions", '<!DOCTYPE versions [<!ENTITY v "9">]>\r\n<versions'),
+    "deep": upgrade_list("", [103], extra="<x>" * 256 + "</x>" * 256),
 }
 
 

@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::wstring units;
     for (std::size_t at = 0; at + 1 < text.size(); at += 2)
         units += static_cast<wchar_t>(data[1 + at] | data[2 + at] << 8);
-    XmlNestingWithin(units);
+    XmlFitForDom(units);
     return 0;
 }

@@ -191,6 +191,34 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
     return 1;
 }
 
+bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    HttpAddress address;
+    if (!SplitHttpUrl(url, address))
+        return false;
+    CInternetHandle session(InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session)
+        return false;
+    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI;
+    CInternetHandle request(InternetOpenUrlW(session.Get(), WideFromLobby(url).c_str(), nullptr, 0, kFlags, 0));
+    if (!request)
+        return false;
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!HttpQueryInfoA(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
+        status != HTTP_STATUS_OK)
+        return false;
+    // One byte more than allowed tells an answer that is too long.
+    std::vector<char> buffer(maxBytes + 1);
+    std::size_t length = 0;
+    if (!ReadWholeAnswer(request.Get(), buffer.data(), buffer.size(), length) ||
+        !HasAnnouncedLength(request.Get(), length))
+        return false;
+    bytes.assign(buffer.data(), length);
+    return true;
+}
+
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
 {
     wchar_t cacheFile[MAX_PATH] = {};

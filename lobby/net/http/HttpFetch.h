@@ -1,5 +1,5 @@
 // Calls of the portal's web pages through the system's internet functions.
-// Both block the calling thread until the transfer ends and show nothing:
+// Each blocks the calling thread until the transfer ends and show nothing:
 // the caller decides what a failure means.
 #pragma once
 
@@ -14,6 +14,12 @@
 //  -1  the address is no http or https address, or the request could not
 //      be sent (also when an https server's certificate is not trusted).
 int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t bufferSize);
+
+// Fetches the address (http or https, GET, redirects followed, never from
+// the cache) into the bytes. False when no answer came, the server answered
+// other than 200 OK, the answer was cut short of the length it announced or
+// it holds more than maxBytes.
+bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes);
 
 // Downloads the address into the system's download cache and copies the
 // cached file over the target, creating the target's missing folders. True

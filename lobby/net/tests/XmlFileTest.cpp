@@ -4,6 +4,7 @@
 #include "UtilTestSupport.h"
 
 #include "net/xml/XmlDom.h"
+#include "net/xml/XmlNesting.h"
 #include "net/xml/XmlUtil.h"
 
 namespace {
@@ -138,14 +139,20 @@ TEST_F(XmlFile, UnreadableFilesFailAndLeaveTheDocumentEmpty)
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"ebcdic-x\"?><A/>"},
         {"broken declaration", "<?xml version=\"1.0\" encoding=gb2312?><A/>"},
         {"empty file", ""},
+        // One level beyond the bound: the system's DOM itself would still
+        // take it (Wine's refuses beyond 257), so only the bound refuses it.
         {"nested too deeply", [] {
              std::string deep = "<?xml version=\"1.0\" encoding=\"gb2312\"?>";
-             for (int i = 0; i < 7000; ++i)
+             for (size_t i = 0; i <= kMaxXmlNesting; ++i)
                  deep += "<A>";
-             for (int i = 0; i < 7000; ++i)
+             for (size_t i = 0; i <= kMaxXmlNesting; ++i)
                  deep += "</A>";
              return deep;
          }()},
+        // Its entities would expand inside the DOM; none of the lobby's files has one.
+        {"document type", "<?xml version=\"1.0\" encoding=\"gb2312\"?>"
+                          "<!DOCTYPE A [<!ENTITY x \"0123456789\">]><A>&x;&x;&x;</A>"},
+        {"external document type", "<?xml version=\"1.0\"?><!DOCTYPE A SYSTEM \"A.dtd\"><A/>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -129,11 +129,18 @@ TEST(XmlNesting, RefusesAUtf8SequenceOverTheEnd)
 
 TEST(XmlNesting, SystemDomRules)
 {
+    // Entities that double at each step: a few kilobytes that expand to
+    // billions of characters inside the DOM.
+    std::wstring doubling = L"<!DOCTYPE r [<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i < 30; ++i)
+        doubling += L"<!ENTITY e" + std::to_wstring(i) + L" \"&e" + std::to_wstring(i - 1) + L";&e" +
+                    std::to_wstring(i - 1) + L";\">";
+    doubling += L"]><r>&e29;</r>";
     const struct
     {
         const char* name;
         std::wstring text;
-        bool within;
+        bool fit;
     } cases[] = {
         {"flat", L"<r>" + Repeat(L"<a b=\"/>\"/>", 1000) + L"</r>", true},
         {"at the bound", Repeat(L"<a>", kMaxXmlNesting), true},
@@ -143,7 +150,17 @@ TEST(XmlNesting, SystemDomRules)
         // A comment opener inside a document type's literal opens nothing.
         {"comment opener in a document type",
          L"<!DOCTYPE r [<!ENTITY x \"a><!--\">]>" + Repeat(L"<r>", 300) + L"<!-- -->", false},
+        // Document types of any kind: no file of the portal has one.
+        {"quadratic entity", L"<!DOCTYPE r [<!ENTITY a \"" + Repeat(L"x", 5000) + L"\">]><r>" +
+                                 Repeat(L"&a;", 5000) + L"</r>", false},
+        {"doubling entities", doubling, false},
+        {"external subset", L"<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"http://127.0.0.1/r.dtd\"><r/>", false},
+        {"plain document type after a comment", L"<!-- list -->\r\n<!DOCTYPE r><r/>", false},
+        {"declaration in the root", L"<r><!ENTITY a \"b\"></r>", false},
+        // Where "<!" opens no declaration the document stays fit.
+        {"comments and CDATA", L"<?xml version=\"1.0\"?><!-- <!DOCTYPE r> --><r><![CDATA[<!DOCTYPE r>]]>"
+                               L"<a b=\"&lt;!DOCTYPE\"/></r>", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.within, XmlNestingWithin(c.text)) << c.name;
+        EXPECT_EQ(c.fit, XmlFitForDom(c.text)) << c.name;
 }

@@ -7,6 +7,9 @@
 // Files go through CXmlDocument::Load and Save, which convert the bytes
 // themselves: the encoding named in the XML declaration decides them
 // (gb2312 as code page 936, none as UTF-8), and MSXML only ever sees UTF-16.
+// So do files from a web server, through LoadBytes: every text reaches
+// MSXML through LoadText, which measures its nesting and refuses a document
+// type first.
 #pragma once
 
 #include <windows.h>
@@ -100,7 +103,11 @@ public:
     // read, its encoding is unknown, its bytes are not valid in it, or it is
     // not well-formed XML; the document is then empty.
     bool Load(const std::string& path);
-    // Replaces the content with the text; false when it is not well-formed.
+    // The same for a file's bytes that came from elsewhere (a web server).
+    bool LoadBytes(const std::string& bytes);
+    // Replaces the content with the text; false when it is not well-formed,
+    // nests deeper than kMaxXmlNesting or declares a document type (the
+    // document is then empty).
     bool LoadText(const std::wstring& text);
     // Writes the document in the encoding its declaration names, replacing
     // the file only once all bytes are ready. False when a character has no

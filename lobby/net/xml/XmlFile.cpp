@@ -163,9 +163,18 @@ void AppendNode(std::wstring& out, const CXmlNode& node)
 bool CXmlDocument::Load(const std::string& path)
 {
     std::string bytes;
-    std::wstring text;
-    if (!ReadWholeFile(WideFromLobby(path), bytes) || !DecodeXmlBytes(bytes, text)) {
+    if (!ReadWholeFile(WideFromLobby(path), bytes)) {
         LoadText(L"");  // leaves the document empty, as a failed parse does
+        return false;
+    }
+    return LoadBytes(bytes);
+}
+
+bool CXmlDocument::LoadBytes(const std::string& bytes)
+{
+    std::wstring text;
+    if (!DecodeXmlBytes(bytes, text)) {
+        LoadText(L"");
         return false;
     }
     return LoadText(text);
@@ -177,8 +186,8 @@ bool CXmlDocument::LoadText(const std::wstring& source)
     // bytes of a file and means nothing for text; the original declaration
     // goes back into the document afterwards so that a save keeps it.
     std::wstring text = source;
-    if (!XmlNestingWithin(text))
-        text.clear();  // nested too deeply for the DOM's stack: fails below as damaged XML
+    if (!XmlFitForDom(text))
+        text.clear();  // too deep for the DOM's stack, or a document type: fails below as damaged XML
     std::string declarationData;
     size_t declarationLength = FindXmlDeclaration(AsciiPrefix(text), declarationData);
     XmlDeclaration declaration;

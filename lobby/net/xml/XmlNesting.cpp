@@ -4,9 +4,11 @@
 // parser spends unchecked. So it copies TinyXML's own ways of ending a
 // tag, a quoted value, a comment, an unknown "<!...>" and a character
 // (a UTF-8 lead byte or a numeric reference can swallow markup); for the
-// system's DOM it follows XML, where a processing instruction ends at "?>"
-// and a document type skips its quoted and bracketed parts. Where the
-// parser would stop at an error the scan goes on: counting more levels
+// system's DOM it follows XML, where a processing instruction ends at "?>",
+// and stops at the first "<!" that opens no comment or CDATA section: a
+// document type, which the DOM only takes before the root, where the scan
+// reads exactly what the DOM reads (space, instructions, comments). Where
+// the parser would stop at an error the scan goes on: counting more levels
 // than the parser reaches is harmless.
 #include "net/xml/XmlNesting.h"
 
@@ -61,7 +63,9 @@ public:
                 Advance(9);
                 SkipPast("]]>");
             } else if (StartsWith("<!")) {
-                SkipMarkupDeclaration();
+                if (!m_tinyXml)
+                    return false;  // a document type: never for the DOM
+                SkipPast(">");     // TinyXML's unknown node, a document type among them
             } else if (IsNameStart(At(1))) {
                 if (SkipStartTag() && ++depth > maxDepth)
                     return false;
@@ -297,40 +301,6 @@ private:
         }
     }
 
-    // "<!DOCTYPE ...>": TinyXML ends it at the first '>'; XML skips quoted
-    // literals, comments and instructions, and the internal subset's brackets.
-    void SkipMarkupDeclaration()
-    {
-        if (m_tinyXml) {
-            SkipPast(">");
-            return;
-        }
-        Advance(2);
-        std::size_t brackets = 0;
-        while (!AtEnd()) {
-            const unsigned c = At();
-            if (c == '"' || c == '\'') {
-                const char quote[2] = {static_cast<char>(c), 0};
-                Advance(1);
-                SkipPast(quote);
-            } else if (StartsWith("<!--")) {
-                Advance(4);
-                SkipPast("-->");
-            } else if (StartsWith("<?")) {
-                Advance(2);
-                SkipPast("?>");
-            } else {
-                Advance(1);
-                if (c == '[')
-                    ++brackets;
-                else if (c == ']' && brackets > 0)
-                    --brackets;
-                else if (c == '>' && brackets == 0)
-                    return;
-            }
-        }
-    }
-
     const Char* m_text;
     std::size_t m_length;
     bool m_tinyXml;
@@ -353,7 +323,7 @@ bool TinyXmlNestingWithin(const char* text, XmlTextSteps steps, std::size_t maxD
     return CNestingScan<char>(text, std::strlen(text), true, steps).Within(maxDepth);
 }
 
-bool XmlNestingWithin(const std::wstring& text, std::size_t maxDepth)
+bool XmlFitForDom(const std::wstring& text, std::size_t maxDepth)
 {
     std::size_t length = text.find(L'\0');
     if (length == std::wstring::npos)

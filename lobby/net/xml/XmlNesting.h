@@ -4,7 +4,8 @@
 // the way the parser that reads the text afterwards does (where a tag, a
 // quoted value, a comment or a character ends), so a document cannot hide
 // levels from it; where the two could disagree it errs towards counting
-// more. No Win32 here, so it is also built natively.
+// more. For the system's DOM the same scan refuses a document type. No
+// Win32 here, so it is also built natively.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,9 @@ enum class XmlTextSteps
 // TinyXML would read past).
 bool TinyXmlNestingWithin(const char* text, XmlTextSteps steps, std::size_t maxDepth = kMaxXmlNesting);
 
-// True when the text, as a conforming XML parser reads it (the system's
-// DOM), nests no deeper than maxDepth.
-bool XmlNestingWithin(const std::wstring& text, std::size_t maxDepth = kMaxXmlNesting);
+// True when the system's DOM may be given the text: as a conforming XML
+// parser reads it, it nests no deeper than maxDepth and declares no document
+// type. A document type's entities can grow a few kilobytes of text into
+// gigabytes inside the parser, and its external parts would be fetched; no
+// file of the lobby, its portal or its games has one.
+bool XmlFitForDom(const std::wstring& text, std::size_t maxDepth = kMaxXmlNesting);

@@ -352,6 +352,27 @@ TEST_F(UpgradeListTest, ListsThatAreNoUpgradeListsFail)
     }
 }
 
+// What the system's DOM must not be given: a document type, whose entities
+// it would expand, a list nested deeper than the bound, and more bytes than
+// any list needs.
+TEST_F(UpgradeListTest, ListsTheDomMustNotSeeAreRefused)
+{
+    for (const char* component : {"lumotest_doctype", "lumotest_deep", "lumotest_huge"}) {
+        CGameRegistry record = Installed(component, 5);
+        EXPECT_FALSE(record.CheckUpgrade(true)) << component;
+        EXPECT_EQ(5, record.GetLatestVersion()) << component;
+        EXPECT_FALSE(record.NeedUpgrade()) << component;
+    }
+}
+
+TEST_F(UpgradeListTest, ListInThePortalsEncoding)
+{
+    CGameRegistry record = Installed("lumotest_gb2312", 5);
+    ASSERT_TRUE(record.CheckUpgrade(true));
+    EXPECT_EQ(std::vector<std::int32_t>{8}, record.GetNewerVersions());
+    EXPECT_EQ("http://packages.example.com/斗地主/", record.GetPackageBase());
+}
+
 TEST_F(UpgradeListTest, MissingListIsAskedFourTimes)
 {
     CGameRegistry record = Installed("lumotest_missing", 5);

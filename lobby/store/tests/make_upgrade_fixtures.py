@@ -23,6 +23,18 @@ LISTS = {
     'lumotest_nodecl': '<versions SrcPath="p/"><version ID="9"/></versions>',
     'lumotest_upper': DECLARATION + '<Versions SrcPath="p/"><version ID="9"/></Versions>',
     'lumotest_comment_first': DECLARATION + '<!-- list -->\r\n<versions SrcPath="p/"><version ID="9"/></versions>',
+    # The portal's own encoding, with a Chinese comment and package folder.
+    'lumotest_gb2312': '<?xml version="1.0" encoding="gb2312"?>\r\n'
+                       '<versions SrcPath="http://packages.example.com/斗地主/">\r\n'
+                       '  <!-- 新版本 -->\r\n  <version ID="8"/>\r\n</versions>\r\n',
+    # Refused before any parser sees them: a document type (its entities
+    # would expand inside the DOM) and one level deeper than the bound.
+    'lumotest_doctype': DECLARATION + '<!DOCTYPE versions [<!ENTITY v "9">]>\r\n'
+                        '<versions SrcPath="p/"><version ID="&v;"/></versions>',
+    'lumotest_deep': DECLARATION + '<versions SrcPath="p/"><version ID="9"/>' + '<x>' * 256 + '</x>' * 256 +
+                     '</versions>',
+    # Past the most bytes a list may have.
+    'lumotest_huge': DECLARATION + '<versions SrcPath="p/"><version ID="9"/>' + ' ' * (1 << 20) + '</versions>',
 }
 
 
@@ -30,7 +42,7 @@ def main():
     for name, text in LISTS.items():
         folder = os.path.join(sys.argv[1], 'hallconfig', name)
         os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, 'upgrade.xml'), 'w', encoding='ascii', newline='') as out:
+        with open(os.path.join(folder, 'upgrade.xml'), 'w', encoding='gb2312', newline='') as out:
             out.write(text)
 
 
