@@ -344,20 +344,11 @@ TEST_F(UpgradeListTest, NoNewerVersion)
 
 TEST_F(UpgradeListTest, ListsThatAreNoUpgradeListsFail)
 {
-    for (const char* component : {"lumotest_nodecl", "lumotest_upper", "lumotest_comment_first"}) {
-        CGameRegistry record = Installed(component, 5);
-        EXPECT_FALSE(record.CheckUpgrade(true)) << component;
-        EXPECT_EQ(5, record.GetLatestVersion()) << component;
-        EXPECT_FALSE(record.NeedUpgrade()) << component;
-    }
-}
-
-// What the system's DOM must not be given: a document type, whose entities
-// it would expand, a list nested deeper than the bound, and more bytes than
-// any list needs.
-TEST_F(UpgradeListTest, ListsTheDomMustNotSeeAreRefused)
-{
-    for (const char* component : {"lumotest_doctype", "lumotest_deep", "lumotest_huge"}) {
+    // The last three the system's DOM is never given: a document type, whose
+    // entities it would expand, a list nested deeper than the bound, and
+    // more bytes than any list needs.
+    for (const char* component : {"lumotest_nodecl", "lumotest_upper", "lumotest_comment_first", "lumotest_doctype",
+                                  "lumotest_deep", "lumotest_huge"}) {
         CGameRegistry record = Installed(component, 5);
         EXPECT_FALSE(record.CheckUpgrade(true)) << component;
         EXPECT_EQ(5, record.GetLatestVersion()) << component;
