@@ -6,6 +6,7 @@
 #include "net/wire/CurrentUser.h"
 #include "net/wire/Package.h"
 #include "room/core/RoomPackageType.h"
+#include "room/table/core/GameTable.h"
 #include "room/window/DlgRoom.h"
 #include "store/TableCondition.h"
 
@@ -15,18 +16,16 @@ const char kAskPassword[] = "请输入密码：";
 const char kWrongPassword[] = "密码错误，请重新输入：";
 constexpr int32_t kNetSpeedProbe = -1;
 constexpr DWORD kSlowestNetSpeed = 300000;  // milliseconds
-// Each listed table gets its seats built at once, before its entry is read;
-// a list that ends early still gives the room all its tables, so only this
-// bounds the count. A room's hall shows a few hundred tables; the wire
-// numbers them in 16 bits.
-constexpr int32_t kMaxRoomTables = 4096;
 
 }  // namespace
 
 void CRoomSession::OnTableList(CPackage& package)
 {
+    // Each listed table gets its seats built at once, before its entry is
+    // read; a list that ends early still gives the room all its tables, so
+    // only what the room may build bounds the count.
     int32_t count = 0;
-    package.ReadCount(count, 0, kMaxRoomTables);
+    package.ReadCount(count, 0, m_pRoom ? m_pRoom->MostTables() : kMaxRoomTables);
     // Count 0: one table changed; no probe follows.
     const bool fullList = count > 0;
     if (fullList && m_pRoom)

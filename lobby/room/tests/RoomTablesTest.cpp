@@ -99,6 +99,28 @@ TEST_F(RoomTables, ALyingTableCountIsDroppedAndTheTablesStay)
     EXPECT_EQ(1u, ReceivedPackages(me, RPK_NET_SPEED).size()) << "only the true list is probed";
 }
 
+// Every listed table gets every seat of the layout at once: a list that
+// would build more seats than a room takes is dropped like a lying count.
+TEST_F(RoomTables, ATableListBeyondTheSeatsARoomBuildsIsDropped)
+{
+    const int me = 4313;
+    std::vector<stTable> tables;
+    for (int16_t t = 0; t < 257; ++t)
+        tables.push_back({t, 0, 0});
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
+    // 256 tables of 256 seats: as many seats as a room builds.
+    script.Send(*TableList(256, {tables.begin(), tables.end() - 1}));
+    script.Send(*TableList(257, tables));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "满座"));
+    CDlgRoom* room = EnterTables(me, script, "crowded");
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "满座"); }));
+    EXPECT_EQ(256, View(room).GetTableCount());
+    EXPECT_EQ(256u, View(room).FindTable(255)->seats.size());
+    EXPECT_EQ(1u, ReceivedPackages(me, RPK_NET_SPEED).size()) << "only the list within the bound is probed";
+}
+
 TEST_F(RoomTables, TheTableViewTakesTheLeftOfTheRoom)
 {
     RoomScript script;
@@ -126,6 +148,7 @@ TEST_F(RoomTables, BadLayoutsOpenNoRoom)
         {"drive", 0, "初始化大厅配置文件失败"},
         {"nohall", 0, "读取大厅配置文件失败"},
         {"changed", 100, "读取大厅配置文件失败"},
+        {"overfull", 0, "读取大厅配置文件失败"},  // more seats than a table takes
     };
     int user = 4331;
     for (const auto& c : cases) {

@@ -118,6 +118,8 @@ public:
     // Tables of a table room (nothing in other rooms).
     CTableView* GetTableView() const { return m_pTableView.get(); }
     void SetTableCount(int count);
+    // The most tables a table list may give this room, for its layout's seats.
+    int MostTables() const;
     // The table's lock flag and the stake it plays for.
     void SetTableValues(int16_t table, uint8_t locked, int32_t stake);
     // The table takes the highest state of the users seated at the user's

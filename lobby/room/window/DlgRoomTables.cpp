@@ -62,6 +62,11 @@ void CDlgRoom::SetTableCount(int count)
     m_pTableView->Invalidate();
 }
 
+int CDlgRoom::MostTables() const
+{
+    return MostRoomTables(m_pTableView ? m_pTableView->GetLayout().SeatCount() : 0);
+}
+
 void CDlgRoom::SetTableValues(int16_t table, uint8_t locked, int32_t stake)
 {
     // The game client is told the own table's stake.

@@ -75,9 +75,15 @@ void CGameTable::ClearReadyMarks()
         entry.second.nReady = 0;
 }
 
+int MostRoomTables(int seatCount)
+{
+    return seatCount > kMaxRoomSeats / kMaxRoomTables ? kMaxRoomSeats / seatCount : kMaxRoomTables;
+}
+
 void CTableSet::SetTableCount(int count)
 {
     m_tables.clear();
+    count = std::min(count, MostRoomTables(m_layout.SeatCount()));
     for (int index = 0; index < count; ++index)
         m_tables.emplace(index, CGameTable(index, m_layout.SeatCount()));
 }

@@ -65,13 +65,23 @@ public:
     void ClearReadyMarks();
 };
 
+// What one room builds: every table of a full table list gets all its
+// seats at once. A room's hall shows a few hundred tables of a few seats;
+// the wire numbers tables and seats in 16 bits.
+constexpr int kMaxRoomTables = 4096;
+constexpr int kMaxRoomSeats = kMaxRoomTables * 16;
+
+// The most tables a room builds when each has that many seats.
+int MostRoomTables(int seatCount);
+
 class CTableSet
 {
 public:
     // The layout must outlive the set; its seats give each table's seats.
     explicit CTableSet(const stHallLayout& layout) : m_layout(layout) {}
 
-    // Drops every table and makes tables 0 .. count - 1.
+    // Drops every table and makes tables 0 .. count - 1, no more than
+    // MostRoomTables for the layout's seats.
     void SetTableCount(int count);
     int TableCount() const { return static_cast<int>(m_tables.size()); }
     CGameTable* Find(int index);

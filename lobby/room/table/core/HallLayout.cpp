@@ -137,6 +137,11 @@ bool ParseHallConfig(const std::string& bytes, stHallLayout& layout)
         const TiXmlElement* item = node->ToElement();
         if (!item || item->ValueStr() != "SeatItem")
             break;
+        if (layout.SeatCount() == kMaxTableSeats) {
+            layout.seats.clear();
+            layout.chipMultiples.clear();
+            return false;
+        }
         layout.seats.push_back(ReadSeat(item));
     }
     return true;

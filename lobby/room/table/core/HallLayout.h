@@ -35,6 +35,10 @@ struct stSeatLayout
 // way; the file's values beyond are taken as the limit.
 constexpr int32_t kMaxLayoutPixels = 32767;
 
+// Every table of a room gets every seat of the layout: a layout with more
+// seats than this is damaged. A table of a game seats a few players.
+constexpr int kMaxTableSeats = 256;
+
 struct stHallLayout
 {
     int32_t nTableWidth = 1;   // cell size; rows are nTableHeight + 17 apart
@@ -61,8 +65,8 @@ struct stHallLayout
 // Reads the file's bytes (GB2312 texts are kept as they are) into the
 // layout. The seats and chip multiples are replaced; any other value that
 // the file leaves out keeps what the layout held. False when the bytes are
-// no XML document or have no HallInfo root; the seats and multiples are
-// then empty.
+// no XML document, have no HallInfo root or more than kMaxTableSeats seats;
+// the seats and multiples are then empty.
 bool ParseHallConfig(const std::string& bytes, stHallLayout& layout);
 
 // A picture name from the file stands for a file inside the game's or the

@@ -35,6 +35,27 @@ TEST(TableSet, TablesHaveOneSeatPerLayout)
     EXPECT_EQ(0, tables.TableCount());
 }
 
+// A room builds no more seats than kMaxRoomSeats: the tables of a list
+// are bounded by the seats each one has.
+TEST(TableSet, WhatARoomBuildsIsBounded)
+{
+    const struct
+    {
+        int seats;
+        int mostTables;
+    } cases[] = {{0, 4096}, {4, 4096}, {16, 4096}, {17, 3855}, {256, 256}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.mostTables, MostRoomTables(c.seats)) << c.seats;
+
+    stHallLayout layout = MakeTestLayout(kMaxTableSeats);
+    CTableSet tables(layout);
+    tables.SetTableCount(256);
+    EXPECT_EQ(256, tables.TableCount());
+    tables.SetTableCount(257);
+    EXPECT_EQ(256, tables.TableCount());
+    EXPECT_EQ(nullptr, tables.Find(256));
+}
+
 TEST(TableSet, SeatUsersByNumber)
 {
     stHallLayout layout = MakeTestLayout(4);

@@ -109,6 +109,21 @@ TEST(HallLayout, FilesThatAreNoLayoutFail)
     }
 }
 
+TEST(HallLayout, MoreSeatsThanATableTakesAreDamage)
+{
+    std::string seats;
+    for (int n = 0; n < kMaxTableSeats; ++n)
+        seats += Seat(n);
+    stHallLayout layout;
+    ASSERT_TRUE(ParseHallConfig(Hall("<RichGameConfig><ChipMultiple><V value=\"2\"/></ChipMultiple>"
+                                     "</RichGameConfig>" + seats), layout));
+    EXPECT_EQ(kMaxTableSeats, layout.SeatCount());
+    EXPECT_FALSE(ParseHallConfig(Hall("<RichGameConfig><ChipMultiple><V value=\"2\"/></ChipMultiple>"
+                                      "</RichGameConfig>" + seats + Seat(kMaxTableSeats)), layout));
+    EXPECT_EQ(0, layout.SeatCount());
+    EXPECT_TRUE(layout.chipMultiples.empty());
+}
+
 TEST(HallLayout, SeatNumbersAndPositions)
 {
     stHallLayout layout;

@@ -17,7 +17,8 @@ seat 0 a self picture, seats 1 and 3 show the occupant's face. "wealth" and
 "changed" are the same file to be tagged ("changed" gets one byte altered
 after tagging). Hostile ones: "dotdot" and "drive" name pictures outside
 the folders, "nohall" has no HallInfo, "comment" has a comment after the
-second seat, "nochips" no RichGameConfig.
+second seat, "nochips" no RichGameConfig. "crowded" has as many seats as a
+table takes, "overfull" one more.
 
 With --corpus FOLDER the layouts are written there as fuzzing seeds instead;
 with --alter FILE one byte of the file's body is changed. With --game FOLDER
@@ -127,8 +128,8 @@ def seat_item(number, seat, **changes):
     return f"  <SeatItem>{numbers}{texts}</SeatItem>\r\n"
 
 
-def hall_config(chips=True, between_seats="", root="HallInfo", **seat_changes):
-    seats = [seat_item(n, seat, **(seat_changes if n == 1 else {})) for n, seat in enumerate(SEATS)]
+def hall_config(chips=True, between_seats="", root="HallInfo", seat_count=len(SEATS), **seat_changes):
+    seats = [seat_item(n, SEATS[n % len(SEATS)], **(seat_changes if n == 1 else {})) for n in range(seat_count)]
     seats.insert(2, between_seats)
     rich = ("  <RichGameConfig><ChipName>筹码</ChipName><SetHint>请选择本桌的注码</SetHint>"
             "<ChipMultiple><Value value=\"3\"/><Value value=\"1\"/><Value value=\"2\"/></ChipMultiple>"
@@ -153,6 +154,15 @@ LAYOUTS = {
     "wealth": ("HallConfig.plain.xml", hall_config()),
     "changed": ("HallConfig.plain.xml", hall_config()),
 }
+
+# Tables of as many seats as a table takes (256), and one more: the four
+# seats of "table" over and over.
+CROWDED_LAYOUTS = {"crowded": 256, "overfull": 257}
+
+
+def bare_seats(count):
+    """A layout of nothing but empty seat items, for the fuzzing seeds."""
+    return ("<HallInfo>" + "<SeatItem/>" * count + "</HallInfo>").encode("ascii")
 
 
 def write(path, data):
@@ -219,6 +229,8 @@ def main(argv):
         for name, (file_name, data) in LAYOUTS.items():
             if file_name == "HallConfig.xml":
                 write(os.path.join(argv[2], name + ".xml"), data)
+        for name, count in CROWDED_LAYOUTS.items():
+            write(os.path.join(argv[2], name + ".xml"), bare_seats(count))
         return 0
     root = argv[1]
     write_lobby_pictures(root)
@@ -230,6 +242,8 @@ def main(argv):
     write(os.path.join(bars, "turn_down.bmp"), bmp_bytes(arrow(True, "down")))
     for game, (file_name, data) in LAYOUTS.items():
         write_game(os.path.join(root, "games", game), (file_name,), data)
+    for game, count in CROWDED_LAYOUTS.items():
+        write_game(os.path.join(root, "games", game), layout=hall_config(seat_count=count))
     return 0
 
 
