@@ -360,7 +360,7 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
 {
     stInstalled game("upgtest_redirect_foreign", 101);
     ASSERT_TRUE(game.manager.LoadUpgradeList());
-    const RedirectFilter accept = [&](const std::string& url) { return game.manager.IsAcceptedAddress(url); };
+    const AddressFilter accept = [&](const stHttpAddress& address) { return game.manager.IsAcceptedAddress(address); };
     CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     const std::string cabinet = FreshFolder("redirected") + "\\103.cab";
     const std::string before = RecordedRequests();
@@ -370,8 +370,33 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
     EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos);
     // The same address is fetched when the filter accepts the other host.
     EXPECT_TRUE(DownloadCabinet(session.Get(), WebBase() + "pkg/upgtest_redirect_foreign/103.cab",
-                                WideFromLobby(cabinet), [](const std::string&) { return true; }));
+                                WideFromLobby(cabinet), [](const stHttpAddress&) { return true; }));
     EXPECT_EQ(ReadWholeFile(cabinet), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
+}
+
+// Addresses whose text names the web base and, after an "@", a second host
+// that serves the same files: as a cabinet's redirect, as the list's
+// package base and as the list's redirect. Whatever the form, the second
+// host is never asked.
+TEST(UpgradeRun, AddressesNamingTwoHostsNeverReachTheSecond)
+{
+    const std::string other = TestEnvironment("LUMO_OTHER_HOST");
+    ASSERT_FALSE(other.empty());
+    ASSERT_EQ(RecordedRequests(other), "");
+    CTestRecord record("upgtest_list");
+    for (const char* form : {"query", "fragment", "user", "backslash", "pathquery"}) {
+        for (const char* use : {"redirect", "base"}) {
+            const std::string component = std::string("upgtest_2h_") + use + "_" + form;
+            stInstalled game(component, 101);
+            ASSERT_TRUE(game.manager.LoadUpgradeList()) << component;
+            EXPECT_FALSE(game.manager.DownloadPackages()) << component;
+            EXPECT_FALSE(PathExists(game.manager.GetTempFolder() + "103.pak")) << component;
+            EXPECT_EQ(RecordedRequests(other), "") << component;
+        }
+        CUpgradeManager list(CommandLine("upgtest_list", 0, WebBase() + "lists/2h-" + form + ".xml"));
+        EXPECT_FALSE(list.LoadUpgradeList()) << form;
+        EXPECT_EQ(RecordedRequests(other), "") << form;
+    }
 }
 
 TEST(UpgradeRun, NothingGoesIntoTheInternetCache)
