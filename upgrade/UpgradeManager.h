@@ -44,6 +44,10 @@ public:
     BOOL DownloadPackages();
     // Applies the packages in ascending order; VERSION follows each one.
     BOOL ApplyPackages();
+    // Commits or undoes what an install the process could not finish left
+    // in the component's folder (see PackageInstall.h). TRUE when nothing
+    // of it is left.
+    BOOL FinishInterruptedInstall() const;
     // 2: the start flag is 0; 1: started or nothing to start; 0: failed.
     int StartGame();
 

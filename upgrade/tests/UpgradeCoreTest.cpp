@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AgentCommandLine.h"
+#include "InstallPlan.h"
 #include "PackageNames.h"
 #include "PackageSource.h"
 #include "PortalDownloadBases.h"
@@ -163,6 +164,40 @@ TEST(PackageSource, HttpsOfATrustedHttpHostOnAnyPort)
     for (const char* url : {"http://secure.example/", "http://web.example/pkg/", "https://evil.example/",
                             "https://web.example.evil/", "https://secure.example:8443/"})
         EXPECT_FALSE(IsTrustedPackageSource(url, list, bases)) << url;
+}
+
+TEST(InstallPlan, ReadsBackWhatItWroteAndNothingCutShort)
+{
+    stInstallPlan plan;
+    plan.version = 103;
+    plan.entries = {{PlannedChange::kNewFolder, L"data"},
+                    {PlannedChange::kNewFile, L"data\\a.txt"},
+                    {PlannedChange::kReplacedFile, L"readme.txt"},
+                    {PlannedChange::kAgent, L"LumoUpgrade.exe"},
+                    {PlannedChange::kAgentOverTmp, L"\u6e38\u620f\\run.exe"}};
+    const std::wstring text = FormatInstallPlan(plan);
+    stInstallPlan read;
+    ASSERT_TRUE(ParseInstallPlan(text, read));
+    EXPECT_EQ(read.version, 103);
+    EXPECT_EQ(read.entries, plan.entries);
+    // A record the process could not finish writing is no record.
+    for (std::size_t cut = 0; cut < text.size(); ++cut)
+        EXPECT_FALSE(ParseInstallPlan(text.substr(0, cut), read)) << cut;
+    EXPECT_TRUE(ParseInstallPlan(L"lumo-install 7\nend\n", read));
+    EXPECT_TRUE(read.entries.empty());
+}
+
+TEST(InstallPlan, RefusesWhatLeadsOutOfTheFolder)
+{
+    for (const wchar_t* line : {L"F ..\\x", L"F C:\\x", L"F \\x", L"F a\\\\b", L"F a\\..", L"F a/../../x",
+                                L"X a", L"Fa", L"F ", L"R con"}) {
+        stInstallPlan read;
+        EXPECT_FALSE(ParseInstallPlan(L"lumo-install 103\n" + std::wstring(line) + L"\nend\n", read)) << line;
+    }
+    for (const wchar_t* heading : {L"lumo-install \n", L"lumo-install x\n", L"lumo-install 1234567890\n", L"\n"}) {
+        stInstallPlan read;
+        EXPECT_FALSE(ParseInstallPlan(std::wstring(heading) + L"end\n", read)) << heading;
+    }
 }
 
 TEST(PortalDownloadBases, EveryUpgradeServerFromTheFirstOn)

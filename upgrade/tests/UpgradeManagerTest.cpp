@@ -311,7 +311,7 @@ TEST(UpgradeRun, HostileUpgradesLeaveTheFolderAsItWas)
         EXPECT_FALSE(game.manager.ApplyPackages()) << c.component;
         EXPECT_EQ(game.record.Number("VERSION"), 101) << c.component;
         EXPECT_EQ(FolderContents(game.folder), before) << c.component;
-        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done"})
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
             EXPECT_FALSE(PathExists(game.folder + beside)) << c.component << beside;
         EXPECT_EQ(RecordedRequests().substr(requestsBefore.size()).find("Host: localhost"), std::string::npos)
             << c.component;

@@ -150,6 +150,13 @@ def build(fixtures, web, agent, secure_port=None, other=None):
                          [("103.pak", f.make_package(f.path("paks", "upgtest_collide", "103.pak"), colliding))],
                          compress=True)
     offer("upgtest_collide", [103], {103: cab})
+    # One replacing file and many new ones, each its own move: an install
+    # long enough to end the agent in the middle of it.
+    many = {"readme.txt": b"version 103, many files\r\n"}
+    many.update({"z%04d.txt" % n: b"new file %d\r\n" % n for n in range(1500)})
+    cab = f.make_cabinet(f.path("cabs", "many.cab"),
+                         [("103.pak", f.make_package(f.path("paks", "upgtest_many", "103.pak"), many))], compress=True)
+    offer("upgtest_many", [103], {103: cab})
     # Redirects to another host (the same server under another name) and
     # within the list's origin; a good cabinet waits at the redirects' end.
     foreign = web.replace("127.0.0.1", "localhost")
