@@ -16,6 +16,7 @@
 #include "InstanceChecker.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
+#include "PackageInstall.h"
 #include "PackageSource.h"
 #include "PackageStorage.h"
 #include "TrustedPortalAuthority.h"
@@ -333,6 +334,47 @@ TEST(UpgradeRun, InstallCutShortIsPutBackBeforeTheNextOne)
     EXPECT_EQ(ReadWholeFile(game.File("a1.txt")), "version 101 file 1");
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
     EXPECT_FALSE(PathExists(game.folder + ".~lumo-old"));
+}
+
+// An install that moved everything in, the agent's own program included,
+// but whose version was never recorded (the process ended before): the
+// next start undoes it; once the version is recorded it is committed.
+TEST(UpgradeRun, OpenInstallIsUndoneUnlessItsVersionIsRecorded)
+{
+    stInstalled game("upgtest_main", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    WriteOldVersionFiles(game.folder);
+    ASSERT_TRUE(WriteWholeFile(game.File("readme.txt"), "version 101\r\n"));
+    const auto before = FolderContents(game.folder);
+    const std::wstring folder = WideFromLobby(game.folder + "\\");
+    const std::wstring agent = WideFromLobby(game.File("LumoUpgrade.exe"));
+    const auto install = [&](int version) {
+        Microsoft::WRL::ComPtr<IStorage> package;
+        return SUCCEEDED(OpenPackageFile(WideFromLobby(game.manager.GetTempFolder() + std::to_string(version) + ".pak"),
+                                         &package)) &&
+               InstallPackage(package.Get(), folder, agent, version);
+    };
+
+    ASSERT_TRUE(install(105));
+    const std::string newAgent = ReadWholeFile(game.File("LumoUpgrade.exe"));
+    ASSERT_NE(newAgent, before.at("LumoUpgrade.exe"));
+    EXPECT_FALSE(install(103));  // one open install at a time
+    EXPECT_TRUE(FinishInterruptedInstall(folder, 101));
+    // The old version whole; the new agent program waits under ".tmp", as
+    // a running one would have to.
+    auto after = FolderContents(game.folder);
+    EXPECT_EQ(after["LumoUpgrade.exe.tmp"], newAgent);
+    after.erase("LumoUpgrade.exe.tmp");
+    EXPECT_EQ(after, before);
+    for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
+
+    ASSERT_TRUE(install(103));
+    EXPECT_TRUE(FinishInterruptedInstall(folder, 103));
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 }
 
 TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
