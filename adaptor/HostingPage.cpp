@@ -36,42 +36,44 @@ std::string ReadTextProperty(IDispatch* object, const wchar_t* name)
 
 // The document's own address wins over the browser's, which names only the
 // top page of a frame set.
-bool FindThroughServices(IUnknown* site, stHostingPage& page)
+bool FindThroughServices(IServiceProvider* services, stHostingPage& page)
 {
-    IServiceProvider* services = nullptr;
-    if (FAILED(site->QueryInterface(IID_IServiceProvider, reinterpret_cast<void**>(&services))))
-        return false;
     IDispatch* object = nullptr;
     if (SUCCEEDED(services->QueryService(SID_SContainerDispatch, IID_IDispatch, reinterpret_cast<void**>(&object))) &&
         object) {
-        page = {true, ReadTextProperty(object, L"URL")};
+        page = {enHostKind::WebPage, ReadTextProperty(object, L"URL")};
     } else if (SUCCEEDED(services->QueryService(SID_SWebBrowserApp, IID_IDispatch,
                                                 reinterpret_cast<void**>(&object))) &&
                object) {
-        page = {true, ReadTextProperty(object, L"LocationURL")};
+        page = {enHostKind::WebPage, ReadTextProperty(object, L"LocationURL")};
     }
     if (object)
         object->Release();
-    services->Release();
-    return page.isWebPage;
+    return page.kind == enHostKind::WebPage;
 }
 
-bool FindThroughClientSite(IUnknown* site, stHostingPage& page)
+// A container that embeds the control holds a document; when it does not
+// show one with an address, the page is hidden.
+stHostingPage FindThroughClientSite(IOleClientSite* clientSite)
 {
-    IOleClientSite* clientSite = nullptr;
-    if (FAILED(site->QueryInterface(IID_IOleClientSite, reinterpret_cast<void**>(&clientSite))))
-        return false;
+    stHostingPage page{enHostKind::HiddenPage, {}};
     IOleContainer* container = nullptr;
     if (SUCCEEDED(clientSite->GetContainer(&container)) && container) {
         IDispatch* document = nullptr;
-        if (SUCCEEDED(container->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&document)))) {
-            page = {true, ReadTextProperty(document, L"URL")};
+        if (SUCCEEDED(container->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&document))) && document) {
+            page = {enHostKind::WebPage, ReadTextProperty(document, L"URL")};
             document->Release();
         }
         container->Release();
     }
-    clientSite->Release();
-    return page.isWebPage;
+    return page;
+}
+
+template <typename Interface>
+Interface* QueryFor(IUnknown* object, REFIID iid)
+{
+    void* answer = nullptr;
+    return SUCCEEDED(object->QueryInterface(iid, &answer)) ? static_cast<Interface*>(answer) : nullptr;
 }
 
 } // namespace
@@ -79,7 +81,19 @@ bool FindThroughClientSite(IUnknown* site, stHostingPage& page)
 stHostingPage FindHostingPage(IUnknown* site)
 {
     stHostingPage page;
-    if (site && !FindThroughServices(site, page))
-        FindThroughClientSite(site, page);
+    if (!site)
+        return page;
+    IServiceProvider* services = QueryFor<IServiceProvider>(site, IID_IServiceProvider);
+    IOleClientSite* clientSite = QueryFor<IOleClientSite>(site, IID_IOleClientSite);
+    if (!services || !FindThroughServices(services, page)) {
+        if (clientSite)
+            page = FindThroughClientSite(clientSite);
+        else
+            page.kind = services ? enHostKind::ScriptEngine : enHostKind::HiddenPage;
+    }
+    if (clientSite)
+        clientSite->Release();
+    if (services)
+        services->Release();
     return page;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/core/TextCut.h"
+
 namespace {
 
 constexpr size_t kMaxStartText = 255;
@@ -31,7 +33,9 @@ std::string FormatStartText(const stStartFields& fields)
     std::snprintf(text, sizeof text, " %d;0;%s;%s;%d;%s;%s", static_cast<int>(fields.startType),
                   fields.userName.c_str(), fields.userPsw.c_str(), static_cast<int>(fields.srvId),
                   fields.gameName.c_str(), fields.downloadUrl.c_str());
-    std::string result(text);
+    // The cut must not leave half a double-byte character at the end: the
+    // system would drop it or make it a replacement character.
+    std::string result = WithoutLoneLeadByte(text);
     volatile char* p = text;
     for (size_t i = 0; i < sizeof text; ++i)
         p[i] = 0;

@@ -21,7 +21,8 @@ struct stStartFields
 bool IsStartFieldText(std::string_view text);
 bool AreStartFieldsLegal(const stStartFields& fields);
 
-// " %d;0;%s;%s;%d;%s;%s", cut to 255 characters.
+// " %d;0;%s;%s;%d;%s;%s", cut to 255 bytes and before a double-byte
+// character that the cut would split.
 std::string FormatStartText(const stStartFields& fields);
 
 // The folder the lobby runs in: the program path up to its last backslash

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr DWORD kUntrustedSafety = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
+
 HRESULT GetText(const std::string& text, VARIANT* value)
 {
     if (!value)
@@ -186,13 +188,23 @@ STDMETHODIMP CWebStart::RunGame()
     return S_OK;
 }
 
-// Pages start the lobby only from the portal's own web bases; a local host
-// (script host, program) has no page and may always.
+// Pages start the lobby only from the portal's own web bases. A local host
+// (a program, a script host) shows no page and may start it, unless it asked
+// whether the control is safe for untrusted callers or data: browsers ask
+// for every page, so a caller that shows no page there is taken as foreign.
+// So is a site that hides its page.
 bool CWebStart::MayStartLobby(const std::string& lobbyPath) const
 {
     const stHostingPage page = FindHostingPage(m_site);
-    if (!page.isWebPage)
-        return true;
+    switch (page.kind) {
+    case enHostKind::NoSite:
+    case enHostKind::ScriptEngine:
+        return !m_hostAskedForSafety;
+    case enHostKind::HiddenPage:
+        return false;
+    case enHostKind::WebPage:
+        break;
+    }
     if (lobbyPath.empty())
         return false;
     const std::string sceneConfig = LobbyWorkingFolder(lobbyPath) + "\\SceneConfig.xml";
@@ -215,14 +227,17 @@ STDMETHODIMP CWebStart::put_StartType(LONG value) { return PutNumber(value, m_fi
 
 STDMETHODIMP CWebStart::GetInterfaceSafetyOptions(REFIID, DWORD* supported, DWORD* enabled)
 {
+    m_hostAskedForSafety = true;
     if (!supported || !enabled)
         return E_POINTER;
-    *supported = *enabled = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
+    *supported = *enabled = kUntrustedSafety;
     return S_OK;
 }
 
-STDMETHODIMP CWebStart::SetInterfaceSafetyOptions(REFIID, DWORD, DWORD)
+STDMETHODIMP CWebStart::SetInterfaceSafetyOptions(REFIID, DWORD mask, DWORD enabled)
 {
+    if (mask & enabled & kUntrustedSafety)
+        m_hostAskedForSafety = true;
     return S_OK;
 }
 

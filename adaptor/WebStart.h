@@ -45,6 +45,7 @@ public:
     STDMETHODIMP put_DownloadUrl(VARIANT value) override;
 
     // IObjectSafety: safe for untrusted callers and data, whatever is asked.
+    // Being asked marks the host as one that runs untrusted pages.
     STDMETHODIMP GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
     STDMETHODIMP SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
 
@@ -60,5 +61,6 @@ private:
     LONG m_refCount = 1;
     ITypeInfo* m_typeInfo = nullptr;
     IUnknown* m_site = nullptr;
+    bool m_hostAskedForSafety = false;
     stStartFields m_fields;
 };

@@ -11,7 +11,8 @@ packages=(
   cmake make g++ python3 dpkg-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-x86-64
   libwine-dev  # the platform's .idl files (oaidl.idl, ocidl.idl) that widl imports
-  wine wine64 xvfb xauth fonts-wqy-zenhei
+  wine wine64 xvfb xauth
+  fonts-arphic-uming fonts-wqy-microhei  # Song and Hei outline fonts whose 12-pixel Chinese Wine draws whole
   locales  # the zh_CN.GB2312 locale, so Wine keeps GB2312 command lines and file names
   googletest
   # real peers and third-party tools the tests check against

@@ -12,30 +12,33 @@ bool IsRedirectStatus(unsigned long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::wstring ResolveRedirect(const std::wstring& from, const std::wstring& location)
+std::string ResolveRedirect(const std::string& from, const std::wstring& location)
 {
     if (location.empty())
-        return std::wstring();
+        return std::string();
     std::vector<wchar_t> target(INTERNET_MAX_URL_LENGTH + 1);
     DWORD length = static_cast<DWORD>(target.size());
-    if (!InternetCombineUrlW(from.c_str(), location.c_str(), target.data(), &length, ICU_NO_ENCODE))
-        return std::wstring();
-    return std::wstring(target.data(), length);
+    if (!InternetCombineUrlW(WideFromLobby(from).c_str(), location.c_str(), target.data(), &length, ICU_NO_ENCODE))
+        return std::string();
+    return LobbyFromWide(target.data(), length);
 }
 
-RequestResult FollowRedirects(std::wstring address, const RedirectFilter& accept,
-                              const std::function<stHop(const std::wstring& address)>& ask)
+RequestResult FollowRedirects(std::string url, const AddressFilter& accept,
+                              const std::function<stHop(const std::string& url, const stHttpAddress& address)>& ask)
 {
     for (int redirects = 0;; ++redirects) {
-        const stHop hop = ask(address);
+        stHttpAddress address;
+        if (!ParseHttpAddress(url, address) || !accept(address))
+            return RequestResult::kRefused;
+        const stHop hop = ask(url, address);
         if (!hop.answered)
             return RequestResult::kUnreachable;
         if (!hop.redirect)
             return RequestResult::kAnswered;
-        if (hop.target.empty() || !accept(LobbyFromWide(hop.target)))
-            return RequestResult::kRedirectRefused;
+        if (hop.target.empty())
+            return RequestResult::kRefused;
         if (redirects == kMostRedirects)
             return RequestResult::kUnreachable;
-        address = hop.target;
+        url = hop.target;
     }
 }

@@ -1,19 +1,21 @@
 // What the agent's web requests share, whichever client asks: the filter
-// a redirect's target must pass, how a redirect is recognised and
-// resolved, and what opening an address gave. Free of the web clients'
-// own headers (WinInet's and WinHTTP's cannot meet in one file).
+// every address must pass, how a redirect is recognised and resolved, and
+// what opening an address gave. Free of the web clients' own headers
+// (WinInet's and WinHTTP's cannot meet in one file).
 #pragma once
 
 #include <functional>
 #include <string>
 
-// True when a redirect may go to the address (lobby text).
-using RedirectFilter = std::function<bool(const std::string& url)>;
+#include "HttpAddress.h"
+
+// True when the agent may ask the address.
+using AddressFilter = std::function<bool(const stHttpAddress& address)>;
 
 enum class RequestResult {
-    kAnswered,         // the final answer's headers are there
-    kUnreachable,      // the client could not open an address
-    kRedirectRefused,  // a redirect named an address the filter refused
+    kAnswered,     // the final answer's headers are there
+    kUnreachable,  // the client could not open an address
+    kRefused,      // an address the filter refused, or no http or https address
 };
 
 // Redirects followed per address; more count as unreachable.
@@ -22,19 +24,21 @@ constexpr int kMostRedirects = 5;
 bool IsRedirectStatus(unsigned long status);
 
 // What asking one address gave: no answer, the final answer, or a
-// redirect to the target (empty when it cannot be resolved).
+// redirect to the target (lobby text; empty when it cannot be resolved).
 struct stHop
 {
     bool answered = false;
     bool redirect = false;
-    std::wstring target;
+    std::string target;
 };
 
-// Asks the address, then each redirect target the filter accepts, up to
-// kMostRedirects of them; ask(address) makes one request.
-RequestResult FollowRedirects(std::wstring address, const RedirectFilter& accept,
-                              const std::function<stHop(const std::wstring& address)>& ask);
+// Asks the address, then each redirect target, up to kMostRedirects of
+// them. Each address is read once with ParseHttpAddress: the filter judges
+// that reading and ask(url, address) makes its request from it, so an
+// address is never asked of another host than the one judged.
+RequestResult FollowRedirects(std::string url, const AddressFilter& accept,
+                              const std::function<stHop(const std::string& url, const stHttpAddress& address)>& ask);
 
-// The Location header's text resolved against the address that answered;
-// empty when it cannot be resolved.
-std::wstring ResolveRedirect(const std::wstring& from, const std::wstring& location);
+// The Location header's text resolved against the address that answered
+// (lobby text); empty when it cannot be resolved.
+std::string ResolveRedirect(const std::string& from, const std::wstring& location);

@@ -14,22 +14,21 @@ constexpr DWORD kReadBlock = 65536;
 
 // The Location header resolved against the address that answered; empty
 // when there is none or it cannot be resolved.
-std::wstring RedirectTarget(HINTERNET request, const std::wstring& from)
+std::string RedirectTarget(HINTERNET request, const std::string& from)
 {
     DWORD size = 0;
     HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &size, nullptr);
     if (size == 0)
-        return std::wstring();
+        return std::string();
     std::vector<wchar_t> location(size / sizeof(wchar_t) + 1);
     if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
-        return std::wstring();
+        return std::string();
     return ResolveRedirect(from, location.data());
 }
 
 } // namespace
 
-CAgentRequest::CAgentRequest(HINTERNET session, RedirectFilter acceptRedirect)
-    : m_session(session), m_acceptRedirect(std::move(acceptRedirect))
+CAgentRequest::CAgentRequest(HINTERNET session, AddressFilter accept) : m_session(session), m_accept(std::move(accept))
 {
 }
 
@@ -39,23 +38,37 @@ void CAgentRequest::Close()
 {
     if (m_request)
         InternetCloseHandle(m_request);
-    m_request = nullptr;
+    if (m_connection)
+        InternetCloseHandle(m_connection);
+    m_request = m_connection = nullptr;
+}
+
+bool CAgentRequest::Send(const stHttpAddress& address)
+{
+    Close();
+    const std::wstring host = WideFromLobby(ConnectHost(address));
+    m_connection = InternetConnectW(m_session, host.c_str(), address.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+    if (!m_connection)
+        return false;
+    m_request = HttpOpenRequestW(m_connection, L"GET", WideFromLobby(address.target).c_str(), nullptr, nullptr,
+                                 nullptr, kRequestFlags | (address.secure ? INTERNET_FLAG_SECURE : 0), 0);
+    return m_request && HttpSendRequestW(m_request, nullptr, 0, nullptr, 0);
 }
 
 CAgentRequest::Result CAgentRequest::Open(const std::string& url)
 {
     Close();
-    return FollowRedirects(WideFromLobby(url), m_acceptRedirect, [this](const std::wstring& address) {
+    const Result result = FollowRedirects(url, m_accept, [this](const std::string& from, const stHttpAddress& address) {
         stHop hop;
-        m_request = InternetOpenUrlW(m_session, address.c_str(), nullptr, 0, kRequestFlags, 0);
-        hop.answered = m_request != nullptr;
+        hop.answered = Send(address);
         hop.redirect = hop.answered && IsRedirectStatus(StatusCode());
-        if (hop.redirect) {
-            hop.target = RedirectTarget(m_request, address);
-            Close();
-        }
+        if (hop.redirect)
+            hop.target = RedirectTarget(m_request, from);
         return hop;
     });
+    if (result != Result::kAnswered)
+        Close();
+    return result;
 }
 
 DWORD CAgentRequest::StatusCode() const

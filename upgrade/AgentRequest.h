@@ -1,9 +1,11 @@
 // One GET request of the upgrade agent (the list, a cabinet; the size
 // query has CSizeQuery) through WinInet. Nothing is read from or written
 // to the system's Internet cache, and redirects are not followed by the
-// library: each target is shown to the caller's filter first and only
-// accepted ones are asked, so no byte comes from a host the agent does
-// not trust.
+// library: every address, the first and each target, is shown to the
+// caller's filter first and only accepted ones are asked, so no byte comes
+// from a host the agent does not trust. The request connects to the host
+// and port the filter judged (see FollowRedirects), never to what the
+// library would read from the address text.
 #pragma once
 
 #include <windows.h>
@@ -19,13 +21,13 @@ class CAgentRequest
 public:
     using Result = RequestResult;
 
-    CAgentRequest(HINTERNET session, RedirectFilter acceptRedirect);
+    CAgentRequest(HINTERNET session, AddressFilter accept);
     ~CAgentRequest();
     CAgentRequest(const CAgentRequest&) = delete;
     CAgentRequest& operator=(const CAgentRequest&) = delete;
 
-    // GET of the address, following accepted redirects (at most
-    // kMostRedirects of them; more count as unreachable).
+    // GET of the address (lobby text), following accepted redirects (at
+    // most kMostRedirects of them; more count as unreachable).
     Result Open(const std::string& url);
 
     // Of the final answer: its status code (0 before Open) and its
@@ -42,9 +44,12 @@ public:
     bool SaveBody(const std::wstring& path, IBindStatusCallback* progress);
 
 private:
+    // Sends a GET of the address; false when it gets no answer.
+    bool Send(const stHttpAddress& address);
     void Close();
 
     HINTERNET m_session;
-    RedirectFilter m_acceptRedirect;
+    AddressFilter m_accept;
+    HINTERNET m_connection = nullptr;
     HINTERNET m_request = nullptr;
 };

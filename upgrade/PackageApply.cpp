@@ -55,6 +55,8 @@ BOOL CUpgradeManager::ApplyPackages()
     if (destination.back() != '\\')
         destination += '\\';
     const std::wstring wideDestination = WideFromLobby(destination);
+    if (!::FinishInterruptedInstall(wideDestination, ReadVersion()))
+        return FALSE;  // an earlier install cannot be put right yet
 
     for (int version : m_arrNewerVersions) {
         const std::wstring package = WideFromLobby(tempFolder + std::to_string(version) + ".pak");
@@ -63,16 +65,27 @@ BOOL CUpgradeManager::ApplyPackages()
         ComPtr<IStorage> storage;
         if (FAILED(OpenPackageFile(package, &storage)))
             return FALSE;
-        // A package counts only when all of it is in place; otherwise the
-        // folder and VERSION stay as they were, and the next run applies it
-        // again.
-        if (!InstallPackage(storage.Get(), wideDestination, m_strAgentProgram))
+        // A package counts only when all of it is in place and its version
+        // is recorded; otherwise the folder and VERSION stay as they were,
+        // and the next run applies it again.
+        if (!InstallPackage(storage.Get(), wideDestination, m_strAgentProgram, version))
             return FALSE;
-        if (!RunAgentProgramOnce())
+        if (!RunAgentProgramOnce()) {
+            ::FinishInterruptedInstall(wideDestination, ReadVersion());  // undone: the version is not recorded
             return FALSE;
+        }
         WriteVersion(version);
+        CommitInstall(wideDestination);
     }
     return TRUE;
+}
+
+BOOL CUpgradeManager::FinishInterruptedInstall() const
+{
+    const std::string folder = GetExeFolder();
+    if (folder.empty())
+        return TRUE;
+    return ::FinishInterruptedInstall(WideFromLobby(folder + "\\"), ReadVersion()) ? TRUE : FALSE;
 }
 
 int CUpgradeManager::StartGame()

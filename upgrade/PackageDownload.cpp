@@ -1,8 +1,8 @@
 // The download step of the upgrade manager: the size query, then one
 // cabinet per newer version, checked and unpacked as soon as it arrived.
 // Every request goes through CAgentRequest (the size query through
-// CSizeQuery): no Internet cache, and redirects only to the addresses
-// packages may come from.
+// CSizeQuery): no Internet cache, and every address asked, redirects
+// included, one that packages may come from.
 #include "UpgradeManager.h"
 
 #include "AgentRequest.h"
@@ -23,10 +23,11 @@ constexpr DWORD kFallbackTotal = 819200;  // bytes assumed when the server canno
 constexpr int kSizeAttempts = 3;
 
 // Sum of the cabinets' Content-Length headers; the fallback total as soon
-// as one address cannot be opened at all. False when a redirect leaves the
-// accepted origins: the step fails before anything is downloaded.
+// as one address cannot be opened at all. False when an address, or a
+// redirect's target, leaves the accepted origins: the step fails before
+// anything is downloaded.
 bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std::vector<int>& versions,
-                    const RedirectFilter& accept, DWORD& total)
+                    const AddressFilter& accept, DWORD& total)
 {
     total = 0;
     for (int version : versions) {
@@ -34,7 +35,7 @@ bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std
         int length = 0;
         for (int attempt = 0; attempt < kSizeAttempts && length == 0; ++attempt) {
             const RequestResult result = query.ContentLength(url, accept, length);
-            if (result == RequestResult::kRedirectRefused)
+            if (result == RequestResult::kRefused)
                 return false;
             if (result == RequestResult::kUnreachable) {
                 total = kFallbackTotal;
@@ -50,7 +51,7 @@ bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std
 } // namespace
 
 bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstring& path,
-                     const RedirectFilter& accept)
+                     const AddressFilter& accept)
 {
     CAgentRequest request(session, accept);
     if (request.Open(url) != RequestResult::kAnswered || request.StatusCode() != HTTP_STATUS_OK)
@@ -67,9 +68,7 @@ BOOL CUpgradeManager::DownloadPackages()
     // Downloaded code comes only from the list's own host or one the
     // portal's configuration names, wherever the server redirects, unless
     // the component's publisher signs it.
-    if (!IsAcceptedCabinetAddress(m_strPackageBase))
-        return FALSE;
-    const RedirectFilter accept = [this](const std::string& url) { return IsAcceptedCabinetAddress(url); };
+    const AddressFilter accept = [this](const stHttpAddress& address) { return IsAcceptedCabinetAddress(address); };
     const std::string publisher = ReadPublisher();
 
     // The size query asks the server directly; the cabinets come through

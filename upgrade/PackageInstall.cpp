@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "InstallPlan.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "PackageStorage.h"
@@ -17,6 +18,9 @@ constexpr DWORD kSelfRenamePause = 5000;  // ms for the renamed program to settl
 constexpr wchar_t kStagingSuffix[] = L".~lumo-new";
 constexpr wchar_t kKeptSuffix[] = L".~lumo-old";
 constexpr wchar_t kDiscardSuffix[] = L".~lumo-done";
+constexpr wchar_t kPlanSuffix[] = L".~lumo-plan";
+// The new agent program while an undo swaps it with the old one.
+constexpr wchar_t kSwapSuffix[] = L".~lumo-swap";
 
 std::wstring WithoutBackslash(std::wstring folder)
 {
@@ -28,6 +32,11 @@ std::wstring WithoutBackslash(std::wstring folder)
 bool IsFolder(DWORD attributes)
 {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool SameFile(const std::wstring& a, const std::wstring& b)
@@ -99,140 +108,35 @@ bool CreateParentFolders(const std::wstring& path)
     return CreateParentFolders(parent) && CreateDirectoryW(parent.c_str(), nullptr);
 }
 
-// The component's folder while the staged package moves in: what each
-// step changed, so that a failure can undo the steps in reverse.
-class CFolderSwap
-{
-public:
-    CFolderSwap(const std::wstring& folder, const std::wstring& kept, const std::wstring& agentProgram)
-        : m_folder(folder), m_kept(kept), m_agentProgram(agentProgram)
-    {
-    }
-
-    bool MoveIn(const std::wstring& staging, const std::vector<stEntry>& entries)
-    {
-        std::wstring movedWhole;  // a new folder moved in with all it holds
-        for (const stEntry& entry : entries) {
-            if (!movedWhole.empty() && entry.relative.compare(0, movedWhole.size(), movedWhole) == 0)
-                continue;
-            const std::wstring target = m_folder + entry.relative;
-            const std::wstring staged = staging + entry.relative;
-            const DWORD attributes = GetFileAttributesW(target.c_str());
-            if (entry.folder) {
-                if (attributes != INVALID_FILE_ATTRIBUTES && !IsFolder(attributes))
-                    return false;  // a file stands where the package has a folder
-                if (attributes != INVALID_FILE_ATTRIBUTES)
-                    continue;
-                // A folder the component lacks moves in at once; across
-                // volumes its files move one by one.
-                if (MoveFileExW(staged.c_str(), target.c_str(), 0)) {
-                    m_steps.push_back({kPlacedFolder, target, staged});
-                    movedWhole = entry.relative + L"\\";
-                } else if (CreateDirectoryW(target.c_str(), nullptr)) {
-                    m_steps.push_back({kCreatedFolder, target, std::wstring()});
-                } else {
-                    return false;
-                }
-                continue;
-            }
-            if (IsFolder(attributes))
-                return false;  // a folder stands where the package has a file
-            if (attributes != INVALID_FILE_ATTRIBUTES && !PutAside(target, entry.relative))
-                return false;
-            if (!MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
-                return false;
-            m_steps.push_back({kPlaced, target, std::wstring()});
-        }
-        return true;
-    }
-
-    void RollBack()
-    {
-        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
-            switch (step->kind) {
-            case kPlaced:
-                DeleteNamedFile(step->path);
-                break;
-            case kPlacedFolder:
-                if (!MoveFileExW(step->path.c_str(), step->aside.c_str(), 0))
-                    RemoveTree(step->path);
-                break;
-            case kMovedAside:
-                MoveFileExW(step->aside.c_str(), step->path.c_str(), MOVEFILE_COPY_ALLOWED);
-                break;
-            case kCreatedFolder:
-                RemoveDirectoryW(step->path.c_str());
-                break;
-            }
-        }
-        m_steps.clear();
-    }
-
-private:
-    enum Kind { kCreatedFolder, kPlacedFolder, kMovedAside, kPlaced };
-    struct stStep
-    {
-        Kind kind;
-        std::wstring path;
-        std::wstring aside;  // where a moved-aside file waits, or a placed folder came from
-    };
-
-    bool Keep(const std::wstring& path, const std::wstring& aside)
-    {
-        const std::wstring folder = aside.substr(0, aside.rfind(L'\\'));
-        if (m_keptFolders.insert(folder).second && !CreateParentFolders(aside))
-            return false;
-        if (!MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_COPY_ALLOWED))
-            return false;
-        m_steps.push_back({kMovedAside, path, aside});
-        return true;
-    }
-
-    // Moves the file the package replaces out of the way: into the kept
-    // folder, or for the running agent to its name with ".tmp" (a running
-    // program can be renamed but not moved away or deleted).
-    bool PutAside(const std::wstring& target, const std::wstring& relative)
-    {
-        if (!SameFile(target, m_agentProgram))
-            return Keep(target, m_kept + relative);
-        const std::wstring renamed = target + L".tmp";
-        if (GetFileAttributesW(renamed.c_str()) != INVALID_FILE_ATTRIBUTES && !Keep(renamed, m_kept + relative + L".tmp"))
-            return false;
-        const bool moved = MoveFileW(target.c_str(), renamed.c_str()) != FALSE;
-        if (moved)
-            m_steps.push_back({kMovedAside, target, renamed});
-        else
-            MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
-        Sleep(kSelfRenamePause);
-        return moved;
-    }
-
-    std::wstring m_folder, m_kept, m_agentProgram;
-    std::vector<stStep> m_steps;
-    std::set<std::wstring> m_keptFolders;  // made in the kept folder so far
-};
-
-// The folders an install works in: the staged package, the files it
-// replaces, and those files once the package is in place.
+// The folders an install works in, and its record: the staged package,
+// the files it replaces, and those files once the install is committed.
 struct stWorkFolders
 {
-    std::wstring staging, kept, discard;
+    std::wstring staging, kept, discard, plan;
 
-    // The three names: the prefix followed by each suffix.
+    // The names: the prefix followed by each suffix.
     static stWorkFolders Named(const std::wstring& prefix)
     {
-        return {prefix + kStagingSuffix, prefix + kKeptSuffix, prefix + kDiscardSuffix};
+        return {prefix + kStagingSuffix, prefix + kKeptSuffix, prefix + kDiscardSuffix, prefix + kPlanSuffix};
     }
 };
 
-// True when the package has an element named like a work folder at its
-// top: inside the component's folder it would meet the staged package or
-// the kept files.
+// Beside the folder, named after it (for a drive root that is inside it),
+// or inside the folder when its parent takes no new folder: an install may
+// have worked in either place.
+std::vector<stWorkFolders> WorkPlaces(const std::wstring& destination)
+{
+    return {stWorkFolders::Named(WithoutBackslash(destination)), stWorkFolders::Named(destination)};
+}
+
+// True when the package has an element named like a work place at its
+// top: inside the component's folder it would meet the staged package, the
+// kept files or the record.
 bool NamesWorkFolder(const std::vector<stEntry>& entries)
 {
     for (const stEntry& entry : entries) {
         const std::wstring top = entry.relative.substr(0, entry.relative.find(L'\\'));
-        for (const wchar_t* name : {kStagingSuffix, kKeptSuffix, kDiscardSuffix}) {
+        for (const wchar_t* name : {kStagingSuffix, kKeptSuffix, kDiscardSuffix, kPlanSuffix}) {
             if (SameFile(top, name))
                 return true;
         }
@@ -240,59 +144,283 @@ bool NamesWorkFolder(const std::vector<stEntry>& entries)
     return false;
 }
 
-// Files an install that was cut short (the process ended while moving)
-// left in the kept folder go back to where they were.
-void RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder)
+// The record on disk before the first move: flushed, so that after a power
+// cut it is there whenever a move is.
+bool WritePlan(const std::wstring& path, const stInstallPlan& plan)
+{
+    const std::wstring text = FormatInstallPlan(plan);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    DWORD written = 0;
+    const bool whole = WriteFile(file, text.data(), bytes, &written, nullptr) && written == bytes &&
+                       FlushFileBuffers(file);
+    return CloseHandle(file) && whole;
+}
+
+bool ReadPlan(const std::wstring& path, stInstallPlan& plan)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size = {};
+    std::wstring text;
+    bool read = GetFileSizeEx(file, &size) && size.QuadPart % sizeof(wchar_t) == 0 && size.QuadPart < (64 << 20);
+    if (read) {
+        text.resize(static_cast<std::size_t>(size.QuadPart) / sizeof(wchar_t));
+        DWORD got = 0;
+        read = text.empty() || (ReadFile(file, &text[0], static_cast<DWORD>(size.QuadPart), &got, nullptr) &&
+                                got == size.QuadPart);
+    }
+    CloseHandle(file);
+    return read && ParseInstallPlan(text, plan);
+}
+
+// What each staged entry will change in the folder, in the order of the
+// moves; false when the folder has a file where the package has a folder
+// or the other way round (nothing has moved then).
+bool PlanInstall(const std::wstring& folder, const std::vector<stEntry>& entries, const std::wstring& agentProgram,
+                 stInstallPlan& plan)
+{
+    for (const stEntry& entry : entries) {
+        const std::wstring target = folder + entry.relative;
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+        if (entry.folder) {
+            if (exists && !IsFolder(attributes))
+                return false;
+            if (!exists)
+                plan.entries.push_back({PlannedChange::kNewFolder, entry.relative});
+            continue;
+        }
+        if (IsFolder(attributes))
+            return false;
+        PlannedChange change = PlannedChange::kNewFile;
+        if (exists && SameFile(target, agentProgram))
+            change = Exists(target + L".tmp") ? PlannedChange::kAgentOverTmp : PlannedChange::kAgent;
+        else if (exists)
+            change = PlannedChange::kReplacedFile;
+        plan.entries.push_back({change, entry.relative});
+    }
+    return true;
+}
+
+// Files kept aside go back to where they were; the kept folder goes only
+// when every one of them is back.
+bool RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder)
 {
     std::vector<stEntry> entries;
     ListTree(kept + L"\\", L"", entries);
+    bool restored = true;
     for (const stEntry& entry : entries) {
         if (!entry.folder)
-            MoveFileExW((kept + L"\\" + entry.relative).c_str(), (folder + entry.relative).c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+            restored = MoveFileExW((kept + L"\\" + entry.relative).c_str(), (folder + entry.relative).c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
+                       restored;
     }
-    RemoveTree(kept);
+    if (restored)
+        RemoveTree(kept);
+    return restored;
+}
+
+// The agent program back under its name. When the new one is in place
+// (perhaps running: it can be renamed, not deleted), the two swap names, so
+// the new one waits under ".tmp" as a replaced agent always does.
+void RestoreAgentProgram(const std::wstring& target, const std::wstring& keptOlderTmp, PlannedChange change)
+{
+    const std::wstring renamed = target + L".tmp", swap = target + kSwapSuffix;
+    if (Exists(swap) && !Exists(target))
+        MoveFileW(swap.c_str(), target.c_str());  // an undo cut short in the middle of the swap
+    const bool movedAside = Exists(renamed) && (change == PlannedChange::kAgent || Exists(keptOlderTmp));
+    if (!movedAside)
+        return;
+    if (!Exists(target)) {
+        MoveFileW(renamed.c_str(), target.c_str());
+        return;
+    }
+    if (MoveFileW(target.c_str(), swap.c_str()) && MoveFileW(renamed.c_str(), target.c_str()) &&
+        MoveFileW(swap.c_str(), renamed.c_str()))
+        DeleteNamedFile(keptOlderTmp);  // the ".tmp" name is taken again
+}
+
+// Undoes the recorded install, whatever part of it happened: what it added
+// goes, latest first, then what it replaced comes back. Each step looks at
+// the folder first, so an undo cut short can run again. True when
+// everything is back.
+bool UndoInstall(const std::wstring& folder, const stWorkFolders& work, const stInstallPlan& plan)
+{
+    const std::wstring kept = work.kept + L"\\";
+    for (const stPlannedEntry& entry : plan.entries) {
+        if (entry.change == PlannedChange::kAgent || entry.change == PlannedChange::kAgentOverTmp)
+            RestoreAgentProgram(folder + entry.relative, kept + entry.relative + L".tmp", entry.change);
+    }
+    bool undone = true;
+    for (auto entry = plan.entries.rbegin(); entry != plan.entries.rend(); ++entry) {
+        const std::wstring target = folder + entry->relative;
+        if (entry->change == PlannedChange::kNewFile)
+            undone = DeleteNamedFile(target) && undone;
+        else if (entry->change == PlannedChange::kNewFolder)
+            RemoveTree(target);
+    }
+    for (const stPlannedEntry& entry : plan.entries) {
+        if (entry.change == PlannedChange::kNewFolder && Exists(folder + entry.relative))
+            undone = false;
+    }
+    return RestoreKeptFiles(work.kept, folder) && undone;
+}
+
+// Moves the staged package into the component's folder as planned,
+// keeping each replaced file aside.
+class CFolderSwap
+{
+public:
+    CFolderSwap(const std::wstring& folder, const std::wstring& kept) : m_folder(folder), m_kept(kept) {}
+
+    bool MoveIn(const std::wstring& staging, const stInstallPlan& plan)
+    {
+        std::wstring movedWhole;  // a new folder moved in with all it holds
+        for (const stPlannedEntry& entry : plan.entries) {
+            if (!movedWhole.empty() && entry.relative.compare(0, movedWhole.size(), movedWhole) == 0)
+                continue;
+            const std::wstring target = m_folder + entry.relative;
+            const std::wstring staged = staging + entry.relative;
+            switch (entry.change) {
+            case PlannedChange::kNewFolder:
+                // Across volumes its files move one by one.
+                if (MoveFileExW(staged.c_str(), target.c_str(), 0))
+                    movedWhole = entry.relative + L"\\";
+                else if (!CreateDirectoryW(target.c_str(), nullptr))
+                    return false;
+                continue;
+            case PlannedChange::kNewFile:
+                break;
+            case PlannedChange::kReplacedFile:
+                if (!Keep(target, m_kept + entry.relative))
+                    return false;
+                break;
+            case PlannedChange::kAgent:
+            case PlannedChange::kAgentOverTmp:
+                if (!PutAgentAside(target, entry))
+                    return false;
+                break;
+            }
+            if (!MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool Keep(const std::wstring& path, const std::wstring& aside)
+    {
+        const std::wstring folder = aside.substr(0, aside.rfind(L'\\'));
+        if (m_keptFolders.insert(folder).second && !CreateParentFolders(aside))
+            return false;
+        return MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_COPY_ALLOWED) != FALSE;
+    }
+
+    // The running agent is renamed to its name with ".tmp" (a running
+    // program can be renamed but not moved away or deleted); an older
+    // ".tmp" is kept aside first.
+    bool PutAgentAside(const std::wstring& target, const stPlannedEntry& entry)
+    {
+        const std::wstring renamed = target + L".tmp";
+        if (entry.change == PlannedChange::kAgentOverTmp && Exists(renamed) &&
+            !Keep(renamed, m_kept + entry.relative + L".tmp"))
+            return false;
+        const bool moved = MoveFileW(target.c_str(), renamed.c_str()) != FALSE;
+        if (!moved)
+            MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
+        Sleep(kSelfRenamePause);
+        return moved;
+    }
+
+    std::wstring m_folder, m_kept;
+    std::set<std::wstring> m_keptFolders;  // made in the kept folder so far
+};
+
+// Finishes what one work place holds: commits a recorded install whose
+// version is installed, undoes any other, and clears the place. True when
+// nothing is left in it.
+bool FinishWorkPlace(const std::wstring& folder, const stWorkFolders& work, int installedVersion)
+{
+    stInstallPlan plan;
+    bool finished = true;
+    if (ReadPlan(work.plan, plan)) {
+        if (plan.version <= installedVersion)
+            RemoveTree(work.kept);  // recorded: what it replaced is no longer needed
+        else
+            finished = UndoInstall(folder, work, plan);
+    } else {
+        // No whole record: the install moved nothing yet, or an agent
+        // without records left its kept files.
+        finished = RestoreKeptFiles(work.kept, folder);
+    }
+    RemoveTree(work.staging);
+    RemoveTree(work.discard);
+    if (finished)
+        DeleteNamedFile(work.plan);
+    return finished && !Exists(work.plan) && !Exists(work.kept) && !Exists(work.staging);
 }
 
 } // namespace
 
-BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram)
+bool FinishInterruptedInstall(const std::wstring& folder, int installedVersion)
+{
+    const std::wstring destination = LongFolderName(folder);
+    bool finished = true;
+    for (const stWorkFolders& work : WorkPlaces(destination))
+        finished = FinishWorkPlace(destination, work, installedVersion) && finished;
+    return finished;
+}
+
+void CommitInstall(const std::wstring& folder)
+{
+    for (const stWorkFolders& work : WorkPlaces(LongFolderName(folder))) {
+        if (!Exists(work.plan))
+            continue;
+        // Out of the kept place before the record goes: kept files without
+        // a record would be put back.
+        MoveFileW(work.kept.c_str(), work.discard.c_str());
+        DeleteNamedFile(work.plan);
+        RemoveTree(work.discard);
+    }
+}
+
+BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version)
 {
     CreateDirectories(LobbyFromWide(folder));
     const std::wstring destination = LongFolderName(folder);
-    // Beside the folder, named after it (for a drive root that is inside
-    // it), or inside the folder.
-    const stWorkFolders beside = stWorkFolders::Named(WithoutBackslash(destination));
-    const stWorkFolders inside = stWorkFolders::Named(destination);
-    // An earlier install cut short may have worked in either place.
-    for (const stWorkFolders* place : {&beside, &inside}) {
-        RestoreKeptFiles(place->kept, destination);
-        RemoveTree(place->staging);
-        RemoveTree(place->discard);
+    const std::vector<stWorkFolders> places = WorkPlaces(destination);
+    for (const stWorkFolders& place : places) {
+        if (Exists(place.plan) || Exists(place.kept))
+            return FALSE;  // an earlier install is still open
+        RemoveTree(place.staging);
+        RemoveTree(place.discard);
     }
 
     // A parent that takes no new folder (a protected folder holding a
     // writable installation) leaves the folder itself to work in.
-    const stWorkFolders& work = CreateDirectoryW(beside.staging.c_str(), nullptr) ? beside : inside;
+    const stWorkFolders& work = CreateDirectoryW(places[0].staging.c_str(), nullptr) ? places[0] : places[1];
 
     // The staging folder has the longest names; a package that fits there
     // fits in the component's folder.
     std::vector<stEntry> entries;
-    if (!CheckPackageNames(package, work.staging) || !ApplyPackageStorage(package, work.staging, &entries) ||
-        NamesWorkFolder(entries)) {
+    bool staged = CheckPackageNames(package, work.staging) && ApplyPackageStorage(package, work.staging, &entries) &&
+                  !NamesWorkFolder(entries);
+    std::sort(entries.begin(), entries.end(), InTreeOrder);
+    stInstallPlan plan;
+    plan.version = version;
+    if (!staged || !PlanInstall(destination, entries, agentProgram, plan) || !WritePlan(work.plan, plan)) {
+        DeleteNamedFile(work.plan);
         RemoveTree(work.staging);
         return FALSE;
     }
-    std::sort(entries.begin(), entries.end(), InTreeOrder);
-    CFolderSwap swap(destination, work.kept + L"\\", agentProgram);
-    const bool installed = swap.MoveIn(work.staging + L"\\", entries);
-    if (installed) {
-        MoveFileW(work.kept.c_str(), work.discard.c_str());  // the old files are no longer needed
-        RemoveTree(work.discard);
-    } else {
-        swap.RollBack();
-        RestoreKeptFiles(work.kept, destination);
-    }
+    CFolderSwap swap(destination, work.kept + L"\\");
+    const bool installed = swap.MoveIn(work.staging + L"\\", plan);
+    if (!installed && UndoInstall(destination, work, plan))
+        DeleteNamedFile(work.plan);
     RemoveTree(work.staging);
     return installed ? TRUE : FALSE;
 }

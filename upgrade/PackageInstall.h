@@ -1,18 +1,32 @@
 // Installs one package into a component's folder as a whole. The package's
 // elements are first written into a staging folder beside the component's
 // folder (inside it when its parent takes no new folder); only when all of
-// them arrived complete are they moved into place, each file they replace
-// kept aside in a second folder next to the first. A package that names
-// one of these work folders at its top is refused. A move
-// that fails puts everything back, so the folder holds either the old
-// version or the new one, never a mix. The running agent's own program is
-// moved aside to its name with ".tmp" added, as the agent always did.
+// them arrived complete is the install planned: each change it makes is
+// recorded beside the folder (InstallPlan.h) before the files move into
+// place, each file they replace kept aside in a second folder next to the
+// first. A package that names one of these work places at its top is
+// refused. The install stays open, undoable, until CommitInstall: a move
+// that fails, or a process that ends before the version is recorded, puts
+// everything back, so the folder holds either the old version or the new
+// one, never a mix. The running agent's own program is moved aside to its
+// name with ".tmp" added, as the agent always did.
 #pragma once
 
 #include <objidl.h>
 
 #include <string>
 
-// TRUE when every element of the package is in place. FALSE leaves the
-// folder's files as they were (an agent program moved aside is put back).
-BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram);
+// TRUE when every element of the package is in place; the install is then
+// open until CommitInstall. FALSE leaves the folder's files as they were
+// (an agent program moved aside is put back); also when an earlier install
+// is still open (FinishInterruptedInstall first).
+BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version);
+
+// The open install is done: the files it replaced are dropped.
+void CommitInstall(const std::wstring& folder);
+
+// What an install left open when it could not go on: when the installed
+// version already names its version it is committed, otherwise undone
+// (what it added removed, what it replaced put back). True when no work
+// place of an install is left.
+bool FinishInterruptedInstall(const std::wstring& folder, int installedVersion);

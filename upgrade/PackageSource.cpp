@@ -1,7 +1,5 @@
 #include "PackageSource.h"
 
-#include <cctype>
-
 std::string PackageUrl(const std::string& packageBase, int version)
 {
     std::string url = packageBase;
@@ -12,39 +10,8 @@ std::string PackageUrl(const std::string& packageBase, int version)
 
 std::string UrlOrigin(const std::string& url)
 {
-    std::string lower;
-    for (char c : url)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string scheme, defaultPort;
-    if (lower.compare(0, 7, "http://") == 0) {
-        scheme = "http";
-        defaultPort = "80";
-    } else if (lower.compare(0, 8, "https://") == 0) {
-        scheme = "https";
-        defaultPort = "443";
-    } else {
-        return std::string();
-    }
-    const std::size_t start = scheme.size() + 3;
-    const std::size_t end = lower.find_first_of("/?#", start);
-    const std::string authority = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (authority.empty() || authority.find_first_of("@\\") != std::string::npos)
-        return std::string();
-    std::string host = authority, port = defaultPort;
-    const std::size_t colon = authority.rfind(':');
-    if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
-        host = authority.substr(0, colon);
-        port = authority.substr(colon + 1);
-        if (port.empty())
-            port = defaultPort;
-        for (char c : port) {
-            if (!std::isdigit(static_cast<unsigned char>(c)))
-                return std::string();
-        }
-    }
-    if (host.empty())
-        return std::string();
-    return scheme + "://" + host + ":" + port;
+    stHttpAddress address;
+    return ParseHttpAddress(url, address) ? AddressOrigin(address) : std::string();
 }
 
 namespace {
@@ -68,12 +35,10 @@ bool IsSameOrSecured(const std::string& origin, const std::string& trusted)
 
 } // namespace
 
-bool IsTrustedPackageSource(const std::string& packageBase, const std::string& listUrl,
+bool IsTrustedPackageSource(const stHttpAddress& package, const std::string& listUrl,
                             const std::vector<std::string>& portalBases)
 {
-    const std::string origin = UrlOrigin(packageBase);
-    if (origin.empty())
-        return false;
+    const std::string origin = AddressOrigin(package);
     if (IsSameOrSecured(origin, UrlOrigin(listUrl)))
         return true;
     for (const std::string& base : portalBases) {
@@ -81,4 +46,11 @@ bool IsTrustedPackageSource(const std::string& packageBase, const std::string& l
             return true;
     }
     return false;
+}
+
+bool IsTrustedPackageSource(const std::string& packageUrl, const std::string& listUrl,
+                            const std::vector<std::string>& portalBases)
+{
+    stHttpAddress package;
+    return ParseHttpAddress(packageUrl, package) && IsTrustedPackageSource(package, listUrl, portalBases);
 }

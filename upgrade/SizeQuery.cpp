@@ -24,25 +24,15 @@ struct stAnswer
     WinHttpHandle connection, request;
 };
 
-bool SendGet(HINTERNET session, const std::wstring& address, stAnswer& answer)
+bool SendGet(HINTERNET session, const stHttpAddress& address, stAnswer& answer)
 {
-    URL_COMPONENTS parts = {};
-    parts.dwStructSize = sizeof(parts);
-    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (!WinHttpCrackUrl(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts) ||
-        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS))
-        return false;
-    const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-    std::wstring target = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
-                          std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-    if (target.empty())
-        target = L"/";
-    answer.connection.reset(WinHttpConnect(session, host.c_str(), parts.nPort, 0));
+    const std::wstring host = WideFromLobby(ConnectHost(address));
+    answer.connection.reset(WinHttpConnect(session, host.c_str(), address.port, 0));
     if (!answer.connection)
         return false;
-    answer.request.reset(WinHttpOpenRequest(answer.connection.get(), L"GET", target.c_str(), nullptr,
-                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                            parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
+    answer.request.reset(WinHttpOpenRequest(answer.connection.get(), L"GET", WideFromLobby(address.target).c_str(),
+                                            nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                            address.secure ? WINHTTP_FLAG_SECURE : 0));
     if (!answer.request)
         return false;
     // Redirects are ours to check.
@@ -91,16 +81,16 @@ CSizeQuery::~CSizeQuery()
         WinHttpCloseHandle(m_session);
 }
 
-RequestResult CSizeQuery::ContentLength(const std::string& url, const RedirectFilter& acceptRedirect, int& length)
+RequestResult CSizeQuery::ContentLength(const std::string& url, const AddressFilter& accept, int& length)
 {
     length = 0;
-    return FollowRedirects(WideFromLobby(url), acceptRedirect, [&](const std::wstring& address) {
+    return FollowRedirects(url, accept, [&](const std::string& from, const stHttpAddress& address) {
         stHop hop;
         stAnswer answer;
         hop.answered = m_session && SendGet(m_session, address, answer);
         hop.redirect = hop.answered && IsRedirectStatus(StatusCode(answer.request.get()));
         if (hop.redirect)
-            hop.target = ResolveRedirect(address, HeaderText(answer.request.get(), WINHTTP_QUERY_LOCATION));
+            hop.target = ResolveRedirect(from, HeaderText(answer.request.get(), WINHTTP_QUERY_LOCATION));
         else if (hop.answered)
             length = _wtoi(HeaderText(answer.request.get(), WINHTTP_QUERY_CONTENT_LENGTH).c_str());
         return hop;

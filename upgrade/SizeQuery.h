@@ -3,8 +3,9 @@
 // through WinHTTP, which drops an unread answer's connection at once;
 // WinInet under Wine reads the whole rest of the body (a cabinet each
 // time) before it lets a request go. Direct to the server (no proxy),
-// nothing cached, and a redirect is followed only when its target passes
-// the caller's filter.
+// nothing cached, and every address, the first and each redirect target,
+// is asked only when it passes the caller's filter, of the host and port
+// the filter judged.
 #pragma once
 
 #include <string>
@@ -22,9 +23,10 @@ public:
 
     explicit operator bool() const { return m_session != nullptr; }
 
-    // GET of the address, following accepted redirects; of the final
-    // answer its Content-Length header, read like atoi (0 when missing).
-    RequestResult ContentLength(const std::string& url, const RedirectFilter& acceptRedirect, int& length);
+    // GET of the address (lobby text), following accepted redirects; of
+    // the final answer its Content-Length header, read like atoi (0 when
+    // missing).
+    RequestResult ContentLength(const std::string& url, const AddressFilter& accept, int& length);
 
 private:
     void* m_session;  // HINTERNET of WinHTTP

@@ -13,15 +13,18 @@ protected:
     // Always FALSE: the process ends when the dialog has ended.
     BOOL InitInstance() override
     {
+        // The instance test comes first: the copy that each install starts
+        // meets the running agent here and ends at once, and neither OLE
+        // nor the controls would have shown anything before it.
+        if (TheInstanceChecker().Check()) {
+            TheInstanceChecker().Close();  // another agent runs: end without a window
+            return FALSE;
+        }
         if (FAILED(::OleInitialize(nullptr)))
             return FALSE;
         m_bOleStarted = TRUE;
         INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
         ::InitCommonControlsEx(&controls);
-        if (TheInstanceChecker().Check()) {
-            TheInstanceChecker().Close();  // another agent runs: end without a window
-            return FALSE;
-        }
         CDlgUpgrade dialog(nullptr);
         m_pMainWnd = &dialog;
         dialog.DoModal();

@@ -19,6 +19,9 @@ void Report(const CUpgradeJob& job, UINT message)
 UINT RunSteps(CUpgradeJob& job)
 {
     CUpgradeManager& manager = job.m_manager;
+    // An install cut short by the end of an earlier agent is put right
+    // first, whether the list can be read or not.
+    manager.FinishInterruptedInstall();
     if (job.m_nCancel)
         return 0;
     Report(job, WM_UPG_STEP_LIST);

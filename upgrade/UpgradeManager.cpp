@@ -22,17 +22,17 @@ constexpr char kTempFolderName[] = "LUMOGAME_UPGRADE";
 constexpr int kListLoadAttempts = 2;
 constexpr size_t kMostListBytes = 1 << 20;  // a list names versions, nothing more
 
-enum class ListFetch { kLoaded, kFailed, kRedirectRefused };
+enum class ListFetch { kLoaded, kFailed, kRefused };
 
 // The list's bytes from the server into the document, which reads them in
 // the encoding the list declares, through the file layer's bounds.
 ListFetch LoadFromAddress(HINTERNET session, CXmlDocument& document, const std::string& address,
-                          const RedirectFilter& accept)
+                          const AddressFilter& accept)
 {
     CAgentRequest request(session, accept);
     const CAgentRequest::Result result = request.Open(address);
-    if (result == RequestResult::kRedirectRefused)
-        return ListFetch::kRedirectRefused;
+    if (result == RequestResult::kRefused)
+        return ListFetch::kRefused;
     std::string bytes;
     if (result != RequestResult::kAnswered || request.StatusCode() != HTTP_STATUS_OK ||
         !request.ReadBody(bytes, kMostListBytes))
@@ -146,7 +146,7 @@ BOOL CUpgradeManager::LoadUpgradeList()
         CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
         if (!session.Get())
             return FALSE;
-        const RedirectFilter accept = [this](const std::string& url) { return IsAcceptedAddress(url); };
+        const AddressFilter accept = [this](const stHttpAddress& address) { return IsAcceptedAddress(address); };
         ListFetch fetched = ListFetch::kFailed;
         for (int attempt = 0; attempt < kListLoadAttempts && fetched == ListFetch::kFailed; ++attempt)
             fetched = LoadFromAddress(session.Get(), document, m_strListUrl, accept);
@@ -181,20 +181,18 @@ BOOL CUpgradeManager::LoadUpgradeList()
     }
 }
 
-bool CUpgradeManager::IsAcceptedAddress(const std::string& url) const
+bool CUpgradeManager::IsAcceptedAddress(const stHttpAddress& address) const
 {
     const std::string folder = GetAppFolder();
     std::vector<std::string> bases = ReadSceneWebBases(folder + "SceneConfig.xml");
     for (std::string& base : ReadDownloadBases(folder + "config.xml"))
         bases.push_back(std::move(base));
-    return IsTrustedPackageSource(url, m_strListUrl, bases);
+    return IsTrustedPackageSource(address, m_strListUrl, bases);
 }
 
-bool CUpgradeManager::IsAcceptedCabinetAddress(const std::string& url) const
+bool CUpgradeManager::IsAcceptedCabinetAddress(const stHttpAddress& address) const
 {
-    if (!ReadPublisher().empty())
-        return !UrlOrigin(url).empty();
-    return IsAcceptedAddress(url);
+    return !ReadPublisher().empty() || IsAcceptedAddress(address);
 }
 
 BOOL CUpgradeManager::IsGameRunning() const

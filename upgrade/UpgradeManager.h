@@ -44,6 +44,10 @@ public:
     BOOL DownloadPackages();
     // Applies the packages in ascending order; VERSION follows each one.
     BOOL ApplyPackages();
+    // Commits or undoes what an install the process could not finish left
+    // in the component's folder (see PackageInstall.h). TRUE when nothing
+    // of it is left.
+    BOOL FinishInterruptedInstall() const;
     // 2: the start flag is 0; 1: started or nothing to start; 0: failed.
     int StartGame();
 
@@ -52,11 +56,11 @@ public:
     // configuration beside the program names (the web bases of
     // SceneConfig.xml, the download bases of config.xml); see
     // IsTrustedPackageSource.
-    bool IsAcceptedAddress(const std::string& url) const;
+    bool IsAcceptedAddress(const stHttpAddress& address) const;
     // Where cabinets may come from: the accepted addresses; with a
     // recorded publisher any http or https address, since every cabinet
     // must then carry that publisher's signature.
-    bool IsAcceptedCabinetAddress(const std::string& url) const;
+    bool IsAcceptedCabinetAddress(const stHttpAddress& address) const;
 
     // LUMOGAME_UPGRADE\<component>\ in the user's temporary folder.
     std::string GetTempFolder() const;
@@ -97,7 +101,7 @@ private:
 
 // Downloads one cabinet into a new file at the path, with progress reports
 // to the upgrade dialog. False, and no file, when the address answers with
-// anything but 200, a redirect leaves the accepted origins, or the body
-// does not arrive whole.
+// anything but 200, it or a redirect leaves the accepted origins, or the
+// body does not arrive whole.
 bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstring& path,
-                     const RedirectFilter& accept);
+                     const AddressFilter& accept);

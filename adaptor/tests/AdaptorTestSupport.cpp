@@ -166,15 +166,25 @@ DWORD RunProgram(const std::string& commandLine, std::string* output)
     const BOOL started =
         CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return static_cast<DWORD>(-1);
+    }
+    // Read until the program ends, not until the pipe does: a process it
+    // starts on the way (Wine's desktop, a service) can keep the pipe's
+    // write end for much longer. Once it has ended, all it wrote is in the
+    // pipe.
     std::string text;
     char buffer[4096];
-    DWORD read = 0;
-    while (started && ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read)
-        text.append(buffer, read);
+    for (bool ended = false; !ended;) {
+        ended = WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0;
+        DWORD available = 0, read = 0;
+        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available &&
+               ReadFile(readEnd, buffer, available < sizeof buffer ? available : sizeof buffer, &read, nullptr) &&
+               read)
+            text.append(buffer, read);
+    }
     CloseHandle(readEnd);
-    if (!started)
-        return static_cast<DWORD>(-1);
-    WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = 0;
     GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hThread);

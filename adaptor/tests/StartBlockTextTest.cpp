@@ -27,6 +27,46 @@ TEST(StartBlockText, CutsTextAt255Characters)
     EXPECT_EQ(" 0;0;;;0;;uuu", text.substr(0, 13));
 }
 
+TEST(StartBlockText, CutKeepsDoubleByteCharactersWhole)
+{
+    const std::string character = "\xD3\xCE";  // one GB2312 character
+    auto repeat = [&character](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += character;
+        return text;
+    };
+    // " 2;0;abcdefgh;;7;go;" is 20 bytes: the cut at 255 falls inside the
+    // 118th character of the download address.
+    const struct {
+        int startType;
+        const char* userName;
+        int nameCharacters;
+        int addressCharacters;
+        size_t kept;
+    } cases[] = {
+        {2, "abcdefgh", 0, 117, 254},
+        {2, "abcdefgh", 0, 118, 254},
+        {2, "abcdefgh", 0, 119, 254},
+        {2, "abcdefgh", 0, 120, 254},
+        {2, "abcdefg", 0, 118, 255},   // the last character ends at byte 255
+        {-1, "", 125, 0, 254},         // " -1;0;" then a long Chinese user name
+        {-1, "", 124, 0, 255},
+    };
+    for (const auto& c : cases) {
+        stStartFields fields;
+        fields.startType = c.startType;
+        fields.userName = c.userName + repeat(c.nameCharacters);
+        fields.srvId = 7;
+        fields.gameName = c.nameCharacters ? "" : "go";
+        fields.downloadUrl = repeat(c.addressCharacters);
+        const std::string whole = " " + std::to_string(c.startType) + ";0;" + fields.userName + ";;7;" +
+                                  fields.gameName + ";" + fields.downloadUrl;
+        EXPECT_EQ(whole.substr(0, c.kept), FormatStartText(fields))
+            << c.userName << " + " << c.nameCharacters << " / " << c.addressCharacters;
+    }
+}
+
 TEST(StartBlockText, FieldTextMustNotShiftLobbyFields)
 {
     const struct {

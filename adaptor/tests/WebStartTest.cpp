@@ -193,9 +193,63 @@ private:
     CFakeDocument m_document;
 };
 
-// A site that is no web page at all, as a local script host gives.
-class CFakeLocalSite final : public CStackObject<IUnknown>
+// The site a script engine gives the objects it creates: services only,
+// none of them a page when the script runs in a local script host.
+class CFakeScriptEngineSite final : public CStackObject<IServiceProvider>
 {
+public:
+    STDMETHODIMP QueryService(REFGUID, REFIID, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+};
+
+// A site of no known kind.
+class CFakeBareSite final : public CStackObject<IUnknown>
+{
+};
+
+// What a container that embeds the control holds: a document when url is
+// given, else a container that is no document.
+class CFakeContainer final : public CStackObject<IOleContainer>
+{
+public:
+    explicit CFakeContainer(const wchar_t* url) : m_isDocument(url != nullptr), m_document(url) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (m_isDocument && IsEqualIID(iid, IID_IDispatch))
+            return m_document.QueryInterface(iid, object);
+        return CStackObject<IOleContainer>::QueryInterface(iid, object);
+    }
+    STDMETHODIMP ParseDisplayName(IBindCtx*, LPOLESTR, ULONG*, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP EnumObjects(DWORD, IEnumUnknown**) override { return E_NOTIMPL; }
+    STDMETHODIMP LockContainer(BOOL) override { return S_OK; }
+
+private:
+    bool m_isDocument;
+    CFakeDocument m_document;
+};
+
+// The client site of an embedding container; without a container its
+// GetContainer fails.
+class CFakeClientSite final : public CStackObject<IOleClientSite>
+{
+public:
+    explicit CFakeClientSite(CFakeContainer* container) : m_container(container) {}
+    STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetContainer(IOleContainer** container) override
+    {
+        *container = m_container;
+        return m_container ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHODIMP ShowObject() override { return S_OK; }
+    STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
+    STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
+
+private:
+    CFakeContainer* m_container;
 };
 
 class WebStartLaunch : public testing::Test
@@ -215,12 +269,13 @@ protected:
         RemoveLobbyRecord();
     }
 
-    void SetTypicalStart()
+    void SetTypicalStart() { SetTypicalStart(m_webStart); }
+    static void SetTypicalStart(IWebStart* webStart)
     {
-        ASSERT_EQ(S_OK, PutNumber(m_webStart, L"StartType", 2));
-        ASSERT_EQ(S_OK, PutText(m_webStart, L"UserName", L"abc"));
-        ASSERT_EQ(S_OK, PutNumber(m_webStart, L"SrvID", 7));
-        ASSERT_EQ(S_OK, PutText(m_webStart, L"GameName", L"go"));
+        ASSERT_EQ(S_OK, PutNumber(webStart, L"StartType", 2));
+        ASSERT_EQ(S_OK, PutText(webStart, L"UserName", L"abc"));
+        ASSERT_EQ(S_OK, PutNumber(webStart, L"SrvID", 7));
+        ASSERT_EQ(S_OK, PutText(webStart, L"GameName", L"go"));
     }
 
     std::string Expected(const std::string& startText) const
@@ -277,7 +332,7 @@ TEST(WebStartServer, FactoryServesOnlyWebStart)
 
     IClassFactory* factory = nullptr;
     ASSERT_EQ(S_OK, g_getClassObject(CLSID_WebStart, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
-    CFakeLocalSite outer;
+    CFakeBareSite outer;
     EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(&outer, IID_IUnknown, &object));
     EXPECT_EQ(E_NOINTERFACE, factory->CreateInstance(nullptr, IID_IClassFactory, &object));
     EXPECT_EQ(nullptr, object);
@@ -493,33 +548,75 @@ TEST_F(WebStartLaunch, StartsOnlyForPortalPagesOrLocalHosts)
                    "<weburl isp=\"1\" config=\"http://www.portal.com/\"/>"
                    "<weburl isp=\"2\" config=\"http://cnc.portal.com:8080/\"/>"
                    "</weburls></SceneConfig>\n");
-    IObjectWithSite* withSite = nullptr;
-    ASSERT_EQ(S_OK, m_webStart->QueryInterface(IID_IObjectWithSite, reinterpret_cast<void**>(&withSite)));
 
     CFakePageSite portalPage(L"http://cnc.portal.com:8080/games/start.html");
     CFakePageSite foreignPage(L"http://evil.example/start.html");
     CFakePageSite lookalikePage(L"http://www.portal.com.evil.example/");
     CFakePageSite silentPage(nullptr);
-    CFakeLocalSite localHost;
+    CFakeScriptEngineSite scriptEngine;
+    CFakeBareSite bareSite;
+    CFakeContainer portalDocument(L"http://www.portal.com/play.html");
+    CFakeContainer foreignDocument(L"http://evil.example/");
+    CFakeContainer noDocument(nullptr);
+    CFakeClientSite portalEmbedding(&portalDocument);
+    CFakeClientSite foreignEmbedding(&foreignDocument);
+    CFakeClientSite embeddingWithoutDocument(&noDocument);
+    CFakeClientSite embeddingWithoutContainer(nullptr);
+
+    // How the host treats the control's safety: a local host leaves it
+    // alone, a browser asks before its pages may script the control.
+    enum class Safety { NotAsked, SetForUntrustedCallers, OptionsRead };
     const struct {
+        const char* name;
         IUnknown* site;
+        Safety safety;
         bool starts;
     } cases[] = {
-        {&foreignPage, false}, {&lookalikePage, false}, {&silentPage, false},
-        {&portalPage, true},   {&localHost, true},      {nullptr, true},
+        {"foreign page", &foreignPage, Safety::SetForUntrustedCallers, false},
+        {"look-alike page", &lookalikePage, Safety::SetForUntrustedCallers, false},
+        {"page without address", &silentPage, Safety::SetForUntrustedCallers, false},
+        {"portal page", &portalPage, Safety::SetForUntrustedCallers, true},
+        {"portal page, safety not asked", &portalPage, Safety::NotAsked, true},
+        {"local script host", &scriptEngine, Safety::NotAsked, true},
+        {"script engine of a browser that hides the page", &scriptEngine, Safety::SetForUntrustedCallers, false},
+        {"script engine, safety options read", &scriptEngine, Safety::OptionsRead, false},
+        {"program, no site", nullptr, Safety::NotAsked, true},
+        {"no site, safety asked", nullptr, Safety::SetForUntrustedCallers, false},
+        {"site of no known kind", &bareSite, Safety::NotAsked, false},
+        {"embedding without container", &embeddingWithoutContainer, Safety::NotAsked, false},
+        {"embedding in a container that is no document", &embeddingWithoutDocument, Safety::NotAsked, false},
+        {"embedding in a foreign document", &foreignEmbedding, Safety::NotAsked, false},
+        {"embedding in a portal document", &portalEmbedding, Safety::SetForUntrustedCallers, true},
     };
     size_t expectedLaunches = 0;
     for (const auto& c : cases) {
+        IWebStart* webStart = CreateWebStart();
+        ASSERT_NE(nullptr, webStart);
+        IObjectWithSite* withSite = nullptr;
+        ASSERT_EQ(S_OK, webStart->QueryInterface(IID_IObjectWithSite, reinterpret_cast<void**>(&withSite)));
         ASSERT_EQ(S_OK, withSite->SetSite(c.site));
-        SetTypicalStart();
-        EXPECT_EQ(S_OK, CallRunGame(m_webStart));
+        IObjectSafety* safety = nullptr;
+        ASSERT_EQ(S_OK, webStart->QueryInterface(IID_IObjectSafety, reinterpret_cast<void**>(&safety)));
+        DWORD supported = 0, enabled = 0;
+        if (c.safety == Safety::SetForUntrustedCallers) {
+            EXPECT_EQ(S_OK, safety->SetInterfaceSafetyOptions(IID_IDispatch, INTERFACESAFE_FOR_UNTRUSTED_CALLER,
+                                                              INTERFACESAFE_FOR_UNTRUSTED_CALLER));
+        } else if (c.safety == Safety::OptionsRead) {
+            EXPECT_EQ(S_OK, safety->GetInterfaceSafetyOptions(IID_IDispatch, &supported, &enabled));
+        }
+        safety->Release();
+        SetTypicalStart(webStart);
+        EXPECT_EQ(S_OK, CallRunGame(webStart));
         if (c.starts)
             ++expectedLaunches;
         EXPECT_EQ(expectedLaunches, WaitForLaunches(m_folder.Path(), expectedLaunches + !c.starts,
                                                     std::chrono::milliseconds(c.starts ? 10000 : 800))
-                                        .size());
+                                        .size())
+            << c.name;
+        ASSERT_EQ(S_OK, withSite->SetSite(nullptr));
+        IUnknown* site = nullptr;
+        EXPECT_EQ(E_FAIL, withSite->GetSite(IID_IUnknown, reinterpret_cast<void**>(&site)));
+        withSite->Release();
+        webStart->Release();
     }
-    IUnknown* site = nullptr;
-    EXPECT_EQ(E_FAIL, withSite->GetSite(IID_IUnknown, reinterpret_cast<void**>(&site)));
-    withSite->Release();
 }

@@ -97,7 +97,7 @@ class WebBase:
 
     @property
     def url(self):
-        return "%s://127.0.0.1:%d/" % (self._scheme, self.port)
+        return "%s://%s:%d/" % (self._scheme, self._server.server_address[0], self.port)
 
     def start(self):
         self._thread = threading.Thread(target=self._server.serve_forever,

@@ -2,7 +2,8 @@
 // package base (SrcPath) checked against the list's own address and the
 // portal's web bases, the cabinet address made from it, and the version
 // numbers. Rules: a cabinet address made from a trusted base goes to the
-// same scheme, host and port; an origin is its own origin.
+// same scheme, host and port; an origin is its own origin; an address
+// written from what a request asks reads back the same.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@ void CheckOrigin(const std::string& url)
     const std::string origin = UrlOrigin(url);
     if (!origin.empty())
         FUZZ_CHECK(UrlOrigin(origin) == origin);
+    // What a request asks, written out again, reads the same: the host
+    // judged is the host asked.
+    stHttpAddress address;
+    if (ParseHttpAddress(url, address)) {
+        FUZZ_CHECK(AddressOrigin(address) == origin);
+        stHttpAddress again;
+        FUZZ_CHECK(ParseHttpAddress(origin + address.target, again));
+        FUZZ_CHECK(again.host == address.host && again.port == address.port && again.secure == address.secure &&
+                   again.target == address.target);
+    }
 }
 
 }  // namespace

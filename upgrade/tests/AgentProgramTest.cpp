@@ -37,6 +37,12 @@ public:
         CloseHandle(m_process.hProcess);
     }
     bool Started() const { return m_started; }
+    // Ends it at once, as a user's task manager or a power cut would.
+    bool Kill()
+    {
+        return m_started && TerminateProcess(m_process.hProcess, 1) &&
+               WaitForSingleObject(m_process.hProcess, 10000) == WAIT_OBJECT_0;
+    }
     // The exit code, or -1 when it still runs after the time.
     long WaitForExit(DWORD milliseconds)
     {
@@ -170,8 +176,8 @@ private:
 // The component installed in its own folder with a copy of the agent.
 struct stAgentInstall
 {
-    explicit stAgentInstall(const std::string& component)
-        : record(component), folder(FreshFolder(component)), agent(folder + "\\LumoUpgrade.exe")
+    explicit stAgentInstall(const std::string& name)
+        : component(name), record(name), folder(FreshFolder(name)), agent(folder + "\\LumoUpgrade.exe")
     {
         record.SetNumber("VERSION", 101);
         record.SetText("EXEPATH", folder + "\\Game.exe");
@@ -190,10 +196,40 @@ struct stAgentInstall
     }
     std::string File(const std::string& name) const { return folder + "\\" + name; }
 
+    std::string component;
     CTestRecord record;
     std::string folder;
     std::string agent;
 };
+
+// The agent started on a list it cannot reach: its failure message is
+// closed, then its dialog.
+struct stOfflineRun
+{
+    bool buttonUsable = false;  // the upgrade button, before the dialog closed
+    long exitCode = -1;
+};
+
+stOfflineRun RunWithUnreachableList(const stAgentInstall& install)
+{
+    stOfflineRun run;
+    CAgentProcess agent(install.agent,
+                        install.component + ";1;http://127.0.0.1:9/hallconfig/" + install.component + "/upgrade.xml",
+                        install.folder);
+    HWND box = agent.Started() ? agent.WaitForWindow(kMessageCaption, 30000) : nullptr;
+    if (!box)
+        return run;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND dialog = agent.FindWindowTitled(kDialogTitle);
+    if (!dialog)
+        return run;
+    for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
+        Sleep(50);
+    run.buttonUsable = IsWindowEnabled(GetDlgItem(dialog, 1003));
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    run.exitCode = agent.WaitForExit(10000);
+    return run;
+}
 
 // A picture of the dialog once the step's label shows red: a loaded
 // machine can take a while to repaint, so it looks again for up to 4.5 s of
@@ -307,22 +343,43 @@ TEST(AgentProgram, HostileUpgradesShowTheirFailureAndChangeNothing)
     }
 }
 
+// The agent ended while it moves a package of one replacing file and 1,500
+// new ones into the folder, as the first new file appears; the next agent
+// cannot reach its list. The folder is the old version whole, VERSION too,
+// and no work place of the install is left.
+TEST(AgentProgram, InstallCutShortIsUndoneAtTheNextStart)
+{
+    stAgentInstall install("upgtest_many");
+    WriteOldVersionFiles(install.folder);
+    ASSERT_TRUE(WriteWholeFile(install.File("readme.txt"), "version 101\r\n"));
+    const auto before = FolderContents(install.folder);
+    {
+        CAgentProcess agent(install.agent, "upgtest_many;1;" + ListUrl("upgtest_many"), install.folder);
+        ASSERT_TRUE(agent.Started());
+        const std::wstring firstNew = WideFromLobby(install.File("z0000.txt"));
+        for (DWORD start = GetTickCount();
+             GetFileAttributesW(firstNew.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 60000;)
+            ;
+        ASSERT_TRUE(agent.Kill());
+    }
+    // It really ended in the middle: some new files, not all.
+    ASSERT_TRUE(PathExists(install.File("z0000.txt")));
+    ASSERT_FALSE(PathExists(install.File("z1499.txt")));
+    ASSERT_NE(ReadWholeFile(install.File("readme.txt")), "version 101\r\n");
+
+    EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);
+    EXPECT_EQ(install.record.Number("VERSION"), 101);
+    EXPECT_EQ(FolderContents(install.folder), before);
+    for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(install.folder + place)) << place;
+}
+
 TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)
 {
     stAgentInstall install("upgtest_offline");
-    CAgentProcess agent(install.agent, "upgtest_offline;1;http://127.0.0.1:9/hallconfig/upgtest_offline/upgrade.xml",
-                        install.folder);
-    ASSERT_TRUE(agent.Started());
-    HWND box = agent.WaitForWindow(kMessageCaption, 30000);
-    ASSERT_NE(box, nullptr);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    HWND dialog = agent.FindWindowTitled(kDialogTitle);
-    ASSERT_NE(dialog, nullptr);
-    for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
-        Sleep(50);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1003)));  // the upgrade button is usable again
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(agent.WaitForExit(10000), 0);
+    const stOfflineRun run = RunWithUnreachableList(install);
+    EXPECT_TRUE(run.buttonUsable);
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(install.record.Number("VERSION"), 101);
     EXPECT_EQ(install.record.Number("UPGRADEAUTORUN"), 0);
 }

@@ -116,10 +116,10 @@ void WriteOldVersionFiles(const std::string& folder)
     WriteWholeFile(folder + "\\sub\\x.txt", "version 101 x");
 }
 
-std::string RecordedRequests()
+std::string RecordedRequests(const std::string& webBase)
 {
     std::vector<char> buffer(1 << 20);
-    if (HttpRequestToBuffer(WebBase() + "_requests", buffer.data(), buffer.size()) != 1)
+    if (HttpRequestToBuffer(webBase + "_requests", buffer.data(), buffer.size()) != 1)
         return std::string();
     return buffer.data();
 }

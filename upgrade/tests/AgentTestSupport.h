@@ -53,5 +53,6 @@ std::map<std::string, std::string> FolderContents(const std::string& folder);
 void WriteOldVersionFiles(const std::string& folder);
 // True under Wine, whose platform gaps a few checks step around.
 bool RunningUnderWine();
-// The request lines the web base has recorded so far.
-std::string RecordedRequests();
+// The requests a web base (by default the fixtures' own) has recorded so
+// far.
+std::string RecordedRequests(const std::string& webBase = WebBase());

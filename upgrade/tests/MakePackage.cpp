@@ -2,11 +2,13 @@
 // benchmark:
 //
 //   MakePackage OUT.pak ELEMENT=FILE ...
+//   MakePackage OUT.pak @LIST
 //
 // ELEMENT is a path of storage names and a stream name separated by "/"
 // (any other character, ".." and "*" included, is taken as it stands);
 // the stream gets the bytes of FILE. Arguments are UTF-8 or the system's
-// code page as Wine passes them.
+// code page as Wine passes them; LIST holds one ELEMENT=FILE a line in
+// UTF-8, for more elements than a command line holds.
 #include <windows.h>
 #include <objbase.h>
 #include <wrl/client.h>
@@ -62,6 +64,30 @@ private:
     std::map<std::wstring, ComPtr<IStorage>> m_storages;
 };
 
+// The ELEMENT=FILE lines of a list file.
+bool ReadListFile(const std::wstring& path, std::vector<std::wstring>& arguments)
+{
+    std::vector<char> bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false;
+    std::string line;
+    bytes.push_back('\n');
+    for (char c : bytes) {
+        if (c != '\n' && c != '\r') {
+            line += c;
+            continue;
+        }
+        if (line.empty())
+            continue;
+        std::wstring wide(line.size(), L'\0');
+        wide.resize(MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), &wide[0],
+                                        static_cast<int>(wide.size())));
+        arguments.push_back(wide);
+        line.clear();
+    }
+    return true;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -79,8 +105,15 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         }
         CStorageTree tree(root.Get());
+        std::vector<std::wstring> arguments;
         for (int i = 2; i < argc && status == 0; ++i) {
-            const std::wstring argument = argv[i];
+            if (argv[i][0] != L'@')
+                arguments.push_back(argv[i]);
+            else if (!ReadListFile(argv[i] + 1, arguments))
+                status = 1;
+        }
+        for (size_t i = 0; i < arguments.size() && status == 0; ++i) {
+            const std::wstring& argument = arguments[i];
             const size_t equals = argument.find(L'=');
             const std::wstring element = argument.substr(0, equals);
             std::vector<char> bytes;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AgentCommandLine.h"
+#include "InstallPlan.h"
 #include "PackageNames.h"
 #include "PackageSource.h"
 #include "PortalDownloadBases.h"
@@ -88,6 +89,56 @@ TEST(PackageSource, OriginsCompareSchemeHostAndPort)
         EXPECT_EQ(UrlOrigin(bad), "") << bad;
 }
 
+// The reading that both the origin check and the request use: what is
+// asked of which host.
+TEST(HttpAddress, HostPortAndTargetAsTheRequestUsesThem)
+{
+    struct Case {
+        const char* url;
+        bool secure;
+        const char* host;
+        unsigned short port;
+        const char* target;
+    } cases[] = {
+        {"http://Web.Example:8080/a/b?c=d#e", false, "web.example", 8080, "/a/b?c=d"},
+        {"HTTPS://web.example", true, "web.example", 443, "/"},
+        {"http://web.example:/x", false, "web.example", 80, "/x"},
+        {"http://web.example?x=1", false, "web.example", 80, "/?x=1"},
+        {"http://web.example#top", false, "web.example", 80, "/"},
+        {"http://[::1]:81/p", false, "[::1]", 81, "/p"},
+        // After the path's first "/", "@" and "\" are the path's own.
+        {"http://127.0.0.1:81/p?u=a@b\\c", false, "127.0.0.1", 81, "/p?u=a@b\\c"},
+        {"http://127.0.0.1:81?x/@127.0.0.2:82/moved", false, "127.0.0.1", 81, "/?x/@127.0.0.2:82/moved"},
+    };
+    for (const Case& c : cases) {
+        stHttpAddress address;
+        ASSERT_TRUE(ParseHttpAddress(c.url, address)) << c.url;
+        EXPECT_EQ(address.secure, c.secure) << c.url;
+        EXPECT_EQ(address.host, c.host) << c.url;
+        EXPECT_EQ(address.port, c.port) << c.url;
+        EXPECT_EQ(address.target, c.target) << c.url;
+    }
+    stHttpAddress ipv6;
+    ASSERT_TRUE(ParseHttpAddress("https://[::1]/", ipv6));
+    EXPECT_EQ(ConnectHost(ipv6), "::1");
+}
+
+TEST(HttpAddress, AuthoritiesThatReadersSplitDifferentlyAreRefused)
+{
+    // One web client ends the host at "?" or "#", another reads up to the
+    // "@" as a user name and connects to the host after it.
+    for (const char* url : {"http://127.0.0.1:81?@127.0.0.2:82/f", "http://127.0.0.1:81#@127.0.0.2:82/f",
+                            "http://127.0.0.1:81@127.0.0.2:82/f", "http://127.0.0.1:81\\@127.0.0.2:82/f",
+                            "http://127.0.0.1:81?a\\b", "http://user:pw@web.example/", "http://web.example\\x/",
+                            "http://@web.example/", "https://web.example?q#@evil.example"})
+        EXPECT_EQ(UrlOrigin(url), "") << url;
+    for (const char* url : {"", "ftp://h/", "http:/h/", "http://", "http://:80/", "http://h:0/", "http://h:65536/",
+                            "http://h:8x/", "http://[::1/", "http://[::1]x/", "http://h%2e/", "http://h h/"}) {
+        stHttpAddress address;
+        EXPECT_FALSE(ParseHttpAddress(url, address)) << url;
+    }
+}
+
 TEST(PackageSource, CabinetsComeFromTheListsHostOrAWebBase)
 {
     const std::string list = "http://127.0.0.1:8000/hallconfig/testgame/upgrade.xml";
@@ -113,6 +164,40 @@ TEST(PackageSource, HttpsOfATrustedHttpHostOnAnyPort)
     for (const char* url : {"http://secure.example/", "http://web.example/pkg/", "https://evil.example/",
                             "https://web.example.evil/", "https://secure.example:8443/"})
         EXPECT_FALSE(IsTrustedPackageSource(url, list, bases)) << url;
+}
+
+TEST(InstallPlan, ReadsBackWhatItWroteAndNothingCutShort)
+{
+    stInstallPlan plan;
+    plan.version = 103;
+    plan.entries = {{PlannedChange::kNewFolder, L"data"},
+                    {PlannedChange::kNewFile, L"data\\a.txt"},
+                    {PlannedChange::kReplacedFile, L"readme.txt"},
+                    {PlannedChange::kAgent, L"LumoUpgrade.exe"},
+                    {PlannedChange::kAgentOverTmp, L"\u6e38\u620f\\run.exe"}};
+    const std::wstring text = FormatInstallPlan(plan);
+    stInstallPlan read;
+    ASSERT_TRUE(ParseInstallPlan(text, read));
+    EXPECT_EQ(read.version, 103);
+    EXPECT_EQ(read.entries, plan.entries);
+    // A record the process could not finish writing is no record.
+    for (std::size_t cut = 0; cut < text.size(); ++cut)
+        EXPECT_FALSE(ParseInstallPlan(text.substr(0, cut), read)) << cut;
+    EXPECT_TRUE(ParseInstallPlan(L"lumo-install 7\nend\n", read));
+    EXPECT_TRUE(read.entries.empty());
+}
+
+TEST(InstallPlan, RefusesWhatLeadsOutOfTheFolder)
+{
+    for (const wchar_t* line : {L"F ..\\x", L"F C:\\x", L"F \\x", L"F a\\\\b", L"F a\\..", L"F a/../../x",
+                                L"X a", L"Fa", L"F ", L"R con"}) {
+        stInstallPlan read;
+        EXPECT_FALSE(ParseInstallPlan(L"lumo-install 103\n" + std::wstring(line) + L"\nend\n", read)) << line;
+    }
+    for (const wchar_t* heading : {L"lumo-install \n", L"lumo-install x\n", L"lumo-install 1234567890\n", L"\n"}) {
+        stInstallPlan read;
+        EXPECT_FALSE(ParseInstallPlan(std::wstring(heading) + L"end\n", read)) << heading;
+    }
 }
 
 TEST(PortalDownloadBases, EveryUpgradeServerFromTheFirstOn)

@@ -16,6 +16,7 @@
 #include "InstanceChecker.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
+#include "PackageInstall.h"
 #include "PackageSource.h"
 #include "PackageStorage.h"
 #include "TrustedPortalAuthority.h"
@@ -314,7 +315,7 @@ TEST(UpgradeRun, HostileUpgradesLeaveTheFolderAsItWas)
         EXPECT_FALSE(game.manager.ApplyPackages()) << c.component;
         EXPECT_EQ(game.record.Number("VERSION"), 101) << c.component;
         EXPECT_EQ(FolderContents(game.folder), before) << c.component;
-        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done"})
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
             EXPECT_FALSE(PathExists(game.folder + beside)) << c.component << beside;
         EXPECT_EQ(RecordedRequests().substr(requestsBefore.size()).find("Host: localhost"), std::string::npos)
             << c.component;
@@ -336,6 +337,47 @@ TEST(UpgradeRun, InstallCutShortIsPutBackBeforeTheNextOne)
     EXPECT_EQ(ReadWholeFile(game.File("a1.txt")), "version 101 file 1");
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
     EXPECT_FALSE(PathExists(game.folder + ".~lumo-old"));
+}
+
+// An install that moved everything in, the agent's own program included,
+// but whose version was never recorded (the process ended before): the
+// next start undoes it; once the version is recorded it is committed.
+TEST(UpgradeRun, OpenInstallIsUndoneUnlessItsVersionIsRecorded)
+{
+    stInstalled game("upgtest_main", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    WriteOldVersionFiles(game.folder);
+    ASSERT_TRUE(WriteWholeFile(game.File("readme.txt"), "version 101\r\n"));
+    const auto before = FolderContents(game.folder);
+    const std::wstring folder = WideFromLobby(game.folder + "\\");
+    const std::wstring agent = WideFromLobby(game.File("LumoUpgrade.exe"));
+    const auto install = [&](int version) {
+        Microsoft::WRL::ComPtr<IStorage> package;
+        return SUCCEEDED(OpenPackageFile(WideFromLobby(game.manager.GetTempFolder() + std::to_string(version) + ".pak"),
+                                         &package)) &&
+               InstallPackage(package.Get(), folder, agent, version);
+    };
+
+    ASSERT_TRUE(install(105));
+    const std::string newAgent = ReadWholeFile(game.File("LumoUpgrade.exe"));
+    ASSERT_NE(newAgent, before.at("LumoUpgrade.exe"));
+    EXPECT_FALSE(install(103));  // one open install at a time
+    EXPECT_TRUE(FinishInterruptedInstall(folder, 101));
+    // The old version whole; the new agent program waits under ".tmp", as
+    // a running one would have to.
+    auto after = FolderContents(game.folder);
+    EXPECT_EQ(after["LumoUpgrade.exe.tmp"], newAgent);
+    after.erase("LumoUpgrade.exe.tmp");
+    EXPECT_EQ(after, before);
+    for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
+
+    ASSERT_TRUE(install(103));
+    EXPECT_TRUE(FinishInterruptedInstall(folder, 103));
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 }
 
 TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
@@ -363,7 +405,7 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
 {
     stInstalled game("upgtest_redirect_foreign", 101);
     ASSERT_TRUE(game.manager.LoadUpgradeList());
-    const RedirectFilter accept = [&](const std::string& url) { return game.manager.IsAcceptedAddress(url); };
+    const AddressFilter accept = [&](const stHttpAddress& address) { return game.manager.IsAcceptedAddress(address); };
     CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     const std::string cabinet = FreshFolder("redirected") + "\\103.cab";
     const std::string before = RecordedRequests();
@@ -373,8 +415,33 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
     EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos);
     // The same address is fetched when the filter accepts the other host.
     EXPECT_TRUE(DownloadCabinet(session.Get(), WebBase() + "pkg/upgtest_redirect_foreign/103.cab",
-                                WideFromLobby(cabinet), [](const std::string&) { return true; }));
+                                WideFromLobby(cabinet), [](const stHttpAddress&) { return true; }));
     EXPECT_EQ(ReadWholeFile(cabinet), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
+}
+
+// Addresses whose text names the web base and, after an "@", a second host
+// that serves the same files: as a cabinet's redirect, as the list's
+// package base and as the list's redirect. Whatever the form, the second
+// host is never asked.
+TEST(UpgradeRun, AddressesNamingTwoHostsNeverReachTheSecond)
+{
+    const std::string other = TestEnvironment("LUMO_OTHER_HOST");
+    ASSERT_FALSE(other.empty());
+    ASSERT_EQ(RecordedRequests(other), "");
+    CTestRecord record("upgtest_list");
+    for (const char* form : {"query", "fragment", "user", "backslash", "pathquery"}) {
+        for (const char* use : {"redirect", "base"}) {
+            const std::string component = std::string("upgtest_2h_") + use + "_" + form;
+            stInstalled game(component, 101);
+            ASSERT_TRUE(game.manager.LoadUpgradeList()) << component;
+            EXPECT_FALSE(game.manager.DownloadPackages()) << component;
+            EXPECT_FALSE(PathExists(game.manager.GetTempFolder() + "103.pak")) << component;
+            EXPECT_EQ(RecordedRequests(other), "") << component;
+        }
+        CUpgradeManager list(CommandLine("upgtest_list", 0, WebBase() + "lists/2h-" + form + ".xml"));
+        EXPECT_FALSE(list.LoadUpgradeList()) << form;
+        EXPECT_EQ(RecordedRequests(other), "") << form;
+    }
 }
 
 TEST(UpgradeRun, NothingGoesIntoTheInternetCache)

@@ -20,13 +20,16 @@ each a package in an MSZIP cabinet made by gcab.
   component's folder (staged, all or nothing), starts its own program
   once after each package as it always does, writes VERSION, and ends
   (the component's program is missing, so nothing is started).
-- The anchor: one run of Debian's Python from the process's start to its
-  end: it reads the list, asks each cabinet's size (a GET whose headers
-  alone are read, as the agent asks) and downloads the cabinets from the
-  same web base,
-  extracts them with cabextract, writes every stream of each package into
-  the folder with python3-olefile (storages as folders) and writes the
-  version into a file.
+- The anchor: the same requests and writes plus what the agent's rules
+  require and no program can avoid. One run of Debian's Python from the
+  process's start to its end: it reads the list, asks each cabinet's size
+  (a GET whose headers alone are read, as the agent asks) and downloads
+  the cabinets from the same web base, extracts them with cabextract,
+  writes every stream of each package into the folder with python3-olefile
+  (storages as folders), waits the fixed 500 ms after each package that
+  the agent waits after its start test, and writes the version into a
+  file. Added to it: one start of a program that ends at once
+  (MinimalProgram.exe) under Wine, timed by StartAgent.exe as the agent is.
 
 Both sides start from a fresh folder and no downloaded file; they alternate
 in rounds, each going first in every other round. Printed: each side's
@@ -54,6 +57,7 @@ VERSIONS = (201, 202)
 INSTALLED = 200
 DEBIAN_PYTHON = "/usr/bin/python3"  # the interpreter python3-olefile is installed for
 KEY = "HKLM\\SOFTWARE\\Corvantis\\LumoGame\\" + COMPONENT
+FIXED_WAIT = 0.5  # seconds the agent waits after the start test of each package
 
 
 def anchor(list_url, work, destination):
@@ -85,6 +89,7 @@ def anchor(list_url, work, destination):
                 os.makedirs(os.path.dirname(target), exist_ok=True)
                 with open(target, "wb") as out:
                     out.write(ole.openstream(entry).read())
+        time.sleep(FIXED_WAIT)
         with open(os.path.join(destination, "VERSION"), "w") as out:
             out.write(str(version))
 
@@ -136,6 +141,7 @@ def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/win")
     tools = os.path.join(build, "upgrade", "tests")
     start_agent = os.path.join(tools, "StartAgent.exe")
+    minimal_program = os.path.join(tools, "MinimalProgram.exe")
     work = tempfile.mkdtemp(prefix="lumo-upgrade-bench-")
     try:
         # The agent in a program folder of its own, with the lobby's skins
@@ -173,18 +179,21 @@ def main():
                 shutil.rmtree(downloads, ignore_errors=True)
                 wine("reg", "add", KEY, "/v", "VERSION", "/t", "REG_DWORD", "/d", str(INSTALLED), "/f")
                 wine("reg", "add", KEY, "/v", "EXEPATH", "/d", to_windows(agent_folder) + "\\Game.exe", "/f")
-                try:
-                    output = subprocess.run(["wine", start_agent, to_windows(agent_program),
-                                             "%s;1;%s" % (COMPONENT, list_url)], check=True, stdin=subprocess.DEVNULL,
-                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                            timeout=AGENT_TIMEOUT).stdout
-                except subprocess.TimeoutExpired:
-                    raise SystemExit("bench_upgrade: the agent ran longer than %d s (a message box?)" % AGENT_TIMEOUT)
-                elapsed = float(output.decode().strip())
+                elapsed = start_program(agent_program, "%s;1;%s" % (COMPONENT, list_url))
                 if installed_version() != VERSIONS[-1] or not os.path.exists(
                         os.path.join(agent_folder, "data1", "sub1", "file001.dat")):
                     raise SystemExit("bench_upgrade: the agent did not install version %d" % VERSIONS[-1])
                 return elapsed
+
+            def start_program(program, fields):
+                """Milliseconds of the program under Wine, started and timed by StartAgent."""
+                try:
+                    output = subprocess.run(["wine", start_agent, to_windows(program), fields], check=True,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                            stderr=subprocess.DEVNULL, timeout=AGENT_TIMEOUT).stdout
+                except subprocess.TimeoutExpired:
+                    raise SystemExit("bench_upgrade: the agent ran longer than %d s (a message box?)" % AGENT_TIMEOUT)
+                return float(output.decode().strip())
 
             def run_anchor():
                 fresh(anchor_folder)
@@ -192,7 +201,7 @@ def main():
                 start = time.perf_counter()
                 subprocess.run([DEBIAN_PYTHON, os.path.abspath(__file__), "--anchor", list_url, anchor_work,
                                 anchor_folder], check=True)
-                return (time.perf_counter() - start) * 1000
+                return (time.perf_counter() - start) * 1000 + start_program(minimal_program, "")
 
             # Each side goes first in every other round.
             agent_times, anchor_times = [], []
@@ -209,7 +218,7 @@ def main():
         print("load average before: %.2f %.2f %.2f, after: %.2f %.2f %.2f" % (load_before + load_after))
         print("                                      min    median       max (ms)")
         for name, times in (("LumoUpgrade.exe, end to end", agent_times),
-                            ("cabextract and olefile, same work", anchor_times)):
+                            ("anchor: same work, waits, a start", anchor_times)):
             print("%-34s %8.0f  %8.0f  %8.0f" % ((name,) + summary(times)))
         print("ratio of the medians, agent / anchor: %.2f" % (summary(agent_times)[1] / summary(anchor_times)[1]))
     finally:

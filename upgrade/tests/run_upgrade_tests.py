@@ -8,8 +8,11 @@ Starts the test portal's web base on DIR/web, writes the upgrade lists (they
 name the web base's port), packages, cabinets and signatures, then runs the
 command. With --tls-der a twin of the web base serves the same folder over
 HTTPS, with a certificate whose authority's DER form goes to FILE (the
-redirect to it waits in pkg/upgtest_redirect_https). The command runs with:
+redirect to it waits in pkg/upgtest_redirect_https). A second web base on
+127.0.0.2 serves the same folder: the host that addresses naming two hosts
+point to, which no request may reach. The command runs with:
   LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
+  LUMO_OTHER_HOST        "http://127.0.0.2:PORT/"
   LUMO_UPGRADE_FIXTURES  DIR as a Wine path
   LUMO_PUBLISHER_A       SHA-256 of the certificate that signs the good cabinets
   LUMO_UPGRADE_AGENT     the agent program as a Wine path
@@ -59,7 +62,18 @@ def package_103():
     }
 
 
-def build(fixtures, web, agent, secure_port=None):
+# Addresses whose text names the web base and after an "@" a second host:
+# (form, the origin and the rest after the "@").
+TWO_HOST_FORMS = {
+    "query": "%s?@%s",
+    "fragment": "%s#@%s",
+    "user": "%s@%s",
+    "backslash": "%s\\@%s",
+    "pathquery": "%s?x/@%s",
+}
+
+
+def build(fixtures, web, agent, secure_port=None, other=None):
     f = fixtures
     good103 = f.make_package(f.path("paks", "103.pak"), package_103())
     replacement = agent or f.make_package_exe
@@ -142,6 +156,13 @@ def build(fixtures, web, agent, secure_port=None):
                          [("103.pak", f.make_package(f.path("paks", "upgtest_collide", "103.pak"), colliding))],
                          compress=True)
     offer("upgtest_collide", [103], {103: cab})
+    # One replacing file and many new ones, each its own move: an install
+    # long enough to end the agent in the middle of it.
+    many = {"readme.txt": b"version 103, many files\r\n"}
+    many.update({"z%04d.txt" % n: b"new file %d\r\n" % n for n in range(1500)})
+    cab = f.make_cabinet(f.path("cabs", "many.cab"),
+                         [("103.pak", f.make_package(f.path("paks", "upgtest_many", "103.pak"), many))], compress=True)
+    offer("upgtest_many", [103], {103: cab})
     # Redirects to another host (the same server under another name) and
     # within the list's origin; a good cabinet waits at the redirects' end.
     foreign = web.replace("127.0.0.1", "localhost")
@@ -157,6 +178,16 @@ def build(fixtures, web, agent, secure_port=None):
     redirect("web/lists/redirect-foreign.xml", foreign + "lists/order.xml")
     redirect("web/lists/redirect-same.xml", "order.xml")
     redirect("web/lists/redirect-loop.xml", "redirect-loop.xml")
+    if other:
+        # Each form as a cabinet's redirect, as the list's package base and
+        # as the list's redirect; the second host has every file.
+        origin, second = web.rstrip("/"), other[len("http://"):]
+        for name, form in TWO_HOST_FORMS.items():
+            component = "upgtest_2h_redirect_" + name
+            offer(component, [103], {})
+            redirect("web/pkg/%s/103.cab" % component, form % (origin, second + "moved/103.cab"))
+            offer("upgtest_2h_base_" + name, [103], {}, src=form % (origin, second + "pkg/upgtest_main"))
+            redirect("web/lists/2h-%s.xml" % name, form % (origin, second + "lists/order.xml"))
 
     # Signatures.
     signer_a = Signer(f.path("scratch", "keys", "a"), "Lumo Test Publisher A")
@@ -224,11 +255,13 @@ def main():
     os.makedirs(os.path.join(locked, "game"))
     with contextlib.ExitStack() as stack:
         base = stack.enter_context(WebBase(web_root))
+        other = stack.enter_context(WebBase(web_root, host="127.0.0.2"))
         secure = None
         if args.tls_der:
             secure = stack.enter_context(WebBase(web_root, tls=stack.enter_context(portal_certificate(args.tls_der))))
-        publisher = build(fixtures, base.url, args.agent, secure.port if secure else None)
-        environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
+        publisher = build(fixtures, base.url, args.agent, secure.port if secure else None, other.url)
+        environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_OTHER_HOST=other.url,
+                           LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
                            LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""),
                            LUMO_LOCKED_PARENT="1" if lock_parent(locked) else "")
         try:

@@ -13,6 +13,11 @@ import shutil
 import subprocess
 
 
+# Characters of element arguments beyond which they go to MakePackage in
+# a list file: a Windows command line holds 32767.
+LONGEST_ARGUMENTS = 16000
+
+
 def to_windows(path):
     """The path as Wine's Z: drive shows it."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -45,6 +50,11 @@ class Fixtures:
             with open(source, "wb") as out:
                 out.write(data)
             arguments.append("%s=%s" % (element, to_windows(source)))
+        if sum(len(argument) + 1 for argument in arguments) > LONGEST_ARGUMENTS:
+            listing = os.path.join(self.scratch, "elements.txt")
+            with open(listing, "w", encoding="utf-8") as out:
+                out.write("".join(argument + "\n" for argument in arguments))
+            arguments = ["@" + to_windows(listing)]
         subprocess.run([self.wine, self.make_package_exe, to_windows(pak_path)] + arguments,
                        check=True, stdin=subprocess.DEVNULL)
         return pak_path

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ParseStartArguments(ArgumentsAfterProgram(text, "C:\\Lumo\\LumoGame.exe"), block)) {
         // Every text field ends inside its width.
         if (strnlen(block.szUserName, sizeof block.szUserName) == sizeof block.szUserName ||
-            strnlen(block.szGameKey, sizeof block.szGameKey) == sizeof block.szGameKey)
+            strnlen(block.szGameKey, sizeof block.szGameKey) == sizeof block.szGameKey ||
+            strnlen(block.szWatchParam, sizeof block.szWatchParam) == sizeof block.szWatchParam)
             __builtin_trap();
         StartBlockGameKey(block);
         HasStartUserName(block);

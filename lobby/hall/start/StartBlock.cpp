@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "store/ComponentRules.h"
@@ -32,7 +33,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // "\n;\n", then the text is cut at ";" and blanks (runs of separators give
 // no token), so that an empty field between two ";" still gives a token of
 // "\n" characters; those are removed from each token.
-std::vector<std::string> SplitFields(const std::string& arguments)
+std::vector<std::string> SplitFields(std::string_view arguments)
 {
     std::string spread;
     spread.reserve(arguments.size() * 3);
@@ -103,12 +104,18 @@ std::string ArgumentsAfterProgram(const std::string& commandLine, const std::str
 bool ParseStartArguments(const std::string& arguments, stStartBlock& block)
 {
     std::memset(&block, 0, sizeof block);
-    if (arguments.size() > kMaxStartArguments)
+    // The fields begin behind the blanks that part them from the program
+    // path (a typed start has one, the web-start control's line two), and
+    // only the fields count against the limit.
+    std::string_view fieldText = arguments;
+    while (!fieldText.empty() && IsBlank(fieldText.front()))
+        fieldText.remove_prefix(1);
+    if (fieldText.size() > kMaxStartArguments)
         return false;
-    if (arguments.find(kDownloadSourceMarker) != std::string::npos)
+    if (fieldText.find(kDownloadSourceMarker) != std::string_view::npos)
         return true;  // a download start: the lobby starts plainly
 
-    std::vector<std::string> fields = SplitFields(arguments);
+    std::vector<std::string> fields = SplitFields(fieldText);
     bool fits = true;
     for (std::size_t i = 0; i < fields.size() && fits; ++i) {
         const std::string& text = fields[i];
@@ -119,7 +126,13 @@ bool ParseStartArguments(const std::string& arguments, stStartBlock& block)
         case 3: fits = CopyField(block.szPassword, text); break;
         case 4: block.nValue = static_cast<int32_t>(std::atol(text.c_str())); break;
         case 5: fits = CopyField(block.szGameKey, text); break;
-        case 6: fits = CopyField(block.szWatchParam, text); break;
+        case 6:
+            // Only the login watch reads this field. The web-start control
+            // puts the page's download address here, which rarely fits: for
+            // any other mode an over-long text leaves the field empty.
+            if (!CopyField(block.szWatchParam, text))
+                fits = block.nMode != kStartLoginWatch;
+            break;
         default: break;  // fields behind the seventh are ignored
         }
     }

@@ -32,8 +32,8 @@ static_assert(offsetof(stStartBlock, szPassword) == 520 && offsetof(stStartBlock
                   offsetof(stStartBlock, szGameKey) == 560 && offsetof(stStartBlock, szWatchParam) == 624,
               "field offsets of the wire record");
 
-// Whole command lines and the fields behind the program path may be at most
-// this long; a longer one ends the start silently.
+// The fields behind the program path and its separating blanks may be at
+// most this long; a longer text ends the start silently.
 constexpr std::size_t kMaxStartArguments = 512;
 
 // The first token of a whole command line, the program path, as the system
@@ -43,12 +43,14 @@ constexpr std::size_t kMaxStartArguments = 512;
 // behind it (its separating blanks kept: they split nothing).
 std::string ArgumentsAfterProgram(const std::string& commandLine, const std::string& programPath);
 
-// Fills the block from the fields behind the program path: mode, reserved,
-// user name, password, value, game key, watch parameter, separated by ";"
-// and blanks, an empty field between two ";" still counting. The block is
-// cleared first. "/downloadsource=" anywhere leaves it clear. False when the
-// text is longer than kMaxStartArguments or a field does not fit its width
-// (its terminating zero included).
+// Fills the block from the fields behind the program path and its separating
+// blanks: mode, reserved, user name, password, value, game key, watch
+// parameter, separated by ";" and blanks, an empty field between two ";"
+// still counting. The block is cleared first. "/downloadsource=" anywhere
+// leaves it clear. False when the fields' text is longer than
+// kMaxStartArguments or a field does not fit its width (its terminating zero
+// included); a watch parameter that does not fit is left empty instead,
+// except in the login watch's mode.
 bool ParseStartArguments(const std::string& arguments, stStartBlock& block);
 
 // A block received from another process: exactly 640 bytes, of modes 0, 1,

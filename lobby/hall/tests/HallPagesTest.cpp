@@ -9,6 +9,7 @@
 #include "RecordingWebBrowser.h"
 #include "room/session/RoomInfo.h"
 #include "hall/account/DlgUserInfo.h"
+#include "hall/pages/PortalHostFile.h"
 #include "hall/res/HallResource.h"
 #include "hall/web/HostControlSite.h"
 #include "hall/web/WebAddress.h"
@@ -236,26 +237,31 @@ TEST_F(HallPages, PagesOnHostsTheConfigurationNamesGetWindowExternal)
     } uninstall;
     m_app->SetUpWebPages();
 
+    // The tree is downloaded: the hosts only it names get no password.
     const struct
     {
         std::string page;
         bool portal;
+        bool installed;  // named by the program folder's own files
     } pages[] = {
-        {"http://rich.portal.test/hall/index.htm", true},  // SceneConfig.xml's RICH, a second host
-        {"http://HOME.portal.test/", true},
-        {"https://rooms.portal.test/other.htm", true},  // a tree item's page
-        {"http://newbie.portal.test/welcome.jsp", true},
-        {m_main->GetRegionLink("Store"), true},
-        {"http://nowhere.portal.test/", false},  // named nowhere
-        {"http://files.portal.test/", false},
-        {"http://disk.portal.test/", false},
-        {"ftp://rich.portal.test/", false},
-        {"http://rich.portal.test.evil.test/", false},
+        {"http://rich.portal.test/hall/index.htm", true, true},  // SceneConfig.xml's RICH, a second host
+        {"http://HOME.portal.test/", true, true},
+        {"https://rooms.portal.test/other.htm", true, false},  // a tree item's page
+        {"http://newbie.portal.test/welcome.jsp", true, false},  // a tree item's new-user page
+        {m_main->GetRegionLink("Store"), true, true},
+        {"http://" + PortalHosts().account + "/", true, true},
+        {"http://nowhere.portal.test/", false, false},  // named nowhere
+        {"http://files.portal.test/", false, false},
+        {"http://disk.portal.test/", false, false},
+        {"ftp://rich.portal.test/", false, false},
+        {"http://rich.portal.test.evil.test/", false, false},
     };
     for (const auto& each : pages) {
         EXPECT_EQ(each.portal, PageGetsTheScriptObject(each.page)) << each.page;
-        // The rooms' new-user pages go to the same hosts only.
+        // The rooms' new-user pages go to the same hosts only, with the
+        // user's password only to the installation's own.
         EXPECT_EQ(each.portal, m_main->IsPortalPage(each.page)) << each.page;
+        EXPECT_EQ(each.installed, m_main->IsInstalledPortalPage(each.page)) << each.page;
     }
 }
 

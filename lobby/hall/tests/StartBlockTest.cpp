@@ -54,6 +54,11 @@ TEST_P(ParseStartArgumentsTest, FillsTheBlock)
 const std::string k35 = Repeat('p', 35), k36 = Repeat('p', 36);
 const std::string k63 = Repeat('k', 63), k64 = Repeat('k', 64);
 const std::string k15 = Repeat('w', 15), k16 = Repeat('w', 16);
+// Fields of exactly 512 and 513 characters: a user name fills what "2;0;" leaves.
+const std::string kName508 = Repeat('u', 508);
+const std::string kFields512 = "2;0;" + kName508, kFields513 = kFields512 + "u";
+// What a portal page gives the web-start control as its download address.
+const std::string kDownload60 = "http://dl.example/games/setup/" + Repeat('x', 26) + ".exe";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseStartArgumentsTest,
@@ -69,8 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("GameKey64", " 1;0;u;p;0;" + k64),
         ParseCase{"Watch15", " 10;0;u;p;0;k;" + k15, true, 10, -1, "u", "p", 0, "k", k15.c_str()},
         Refused("Watch16", " 10;0;u;p;0;k;" + k16),
-        ParseCase{"Line512", Repeat(' ', 510) + "2;", true, 2, -1, "", "", 0, "", ""},
-        Refused("Line513", Repeat(' ', 511) + "2;"),
+        // Outside the login watch the seventh field is the web start's download address.
+        ParseCase{"Watch16OutsideTheWatch", " 0;0;u;p;0;k;" + k16, true, 0, -1, "u", "p", 0, "k", ""},
+        ParseCase{"WebStartDownloadAddress", "  1;0;u;p;7;go;" + kDownload60, true, 1, -1, "u", "p", 7, "go", ""},
+        Refused("WatchModeDownloadAddress", "  10;0;u;p;7;go;" + kDownload60),
+        // The limit counts the fields, not the blanks that part them from the program path.
+        ParseCase{"Fields512", kFields512, true, 2, -1, kName508.c_str(), "", 0, "", ""},
+        ParseCase{"Fields512AfterABlank", " " + kFields512, true, 2, -1, kName508.c_str(), "", 0, "", ""},
+        ParseCase{"Fields512AfterTwoBlanks", "  " + kFields512, true, 2, -1, kName508.c_str(), "", 0, "", ""},
+        ParseCase{"Fields512AfterATab", "\t " + kFields512, true, 2, -1, kName508.c_str(), "", 0, "", ""},
+        Refused("Fields513", kFields513),
+        Refused("Fields513AfterABlank", " " + kFields513),
+        Refused("Fields513AfterTwoBlanks", "  " + kFields513),
+        ParseCase{"BlanksOnly", Repeat(' ', 600), true, 0, 0, "", "", 0, "", ""},
         ParseCase{"DownloadSource", " 2;0;u;p;0;k;/downloadsource=http://x/y", true, 0, 0, "", "", 0, "", ""},
         ParseCase{"ChineseUserName", " 0;0;玩家一;p", true, 0, -1, "玩家一", "p", 0, "", ""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });

@@ -41,6 +41,13 @@ HIMAGELIST LoadKeyedStrip(const std::string& path, int across)
     return images;
 }
 
+// A portal entry for the host of a web page; a page that is no web page
+// names none.
+void AddPageHost(std::vector<std::string>& entries, const std::string& page)
+{
+    entries.push_back(WebAddressHost(page));
+}
+
 } // namespace
 
 std::string CViduDezoDlg::GetRegionLink(const std::string& key) const
@@ -73,30 +80,40 @@ std::string CViduDezoDlg::ScenePage(const char* name) const
     return found == values.pages.end() ? std::string() : found->second;
 }
 
-std::vector<std::string> CViduDezoDlg::GetPortalEntries() const
+std::vector<std::string> CViduDezoDlg::GetInstalledPortalEntries() const
 {
-    // The hosts of PortalHosts.ini and the bases, as written: a host, a
-    // host with a port, or an address.
+    // The hosts of PortalHosts.ini, as written: a host, a host with a port,
+    // or an address.
     const stPortalHosts& hosts = PortalHosts();
     std::vector<std::string> entries = {hosts.shop, hosts.portal, hosts.payment, hosts.avatarShow, hosts.account};
-    // Of the pages the portal's configuration names, the web pages' hosts.
-    const auto addPage = [&entries](const std::string& page) { entries.push_back(WebAddressHost(page)); };
+    // SceneConfig.xml's web bases and the hosts of its pages.
     if (CHallConfigLoader* config = m_gameTree.Config()) {
-        const stHallConfigValues values = config->GetValues();
         for (const std::string& base : config->GetWebBases())
             entries.push_back(base);
+        for (const auto& page : config->GetValues().pages)
+            AddPageHost(entries, page.second);
+    }
+    // The region file's links.
+    for (const char* key : kRegionLinkKeys)
+        AddPageHost(entries, GetRegionLink(key));
+    return entries;
+}
+
+std::vector<std::string> CViduDezoDlg::GetPortalEntries() const
+{
+    std::vector<std::string> entries = GetInstalledPortalEntries();
+    // The hosts that downloaded files name: config.xml's web and account
+    // bases and start-message pages, the game tree's item and new-user pages.
+    if (CHallConfigLoader* config = m_gameTree.Config()) {
+        const stHallConfigValues values = config->GetValues();
         entries.insert(entries.end(),
                        {values.webBase, values.remote.accountServiceBase, values.remote.accountPageBase});
-        for (const auto& page : values.pages)
-            addPage(page.second);
         for (const stStartMessage& message : values.remote.startMessages)
-            addPage(message.url);
+            AddPageHost(entries, message.url);
     }
-    for (const char* key : kRegionLinkKeys)
-        addPage(GetRegionLink(key));
     for (const auto& record : m_gameTree.Tree().Records()) {
-        addPage(record.second->szUrl);
-        addPage(record.second->szNewUserUrl);
+        AddPageHost(entries, record.second->szUrl);
+        AddPageHost(entries, record.second->szNewUserUrl);
     }
     return entries;
 }
@@ -104,6 +121,11 @@ std::vector<std::string> CViduDezoDlg::GetPortalEntries() const
 bool CViduDezoDlg::IsPortalPage(const std::string& address) const
 {
     return IsOnPortalHost(address, GetPortalEntries());
+}
+
+bool CViduDezoDlg::IsInstalledPortalPage(const std::string& address) const
+{
+    return IsOnPortalHost(address, GetInstalledPortalEntries());
 }
 
 void CViduDezoDlg::SetUpPages()

@@ -122,6 +122,9 @@ public:
     // Whether the page lies on one of the portal's hosts (HallPages.cpp):
     // the script object and the rooms' new-user pages go only there.
     bool IsPortalPage(const std::string& address) const override;
+    // Whether it lies on one that the program folder's own files name: only
+    // there does a room's new-user page carry the user's password.
+    bool IsInstalledPortalPage(const std::string& address) const override;
     CDlgHotKey* GetHotKeys() override;
     void OpenHallPage(const std::string& linkKey, const std::string& postBody) override;
     // RoomGameSettings.cpp
@@ -195,10 +198,13 @@ public:
     BOOL IsLoggedIn() const override { return m_bLoggedIn; }
     CDlgWebBrowser* HallPage() const { return m_pHallPage.get(); }
     CDlgWebBrowser* AdPage() const { return m_pAdPage.get(); }
-    // The portal's hosts: those of PortalHosts.ini, the web and account
-    // bases, and the hosts of the web pages the portal's configuration
-    // names (SceneConfig.xml's and config.xml's pages, the region's links,
-    // the game tree's item and new-user pages).
+    // The portal's hosts that the program folder's own files name: those of
+    // PortalHosts.ini, SceneConfig.xml's web bases and the hosts of its
+    // pages, and of the region file's links.
+    std::vector<std::string> GetInstalledPortalEntries() const;
+    // Those and the hosts that downloaded files name: config.xml's web and
+    // account bases and start-message pages, the game tree's item and
+    // new-user pages.
     std::vector<std::string> GetPortalEntries() const;
     CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }

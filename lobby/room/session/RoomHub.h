@@ -74,6 +74,12 @@ public:
     virtual CSetting* GetPersonalSetting() { return nullptr; }
     // True for an http:// or https:// address on one of the portal's hosts.
     virtual bool IsPortalPage(const std::string&) const { return false; }
+    // True for such an address on a host that the program folder's own
+    // files name: a page that may be sent the user's password. A host that
+    // only a downloaded file names (the game tree, the remote
+    // configuration) is none, since whoever alters the download in transit
+    // chooses it.
+    virtual bool IsInstalledPortalPage(const std::string&) const { return false; }
     // The window of the lobby's hot keys (the boss key), or null.
     virtual CDlgHotKey* GetHotKeys() { return nullptr; }
     // A chat room's game settings, modal over the owner: TRUE after OK,

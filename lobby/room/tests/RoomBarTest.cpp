@@ -99,9 +99,13 @@ TEST_F(RoomBar, WithoutASkinTheButtonsKeepTheirPlacesAndNoPathShows)
     char text[64] = {};
     ::GetWindowTextA(bar->GetDlgItem(IDC_BAR_CLOSE), text, sizeof text);
     EXPECT_STREQ("close", text);
-    RECT template_ = {368, 1, 398, 13};
-    ::MapDialogRect(*bar, &template_);
-    EXPECT_EQ(Edges(template_), Edges(PlaceIn(bar->GetDlgItem(IDC_BAR_CLOSE), *bar)));
+    // The template's place and size (368, 1, 30, 12), each mapped as the
+    // dialog manager maps it: the size is not the difference of two mapped
+    // edges.
+    RECT place = {368, 1, 30, 12};
+    ::MapDialogRect(*bar, &place);
+    const RECT expected = {place.left, place.top, place.left + place.right, place.top + place.bottom};
+    EXPECT_EQ(Edges(expected), Edges(PlaceIn(bar->GetDlgItem(IDC_BAR_CLOSE), *bar)));
 }
 
 TEST_F(RoomBar, TheButtonsOpenTheFindSeatDialogAndCloseTheRoom)

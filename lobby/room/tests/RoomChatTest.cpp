@@ -326,14 +326,24 @@ namespace {
 TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
 {
     const std::string base = std::string("http://127.0.0.1:") + std::getenv("LUMO_WEB_PORT");
-    hub->isPortalPage = [](const std::string& address) { return address.rfind("http://127.0.0.1:", 0) == 0; };
+    // The hub tells the pages apart: one on a host of the installation's own
+    // files, one on a host that only the downloaded game tree names, one on
+    // a host named nowhere.
+    hub->isInstalledPortalPage = [](const std::string& address) {
+        return address.find("/newuser-portal") != std::string::npos;
+    };
+    hub->isPortalPage = [](const std::string& address) {
+        return address.find("/newuser-portal") != std::string::npos ||
+               address.find("/newuser-tree") != std::string::npos;
+    };
     const struct {
         int me;
         std::string page;
     } cases[] = {
         {4611, base + "/newuser-portal.htm"},
-        {4612, "http://localhost:" + std::string(std::getenv("LUMO_WEB_PORT")) + "/newuser-other.htm"},
-        {4613, ""},
+        {4612, base + "/newuser-tree.htm"},
+        {4613, base + "/newuser-other.htm"},
+        {4614, ""},
     };
     for (const auto& c : cases) {
         SetRoomText(info.szNewUserUrl, c.page.c_str());
@@ -349,8 +359,11 @@ TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
         hub->CloseRoom(room->GetRoomId(), TRUE);
     }
     const std::vector<std::string> asked = WebBaseRequests("/newuser");
-    ASSERT_EQ(1u, asked.size());
-    EXPECT_EQ("GET /newuser-portal.htm?user=a%26b%20%D0%A1%C3%F7&password=fake%26pw HTTP/1.1", asked[0]);
+    const std::vector<std::string> expected = {
+        "GET /newuser-portal.htm?user=a%26b%20%D0%A1%C3%F7&password=fake%26pw HTTP/1.1",
+        "GET /newuser-tree.htm?user=a%26b%20%D0%A1%C3%F7&password= HTTP/1.1",  // no password to a tree's host
+    };
+    EXPECT_EQ(expected, asked);
 }
 
 

@@ -79,6 +79,7 @@ public:
     stRoomChatPages chatPages;
     CSetting* pPersonalSetting = nullptr;
     std::function<bool(const std::string&)> isPortalPage;
+    std::function<bool(const std::string&)> isInstalledPortalPage;
     // Runs on each room right after it was created.
     std::function<void(CDlgRoom&)> afterCreate;
     CZNetworkManager manager;
@@ -108,6 +109,10 @@ public:
     stRoomChatPages GetChatPages() const override { return chatPages; }
     CSetting* GetPersonalSetting() override { return pPersonalSetting; }
     bool IsPortalPage(const std::string& address) const override { return isPortalPage && isPortalPage(address); }
+    bool IsInstalledPortalPage(const std::string& address) const override
+    {
+        return isInstalledPortalPage && isInstalledPortalPage(address);
+    }
     void OpenHallPage(const std::string& key, const std::string& post) override
     {
         events.push_back("OpenHallPage " + key + " " + post);

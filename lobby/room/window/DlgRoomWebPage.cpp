@@ -1,6 +1,10 @@
 // The room's new-user page, asked once the own user's record arrives: the
-// portal learns who entered. Only a page on the portal's hosts gets the
-// user's name and password, both percent-encoded; the answer is not read.
+// portal learns who entered. Only a page on the portal's hosts is asked,
+// with the user's name and password, both percent-encoded; the answer is
+// not read. The password goes only to a host the installation's own files
+// name: the page comes from the game tree, downloaded over plain HTTP, so a
+// host that only a downloaded file names gets the query with an empty
+// password.
 #include "room/window/DlgRoom.h"
 
 #include "net/http/InternetHandle.h"
@@ -13,8 +17,9 @@ BOOL CDlgRoom::NotifyRoomWebPage()
     const std::string page = m_pRoomInfo ? std::string(m_pRoomInfo->szNewUserUrl) : std::string();
     if (page.empty() || !m_pHub || !m_pHub->IsPortalPage(page))
         return TRUE;
-    const std::string address = page + "?user=" + PercentEncode(g_CurrentUser.strAccount) +
-                                "&password=" + PercentEncode(g_CurrentUser.strPassword);
+    const std::string password = m_pHub->IsInstalledPortalPage(page) ? g_CurrentUser.strPassword : std::string();
+    const std::string address =
+        page + "?user=" + PercentEncode(g_CurrentUser.strAccount) + "&password=" + PercentEncode(password);
     CInternetHandle session(::InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
         return TRUE;

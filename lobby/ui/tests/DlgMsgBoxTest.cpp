@@ -133,6 +133,61 @@ TEST_F(SkinMsgBox, EscapeLeavesTheBoxOpen)
     EXPECT_TRUE(openAfterEscape);
 }
 
+namespace {
+struct CaptionInk
+{
+    int rows = 0;    // rows that hold ink
+    int height = 0;  // from the first of them to the last
+};
+
+// Where the button's caption inks it: a picture of the button with its
+// caption against one without it.
+CaptionInk CaptionInkOf(HWND button)
+{
+    const WindowPicture withCaption(button);
+    char caption[32] = {};
+    ::GetWindowTextA(button, caption, sizeof caption);
+    ::SetWindowTextA(button, "");
+    ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const WindowPicture without(button);
+    ::SetWindowTextA(button, caption);
+    CaptionInk ink;
+    int top = -1;
+    for (int y = 0; y < withCaption.Height(); ++y) {
+        for (int x = 0; x < withCaption.Width(); ++x) {
+            if (withCaption.Pixel(x, y) != without.Pixel(x, y)) {
+                if (top < 0)
+                    top = y;
+                ++ink.rows;
+                ink.height = y - top + 1;
+                break;
+            }
+        }
+    }
+    return ink;
+}
+}  // namespace
+
+// The captions are 12-pixel text. A font that loses the top strokes of "是"
+// and "否" at that size leaves blank rows inside them and shows only their
+// lower halves, so the buttons read as other characters.
+TEST_F(SkinMsgBox, YesAndNoCaptionsAreWholeAt12Pixels)
+{
+    CDlgMsgBox box("", "是否继续?", nullptr, nullptr, MB_YESNO, 0);
+    CaptionInk yes, no;
+    RunLater(200, [&] {
+        yes = CaptionInkOf(box.GetDlgItem(IDYES));
+        no = CaptionInkOf(box.GetDlgItem(IDNO));
+        WindowPicture(box).Save("msgbox-yesno.bmp");
+        box.EndDialog(IDNO);
+    });
+    box.DoModal();
+    for (const auto& [caption, ink] : {std::pair{"是", yes}, std::pair{"否", no}}) {
+        EXPECT_GE(ink.rows, 10) << caption << ": most of the 12-pixel cell";
+        EXPECT_EQ(ink.height, ink.rows) << caption << ": no blank row inside the glyph";
+    }
+}
+
 TEST_F(SkinMsgBox, CountdownNobodyAnswersReturns1001)
 {
     const DWORD start = ::GetTickCount();

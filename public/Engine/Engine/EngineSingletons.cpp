@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Engine/SingletonSlots.h"
 #include "Engine/ViewManagerSlot.h"
 #include "Input/Mouse.h"
 #include "Pack/PackTables.h"

@@ -30,19 +30,3 @@ ENGINE_API int AfxGetScreenHeight();
 // animation tables. The database registry and the glyph caches stay.
 ENGINE_API void AfxFreeEngine();
 }
-
-namespace engine {
-
-// The hall's animation table, where sprites look when the game's has no row.
-CPackAniDataBase* HallAniDataBase();
-
-// The screen bounds that hover and on-screen tests use: set together with
-// the screen size.
-struct ScreenBounds
-{
-    int width;
-    int height;
-};
-ScreenBounds GetScreenBounds();
-
-}  // namespace engine

@@ -14,7 +14,6 @@
 #  include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
-#  include <cpuid.h>
 #  include <immintrin.h>
 #  define ENGINE_WIDE_COPY 1
 #endif
@@ -136,102 +135,9 @@ __attribute__((target("avx512bw"))) int CopyWidest(uint16_t* dst, const uint16_t
     return n;
 }
 
-// Long spans of the plain blit on processors with a fast string move
-// (ERMS): `rep movsb` writes a destination larger than the second-level
-// cache faster than vector stores do (it does not fetch the destination's
-// lines before overwriting them), but it cannot leave pixels out. Each
-// piece of the source is therefore tested first, which leaves it in the
-// first-level cache (32 to 48 KB), and moved as a string when it holds no
-// mark; a piece with marks goes through the masked stores. The pieces
-// start on the destination's page boundaries: the string move runs faster
-// so. Spans that overlap keep the masked stores' order of reading and
-// writing, block by block, whatever their length.
-constexpr int kPiecePixels = 8192;                      // 16 KB
-constexpr int kStringMoveMinPixels = 4 * kPiecePixels;  // shorter spans hold few pieces after the page head
-constexpr uintptr_t kPageBytes = 4096;
-
-bool HasFastStringMove()
-{
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    constexpr unsigned kErms = 1u << 9;  // leaf 7, EBX: enhanced REP MOVSB/STOSB
-    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & kErms) != 0;
-}
-
-void StringMove(void* dst, const void* src, size_t bytes)
-{
-    asm volatile("rep movsb" : "+D"(dst), "+S"(src), "+c"(bytes) : : "memory");
-}
-
-// Whether any of n pixels (a multiple of 128) carries the mark.
-__attribute__((target("avx512bw"))) bool AnyMarked(const uint16_t* src, int n)
-{
-    __m512i any0 = _mm512_setzero_si512(), any1 = any0, any2 = any0, any3 = any0;
-    for (int i = 0; i < n; i += 128)
-    {
-        any0 = _mm512_or_si512(any0, _mm512_loadu_si512(src + i));
-        any1 = _mm512_or_si512(any1, _mm512_loadu_si512(src + i + 32));
-        any2 = _mm512_or_si512(any2, _mm512_loadu_si512(src + i + 64));
-        any3 = _mm512_or_si512(any3, _mm512_loadu_si512(src + i + 96));
-    }
-    const __m512i any = _mm512_or_si512(_mm512_or_si512(any0, any1), _mm512_or_si512(any2, any3));
-    return _mm512_test_epi16_mask(any, _mm512_set1_epi16(static_cast<short>(0x8000))) != 0;
-}
-
-// A picture with marks usually shows one in a piece's first kilobyte; the
-// rest is tested without stopping, which keeps the loads flowing.
-__attribute__((target("avx512bw"))) bool NoneMarked(const uint16_t* piece)
-{
-    constexpr int kFirst = 512;
-    return !AnyMarked(piece, kFirst) && !AnyMarked(piece + kFirst, kPiecePixels - kFirst);
-}
-
-// Fewer than 64 pixels, with masked loads and stores.
-__attribute__((target("avx512bw"))) void CopyUnmarkedShort(uint16_t* dst, const uint16_t* src, int n)
-{
-    const __m512i marks = _mm512_set1_epi16(static_cast<short>(0x8000));
-    for (int i = 0; i < n; i += 32)
-    {
-        const int count = std::min(n - i, 32);
-        const __mmask32 part = count == 32 ? ~0u : (1u << count) - 1;
-        const __m512i s = _mm512_maskz_loadu_epi16(part, src + i);
-        _mm512_mask_storeu_epi16(dst + i, part & ~_mm512_test_epi16_mask(s, marks), s);
-    }
-}
-
-// All n pixels through the masked stores.
-__attribute__((target("avx512bw"))) void CopyUnmarkedMasked(uint16_t* dst, const uint16_t* src, int n)
-{
-    const int i = CopyUnmarkedWidest(dst, src, n);
-    CopyUnmarkedShort(dst + i, src + i, n - i);
-}
-
-// All n pixels, or CopyUnmarkedWidest's part of them for short or
-// overlapping spans.
-__attribute__((target("avx512bw"))) int CopyUnmarkedInPieces(uint16_t* dst, const uint16_t* src, int n)
-{
-    const auto to = reinterpret_cast<uintptr_t>(dst), from = reinterpret_cast<uintptr_t>(src);
-    const uintptr_t bytes = static_cast<uintptr_t>(n) * sizeof(uint16_t);
-    if (n < kStringMoveMinPixels || (to < from + bytes && from < to + bytes))
-        return CopyUnmarkedWidest(dst, src, n);
-    const int head = static_cast<int>((kPageBytes - to % kPageBytes) % kPageBytes / sizeof(uint16_t));
-    CopyUnmarkedMasked(dst, src, head);
-    int i = head;
-    for (; i + kPiecePixels <= n; i += kPiecePixels)
-    {
-        if (NoneMarked(src + i))
-            StringMove(dst + i, src + i, kPiecePixels * sizeof(uint16_t));
-        else
-            CopyUnmarkedWidest(dst + i, src + i, kPiecePixels);
-    }
-    CopyUnmarkedMasked(dst + i, src + i, n - i);
-    return n;
-}
-
 // The widest forms this processor has; null members for the plain ones.
 WideCopyVariant ChooseWideCopies()
 {
-    if (__builtin_cpu_supports("avx512bw") && HasFastStringMove())
-        return {"AVX-512 with string moves", CopyUnmarkedInPieces, CopyWidest};
     if (__builtin_cpu_supports("avx512bw"))
         return {"AVX-512", CopyUnmarkedWidest, CopyWidest};
     if (__builtin_cpu_supports("avx2"))
@@ -303,8 +209,6 @@ std::vector<WideCopyVariant> WideCopyVariants()
         variants.push_back({"AVX2", CopyUnmarkedWide, CopyWide});
     if (__builtin_cpu_supports("avx512bw"))
         variants.push_back({"AVX-512", CopyUnmarkedWidest, CopyWidest});
-    if (__builtin_cpu_supports("avx512bw") && HasFastStringMove())
-        variants.push_back({"AVX-512 with string moves", CopyUnmarkedInPieces, CopyWidest});
 #endif
     return variants;
 }

@@ -100,7 +100,8 @@ private:
 // The packed-image decoder: commands build a pending run (a skip, then a
 // count of pixels) that is written out as control words when it ends.
 // Pixels past the surface's width are dropped as they come, so a row never
-// holds more than the width, whatever the commands' counts add up to.
+// holds more than the width, whatever the commands' counts add up to; the
+// columns still count them, so what follows lands where the words say.
 class PackedDecoder
 {
 public:
@@ -111,29 +112,25 @@ public:
 
     void Skip(int n)
     {
-        if (m_count > 0)
+        if (m_taken > 0)
             WriteRun();
         m_skip += n;
-        m_column += n;
     }
 
     void Literal(const uint16_t* pixels, int n)
     {
-        const int kept = Inside(n);
-        m_count += kept;
+        const int kept = Take(n);
         m_pixels.insert(m_pixels.end(), pixels, pixels + kept);
     }
 
     void Fill(uint16_t pixel, int n)
     {
-        const int kept = Inside(n);
-        m_count += kept;
-        m_pixels.insert(m_pixels.end(), static_cast<size_t>(kept), pixel);
+        m_pixels.insert(m_pixels.end(), static_cast<size_t>(Take(n)), pixel);
     }
 
     void NextRow()
     {
-        if (m_count > 0)
+        if (m_taken > 0)
             WriteRun();
         Drop();
         EndRow();
@@ -154,39 +151,44 @@ public:
     }
 
 private:
-    // How many of n pixels from the current column lie inside the row; the
-    // column moves past all n.
-    int Inside(int n)
+    // Adds n pixels to the pending run; returns how many of them lie
+    // inside the row.
+    int Take(int n)
     {
-        const long long kept = std::clamp<long long>(m_width - m_column, 0, n);
-        m_column += n;
-        return static_cast<int>(kept);
+        const long long column = m_written + m_skip + m_taken;
+        m_taken += n;
+        return static_cast<int>(std::clamp<long long>(m_width - column, 0, n));
     }
 
     // Fields hold at most 255: a longer skip goes first in words of 255
-    // columns, a longer count is split into runs of 255 pixels.
+    // columns, a longer count is split into runs of 255 pixels. A run that
+    // lies wholly past the edge writes no words but still moves the column.
     void WriteRun()
     {
-        for (; m_skip > kFieldMax; m_skip -= kFieldMax)
-            m_out.words.push_back(ControlWord(kFieldMax, 0));
-        size_t done = 0;
-        for (long long left = m_count; left > 0;)
+        m_written += m_skip + m_taken;
+        if (!m_pixels.empty())
         {
-            const int count = static_cast<int>(std::min<long long>(left, kFieldMax));
-            m_out.words.push_back(ControlWord(static_cast<int>(m_skip), count));
-            m_out.words.insert(m_out.words.end(), m_pixels.begin() + static_cast<std::ptrdiff_t>(done),
-                               m_pixels.begin() + static_cast<std::ptrdiff_t>(done + static_cast<size_t>(count)));
-            done += static_cast<size_t>(count);
-            left -= count;
-            m_skip = 0;
+            for (; m_skip > kFieldMax; m_skip -= kFieldMax)
+                m_out.words.push_back(ControlWord(kFieldMax, 0));
+            for (size_t done = 0; done < m_pixels.size();)
+            {
+                const size_t count = std::min<size_t>(m_pixels.size() - done, kFieldMax);
+                m_out.words.push_back(ControlWord(static_cast<int>(m_skip), static_cast<int>(count)));
+                m_out.words.insert(m_out.words.end(), m_pixels.begin() + static_cast<std::ptrdiff_t>(done),
+                                   m_pixels.begin() + static_cast<std::ptrdiff_t>(done + count));
+                done += count;
+                m_skip = 0;
+            }
         }
         Drop();
     }
 
+    // Forgets the pending skip and run: the column goes back to the end of
+    // the runs written.
     void Drop()
     {
         m_skip = 0;
-        m_count = 0;
+        m_taken = 0;
         m_pixels.clear();
     }
 
@@ -194,7 +196,7 @@ private:
     void EndRow()
     {
         m_out.words.push_back(0);
-        m_column = 0;
+        m_written = 0;
         ++m_rows;
         if (Wanted())
             m_out.rowStarts.push_back(m_out.words.size());
@@ -204,10 +206,10 @@ private:
     const int m_width;
     const int m_height;
     int m_rows = 0;
-    long long m_skip = 0;
-    long long m_count = 0;
-    long long m_column = 0;  // where the next pixel of the row would go
-    std::vector<uint16_t> m_pixels;
+    long long m_written = 0;  // the column after the runs written in this row
+    long long m_skip = 0;     // the pending skip
+    long long m_taken = 0;    // the pending run's pixels, those past the edge too
+    std::vector<uint16_t> m_pixels;  // the pending run's pixels inside the row
 };
 
 }  // namespace

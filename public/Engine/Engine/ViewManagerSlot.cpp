@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "Engine/SingletonSlots.h"
+
 namespace {
 
 CVIEWMANAGE* s_pViewManager = nullptr;

@@ -15,9 +15,3 @@ ENGINE_API CVIEWMANAGE* AfxGetViewManager();
 // Destroys the view manager, if any, and empties the slot.
 ENGINE_API void AfxDeleteViewManager();
 }
-
-namespace engine {
-// The resources slot that the view manager is initialised with; the
-// resources' creator fills it.
-CRes*& ResourceSlot();
-}  // namespace engine

@@ -10,7 +10,6 @@
 
 #include "Image/ByteOrder.h"
 #include "Image/GifLzw.h"
-#include "Image/PackedImage.h"
 
 using namespace engine::image;
 
@@ -129,7 +128,7 @@ void FreeFrameData(stGifFrame& frame)
 }
 
 // The part of a frame that lies on the logical screen: its first columns
-// of its first rows (as stored). Frames are placed right and down of the
+// of its first image rows. Frames are placed right and down of the
 // screen's corner only, so nothing is cut at the left or top.
 struct VisiblePart
 {
@@ -143,6 +142,48 @@ VisiblePart OnScreen(const stGifFrame& frame, uint16_t screenWidth, uint16_t scr
         return at >= screen ? size_t{0} : std::min<size_t>(length, screen - at);
     };
     return {inside(frame.wLeft, frame.wWidth, screenWidth), inside(frame.wTop, frame.wHeight, screenHeight)};
+}
+
+// An interlaced image stores its rows in four passes: every 8th row from
+// row 0, every 8th from row 4, every 4th from row 2, then the odd rows.
+struct InterlacePass
+{
+    size_t first;
+    size_t step;
+};
+constexpr InterlacePass kInterlacePasses[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+
+// Where image row y of an interlaced image of height rows is stored.
+size_t StoredRowOf(size_t y, size_t height)
+{
+    size_t before = 0;
+    for (const InterlacePass& pass : kInterlacePasses)
+    {
+        if (y % pass.step == pass.first)
+            return before + (y - pass.first) / pass.step;
+        before += pass.first < height ? (height - pass.first + pass.step - 1) / pass.step : 0;
+    }
+    return y;  // not reached: every row belongs to a pass
+}
+
+// For each stored row of the kept part, the stored row of the whole frame
+// it comes from. The kept part holds the frame's first image rows; an
+// interlaced frame keeps them in the order of an interlaced image of the
+// kept height, so its record (interlaced, the kept height) describes them.
+std::vector<size_t> KeptRowSources(const stGifFrame& frame, size_t keptRows)
+{
+    std::vector<size_t> sources;
+    sources.reserve(keptRows);
+    if (!frame.bInterlaced)
+    {
+        for (size_t row = 0; row < keptRows; ++row)
+            sources.push_back(row);
+        return sources;
+    }
+    for (const InterlacePass& pass : kInterlacePasses)
+        for (size_t y = pass.first; y < keptRows; y += pass.step)
+            sources.push_back(StoredRowOf(y, frame.wHeight));
+    return sources;
 }
 
 // The joined data of one image. Decoders keep one buffer between images
@@ -446,14 +487,15 @@ bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
 // Decodes the joined data of one image into its indices, keeping only what
 // lies on the logical screen: a frame that passes the screen's edges is
 // cut to them before its buffer is allocated, so no image costs more than
-// the screen; a part on the screen larger than any engine image is refused.
+// the screen; a part on the screen that holds more indices than the
+// largest engine image is refused.
 bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize)
 {
     const VisiblePart part = OnScreen(frame, m_wScreenWidth, m_wScreenHeight);
-    if (part.columns > static_cast<size_t>(kMaxImageWidth) || part.rows > static_cast<size_t>(kMaxImageHeight))
+    const size_t kept = part.columns * part.rows;
+    if (kept > kMaxGifFrameIndices)
         return false;
     const size_t total = size_t{frame.wWidth} * frame.wHeight;
-    const size_t kept = part.columns * part.rows;
     if (part.columns == frame.wWidth && part.rows == frame.wHeight)
     {
         // The whole frame: straight into its buffer. No clearing first:
@@ -470,21 +512,26 @@ bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, in
         return true;
     }
 
-    // Only the rows up to the last one seen are decoded, into a scratch
-    // buffer no larger than the data can fill; their seen columns are kept.
-    const size_t wanted = kept == 0 ? 0 : (part.rows - 1) * frame.wWidth + part.columns;
-    const size_t decoded = std::min(wanted, MaxGifLzwOutput(dataSize, minCodeSize));
+    // Only the stored rows up to the last one kept are decoded, into a
+    // scratch buffer no larger than the data can fill; their seen columns
+    // are kept.
+    std::vector<size_t> sources;
     std::vector<unsigned char> scratch;
-    frame.pIndices = static_cast<unsigned char*>(std::calloc(kept + 1, 1));
+    size_t decoded = 0;
     try
     {
+        sources = KeptRowSources(frame, part.rows);
+        const size_t last = sources.empty() ? 0 : *std::max_element(sources.begin(), sources.end());
+        const size_t wanted = kept == 0 ? 0 : last * frame.wWidth + part.columns;
+        decoded = std::min(wanted, MaxGifLzwOutput(dataSize, minCodeSize));
         scratch.resize(decoded + kLzwOutputSlack);
     }
     catch (const std::bad_alloc&)
     {
+        return false;
     }
-    if (!frame.pIndices || scratch.empty() ||
-        !DecodeGifLzw(data, dataSize, minCodeSize, scratch.data(), total, decoded))
+    frame.pIndices = static_cast<unsigned char*>(std::calloc(kept + 1, 1));
+    if (!frame.pIndices || !DecodeGifLzw(data, dataSize, minCodeSize, scratch.data(), total, decoded))
     {
         std::free(frame.pIndices);
         frame.pIndices = nullptr;
@@ -492,11 +539,10 @@ bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, in
     }
     for (size_t row = 0; row < part.rows; ++row)
     {
-        const size_t from = row * frame.wWidth;
-        if (from >= decoded)
-            break;
-        std::memcpy(frame.pIndices + row * part.columns, scratch.data() + from,
-                    std::min(part.columns, decoded - from));
+        const size_t from = sources[row] * frame.wWidth;
+        if (from < decoded)
+            std::memcpy(frame.pIndices + row * part.columns, scratch.data() + from,
+                        std::min(part.columns, decoded - from));
     }
     frame.wWidth = static_cast<uint16_t>(part.columns);
     frame.wHeight = static_cast<uint16_t>(part.rows);

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "Engine/EngineApi.h"
+#include "Image/PackedImage.h"
 
 struct stGifFrame
 {
@@ -59,9 +60,13 @@ namespace engine::image {
 // The indices all frames of a stream may hold together when they are
 // decoded at open: above any real animation (300 frames of 1024 x 768 hold
 // 236 MB), while a small file of many screen-sized frames cannot exhaust
-// memory. Frames are cut to the logical screen, and what remains of a
-// frame may be at most as large as an engine image.
+// memory.
 constexpr size_t kMaxGifHeldIndices = size_t{256} << 20;
+
+// Frames are cut to the logical screen, and what remains of a frame may
+// hold at most as many indices as the largest engine image has pixels,
+// whatever its shape: a row of 65535 is as good as a square.
+constexpr size_t kMaxGifFrameIndices = size_t{kMaxImageWidth} * kMaxImageHeight;
 
 }  // namespace engine::image
 

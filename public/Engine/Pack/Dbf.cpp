@@ -1,5 +1,6 @@
 #include "Pack/Dbf.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
@@ -49,6 +50,12 @@ bool Accepts(ValueKind kind, char type)
     case ValueKind::Logic: return type == 'L';
     }
     return false;
+}
+
+// A zeroed buffer for a field's text and its end (one byte for no field).
+std::vector<char> FieldBuffer(const DBFFIELD* field)
+{
+    return std::vector<char>(field ? field->nLength + 1 : 1, '\0');
 }
 
 }  // namespace
@@ -108,8 +115,19 @@ DBF::DBF(const char* name, int exclusive) : m_bShared(exclusive == 0)
         std::memcpy(field.szName, descriptor, 10);
         field.szName[10] = '\0';
         field.cType = static_cast<char>(descriptor[11]);
-        field.nLength = descriptor[16];
-        field.nDecimals = descriptor[17];
+        // Character fields wider than 255 bytes keep the high byte of their
+        // length where other types keep their decimals, as the tools that
+        // write such tables read it back.
+        if (field.cType == 'C')
+        {
+            field.nLength = descriptor[16] | (descriptor[17] << 8);
+            field.nDecimals = 0;
+        }
+        else
+        {
+            field.nLength = descriptor[16];
+            field.nDecimals = descriptor[17];
+        }
         field.nOffset = offset;
         offset += field.nLength;
         emptyField = emptyField || field.nLength == 0;
@@ -233,9 +251,9 @@ bool DBF::Read(char* buffer, const char* field)
 
 bool DBF::Read(bool& value, const char* field)
 {
-    char text[256];
+    std::vector<char> text = FieldBuffer(Field(FieldNo(field)));
     int index;
-    const bool ok = ReadField(text, field, index);
+    const bool ok = ReadField(text.data(), field, index);
     value = ok && text[0] == 'T';
     return ok;
 }
@@ -243,13 +261,13 @@ bool DBF::Read(bool& value, const char* field)
 template <typename T>
 bool DBF::ReadNumber(T& value, const char* field)
 {
-    char text[256];
+    std::vector<char> text = FieldBuffer(Field(FieldNo(field)));
     int index;
-    const bool ok = ReadField(text, field, index);
+    const bool ok = ReadField(text.data(), field, index);
     if constexpr (std::is_floating_point_v<T>)
-        value = ok ? static_cast<T>(std::strtod(text, nullptr)) : 0;
+        value = ok ? static_cast<T>(std::strtod(text.data(), nullptr)) : 0;
     else
-        value = ok ? static_cast<T>(std::strtol(text, nullptr, 10)) : 0;  // a byte keeps the low 8 bits
+        value = ok ? static_cast<T>(std::strtol(text.data(), nullptr, 10)) : 0;  // a byte keeps the low 8 bits
     return ok;
 }
 
@@ -267,14 +285,17 @@ void DBF::DToNF(double value, char* buffer, int fieldIndex) const
         buffer[0] = '\0';
         return;
     }
-    char text[512];
-    std::snprintf(text, sizeof text, "%*.*lf", field->nLength, field->nDecimals, value);
-    text[field->nLength] = '\0';
-    std::strcpy(buffer, text);
+    const int needed = std::snprintf(nullptr, 0, "%*.*lf", field->nLength, field->nDecimals, value);
+    std::vector<char> text(std::max(needed, 0) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%*.*lf", field->nLength, field->nDecimals, value);
+    if (needed > field->nLength)
+        text[field->nLength] = '\0';
+    std::strcpy(buffer, text.data());
 }
 
 // The text a field stores for a value (pad) or the text a search compares
-// (character and date values are only cut). text holds 256 bytes.
+// (character and date values are only cut). text holds the field length + 1
+// bytes.
 bool DBF::BuildFieldText(int index, char* text, const char* value, bool pad)
 {
     const DBFFIELD& f = m_pFields[index];
@@ -343,9 +364,9 @@ bool DBF::Write(const char* field, const char* text)
     const int index = m_pFields ? FieldFor(field, static_cast<int>(ValueKind::Text), kWriteMissing) : -1;
     if (index < 0)
         return false;
-    char stored[256];
-    BuildFieldText(index, stored, text ? text : "", true);
-    return WriteText(index, stored);
+    std::vector<char> stored = FieldBuffer(Field(index));
+    BuildFieldText(index, stored.data(), text ? text : "", true);
+    return WriteText(index, stored.data());
 }
 
 bool DBF::Write(const char* field, double value)
@@ -353,9 +374,9 @@ bool DBF::Write(const char* field, double value)
     const int index = m_pFields ? FieldFor(field, static_cast<int>(ValueKind::Number), kWriteMissing) : -1;
     if (index < 0)
         return false;
-    char stored[256];
-    DToNF(value, stored, index);
-    return WriteText(index, stored);
+    std::vector<char> stored = FieldBuffer(Field(index));
+    DToNF(value, stored.data(), index);
+    return WriteText(index, stored.data());
 }
 
 bool DBF::Write(const char* field, bool value)
@@ -363,9 +384,9 @@ bool DBF::Write(const char* field, bool value)
     const int index = m_pFields ? FieldFor(field, static_cast<int>(ValueKind::Logic), kWriteMissing) : -1;
     if (index < 0)
         return false;
-    char stored[256];
-    BuildFieldText(index, stored, value ? "T" : "F", true);
-    return WriteText(index, stored);
+    std::vector<char> stored = FieldBuffer(Field(index));
+    BuildFieldText(index, stored.data(), value ? "T" : "F", true);
+    return WriteText(index, stored.data());
 }
 
 bool DBF::Locate(const char* field, int step, const char* value)
@@ -375,9 +396,9 @@ bool DBF::Locate(const char* field, int step, const char* value)
     const int index = FieldFor(field, static_cast<int>(ValueKind::Text), kLocateMissing);
     if (index < 0)
         return false;
-    char text[256];
-    BuildFieldText(index, text, value ? value : "", false);
-    return LocateText(field, step, index, text);
+    std::vector<char> text = FieldBuffer(Field(index));
+    BuildFieldText(index, text.data(), value ? value : "", false);
+    return LocateText(field, step, index, text.data());
 }
 
 bool DBF::Locate(const char* field, int step, double value)
@@ -387,9 +408,9 @@ bool DBF::Locate(const char* field, int step, double value)
     const int index = FieldFor(field, static_cast<int>(ValueKind::Number), kLocateMissing);
     if (index < 0)
         return false;
-    char text[256];
-    DToNF(value, text, index);
-    return LocateText(field, step, index, text);
+    std::vector<char> text = FieldBuffer(Field(index));
+    DToNF(value, text.data(), index);
+    return LocateText(field, step, index, text.data());
 }
 
 bool DBF::Locate(const char* field, int step, bool value)
@@ -526,13 +547,13 @@ bool DBF::IdxInsert()
     const DBFFIELD* key = Field(m_pOrder->KeyField());
     if (!key)
         return false;
-    char text[256];
-    if (!Read(text, key->szName))
+    std::vector<char> text = FieldBuffer(key);
+    if (!Read(text.data(), key->szName))
         return false;
     // A numeric field's text already has the form of its key.
     if (key->cType == 'N' || key->cType == 'F')
-        return m_pOrder->InsertKeyText(m_nRecNo + 1, text);
-    return m_pOrder->Insert(m_nRecNo + 1, text);
+        return m_pOrder->InsertKeyText(m_nRecNo + 1, text.data());
+    return m_pOrder->Insert(m_nRecNo + 1, text.data());
 }
 
 bool DBF::AppendBlank()

@@ -1,6 +1,7 @@
 #include "Pack/QRes.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Engine/ErrorBox.h"
 #include "Pack/Dbf.h"
@@ -94,7 +95,10 @@ int QRES::LoadData(unsigned char*& buffer, const char* id)
     char key[32];
     if (!KeyOf(id, key) || !m_pDbf->Seek(key))
         return 0;
-    char packName[256];
+    // The table may come from elsewhere: the name's buffer follows its field.
+    const DBFFIELD* nameField = m_pDbf->Field(m_pDbf->FieldNo("PACKNAME"));
+    std::vector<char> packNameText(nameField ? nameField->nLength + 1 : 1, '\0');
+    char* packName = packNameText.data();
     long start = 0;
     long end = 0;
     if (!m_pDbf->Read(packName, "PACKNAME") || !m_pDbf->Read(start, "START") || !m_pDbf->Read(end, "END"))

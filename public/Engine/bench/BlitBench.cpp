@@ -3,11 +3,14 @@
 // and maximum time of each side and their ratio:
 //   the plain 640x480 RGB555 blit against memcpy of the same bytes (and,
 //   to show where its time goes, plain vector moves of those bytes),
+//   each of the plain blit's kernels on this processor against memcpy, all
+//   alternating,
 //   the rectangle copy of the same picture against memcpy,
 //   the run-length colour-key blit of a half-transparent sprite against the
 //   DIB colour-key blit of the same sprite,
 //   the translucent (FX_TRANS) blit against a per-pixel loop of its formula.
-// Build it optimised and without sanitizers (see the engine's README notes).
+// Build it optimised and without sanitizers; the figures that count are
+// those under Wine, where the product runs (bench/README.md).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,11 +58,11 @@ struct Timings
     Rounds second;
 };
 
-// Two pieces of work timed in rounds of many calls; the rounds alternate
-// so that both sides meet the same machine, busy or not.
-Timings Alternate(int calls, const std::function<void()>& first, const std::function<void()>& second)
+// Pieces of work timed in rounds of many calls; the rounds alternate so
+// that every side meets the same machine, busy or not.
+std::vector<Rounds> AlternateAll(int calls, const std::vector<std::function<void()>>& sides)
 {
-    Timings timings;
+    std::vector<Rounds> timings(sides.size());
     auto time = [calls](const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < calls; ++i)
@@ -68,11 +71,15 @@ Timings Alternate(int calls, const std::function<void()>& first, const std::func
         return took.count() / calls;
     };
     for (int round = 0; round < kRounds; ++round)
-    {
-        timings.first.seconds.push_back(time(first));
-        timings.second.seconds.push_back(time(second));
-    }
+        for (size_t side = 0; side < sides.size(); ++side)
+            timings[side].seconds.push_back(time(sides[side]));
     return timings;
+}
+
+Timings Alternate(int calls, const std::function<void()>& first, const std::function<void()>& second)
+{
+    const std::vector<Rounds> timings = AlternateAll(calls, {first, second});
+    return {timings[0], timings[1]};
 }
 
 uint16_t* Pixels(SURFACE& surface, int y = 0)
@@ -142,7 +149,7 @@ int main()
             asm volatile("" ::: "memory");  // keep every copy
         });
     std::printf("plain blit 640x480 RGB555 (%d rounds, min / median / max): blit %s, memcpy %s; "
-                "blit/memcpy bandwidth = %.2f at the medians, %.2f at the minimums (goal >= 0.8)\n",
+                "blit/memcpy bandwidth = %.2f at the medians, %.2f at the minimums\n",
                 kRounds, blit.Micro().c_str(), copy.Micro().c_str(), copy.Median() / blit.Median(),
                 copy.Min() / blit.Min());
 
@@ -156,6 +163,25 @@ int main()
         });
     std::printf("  vector moves without the test: %s, memcpy %s; moves/memcpy bandwidth = %.2f at the medians\n",
                 moves.Micro().c_str(), moveAnchor.Micro().c_str(), moveAnchor.Median() / moves.Median());
+
+    // The plain blit's widest kernels on this processor, each copying the
+    // whole picture as one span (its rows lie back to back), alternating
+    // with each other and with memcpy.
+    const std::vector<engine::span::WideCopyVariant> kernels = engine::span::WideCopyVariants();
+    std::vector<std::function<void()>> sides;
+    for (const engine::span::WideCopyVariant& kernel : kernels)
+        sides.push_back([&, kernel] { kernel.copyUnmarked(Pixels(dest), Pixels(source), kWidth * kHeight); });
+    sides.push_back([&] {
+        std::memcpy(Pixels(dest), Pixels(source), bytes);
+        asm volatile("" ::: "memory");
+    });
+    const std::vector<Rounds> kernelTimes = AlternateAll(200, sides);
+    const Rounds& kernelAnchor = kernelTimes.back();
+    std::printf("  plain blit kernels, alternating (memcpy %s):\n", kernelAnchor.Micro().c_str());
+    for (size_t k = 0; k < kernels.size(); ++k)
+        std::printf("    %-26s %s; kernel/memcpy bandwidth = %.2f at the medians, %.2f at the minimums\n",
+                    kernels[k].name, kernelTimes[k].Micro().c_str(), kernelAnchor.Median() / kernelTimes[k].Median(),
+                    kernelAnchor.Min() / kernelTimes[k].Min());
 
     // The rectangle copy has no transparency test: whole rows go at once.
     const auto [rectangle, rectangleAnchor] = Alternate(

@@ -410,20 +410,10 @@ void CopyUnmarkedWith(const engine::span::WideCopyVariant& variant, uint16_t* ds
     engine::span::CopyUnmarked(dst + done, src + done, n - done);
 }
 
-const engine::span::WideCopyVariant* VariantNamed(const char* name)
-{
-    static const std::vector<engine::span::WideCopyVariant> variants = engine::span::WideCopyVariants();
-    for (const engine::span::WideCopyVariant& variant : variants)
-        if (std::string(variant.name) == name)
-            return &variant;
-    return nullptr;
-}
-
 }  // namespace
 
-// Long spans are tested and moved in pieces on some processors: marks in
-// any piece, at its edges, in the part before the first piece or after the
-// last one, and destinations at every kind of offset.
+// Long spans as whole pictures hand them over: marks at their ends, spread
+// over them or everywhere, and destinations at every kind of offset.
 TEST(PixelSpan, LongSpansLeaveOutEveryMarkedPixel)
 {
     constexpr int kLongest = 100001;
@@ -443,8 +433,8 @@ TEST(PixelSpan, LongSpansLeaveOutEveryMarkedPixel)
         {"opaque", kLongest, 0},
         {"first pixel marked", 0, 0},
         {"last pixel marked", -1, 0},
-        {"a mark in every piece, at drifting places", 3, 8191},
-        {"some pieces marked, most not", 5000, 40000},
+        {"a mark every 8191 pixels, at drifting places", 3, 8191},
+        {"a few marks far apart", 5000, 40000},
         {"every pixel marked", 0, 1},
     };
     for (const engine::span::WideCopyVariant& variant : engine::span::WideCopyVariants())
@@ -463,27 +453,6 @@ TEST(PixelSpan, LongSpansLeaveOutEveryMarkedPixel)
                     ASSERT_EQ(FirstDifference(expected, actual), "")
                         << variant.name << ", " << marks.name << ", " << n << " pixels at offset " << offset;
                 }
-}
-
-// A surface blitted onto itself hands overlapping spans over: they keep the
-// masked stores' block by block order, whatever the processor's fastest way.
-TEST(PixelSpan, OverlappingLongSpansKeepTheBlockOrder)
-{
-    const engine::span::WideCopyVariant* pieces = VariantNamed("AVX-512 with string moves");
-    const engine::span::WideCopyVariant* blocks = VariantNamed("AVX-512");
-    if (!pieces || !blocks)
-        GTEST_SKIP() << "this processor has no string-move form";
-    Random random(12);
-    constexpr int kLength = 65536;
-    for (int shift : {-20000, -100, -1, 1, 63, 100, 20000})
-    {
-        const Image start = random.Noise(kLength + 20000 * 2, 1);
-        Image withPieces = start, withBlocks = start;
-        const int from = 20000, to = from + shift;
-        CopyUnmarkedWith(*pieces, withPieces.pixels.data() + to, withPieces.pixels.data() + from, kLength);
-        CopyUnmarkedWith(*blocks, withBlocks.pixels.data() + to, withBlocks.pixels.data() + from, kLength);
-        EXPECT_EQ(FirstDifference(withBlocks, withPieces), "") << "shift " << shift;
-    }
 }
 
 // The screen-sized plain blit through the surfaces, whole rows at once and

@@ -1,5 +1,5 @@
 // Text rendered through GDI with the Chinese font (under Wine: SimSun
-// mapped onto WenQuanYi Zen Hei), and a picture of it in three sizes.
+// mapped onto AR PL UMing CN), and a picture of it in three sizes.
 #include <windows.h>
 
 #include <gtest/gtest.h>

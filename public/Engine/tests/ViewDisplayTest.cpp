@@ -15,6 +15,7 @@
 #include "Engine/DibSurface.h"
 #include "Engine/DisplayServices.h"
 #include "Engine/Fader.h"
+#include "Engine/SingletonSlots.h"
 #include "Engine/ViewManage.h"
 #include "Engine/ViewManagerSlot.h"
 #include "GameDatabase.h"

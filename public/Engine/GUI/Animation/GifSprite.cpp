@@ -6,6 +6,7 @@
 
 #include "Engine/AlphaSurface.h"
 #include "Engine/ErrorBox.h"
+#include "Engine/SingletonSlots.h"
 #include "Engine/ViewManagerSlot.h"
 #include "Image/PackedImage.h"
 #include "GUI/Frame/WidgetDrawing.h"

@@ -8,6 +8,7 @@
 
 #include "Engine/EngineSingletons.h"
 #include "Engine/ErrorBox.h"
+#include "Engine/SingletonSlots.h"
 #include "Engine/ViewManagerSlot.h"
 #include "GUI/Frame/WidgetPlatform.h"
 #include "GUI/Frame/WidgetRecords.h"

@@ -19,9 +19,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine/EngineApi.h"
 #include "Engine/Point.h"
 
-class CPathFinder
+// Exported: every person owns one, and a game's own person classes reach
+// it as the person's path finder.
+class ENGINE_API CPathFinder
 {
 public:
     CPathFinder() = default;

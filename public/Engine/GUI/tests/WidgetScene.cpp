@@ -6,6 +6,7 @@
 
 #include "Engine/EngineSingletons.h"
 #include "Engine/GlyphCache.h"
+#include "Engine/SingletonSlots.h"
 #include "GameDatabase.h"
 #include "Image/PackedImage.h"
 #include "Pack/DataBase.h"

@@ -1,6 +1,7 @@
 #include "TestSingletons.h"
 
 #include "Engine/EngineSingletons.h"
+#include "Engine/SingletonSlots.h"
 
 namespace {
 

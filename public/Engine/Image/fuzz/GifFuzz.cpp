@@ -1,6 +1,7 @@
 // A GIF from memory, as the GIF widget opens pack resources: every frame
 // decoded, its first and last index and its table read. Rules: no frame
-// passes the logical screen, and none is larger than an engine image.
+// passes the logical screen, and none holds more indices than the largest
+// engine image has pixels.
 // Images of any size are searched; libFuzzer's memory limits catch a frame
 // that costs more than its screen.
 #include <cstddef>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 
 #include "Image/GifDecoder.h"
-#include "Image/PackedImage.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const stGifFrame* frame = decoder.NextFrame();
         if (!OnScreen(frame->wLeft, frame->wWidth, decoder.m_wScreenWidth) ||
             !OnScreen(frame->wTop, frame->wHeight, decoder.m_wScreenHeight) ||
-            frame->wWidth > engine::image::kMaxImageWidth || frame->wHeight > engine::image::kMaxImageHeight)
+            size_t{frame->wWidth} * frame->wHeight > engine::image::kMaxGifFrameIndices)
             std::abort();
         const size_t pixels = static_cast<size_t>(frame->wWidth) * frame->wHeight;
         if (pixels > 0)

@@ -246,19 +246,105 @@ TEST(GifDecoder, FramesAreCutToTheLogicalScreen)
     EXPECT_EQ(Indices(*decoder.NextFrame()), std::vector<uint8_t>{1});
 }
 
-// What a screen larger than any engine image would show is refused.
-TEST(GifDecoder, FramesLargerOnTheScreenThanAnyEngineImageAreRefused)
+// A frame is bounded by the indices it keeps, whatever its shape: at most
+// as many as the largest engine image has pixels.
+TEST(GifDecoder, FramesAreBoundedByTheIndicesTheyKeep)
 {
-    for (uint16_t width : {8001, 65535})
+    struct Case
     {
-        const std::vector<uint8_t> gif = OneImageGif(width, 1, 0, 0, width, 1, {1});
-        EXPECT_FALSE(QGifDecoder().Open(gif.data(), gif.size())) << width;
+        uint16_t screenWidth, screenHeight, width, height;
+        bool opens;
+    };
+    const Case cases[] = {
+        {65535, 1, 65535, 1, true},
+        {1, 65535, 1, 65535, true},
+        {6000, 8000, 6000, 8000, true},
+        {6000, 8001, 6000, 8001, false},
+        {65535, 733, 65535, 733, false},
+        {65535, 65535, 65535, 65535, false},
+        {8000, 6000, 65535, 65535, true},  // cut to the screen first
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> gif = OneImageGif(c.screenWidth, c.screenHeight, 0, 0, c.width, c.height, {1});
+        QGifDecoder decoder;
+        EXPECT_EQ(decoder.Open(gif.data(), gif.size()), c.opens) << c.width << " x " << c.height;
     }
-    const std::vector<uint8_t> tall = OneImageGif(1, 6001, 0, 0, 1, 6001, {1});
-    EXPECT_FALSE(QGifDecoder().Open(tall.data(), tall.size()));
     // A large screen with a small frame is fine.
     const std::vector<uint8_t> small = OneImageGif(65535, 65535, 9000, 9000, 2, 1, {1, 0});
     EXPECT_TRUE(QGifDecoder().Open(small.data(), small.size()));
+}
+
+// The longest row and the tallest column GIF allows, written by giflib's
+// gifbuild: index (i % 7 + i / 5) % 4 at pixel i.
+TEST(GifDecoder, ReadsTheLargestSides)
+{
+    std::vector<uint8_t> line(65535);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i] = static_cast<uint8_t>((i % 7 + i / 5) % 4);
+    struct Case
+    {
+        const char* file;
+        uint16_t width, height;
+    };
+    for (const Case& c : {Case{"max_width.gif", 65535, 1}, Case{"max_height.gif", 1, 65535}})
+        for (bool decodeAll : {true, false})
+        {
+            QGifDecoder decoder;
+            ASSERT_TRUE(decoder.Open(ImageFixture(c.file).c_str(), decodeAll)) << c.file;
+            const stGifFrame* frame = decoder.NextFrame();
+            ASSERT_NE(frame, nullptr) << c.file;
+            EXPECT_EQ(frame->wWidth, c.width) << c.file;
+            EXPECT_EQ(frame->wHeight, c.height) << c.file;
+            ASSERT_NE(frame->pIndices, nullptr) << c.file;
+            EXPECT_TRUE(Indices(*frame) == line) << c.file << (decodeAll ? " decoded at open" : " one by one");
+        }
+}
+
+// gifbuild's interlaced frame of 16 rows, image row y all index y, on
+// screens of fewer rows: the frame keeps its first image rows, stored as an
+// interlaced image of that height is.
+TEST(GifDecoder, InterlacedFramesTallerThanTheScreenKeepTheirFirstImageRows)
+{
+    const std::vector<uint8_t> file = ReadImageBytes(ImageFixture("interlaced_tall.gif"));
+    ASSERT_GT(file.size(), 10u);
+    struct Case
+    {
+        uint16_t screenHeight;
+        std::vector<uint8_t> storedRows;
+    };
+    const Case cases[] = {
+        {1, {0}},
+        {2, {0, 1}},
+        {3, {0, 2, 1}},
+        {5, {0, 4, 2, 1, 3}},
+        {9, {0, 8, 4, 2, 6, 1, 3, 5, 7}},
+        {16, {0, 8, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> gif = file;
+        gif[8] = static_cast<uint8_t>(c.screenHeight);
+        gif[9] = 0;
+        std::vector<uint8_t> expected;
+        for (uint8_t row : c.storedRows)
+            expected.insert(expected.end(), 8, row);
+        QGifDecoder decoder;
+        ASSERT_TRUE(decoder.Open(gif.data(), gif.size())) << c.screenHeight;
+        const stGifFrame* frame = decoder.NextFrame();
+        EXPECT_EQ(frame->bInterlaced, 1);
+        ASSERT_EQ(frame->wWidth, 8);
+        ASSERT_EQ(frame->wHeight, c.screenHeight);
+        EXPECT_EQ(Indices(*frame), expected) << "screen of " << c.screenHeight << " rows";
+    }
+    // The fixture's own screen of 5 rows, read one frame at a time.
+    QGifDecoder single;
+    ASSERT_TRUE(single.Open(ImageFixture("interlaced_tall.gif").c_str(), false));
+    const stGifFrame* frame = single.NextFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->wHeight, 5);
+    EXPECT_EQ(Indices(*frame), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 2, 2, 2, 2, 2, 2,
+                                                     2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 3}));
 }
 
 TEST(GifDecoder, FrameRecordLayout)

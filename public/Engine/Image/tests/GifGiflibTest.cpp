@@ -65,7 +65,7 @@ TEST(GifAgainstGiflib, EveryFixtureBothModes)
 {
     for (const char* name : {"g87.gif", "anim.gif", "trans.gif", "interlaced.gif", "plain.gif", "noise.gif",
                              "control.gif",
-                             "rose_interlaced.gif", "rose_anim.gif"})
+                             "rose_interlaced.gif", "rose_anim.gif", "max_width.gif", "max_height.gif"})
     {
         const std::string path = ImageFixture(name);
         int error = 0;

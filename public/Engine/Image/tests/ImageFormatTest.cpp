@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Engine/RleSurface.h"
 #include "Image/BmpFormat.h"
 #include "Image/DleImage.h"
 #include "Image/PackedImage.h"
@@ -109,6 +110,65 @@ TEST(PackedImage, DecodesTheCommands)
 
     // Five white pixels in a row that has room for them.
     EXPECT_EQ(Decode(5, 1, Words({0x2005, 0x7FFF, 0xF000})), std::vector<uint16_t>(5, 0x7FFF));
+}
+
+// A skip of zero rows in the middle of a row. The run-length surface drops
+// the pending skip and run and goes on from the column after the runs it
+// has written; the loader goes back to column 0 of the same row. Width 10,
+// two rows; runs that start past the right edge are cut away whole.
+TEST(PackedImage, ZeroRowSkipsInBothDecoders)
+{
+    const uint16_t K = 0xFC1F;
+    const uint16_t A = 0x1111, B = 0x2222, C = 0x3333, D = 0x5555;
+    using Rows = std::vector<std::vector<uint16_t>>;
+    const std::vector<uint16_t> empty(10, K);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint16_t> commands;
+        Rows rle;     // the run-length surface
+        Rows loader;  // the surface the loader fills
+    };
+    const Case cases[] = {
+        {"at the row's start", {0x4000, 0x2003, A, 0x8000, 0xF000},
+         {{A, A, A, K, K, K, K, K, K, K}, empty},
+         {{A, A, A, K, K, K, K, K, K, K}, empty}},
+        {"after a pending skip", {0x0008, 0x4000, 0x2005, A, 0x8000, 0xF000},
+         {{A, A, A, A, A, K, K, K, K, K}, empty},
+         {{A, A, A, A, A, K, K, K, K, K}, empty}},
+        {"after a written run and a pending skip", {0x2006, A, 0x0001, 0x4000, 0x2004, B, 0x8000, 0xF000},
+         {{A, A, A, A, A, A, B, B, B, B}, empty},
+         {{B, B, B, B, A, A, K, K, K, K}, empty}},
+        {"after a pending run", {0x0001, 0x2003, A, 0x4000, 0x2002, B, 0x8000, 0xF000},
+         {{B, B, K, K, K, K, K, K, K, K}, empty},
+         {{B, B, A, A, K, K, K, K, K, K}, empty}},
+        {"after a run that starts past the edge", {0x2002, A, 0x000A, 0x2003, C, 0x0001, 0x4000, 0x2002, B, 0x8000},
+         {{A, A, K, K, K, K, K, K, K, K}, empty},
+         {{B, B, K, K, K, K, K, K, K, K}, empty}},
+        {"after a run cut at the edge", {0x2FFF, A, 0x0001, 0x4000, 0x2002, B, 0x8000},
+         {{A, A, A, A, A, A, A, A, A, A}, empty},
+         {{B, B, A, A, A, A, A, A, A, A}, empty}},
+        {"at the row's end", {0x2003, A, 0x0002, 0x2001, B, 0x4000, 0x8000, 0x2001, D, 0x8000, 0xF000},
+         {{A, A, A, K, K, K, K, K, K, K}, {D, K, K, K, K, K, K, K, K, K}},
+         {{A, A, A, K, K, B, K, K, K, K}, {D, K, K, K, K, K, K, K, K, K}}},
+    };
+    for (const Case& c : cases)
+    {
+        RLESURFACE rle(10, 2);
+        ASSERT_EQ(rle.Initialize(c.commands.data(), c.commands.size()), 1) << c.what;
+        std::vector<uint8_t> bytes;
+        for (uint16_t word : c.commands)
+            bytes.insert(bytes.end(), {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)});
+        const std::vector<uint16_t> loaded = Decode(10, 2, bytes);
+        for (int y = 0; y < 2; ++y)
+        {
+            std::vector<uint16_t> rleRow, loaderRow(loaded.begin() + 10 * y, loaded.begin() + 10 * (y + 1));
+            for (int x = 0; x < 10; ++x)
+                rleRow.push_back(rle.GetPixel(x, y).GetColor());
+            EXPECT_EQ(rleRow, c.rle[static_cast<size_t>(y)]) << c.what << ", run-length surface row " << y;
+            EXPECT_EQ(loaderRow, c.loader[static_cast<size_t>(y)]) << c.what << ", loader row " << y;
+        }
+    }
 }
 
 TEST(PackedImage, SizeLimits)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Engine/ViewManagerSlot.h"
+#include "Engine/SingletonSlots.h"
 #include "ImagePack.h"
 
 namespace {

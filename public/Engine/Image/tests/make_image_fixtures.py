@@ -143,6 +143,36 @@ image bits 3 by 2
 """
 
 
+def gifbuild_text(screen, images, colours=4):
+    """gifbuild's description of a GIF: a screen (width, height), a global
+    table of grey levels named by the hex digits, and images given as
+    (left, top, width, height, interlaced, rows of digit strings)."""
+    text = "screen width %d\nscreen height %d\nscreen colors %d\nscreen background 0\n" % (*screen, colours)
+    text += "pixel aspect byte 0\n\nscreen map\n"
+    for i in range(colours):
+        grey = i * 255 // (colours - 1)
+        text += "\trgb %03d %03d %03d is %x\n" % (grey, grey, grey, i)
+    text += "end\n"
+    for n, (left, top, width, height, interlaced, rows) in enumerate(images, 1):
+        text += "\nimage # %d\nimage left %d\nimage top %d\n" % (n, left, top)
+        if interlaced:
+            text += "image interlaced\n"
+        text += "image bits %d by %d\n" % (width, height) + "".join(row + "\n" for row in rows)
+    return text
+
+
+def gifbuild(text, path):
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as description, open(path, "wb") as f:
+        description.write(text)
+        description.flush()
+        subprocess.run(["gifbuild", description.name], stdout=f, check=True)
+
+
+# The indices of the largest frames gifbuild writes (4 colours).
+def long_line_index(i):
+    return (i % 7 + i // 5) % 4
+
+
 def make_fixtures(out):
     rng = random.Random(24)
     work = tempfile.mkdtemp()
@@ -208,9 +238,16 @@ def make_fixtures(out):
         convert(tmp("f1.ppm"), os.path.join(out, "plain.gif"))
         convert("-seed", "7", "-size", "200x150", "xc:", "+noise", "Random", "-colors", "256",
                 os.path.join(out, "noise.gif"))
-        write(tmp("control.txt"), CONTROL_GIF.encode())
-        with open(os.path.join(out, "control.gif"), "wb") as f:
-            subprocess.run(["gifbuild", tmp("control.txt")], stdout=f, check=True)
+        gifbuild(CONTROL_GIF, os.path.join(out, "control.gif"))
+        # The largest sides GIF allows: a frame of 65535 x 1 and one of
+        # 1 x 65535, each on a screen of its size; and an interlaced frame
+        # of 16 rows, row y all index y, on a screen of 5 rows.
+        line = "".join("%x" % long_line_index(i) for i in range(65535))
+        gifbuild(gifbuild_text((65535, 1), [(0, 0, 65535, 1, False, [line])]), os.path.join(out, "max_width.gif"))
+        gifbuild(gifbuild_text((1, 65535), [(0, 0, 1, 65535, False, list(line))]),
+                 os.path.join(out, "max_height.gif"))
+        gifbuild(gifbuild_text((8, 5), [(0, 0, 8, 16, True, ["%x" % y * 8 for y in range(16)])], colours=16),
+                 os.path.join(out, "interlaced_tall.gif"))
         # Pictures to look at: ImageMagick's built-in rose, with a round
         # transparency, moving across an animation with a transparent colour.
         rose = os.path.join(out, "rose.bmp")
@@ -250,7 +287,8 @@ def make_corpus(out):
         seeds = {
             "bmp": ["w3.bmp", "w5.bmp", "pal8.bmp", "runs.bmp", "huge.bmp"],
             "psd": ["rgb_raw.psd", "rgb_rle.psd", "rgba_raw.psd", "rgba_rle.psd"],
-            "gif": ["g87.gif", "control.gif", "interlaced.gif", "early_end.gif", "first_end.gif"],
+            "gif": ["g87.gif", "control.gif", "interlaced.gif", "early_end.gif", "first_end.gif",
+                    "interlaced_tall.gif"],
         }
         for reader, names in seeds.items():
             os.makedirs(os.path.join(out, reader), exist_ok=True)

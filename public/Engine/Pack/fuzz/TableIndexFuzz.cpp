@@ -89,11 +89,11 @@ std::string KeyText(FuzzBytes& in)
 
 void ReadEveryField(DBF& table)
 {
-    char text[256];
     double number;
     for (int i = 0; i < table.FieldCount(); ++i)
     {
-        table.Read(text, table.Field(i)->szName);
+        std::vector<char> text(table.Field(i)->nLength + 1);
+        table.Read(text.data(), table.Field(i)->szName);
         table.Read(number, table.Field(i)->szName);
     }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DamagedIndex.h"
 #include "Pack/Dbf.h"
@@ -36,6 +37,31 @@ void Write(const std::filesystem::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// A table of the fields keyed on ID, grown by the engine itself with 80
+// records, and its index; the files' bytes.
+bool GrowTable(const char* name, const std::vector<fixture::FieldSpec>& fields, std::string& tableBytes,
+               std::string& indexBytes)
+{
+    const std::string tableFile = std::string(name) + ".dbf", indexFile = std::string(name) + ".idx";
+    fixture::WriteTable(tableFile, fields);
+    fixture::WriteEmptyIndex(indexFile, 10);
+    {
+        DBF table(name, 1);
+        IDX index(name, 1);
+        table.SetOrderTo(&index, "ID");
+        for (int n = 0; n < 80; ++n)
+        {
+            char key[8];
+            std::snprintf(key, sizeof key, "K%03d", n * 37 % 80);
+            if (!table.AppendBlank() || !table.Write("ID", key) || !table.Write("N", n * 1.5) || !table.IdxInsert())
+                return false;
+        }
+    }
+    tableBytes = fixture::ReadBytes(tableFile);
+    indexBytes = fixture::ReadBytes(indexFile);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -49,28 +75,20 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(out);
     fixture::TempFolder folder;
 
-    fixture::WriteTable("s.dbf", {{"ID", 'C', 10, 0}, {"N", 'N', 6, 1}});
-    fixture::WriteEmptyIndex("s.idx", 10);
-    {
-        DBF table("s", 1);
-        IDX index("s", 1);
-        table.SetOrderTo(&index, "ID");
-        for (int n = 0; n < 80; ++n)
-        {
-            char key[8];
-            std::snprintf(key, sizeof key, "K%03d", n * 37 % 80);
-            if (!table.AppendBlank() || !table.Write("ID", key) || !table.Write("N", n * 1.5) || !table.IdxInsert())
-                return 1;
-        }
-    }
-    const std::string tableBytes = fixture::ReadBytes("s.dbf");
-    const std::string indexBytes = fixture::ReadBytes("s.idx");
-    auto pair = [&](const std::string& index) {
-        return std::string(1, '\0') + Length(tableBytes.size()) + tableBytes + Length(index.size()) + index + Steps();
+    std::string tableBytes, indexBytes;
+    if (!GrowTable("s", {{"ID", 'C', 10, 0}, {"N", 'N', 6, 1}}, tableBytes, indexBytes))
+        return 1;
+    auto pair = [](const std::string& table, const std::string& index) {
+        return std::string(1, '\0') + Length(table.size()) + table + Length(index.size()) + index + Steps();
     };
-    Write(out / "sound", pair(indexBytes));
+    Write(out / "sound", pair(tableBytes, indexBytes));
     for (const fixture::IndexDamageKind& kind : fixture::IndexDamages())
-        Write(out / kind.name, pair(fixture::Damaged(indexBytes, kind.damage)));
+        Write(out / kind.name, pair(tableBytes, fixture::Damaged(indexBytes, kind.damage)));
+    // A character field wider than 255 bytes, as other dBase writers make.
+    std::string wideTable, wideIndex;
+    if (!GrowTable("w", {{"ID", 'C', 10, 0}, {"NOTE", 'C', 300, 0}, {"N", 'N', 6, 1}}, wideTable, wideIndex))
+        return 1;
+    Write(out / "wide-character-field", pair(wideTable, wideIndex));
 
     std::string ascending = "\1\x09", equal = "\1\x04", mixed = "\1\x1e";
     for (int n = 0; n < 60; ++n)

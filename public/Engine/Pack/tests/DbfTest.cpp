@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "TableFiles.h"
 
@@ -176,6 +177,42 @@ TEST_F(DbfTest, ReadsAndWritesPaddedRecordsLeavingThePadding)
     ASSERT_EQ(stored.size(), header + 3 * record);
     EXPECT_EQ(stored.substr(header, 2 * record), " abc   1" + padding + " new   5" + padding);
     EXPECT_EQ(stored.substr(header + 2 * record), " end    " + std::string(padding.size(), ' '));
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// Character fields may be wider than 255 bytes: the high byte of their
+// length follows the low one, and the fields after them start beyond.
+TEST_F(DbfTest, ReadsAndWritesCharacterFieldsWiderThan255Bytes)
+{
+    fixture::WriteTable("t.dbf", {{"NAME", 'C', 10, 0}, {"NOTE", 'C', 300, 0}, {"SCORE", 'N', 6, 0}}, 1);
+    const size_t header = 32 * 4 + 1;
+    std::string bytes = fixture::ReadBytes("t.dbf");
+    const std::string note = std::string(290, 'n') + "END";
+    bytes.replace(header, 1 + 10 + 300 + 6, " abc       " + note + std::string(7, ' ') + "     7");
+    std::ofstream("t.dbf", std::ios::binary) << bytes;
+    {
+        DBF table("t", 1);
+        ASSERT_TRUE(table.IsOpen());
+        ASSERT_NE(table.Field(1), nullptr);
+        EXPECT_EQ(table.Field(1)->nLength, 300);
+        EXPECT_EQ(table.Field(1)->nDecimals, 0);
+        EXPECT_EQ(table.Field(2)->nOffset, 311);
+        std::vector<char> text(301);
+        ASSERT_TRUE(table.Read(text.data(), "NOTE"));
+        EXPECT_EQ(std::string(text.data()), note + std::string(7, ' '));
+        int score = 0;
+        ASSERT_TRUE(table.Read(score, "SCORE"));
+        EXPECT_EQ(score, 7);
+        // Reading the wide field as a number, writing and searching it use
+        // its whole width.
+        ASSERT_TRUE(table.Read(score, "NOTE"));
+        ASSERT_TRUE(table.Write("SCORE", 42.0));
+        ASSERT_TRUE(table.Write("NOTE", std::string(400, 'w').c_str()));
+        EXPECT_TRUE(table.Locate("NOTE", 0, std::string(300, 'w').c_str()));
+    }
+    const std::string stored = fixture::ReadBytes("t.dbf");
+    EXPECT_EQ(stored.substr(0, header), bytes.substr(0, header));
+    EXPECT_EQ(stored.substr(header), " abc       " + std::string(300, 'w') + "    42");
     EXPECT_TRUE(boxes.Texts().empty());
 }
 

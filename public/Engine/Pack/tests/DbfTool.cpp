@@ -9,6 +9,7 @@
 //   DbfTool append TABLE < FIELD=VALUE lines  appends one record (texts come
 //                                          on standard input, where their
 //                                          code page 936 bytes pass unchanged)
+//   DbfTool set TABLE RECORD < FIELD=VALUE lines  writes into a record
 //   DbfTool race TABLE FIELD TAG COUNT     appends COUNT records TAG0, TAG1...
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,18 @@ std::string Trimmed(const char* text)
     return s;
 }
 
+// The field's text without its trailing blanks, read into a buffer of the
+// field's own length.
+bool ReadTrimmed(DBF& table, const char* field, std::string& text)
+{
+    const DBFFIELD* f = table.Field(table.FieldNo(field));
+    std::vector<char> buffer(f ? f->nLength + 1 : 1);
+    if (!table.Read(buffer.data(), field))
+        return false;
+    text = Trimmed(buffer.data());
+    return true;
+}
+
 int Dump(DBF& table)
 {
     const long count = table.RecCount();
@@ -47,10 +60,10 @@ int Dump(DBF& table)
         char flag[2] = {' ', 0};
         for (int f = 0; f < table.FieldCount(); ++f)
         {
-            char text[256];
-            if (!table.Read(text, table.Field(f)->szName))
+            std::string text;
+            if (!ReadTrimmed(table, table.Field(f)->szName, text))
                 return 1;
-            line += '|' + Trimmed(text);
+            line += '|' + text;
         }
         // The flag byte is not a field: Locate with the filter tells it.
         table.DeleteOn();
@@ -71,12 +84,12 @@ int Order(const char* tableName, DBF& table, IDX& index, const char* field)
     DBF plain(tableName, 0);
     for (long r = 0; r < plain.RecCount(); ++r)
     {
-        char text[256];
+        std::string text;
         plain.GoTop();
         plain.Skip(r);
-        if (!plain.Read(text, field))
+        if (!ReadTrimmed(plain, field, text))
             return 1;
-        keys.push_back(Trimmed(text));
+        keys.push_back(text);
     }
     if (!table.SetOrderTo(&index, field))
         return 1;
@@ -85,8 +98,8 @@ int Order(const char* tableName, DBF& table, IDX& index, const char* field)
     int missing = 0;
     for (const std::string& key : keys)
     {
-        char found[256] = "";
-        if (!table.Seek(key.c_str()) || !table.Read(found, field) || Trimmed(found) != key)
+        std::string found;
+        if (!table.Seek(key.c_str()) || !ReadTrimmed(table, field, found) || found != key)
         {
             std::printf("missing %s\n", key.c_str());
             ++missing;
@@ -114,6 +127,19 @@ bool AppendValue(DBF& table, const std::string& assignment)
     }
 }
 
+// Writes the FIELD=VALUE lines of standard input into the current record.
+int WriteValues(DBF& table)
+{
+    char line[1024];
+    while (std::fgets(line, sizeof line, stdin))
+    {
+        line[std::strcspn(line, "\r\n")] = '\0';
+        if (line[0] && !AppendValue(table, line))
+            return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -131,14 +157,13 @@ int main(int argc, char** argv)
     {
         if (!table.AppendBlank())
             return 1;
-        char line[1024];
-        while (std::fgets(line, sizeof line, stdin))
-        {
-            line[std::strcspn(line, "\r\n")] = '\0';
-            if (line[0] && !AppendValue(table, line))
-                return 1;
-        }
-        return 0;
+        return WriteValues(table);
+    }
+    if (command == "set" && argc == 4)
+    {
+        if (!table.GoTop() || !table.Skip(std::atol(argv[3])))
+            return 1;
+        return WriteValues(table);
     }
     if (command == "race" && argc == 6)
     {

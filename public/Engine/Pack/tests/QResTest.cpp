@@ -143,6 +143,18 @@ TEST_F(QResTest, ReportsMissingPacksTwice)
     EXPECT_EQ(boxes.Texts()[2].rfind("Not found Pack!\n QRes.cpp ", 0), 0u);
 }
 
+// Tables written elsewhere may give the pack name more than 255 bytes.
+TEST_F(QResTest, LoadsThroughAPackNameWiderThan255Bytes)
+{
+    fixture::WriteTable("res.dbf", {{"ID", 'C', 10, 0}, {"PACKNAME", 'C', 300, 0}, {"START", 'N', 10, 0},
+                                    {"END", 'N', 10, 0}});
+    QRES store("res", "res");
+    unsigned char text[] = "wide";
+    ASSERT_TRUE(store.AddDataToPack(text, "WIDE", "a.pak", nullptr));
+    EXPECT_EQ(Load(store, "WIDE"), std::string("wide", 5));
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 TEST_F(QResTest, RefusesARangeThatEndsBeforeItStarts)
 {
     {

@@ -50,8 +50,10 @@ inline std::string TableBytes(const std::vector<FieldSpec>& fields, unsigned lon
         const size_t at = 32 + 32 * i;
         std::snprintf(&bytes[at], 11, "%s", fields[i].name);
         bytes[at + 11] = fields[i].type;
-        bytes[at + 16] = static_cast<char>(fields[i].length);
-        bytes[at + 17] = static_cast<char>(fields[i].decimals);
+        bytes[at + 16] = static_cast<char>(fields[i].length & 0xff);
+        // Character fields wider than 255 bytes keep the high byte of their
+        // length where other fields keep their decimals.
+        bytes[at + 17] = static_cast<char>(fields[i].type == 'C' ? fields[i].length >> 8 : fields[i].decimals);
     }
     bytes[headerLength - 1] = 0x0D;
     bytes.append(count * recordLength, ' ');

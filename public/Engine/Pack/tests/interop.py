@@ -52,6 +52,42 @@ while (my ($key, $record) = $idx->fetch) { print "$key|$record\n" }
 '''
 
 
+PERL_READ_ROWS = r'''
+my $t = new XBase($ARGV[0]) or die XBase->errstr;
+for my $i (0 .. $t->last_record) { print join("|", $t->get_record($i)), "\n" }
+'''
+
+PERL_CREATE_WIDE = r'''
+my ($name, @values) = @ARGV;
+my $t = XBase->create(name => "$name.dbf", field_names => ["NAME", "NOTE", "SCORE"],
+                      field_types => ["C", "C", "N"], field_lengths => [10, 300, 6],
+                      field_decimals => [0, 0, 0]) or die XBase->errstr;
+$t->set_record($_ / 3, @values[$_ .. $_ + 2]) for grep { $_ % 3 == 0 } 0 .. $#values;
+$t->close;
+'''
+
+
+def write_wide_python(name, rows):
+    table = dbf.Table(name + ".dbf", "NAME C(10); NOTE C(300); SCORE N(6,0)", dbf_type="clp", codepage="cp936")
+    table.open(dbf.READ_WRITE)
+    for row in rows:
+        table.append(row)
+    table.close()
+
+
+def write_wide_perl(name, rows):
+    # Texts reach Perl as their code page 936 bytes.
+    perl(PERL_CREATE_WIDE, name, *[str(value).encode("gbk") for row in rows for value in row])
+
+
+def read_wide_python(name):
+    table = dbf.Table(name + ".dbf", dbf_type="clp", codepage="cp936")
+    table.open(dbf.READ_ONLY)
+    rows = [(r.name.strip(), r.note.strip(), r.score) for r in table]
+    table.close()
+    return rows
+
+
 def check_tree(path, table_keys):
     """Walks an IDX file as the format defines it, independently of our
     reader: node kinds, counts, sorted keys, parent keys equal to the
@@ -165,12 +201,38 @@ class Interop(unittest.TestCase):
         read = [(r.name.strip(), r.note.strip(), r.price, r.ok, r.day) for r in table]
         table.close()
         self.assertEqual(read, rows)
-        lines = perl(r'''
-my $t = new XBase($ARGV[0]) or die XBase->errstr;
-for my $i (0 .. $t->last_record) { print join("|", $t->get_record($i)), "\n" }
-''', "ours.dbf")
+        lines = perl(PERL_READ_ROWS, "ours.dbf")
         self.assertEqual(lines, ["0|abc|" + "y" * 140 + "|3.5|1|20261214",
                                  "0|中文名字|note|-12.25|0|19990131"])
+
+    def test_wide_character_fields_of_other_writers(self):
+        # python3-dbf's Clipper form and Perl keep the high byte of a
+        # character field's length where other fields keep their decimals.
+        note = "中文" + "n" * 286 + "END"
+        rows = [("abc", note, 7), ("第二行", "short", 8)]
+        for name, write in (("py", write_wide_python), ("pl", write_wide_perl)):
+            with self.subTest(writer=name):
+                write(name, rows)
+                with open(name + ".dbf", "rb") as file:
+                    before = file.read()
+                header, length = struct.unpack_from("<HH", before, 8)
+                self.assertEqual(length, 1 + 10 + 300 + 6)
+                self.assertEqual(run_tool("dump", name), [" |abc|" + note + "|     7", " |第二行|short|     8"])
+
+                wide = "宽" + "w" * 295 + "Z"
+                run_tool("set", name, "0", lines=["SCORE=42", "NOTE=" + wide])
+                with open(name + ".dbf", "rb") as file:
+                    after = file.read()
+                self.assertEqual(len(after), len(before))
+                self.assertEqual(after[:header], before[:header])
+                self.assertEqual(after[header:header + length],
+                                 b" abc       " + wide.encode("gbk").ljust(300) + b"    42")
+                self.assertEqual(after[header + length:], before[header + length:])
+
+                expected = [("abc", wide, 42), ("第二行", "short", 8)]
+                self.assertEqual(read_wide_python(name), expected)
+                self.assertEqual(perl(PERL_READ_ROWS, name + ".dbf"),
+                                 ["0|%s|%s|%d" % row for row in expected])
 
     def test_follows_a_perl_index(self):
         # Perl links sibling leaves by page number rather than by offset, so

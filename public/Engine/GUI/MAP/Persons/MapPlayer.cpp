@@ -11,6 +11,7 @@
 #include "GUI/MAP/Equipment/PlayerEquip.h"
 #include "GUI/MAP/Manager/MapManager.h"
 #include "GUI/MAP/PathFinder.h"
+#include "GUI/MAP/Persons/PersonAnimation.h"
 #include "GUI/MAP/View/Map.h"
 #include "public/Random.h"
 

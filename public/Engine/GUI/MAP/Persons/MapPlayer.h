@@ -127,9 +127,3 @@ private:
     long AnimationFrame();
     void DrawHitTestImage(long frame, bool alpha);
 };
-
-namespace engine {
-// Test support: the persons' shared animation counter and its clock start
-// again.
-void ResetPersonAnimation();
-}  // namespace engine

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/SingletonSlots.h"
 #include "Engine/UserMessage.h"
 #include "Engine/ViewManagerSlot.h"
 #include "GUI/Frame/Area.h"

@@ -1,12 +1,14 @@
 // A small game built as game clients are: against the engine's headers,
 // linked to Engine.dll alone. It writes its own game database, pack and
 // map file, builds a map, hands it to the map manager, puts its own hero
-// (a person whose Init it overrides) on the map and walks it there by a
-// click on free ground, frame by frame.
+// (a person whose Init it overrides) on the map, plans the hero's way with
+// the path finder and walks it there by a click on free ground, frame by
+// frame.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "Engine/EngineSingletons.h"
 #include "Engine/ViewManagerSlot.h"
 #include "GUI/MAP/Manager/MapManager.h"
+#include "GUI/MAP/PathFinder.h"
 #include "GUI/MAP/Persons/MapPlayer.h"
 #include "GUI/MAP/View/Map.h"
 #include "GameDatabase.h"
@@ -47,6 +50,16 @@ std::string PackedPlain(uint16_t width, uint16_t height, uint16_t colour)
     return std::string(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(uint16_t));
 }
 
+// The map's grid: free ground with the wall.
+std::string GameCells()
+{
+    std::string cells(kColumns * kRows, '\0');
+    for (int row = 0; row < kRows; ++row)
+        if (row != kGapRow)
+            cells[row * kColumns + kWallColumn] = 2;
+    return cells;
+}
+
 // The game's files: the map record, the pictures of the map and of its
 // chat line in one pack, and the map file with the wall.
 void WriteGame()
@@ -72,11 +85,7 @@ void WriteGame()
     }
     pack.close();
     ASSERT_TRUE(fixture::CreateGameDatabase("game\\game.mdb", rows));
-    std::string cells(kColumns * kRows, '\0');
-    for (int row = 0; row < kRows; ++row)
-        if (row != kGapRow)
-            cells[row * kColumns + kWallColumn] = 2;
-    std::ofstream("data\\meadow.map", std::ios::binary) << std::string(44, '\0') << cells;
+    std::ofstream("data\\meadow.map", std::ios::binary) << std::string(44, '\0') << GameCells();
 }
 
 // The game's hero: its own Init and arrival, the map world's walk.
@@ -136,6 +145,25 @@ TEST(MapGameTest, AGameOnTheHeadersBuildsAMapAndWalksItsHeroThere)
     current->SetMySelf(hero);
     const POINT start = hero->GetNowPoint();
     ASSERT_LT(start.x, kWallColumn);
+
+    // The game plans the way with the engine's path finder on its own copy
+    // of the grid: round the wall through the gap, to the target.
+    {
+        std::string cells = GameCells();
+        CPathFinder finder;
+        finder.SetMapData(kColumns, kRows, reinterpret_cast<unsigned char*>(cells.data()));
+        ASSERT_EQ(1, finder.FindPath(start, kTarget));
+        std::vector<POINT> way;
+        for (POINT cell; way.size() < 1000 && finder.GetNextPoint(cell);)
+            way.push_back(cell);
+        ASSERT_FALSE(way.empty());
+        EXPECT_EQ(start.x, way.front().x);
+        EXPECT_EQ(start.y, way.front().y);
+        EXPECT_EQ(kTarget.x, way.back().x);
+        EXPECT_EQ(kTarget.y, way.back().y);
+        EXPECT_TRUE(std::any_of(way.begin(), way.end(),
+                                [](const POINT& cell) { return cell.x == kWallColumn && cell.y == kGapRow; }));
+    }
 
     // A click on free ground sends the hero to the cell under the mouse.
     mouse->m_nX = kTarget.x * kUnit + kUnit / 2 - current->GetNowLeft();

@@ -14,6 +14,7 @@
 #include "GUI/Controls/Dialog.h"
 #include "GUI/MAP/Equipment/EquipPool.h"
 #include "GUI/MAP/Persons/MapPlayer.h"
+#include "GUI/MAP/Persons/PersonAnimation.h"
 #include "MapFixtures.h"
 #include "WidgetScene.h"
 
