@@ -75,6 +75,30 @@ TEST_F(RoomWindow, EnteringListsTheUsersOwnFirstAndClosingSendsOneLeave)
     EXPECT_EQ(std::vector<int>{9}, ReceivedLengths(me, RPK_LEAVE_ROOM));
 }
 
+TEST_F(RoomWindow, ARoomOfTwentyThousandUsersIsEnteredWhole)
+{
+    // Its enter reply is about 2 MB on the wire.
+    const int me = 4261, count = 20000;
+    std::vector<stWireUser> users = {{me, "我", 1000}};
+    for (int i = 1; i < count; ++i)
+        users.push_back({100000 + i, "玩家" + std::to_string(i), 500});
+    auto reply = UserListPackage(RPK_ENTER_ROOM_REPLY, count, users);
+    ASSERT_GT(reply->GetLength(), 1900000u);
+    RoomScript script;
+    script.Send(*reply);
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "完毕"));
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    // A room whose connection breaks is closed: it is looked up each time.
+    const int roomId = room->GetRoomId();
+    ASSERT_TRUE(PumpUntil([&] { return !hub->FindRoom(roomId) || ChatShows(hub->FindRoom(roomId), "完毕"); }, 60000));
+    ASSERT_EQ(room, hub->FindRoom(roomId)) << "the room stays open";
+    EXPECT_EQ(count, room->GetUserCount());
+    EXPECT_EQ(count, Panel(room).MemberList().GetItemCount());
+    EXPECT_TRUE(room->GetServerSocket()) << "the connection stays";
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(RoomWindow, UserListsChangeRebuildAndSurviveACutRecord)
 {
     const int me = 4111;
