@@ -107,6 +107,7 @@ void CZHallNetworkManager::OnSocketEvent(WPARAM handle, LPARAM event)
         m_pSocket->OnReceive();
         break;
     case FD_CONNECT:
+        m_pSocket->OnConnect(WSAGETSELECTERROR(event));
         OnConnect(WSAGETSELECTERROR(event));
         break;
     case FD_CLOSE:
