@@ -92,19 +92,26 @@ protected:
         WriteFile(folder + "region.xml", "<regions/>\r\n");
     }
 
+    // The main window with the login server of the local copies, short
+    // waits, and the account that logs in.
+    void OpenMainWindowToLogIn(int serverPort, const char* account, int waitSeconds)
+    {
+        UseLocalLoginServer(serverPort);
+        g_GameTreeTimings.configPollMs = 10;
+        g_GameTreeTimings.pollsWithLocalCopies = 2;
+        g_HallTimings.loginWaitSeconds = waitSeconds;
+        OpenMainWindow();
+        g_CurrentUser.strAccount = account;
+        g_CurrentUser.strPassword = "pw";
+    }
+
     std::string m_scene;
 };
 
 TEST_F(HallLoginWindowTest, AServerThatNeverAnswersLetsTheTipRunOutAndShowsTheDialogAgain)
 {
     SilentListener server;  // a login server that never answers
-    UseLocalLoginServer(server.Port());
-    g_GameTreeTimings.configPollMs = 10;
-    g_GameTreeTimings.pollsWithLocalCopies = 2;
-    g_HallTimings.loginWaitSeconds = 2;
-    OpenMainWindow();
-    g_CurrentUser.strAccount = "silent_gus";
-    g_CurrentUser.strPassword = "pw";
+    OpenMainWindowToLogIn(server.Port(), "silent_gus", 2);
 
     std::string seen;
     RunLater(3500, [&] {
@@ -134,13 +141,7 @@ TEST_F(HallLoginWindowTest, ARedirectWhoseConnectFailsEndsTheLoginAsAnExhaustedR
     redirect.WriteString("127.0.0.1").WriteInt(closedPort);
     redirect.SetChecksum();
     ScriptedLoginServer server(std::string(reinterpret_cast<const char*>(redirect.GetBuffer()), redirect.GetLength()));
-    UseLocalLoginServer(server.Port());
-    g_GameTreeTimings.configPollMs = 10;
-    g_GameTreeTimings.pollsWithLocalCopies = 2;
-    g_HallTimings.loginWaitSeconds = 3;
-    OpenMainWindow();
-    g_CurrentUser.strAccount = "redirect_ida";
-    g_CurrentUser.strPassword = "pw";
+    OpenMainWindowToLogIn(server.Port(), "redirect_ida", 3);
 
     std::vector<std::string> answered;
     std::function<void()> answer = [&] {

@@ -90,10 +90,7 @@ TEST_F(RoomWindow, ARoomOfTwentyThousandUsersIsEnteredWhole)
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "完毕"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
-    // A room whose connection breaks is closed: it is looked up each time.
-    const int roomId = room->GetRoomId();
-    ASSERT_TRUE(PumpUntil([&] { return !hub->FindRoom(roomId) || ChatShows(hub->FindRoom(roomId), "完毕"); }, 60000));
-    ASSERT_EQ(room, hub->FindRoom(roomId)) << "the room stays open";
+    ASSERT_TRUE(StaysOpenUntilChatShows(room, "完毕", 60000));
     EXPECT_EQ(count, room->GetUserCount());
     EXPECT_EQ(count, Panel(room).MemberList().GetItemCount());
     EXPECT_TRUE(room->GetServerSocket()) << "the connection stays";
@@ -376,9 +373,7 @@ TEST_F(RoomWindow, NothingIsSentIntoAProxysHandshakeWhileItRuns)
     script.Send(*TextPackage(RPK_NOTICE_CHAT, "收到"));
     CDlgRoom* room = Enter(me, script);
     ASSERT_TRUE(room);
-    const int roomId = room->GetRoomId();
-    ASSERT_TRUE(PumpUntil([&] { return !hub->FindRoom(roomId) || ChatShows(hub->FindRoom(roomId), "收到"); }, 15000));
-    EXPECT_EQ(room, hub->FindRoom(roomId)) << "the room stays open";
+    EXPECT_TRUE(StaysOpenUntilChatShows(room, "收到", 15000));
     EXPECT_TRUE(messages.boxes.empty());
 
     // The proxy got nothing from the closed room after its greeting, and the
