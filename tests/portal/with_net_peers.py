@@ -7,14 +7,18 @@ Started for the command: two login servers (the first redirects to the
 second), a room server, the scripted game client's control port, Dante for
 SOCKS (once without and once with user name and password) and tinyproxy for
 HTTP CONNECT (once without and once with Basic authorisation), Squid for
-HTTP CONNECT with Basic authorisation, and an HTTP proxy that answers every
-CONNECT with 407. The command finds them in the environment:
+HTTP CONNECT with Basic authorisation, an HTTP proxy that answers every
+CONNECT with 407, and a SOCKS5 proxy that answers the greeting only after a
+second (it logs each request to slow-socks.txt). The command finds them in
+the environment:
 
     LUMO_LOGIN_PORT, LUMO_LOGIN2_PORT, LUMO_ROOM_PORT, LUMO_GAME_CLIENT_PORT,
     LUMO_SOCKS_PORT, LUMO_SOCKS_AUTH_PORT, LUMO_HTTP_PROXY_PORT,
-    LUMO_HTTP_PROXY_AUTH_PORT, LUMO_SQUID_PORT, LUMO_REFUSING_PROXY_PORT, LUMO_PROXY_USER,
-    LUMO_PROXY_PASSWORD, LUMO_PEER_STATE (a fresh folder holding the peers' records;
-    the password-checking Dante logs to danted-auth.log there, Squid to squid/access.log).
+    LUMO_HTTP_PROXY_AUTH_PORT, LUMO_SQUID_PORT, LUMO_REFUSING_PROXY_PORT,
+    LUMO_SLOW_SOCKS_PORT, LUMO_PROXY_USER, LUMO_PROXY_PASSWORD,
+    LUMO_PEER_STATE (a fresh folder holding the peers' records; the
+    password-checking Dante logs to danted-auth.log there, Squid to
+    squid/access.log).
 
 The exit status is the command's; a command that outlives the timeout is
 killed and fails. Everything started is stopped and the folder removed.
@@ -32,6 +36,7 @@ from login_server import LoginServer
 from proxies import PROXY_PASSWORD, PROXY_USER, Dante, Squid, TinyProxy
 from refusing_proxy import RefusingHttpProxy
 from room_server import RoomServer
+from slow_socks_proxy import SlowSocksProxy
 
 
 def main():
@@ -51,6 +56,8 @@ def main():
         started.append(game)
         refusing = RefusingHttpProxy().start()
         started.append(refusing)
+        slow_socks = SlowSocksProxy(state).start()
+        started.append(slow_socks)
         proxies = {}
         for name, proxy in (("SOCKS", Dante(state, False)), ("SOCKS_AUTH", Dante(state, True)),
                             ("HTTP_PROXY", TinyProxy(state, False)), ("HTTP_PROXY_AUTH", TinyProxy(state, True)),
@@ -60,7 +67,7 @@ def main():
 
         environment = dict(os.environ, LUMO_LOGIN_PORT=str(login.port), LUMO_LOGIN2_PORT=str(second.port),
                            LUMO_ROOM_PORT=str(room.port), LUMO_GAME_CLIENT_PORT=str(game.port),
-                           LUMO_REFUSING_PROXY_PORT=str(refusing.port),
+                           LUMO_REFUSING_PROXY_PORT=str(refusing.port), LUMO_SLOW_SOCKS_PORT=str(slow_socks.port),
                            LUMO_PROXY_USER=PROXY_USER, LUMO_PROXY_PASSWORD=PROXY_PASSWORD, LUMO_PEER_STATE=state)
         for name, port in proxies.items():
             environment["LUMO_%s_PORT" % name] = str(port)

@@ -5,6 +5,7 @@
 #include "HallWindowSupport.h"
 #include "LoginTestSupport.h"
 #include "ScriptedLoginServer.h"
+#include "hall/login/HallConfigLoader.h"
 #include "WindowLifetimeGuard.h"
 
 #include <algorithm>
@@ -748,3 +749,29 @@ TEST_F(GameTreePanel, ALoginFailureLetsTheConnectionGoOnlyAfterItsPackageHandler
     }
     ::WSACleanup();
 }
+
+namespace {
+
+TEST_F(GameTreePanel, ALoginServerThatCannotEvenBeConnectedToIsAConnectErrorAndTheRingMovesOn)
+{
+    WSADATA winsock;
+    ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &winsock));
+    CPackage refused(1001, 64);
+    refused.WriteByte(1).WriteString("密码错误");
+    const int preferred = panel.Config()->GetValues().preferredIsp;
+    // Neither is a dotted address, and neither name resolves: no socket is made.
+    for (const char* first : {"999.0.0.1", "no-such-host.invalid"}) {
+        SCOPED_TRACE(first);
+        ScriptedLoginServer second(LoginReply(refused));
+        ASSERT_NE(0, second.Port());
+        ModalBoxes boxes;
+        ASSERT_TRUE(panel.ConnectLoginServers(
+            {stLoginServer{preferred, first, 5000}, stLoginServer{preferred + 1, "127.0.0.1", second.Port()}}));
+        EXPECT_TRUE(PumpUntil([&] { return boxes.texts.size() >= 2; }));
+        EXPECT_EQ((std::vector<std::string>{"连接登录服务器失败", "密码错误"}), boxes.texts)
+            << "the first server's failure, then the second server's answer";
+    }
+    ::WSACleanup();
+}
+
+}  // namespace

@@ -7,11 +7,14 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "hall/login/HallConfigLoader.h"
 #include "hall/panels/WebStartControl.h"
 #include "ui/dialogs/DlgWebPrompt.h"
 #include "net/util/UserMessage.h"
+#include "net/wire/Package.h"
+#include "ScriptedLoginServer.h"
 #include "SilentListener.h"
 #include "ui/dialogs/SkinnedUserMessages.h"
 #include "ui/skin/UiResource.h"
@@ -89,19 +92,26 @@ protected:
         WriteFile(folder + "region.xml", "<regions/>\r\n");
     }
 
+    // The main window with the login server of the local copies, short
+    // waits, and the account that logs in.
+    void OpenMainWindowToLogIn(int serverPort, const char* account, int waitSeconds)
+    {
+        UseLocalLoginServer(serverPort);
+        g_GameTreeTimings.configPollMs = 10;
+        g_GameTreeTimings.pollsWithLocalCopies = 2;
+        g_HallTimings.loginWaitSeconds = waitSeconds;
+        OpenMainWindow();
+        g_CurrentUser.strAccount = account;
+        g_CurrentUser.strPassword = "pw";
+    }
+
     std::string m_scene;
 };
 
 TEST_F(HallLoginWindowTest, AServerThatNeverAnswersLetsTheTipRunOutAndShowsTheDialogAgain)
 {
     SilentListener server;  // a login server that never answers
-    UseLocalLoginServer(server.Port());
-    g_GameTreeTimings.configPollMs = 10;
-    g_GameTreeTimings.pollsWithLocalCopies = 2;
-    g_HallTimings.loginWaitSeconds = 2;
-    OpenMainWindow();
-    g_CurrentUser.strAccount = "silent_gus";
-    g_CurrentUser.strPassword = "pw";
+    OpenMainWindowToLogIn(server.Port(), "silent_gus", 2);
 
     std::string seen;
     RunLater(3500, [&] {
@@ -114,6 +124,41 @@ TEST_F(HallLoginWindowTest, AServerThatNeverAnswersLetsTheTipRunOutAndShowsTheDi
     for (int waited = 0; waited < 8000 && seen.empty(); waited += 100)
         PumpMessages(100);
     EXPECT_EQ("box", seen);
+    ASSERT_TRUE(m_main->LoginDialog());
+    EXPECT_TRUE(::IsWindowVisible(*m_main->LoginDialog()));
+    EXPECT_FALSE(m_main->IsLoggedIn());
+}
+
+TEST_F(HallLoginWindowTest, ARedirectWhoseConnectFailsEndsTheLoginAsAnExhaustedRingDoes)
+{
+    // The only login server sends the user on to a port nobody listens on.
+    int closedPort = 0;
+    {
+        SilentListener gone;
+        closedPort = gone.Port();
+    }
+    CPackage redirect(100, 64);
+    redirect.WriteString("127.0.0.1").WriteInt(closedPort);
+    redirect.SetChecksum();
+    ScriptedLoginServer server(std::string(reinterpret_cast<const char*>(redirect.GetBuffer()), redirect.GetLength()));
+    OpenMainWindowToLogIn(server.Port(), "redirect_ida", 3);
+
+    std::vector<std::string> answered;
+    std::function<void()> answer = [&] {
+        for (const char* text : {"连接登录服务器失败", "无法验证登录信息！"}) {
+            if (HWND box = FindBox(text)) {
+                answered.push_back(text);
+                ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+            }
+        }
+        if (answered.size() < 2)
+            RunLater(100, answer);
+    };
+    RunLater(100, answer);
+    EXPECT_TRUE(m_main->BeginHallLogin());
+    for (int waited = 0; waited < 10000 && answered.size() < 2; waited += 100)
+        PumpMessages(100);
+    EXPECT_EQ((std::vector<std::string>{"连接登录服务器失败", "无法验证登录信息！"}), answered);
     ASSERT_TRUE(m_main->LoginDialog());
     EXPECT_TRUE(::IsWindowVisible(*m_main->LoginDialog()));
     EXPECT_FALSE(m_main->IsLoggedIn());

@@ -257,6 +257,25 @@ TEST_F(MainWindowRooms, AFullRoomLosesItsTabBeforeTheMessage)
     EXPECT_FALSE(m_main->FindRoom(331));
 }
 
+TEST_F(MainWindowRooms, ARoomWhoseConnectCannotEvenStartIsNamedLikeARefusedOne)
+{
+    LogIn(5151, OwnUserOnly(5151));
+    // Neither is a dotted address, and neither name resolves: no socket is made.
+    for (const char* host : {"999.0.0.1", "no-such-host.invalid"}) {
+        SCOPED_TRACE(host);
+        messages.boxes.clear();
+        stRoomInfo& room = Room(351);
+        std::snprintf(room.szHost, sizeof room.szHost, "%s", host);
+        EXPECT_FALSE(m_main->OpenRoom(&room, nullptr));
+        PumpFor(100);
+        EXPECT_EQ(std::vector<std::string>{"连接测试房间351服务器失败"}, messages.Texts());
+        ASSERT_FALSE(messages.boxes.empty());
+        EXPECT_EQ("#102", messages.boxes[0].strCaption);
+        EXPECT_TRUE(RoomTabs().empty());
+        EXPECT_FALSE(m_main->FindRoom(351));
+    }
+}
+
 TEST_F(MainWindowRooms, NoAnswerClosesTheRoomWithNoRoomInformation)
 {
     const int me = 5141;

@@ -110,7 +110,9 @@ BOOL CViduDezoDlg::CreateRoomWindow(stRoomInfo* info, CGameRegistry* game, const
     ShowHintPopup("正在读取大厅数据,请稍候...", 0, nullptr, 0, 0);
     CZSocket* socket = m_pRoomConnections->ConnectRoom(info->szHost, info->nPort, info->nId);
     if (!socket) {
+        // Told like a connect the server refused.
         HideHintPopup();
+        SkinMessageBoxId("连接" + std::string(info->szName) + "服务器失败", IDS_PRODUCT_TITLE, m_hWnd, MB_OK, 0);
         return FALSE;
     }
 

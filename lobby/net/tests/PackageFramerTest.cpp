@@ -145,6 +145,36 @@ TEST(PackageFramer, TheLargestAcceptedPackageIsFramed)
     EXPECT_EQ(bytes, framed.packages[0]);
 }
 
+TEST(PackageFramer, APackageLargerThanItsFirstBufferComesWholeInPiecesOfAnySize)
+{
+    // A room's user list of 20,000 users is about 2 MB.
+    const uint32_t size = 2 * 1024 * 1024 + 17;
+    std::vector<uint8_t> bytes = Header(size);
+    bytes.resize(size);
+    for (uint32_t i = CPackageFramer::HEADER_SIZE; i < size; ++i)
+        bytes[i] = uint8_t(i * 7 + (i >> 16));
+    const struct {
+        size_t chunk;
+        int steps;  // 0: not counted
+    } cases[] = {
+        {size, 1},  // the whole stream at hand: one step, however often the buffer grows
+        {CPackageFramer::FIRST_BUFFER_SIZE - CPackageFramer::HEADER_SIZE, 0},  // each piece fills the buffer
+        {CPackageFramer::FIRST_BUFFER_SIZE, 0},
+        {65536 + 3, 0},
+        {1000, 0},
+    };
+    for (const auto& c : cases) {
+        ScriptedStream stream(bytes, c.chunk);
+        CPackageFramer framer;
+        const Framed framed = FrameAll(framer, stream, 100000);
+        ASSERT_EQ(1u, framed.packages.size()) << c.chunk;
+        EXPECT_TRUE(framed.packages[0] == bytes) << c.chunk;
+        if (c.steps) {
+            EXPECT_EQ(c.steps, framed.steps) << c.chunk;
+        }
+    }
+}
+
 TEST(PackageFramer, AReceiveErrorKeepsThePartialPackage)
 {
     const std::vector<uint8_t> sent = PackageBytes(3, 4);

@@ -30,6 +30,7 @@ protected:
                 socket->OnReceive();
                 break;
             case FD_CONNECT:
+                socket->OnConnect(WSAGETSELECTERROR(lParam));
                 connectErrors.push_back(WSAGETSELECTERROR(lParam));
                 break;
             case FD_ACCEPT:

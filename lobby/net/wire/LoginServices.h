@@ -17,8 +17,8 @@ public:
 
     // The panel's window; closed when a package cannot be handled.
     virtual HWND GetPanelWindow() const = 0;
-    // Connects to the next login server of the ring; false (after reopening
-    // the login dialog) when every server was tried.
+    // Connects to the next login server of the ring; false when every server
+    // was tried (the login then ends with the main window's waiting tip).
     virtual BOOL ConnectNextLoginServer() = 0;
     // Connects again to the stored login host name and port.
     virtual BOOL ConnectHallServerByName() = 0;

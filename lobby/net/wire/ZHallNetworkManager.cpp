@@ -42,7 +42,12 @@ BOOL CZHallNetworkManager::ConnectHost(const char* host, int port)
 {
     CloseConnection();
     m_pSocket = new CZSocket;
-    return m_pSocket->ConnectHost(host, port, m_hWnd);
+    ++m_nConnects;
+    if (m_pSocket->ConnectHost(host, port, m_hWnd))
+        return TRUE;
+    const int error = ::WSAGetLastError();
+    ::PostMessageA(m_hWnd, WM_NET_CONNECT_NOT_STARTED, m_nConnects, error ? error : WSAECONNREFUSED);
+    return FALSE;
 }
 
 BOOL CZHallNetworkManager::ConnectAddress(const char* address, int port)
@@ -93,6 +98,10 @@ LRESULT CZHallNetworkManager::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NET_PACKAGE:
         OnPackage(reinterpret_cast<stPackageNotify*>(wParam), reinterpret_cast<uint8_t*>(lParam));
         return 0;
+    case WM_NET_CONNECT_NOT_STARTED:
+        if (m_pSocket && wParam == m_nConnects)
+            OnConnect(static_cast<int>(lParam));
+        return 0;
     default:
         return CWindow::OnMessage(msg, wParam, lParam);
     }
@@ -107,6 +116,7 @@ void CZHallNetworkManager::OnSocketEvent(WPARAM handle, LPARAM event)
         m_pSocket->OnReceive();
         break;
     case FD_CONNECT:
+        m_pSocket->OnConnect(WSAGETSELECTERROR(event));
         OnConnect(WSAGETSELECTERROR(event));
         break;
     case FD_CLOSE:

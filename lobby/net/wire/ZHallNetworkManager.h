@@ -14,6 +14,9 @@
 class CPackage;
 
 constexpr UINT IDC_HALL_NETWORK_MANAGER = 810;
+// Posted by the connection to itself for a connect that could not even
+// start: wParam the number of that connect, lParam its error.
+constexpr UINT WM_NET_CONNECT_NOT_STARTED = WM_USER + 4;
 
 class CZHallNetworkManager : public CWindow
 {
@@ -26,7 +29,11 @@ public:
     void SetOwner(ILoginServerPanel* owner) { m_pOwner = owner; }
 
     // Replaces the connection by a new one to a host name or dotted address;
-    // the new socket stays the current one even when the connect fails.
+    // the new socket stays the current one even when the connect fails. A
+    // connect that cannot even start (a name that does not resolve, no
+    // socket) returns false and, once this call has returned, reaches the
+    // connect-error path like a refused one, unless another connect or the
+    // end of the window came first.
     BOOL ConnectHost(const char* host, int port);
     BOOL ConnectAddress(const char* address, int port);
     // Shuts down and forgets the connection.
@@ -50,6 +57,7 @@ private:
     void OnOnlineCounts(CPackage& package);
 
     CZSocket* m_pSocket = nullptr;
+    WPARAM m_nConnects = 0;  // connects begun, to know a late failure of an earlier one
     ILoginServerPanel* m_pOwner = nullptr;
     bool m_bFirstLogin = false;
     std::string m_strFirstNickName;

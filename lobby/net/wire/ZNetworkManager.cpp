@@ -165,6 +165,7 @@ void CZNetworkManager::OnSocketEvent(WPARAM handle, LPARAM event)
         OnAccept(entry.socket, error);
         break;
     case FD_CONNECT:
+        entry.socket->OnConnect(error);
         OnConnect(entry.socket, error);
         break;
     case FD_CLOSE:

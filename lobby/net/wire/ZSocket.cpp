@@ -83,15 +83,23 @@ BOOL CZSocket::ConnectAddr(const sockaddr_in& address, HWND window)
     if (proxy.nType == PROXY_NONE) {
         if (!CreateSelected(window, kConnectEvents))
             return FALSE;
-        if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            return TRUE;
-        return ::WSAGetLastError() == WSAEWOULDBLOCK;
+        m_bConnecting = ::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+                        ::WSAGetLastError() == WSAEWOULDBLOCK;
+        return m_bConnecting;
     }
     // Not selected and so blocking until the handshake is done.
     if (!CreateSocket(window))
         return FALSE;
     m_pProxyConnect = CProxyConnect::Start(m_hSocket, window, kTunnelEvents, address, proxy);
-    return m_pProxyConnect != nullptr;
+    m_bConnecting = m_pProxyConnect != nullptr;
+    return m_bConnecting;
+}
+
+void CZSocket::OnConnect(int error)
+{
+    m_bConnecting = false;
+    if (error)
+        m_held.clear();
 }
 
 int CZSocket::GetProxyError() const
@@ -233,22 +241,31 @@ void CZSocket::PostPackages(std::vector<std::pair<uint8_t*, uint32_t>>& packages
 
 BOOL CZSocket::SendData(const void* data, int length)
 {
-    if (m_queued.empty())
+    if (m_bConnecting) {
+        QueueData(data, length);
+        return TRUE;
+    }
+    if (m_queued.empty() && m_held.empty())
         return SendBytes(static_cast<const char*>(data), length);
-    // Behind what is queued, in one send.
+    // Behind what is queued, and what was held for after the connect behind
+    // it, in one send.
+    std::vector<char> held;
+    held.swap(m_held);
     QueueData(data, length);
+    QueueData(held.data(), static_cast<int>(held.size()));
     return FlushQueued();
 }
 
 void CZSocket::QueueData(const void* data, int length)
 {
+    std::vector<char>& queue = m_bConnecting ? m_held : m_queued;
     if (length > 0)
-        m_queued.insert(m_queued.end(), static_cast<const char*>(data), static_cast<const char*>(data) + length);
+        queue.insert(queue.end(), static_cast<const char*>(data), static_cast<const char*>(data) + length);
 }
 
 BOOL CZSocket::FlushQueued()
 {
-    if (m_queued.empty())
+    if (m_queued.empty() || m_bConnecting)
         return TRUE;
     const BOOL sent = SendBytes(m_queued.data(), static_cast<int>(m_queued.size()));
     m_queued.clear();
@@ -294,6 +311,8 @@ void CZSocket::ShutdownAndPostClose(int error)
 
 void CZSocket::Shutdown()
 {
+    // A connection that never came up takes nothing more.
+    m_held.clear();
     FlushQueued();
     m_bClosing = true;
     if (m_hSocket != INVALID_SOCKET)

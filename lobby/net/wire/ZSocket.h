@@ -4,7 +4,13 @@
 // whole packages that it posts to its window (or hands to a relay at once),
 // and sends with a short loop.
 // Every call and every event runs on the user-interface thread; only a
-// proxy's handshake runs on a thread of its own (ProxyConnect.h).
+// proxy's handshake runs on a thread of its own (ProxyConnect.h). A socket
+// that connects sends nothing before its connect event, which the owner
+// hands it (OnConnect): a proxy's handshake may still be running on the
+// socket. What the owner sends before is held and goes out right behind the
+// first package sent after a successful connect (the login or enter-room
+// request that opens every connection); a failed connect, or the end of the
+// socket before its connect event, drops it.
 #pragma once
 
 #include <winsock2.h>
@@ -84,6 +90,9 @@ public:
     BOOL Accept(CZSocket& target);
     // For accepted sockets: FD_READ and FD_CLOSE to the window.
     BOOL AsyncSelect(HWND window);
+    // Called by the owner for FD_CONNECT: the socket may send from now on;
+    // with an error, what was held for after the connect is dropped.
+    void OnConnect(int error);
 
     // One receive per FD_READ, of every byte the socket holds (up to a
     // read-ahead block); each complete package in it is posted on its own,
@@ -94,7 +103,7 @@ public:
     // (WSAECONNABORTED for a refused header).
     void OnReceive();
     // True when every byte (with any queued before) was handed to the
-    // system.
+    // system, or held while the connect runs.
     BOOL SendData(const void* data, int length);
     // Keeps the bytes for the next FlushQueued or SendData, so the packages
     // relayed while one receive's packages are handled leave in one send.
@@ -137,6 +146,8 @@ private:
     std::unique_ptr<uint8_t[]> m_readAhead;  // received; from m_nReadAheadAt on not yet framed
     size_t m_nReadAheadSize = 0;
     std::vector<char> m_queued;        // to be sent by FlushQueued
+    std::vector<char> m_held;          // sent before the connect event, in order
+    bool m_bConnecting = false;        // a connect is under way: nothing is sent
     size_t m_nReadAheadAt = 0;
     BOOL m_bFromServer = TRUE;
     std::shared_ptr<CProxyConnect> m_pProxyConnect;  // the proxy's handshake, while it runs and after

@@ -83,6 +83,14 @@ protected:
     {
         return ChatText(room).find(part) != std::string::npos;
     }
+    // Waits until the room's chat shows the part or the room was closed (its
+    // connection broke); true when it stayed open and shows the part.
+    bool StaysOpenUntilChatShows(CDlgRoom* room, const std::string& part, DWORD milliseconds)
+    {
+        const int roomId = room->GetRoomId();
+        PumpUntil([&] { return hub->FindRoom(roomId) != room || ChatShows(room, part); }, milliseconds);
+        return hub->FindRoom(roomId) == room && ChatShows(room, part);
+    }
     std::vector<std::string> Rows(CDlgRoom* room)
     {
         CUserListCtrl& list = Panel(room).MemberList();

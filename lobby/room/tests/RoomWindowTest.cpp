@@ -7,6 +7,7 @@
 #include <richedit.h>
 
 #include "net/wire/CurrentUser.h"
+#include "net/wire/ProxyConfig.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
 #include "room/panels/DlgChatGroup.h"
@@ -73,6 +74,27 @@ TEST_F(RoomWindow, EnteringListsTheUsersOwnFirstAndClosingSendsOneLeave)
     PumpFor(200);
     EXPECT_EQ((std::vector<int>{1, 3}), ReceivedTypes(me));
     EXPECT_EQ(std::vector<int>{9}, ReceivedLengths(me, RPK_LEAVE_ROOM));
+}
+
+TEST_F(RoomWindow, ARoomOfTwentyThousandUsersIsEnteredWhole)
+{
+    // Its enter reply is about 2 MB on the wire.
+    const int me = 4261, count = 20000;
+    std::vector<stWireUser> users = {{me, "我", 1000}};
+    for (int i = 1; i < count; ++i)
+        users.push_back({100000 + i, "玩家" + std::to_string(i), 500});
+    auto reply = UserListPackage(RPK_ENTER_ROOM_REPLY, count, users);
+    ASSERT_GT(reply->GetLength(), 1900000u);
+    RoomScript script;
+    script.Send(*reply);
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "完毕"));
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(StaysOpenUntilChatShows(room, "完毕", 60000));
+    EXPECT_EQ(count, room->GetUserCount());
+    EXPECT_EQ(count, Panel(room).MemberList().GetItemCount());
+    EXPECT_TRUE(room->GetServerSocket()) << "the connection stays";
+    EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(RoomWindow, UserListsChangeRebuildAndSurviveACutRecord)
@@ -323,6 +345,51 @@ TEST_F(RoomWindow, KeepAlivesAreBareAndAFailedOneClosesTheRoom)
     ASSERT_TRUE(PumpUntil([&] { return !messages.boxes.empty(); }));
     EXPECT_EQ("    您与“游戏大厅 > 测试房间”房间的连接\n已断开, 请重新进入房间.", messages.boxes[0].strText);
     EXPECT_TRUE(hub->tabs.empty());
+}
+
+TEST_F(RoomWindow, NothingIsSentIntoAProxysHandshakeWhileItRuns)
+{
+    // The proxy answers the greeting after a second; meanwhile the room's
+    // keep-alive comes due ten times, and a second room closes.
+    struct NoProxyAfterwards
+    {
+        ~NoProxyAfterwards() { SetProxyConfig(PROXY_NONE, "", 0, "", "", false, ""); }
+    } noProxyAfterwards;
+    SetProxyConfig(PROXY_SOCKS5, "127.0.0.1", PeerPort("LUMO_SLOW_SOCKS_PORT"), "", "", false, "");
+    const size_t logged = PeerRecord("slow-socks.txt").size();
+    hub->nKeepAliveMs = 100;
+
+    const int left = 4272;
+    RoomScript nothing;
+    CDlgRoom* leaving = Enter(left, nothing);
+    ASSERT_TRUE(leaving);
+    PumpFor(300);  // its greeting is out
+    hub->CloseRoom(leaving->GetRoomId(), FALSE);
+
+    const int me = 4271;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}}));
+    script.Wait(RPK_KEEP_ALIVE);
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "收到"));
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(StaysOpenUntilChatShows(room, "收到", 15000));
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // The proxy got nothing from the closed room after its greeting, and the
+    // open room's CONNECT request whole, right after the greeting's answer.
+    char target[16];
+    std::snprintf(target, sizeof target, "7f000001%04x", PeerPort("LUMO_ROOM_PORT"));
+    const std::vector<std::string> log = PeerRecord("slow-socks.txt");
+    std::vector<std::string> requests(log.begin() + std::min(logged, log.size()), log.end());
+    requests.erase(std::remove(requests.begin(), requests.end(), "request "), requests.end());
+    EXPECT_EQ((std::vector<std::string>{"request 05010001" + std::string(target), "relayed"}), requests);
+    // The room server: the enter-room request first, then keep-alives only.
+    const std::vector<int> types = ReceivedTypes(me);
+    ASSERT_LE(2u, types.size());
+    EXPECT_EQ(RPK_ENTER_ROOM, types[0]);
+    EXPECT_EQ(types.size() - 1, static_cast<size_t>(std::count(types.begin(), types.end(), RPK_KEEP_ALIVE)));
+    EXPECT_TRUE(ReceivedTypes(left).empty()) << "the closed room's leave was dropped with its connection";
 }
 
 TEST_F(RoomWindow, ShortPackagesAreDroppedQuietly)
