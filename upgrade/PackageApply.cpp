@@ -20,8 +20,9 @@ constexpr DWORD kAgentExitPause = 500;
 
 } // namespace
 
-BOOL CUpgradeManager::RunAgentProgramOnce() const
+BOOL CUpgradeManager::RunAgentProgramOnce(bool& started) const
 {
+    started = false;
     if (GetFileAttributesW(m_strAgentProgram.c_str()) == INVALID_FILE_ATTRIBUTES)
         return TRUE;  // nothing to start
     STARTUPINFOW startup = {};
@@ -31,6 +32,7 @@ BOOL CUpgradeManager::RunAgentProgramOnce() const
     if (!CreateProcessW(m_strAgentProgram.c_str(), nullptr, nullptr, nullptr, FALSE,
                         CREATE_NEW_CONSOLE | CREATE_SEPARATE_WOW_VDM, nullptr, nullptr, &startup, &process))
         return FALSE;
+    started = true;
     // Each pause between two looks at the exit code ends early when the
     // program ends, so the normal case waits only for its quick exit.
     DWORD exitCode = STILL_ACTIVE;
@@ -39,10 +41,19 @@ BOOL CUpgradeManager::RunAgentProgramOnce() const
             break;
         WaitForSingleObject(process.hProcess, kAgentExitPause);
     }
-    Sleep(kAgentExitPause);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return TRUE;
+}
+
+BOOL CUpgradeManager::StagePackage(const std::string& tempFolder, const std::wstring& destination, int version) const
+{
+    const std::wstring package = WideFromLobby(tempFolder + std::to_string(version) + ".pak");
+    // Read only: the agent never changes a package, and a package the
+    // cabinet marked read-only opens all the same.
+    ComPtr<IStorage> storage;
+    return SUCCEEDED(OpenPackageFile(package, &storage)) &&
+           StageInstall(storage.Get(), destination, m_strAgentProgram, version);
 }
 
 BOOL CUpgradeManager::ApplyPackages()
@@ -58,24 +69,29 @@ BOOL CUpgradeManager::ApplyPackages()
     if (!::FinishInterruptedInstall(wideDestination, ReadVersion()))
         return FALSE;  // an earlier install cannot be put right yet
 
-    for (int version : m_arrNewerVersions) {
-        const std::wstring package = WideFromLobby(tempFolder + std::to_string(version) + ".pak");
-        // Read only: the agent never changes a package, and a package the
-        // cabinet marked read-only opens all the same.
-        ComPtr<IStorage> storage;
-        if (FAILED(OpenPackageFile(package, &storage)))
+    // A package counts only when all of it is in place and its version is
+    // recorded; otherwise the folder and VERSION stay as they were, and the
+    // next run applies it again. Each package after the first is staged
+    // during the fixed pause after the start test of the one before: the
+    // folder does not change while it is staged.
+    const std::vector<int>& versions = m_arrNewerVersions;
+    BOOL staged = !versions.empty() && StagePackage(tempFolder, wideDestination, versions.front());
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        if (!staged || !MoveInStagedInstall(wideDestination))
             return FALSE;
-        // A package counts only when all of it is in place and its version
-        // is recorded; otherwise the folder and VERSION stay as they were,
-        // and the next run applies it again.
-        if (!InstallPackage(storage.Get(), wideDestination, m_strAgentProgram, version))
-            return FALSE;
-        if (!RunAgentProgramOnce()) {
+        bool started = false;
+        if (!RunAgentProgramOnce(started)) {
             ::FinishInterruptedInstall(wideDestination, ReadVersion());  // undone: the version is not recorded
             return FALSE;
         }
-        WriteVersion(version);
+        const ULONGLONG pauseEnd = GetTickCount64() + (started ? kAgentExitPause : 0);
+        WriteVersion(versions[i]);
         CommitInstall(wideDestination);
+        if (i + 1 < versions.size())
+            staged = StagePackage(tempFolder, wideDestination, versions[i + 1]);
+        const ULONGLONG now = GetTickCount64();
+        if (now < pauseEnd)
+            Sleep(static_cast<DWORD>(pauseEnd - now));
     }
     return TRUE;
 }

@@ -385,10 +385,11 @@ void CommitInstall(const std::wstring& folder)
         MoveFileW(work.kept.c_str(), work.discard.c_str());
         DeleteNamedFile(work.plan);
         RemoveTree(work.discard);
+        RemoveTree(work.staging);  // the folders the files moved out of
     }
 }
 
-BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version)
+BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version)
 {
     CreateDirectories(LobbyFromWide(folder));
     const std::wstring destination = LongFolderName(folder);
@@ -417,10 +418,24 @@ BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::ws
         RemoveTree(work.staging);
         return FALSE;
     }
-    CFolderSwap swap(destination, work.kept + L"\\");
-    const bool installed = swap.MoveIn(work.staging + L"\\", plan);
-    if (!installed && UndoInstall(destination, work, plan))
-        DeleteNamedFile(work.plan);
-    RemoveTree(work.staging);
-    return installed ? TRUE : FALSE;
+    return TRUE;
+}
+
+BOOL MoveInStagedInstall(const std::wstring& folder)
+{
+    const std::wstring destination = LongFolderName(folder);
+    for (const stWorkFolders& work : WorkPlaces(destination)) {
+        // The moves follow the record, so an undo knows every one of them.
+        stInstallPlan plan;
+        if (!ReadPlan(work.plan, plan))
+            continue;
+        CFolderSwap swap(destination, work.kept + L"\\");
+        if (swap.MoveIn(work.staging + L"\\", plan))
+            return TRUE;
+        if (UndoInstall(destination, work, plan))
+            DeleteNamedFile(work.plan);
+        RemoveTree(work.staging);
+        return FALSE;
+    }
+    return FALSE;  // nothing staged
 }

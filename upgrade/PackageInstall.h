@@ -9,20 +9,29 @@
 // that fails, or a process that ends before the version is recorded, puts
 // everything back, so the folder holds either the old version or the new
 // one, never a mix. The running agent's own program is moved aside to its
-// name with ".tmp" added, as the agent always did.
+// name with ".tmp" added, as the agent always did. The folder changes only
+// in the second of an install's two halves, so the first can run while the
+// caller waits for something else.
 #pragma once
 
 #include <objidl.h>
 
 #include <string>
 
-// TRUE when every element of the package is in place; the install is then
-// open until CommitInstall. FALSE leaves the folder's files as they were
-// (an agent program moved aside is put back); also when an earlier install
-// is still open (FinishInterruptedInstall first).
-BOOL InstallPackage(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version);
+// The first half of an install: the package staged and its changes
+// recorded; nothing in the folder has changed yet. FALSE when the package
+// cannot be staged whole, or when an earlier install is still open
+// (FinishInterruptedInstall first).
+BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version);
 
-// The open install is done: the files it replaced are dropped.
+// The second half: the staged package moves into the folder as recorded.
+// TRUE when every element is in place; the install is then open until
+// CommitInstall. FALSE leaves the folder's files as they were (an agent
+// program moved aside is put back) and closes the install.
+BOOL MoveInStagedInstall(const std::wstring& folder);
+
+// The open install is done: the files it replaced are dropped, with what
+// is left of its staging folder.
 void CommitInstall(const std::wstring& folder);
 
 // What an install left open when it could not go on: when the installed

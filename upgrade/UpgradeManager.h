@@ -84,8 +84,11 @@ private:
     void WriteVersion(int version);
     std::string ValuePath(const char* valueName) const { return m_strKeyPath + valueName; }
     // Starts the agent's own program and waits for it to end, as the
-    // running agent's single-instance test makes it do.
-    BOOL RunAgentProgramOnce() const;
+    // running agent's single-instance test makes it do; started is false
+    // when there is no program to start.
+    BOOL RunAgentProgramOnce(bool& started) const;
+    // Opens the version's package and stages its install (PackageInstall.h).
+    BOOL StagePackage(const std::string& tempFolder, const std::wstring& destination, int version) const;
 
     std::string m_strKeyPath;  // empty without a component name
     std::vector<int> m_arrNewerVersions;

@@ -97,6 +97,14 @@ struct stInstalled
 };
 
 // The whole run of a component offered the version 103 of the fixtures.
+// This process as the one running agent, for the test's length.
+struct stRunningAgent
+{
+    CInstanceChecker checker;
+    stRunningAgent() { EXPECT_FALSE(checker.Check()); }
+    ~stRunningAgent() { checker.Close(); }
+};
+
 void ExpectUpgradeTo103(stInstalled& game)
 {
     CMessageSink sink;
@@ -233,8 +241,7 @@ TEST(UpgradeRun, DownloadsAndAppliesVersionsInOrder)
 {
     // The package's new agent program, started once after it, meets a
     // running agent and ends at once.
-    CInstanceChecker runningAgent;
-    ASSERT_FALSE(runningAgent.Check());
+    stRunningAgent runningAgent;
     stInstalled game("upgtest_main", 101);
     CMessageSink sink;
     game.manager.SetNotifyWindow(sink.Get());
@@ -271,6 +278,24 @@ TEST(UpgradeRun, DownloadsAndAppliesVersionsInOrder)
     // The agent's own program moved aside for the new one.
     EXPECT_EQ(ReadWholeFile(game.File("LumoUpgrade.exe.tmp")), oldAgent);
     EXPECT_EQ(ReadWholeFile(game.File("LumoUpgrade.exe")).substr(0, 2), "MZ");
+    for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
+}
+
+// The second package is staged while the agent pauses after the first:
+// when it cannot be, the first stays installed and recorded.
+TEST(UpgradeRun, PackageThatCannotBeStagedAfterAnotherKeepsTheFirst)
+{
+    stRunningAgent runningAgent;
+    stInstalled game("upgtest_main", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    ASSERT_TRUE(WriteWholeFile(game.manager.GetTempFolder() + "105.pak", "no package"));
+    EXPECT_FALSE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 103);
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 }
 
 TEST(UpgradeRun, PackageWrittenInPartKeepsTheVersion)
@@ -352,12 +377,23 @@ TEST(UpgradeRun, OpenInstallIsUndoneUnlessItsVersionIsRecorded)
     const auto before = FolderContents(game.folder);
     const std::wstring folder = WideFromLobby(game.folder + "\\");
     const std::wstring agent = WideFromLobby(game.File("LumoUpgrade.exe"));
-    const auto install = [&](int version) {
+    const auto stage = [&](int version) {
         Microsoft::WRL::ComPtr<IStorage> package;
         return SUCCEEDED(OpenPackageFile(WideFromLobby(game.manager.GetTempFolder() + std::to_string(version) + ".pak"),
                                          &package)) &&
-               InstallPackage(package.Get(), folder, agent, version);
+               StageInstall(package.Get(), folder, agent, version);
     };
+    const auto install = [&](int version) { return stage(version) && MoveInStagedInstall(folder); };
+
+    // Staged and recorded, never moved in (the agent ended in its pause
+    // after the package before): the folder is untouched, and the record
+    // goes at the next start.
+    ASSERT_TRUE(stage(105));
+    EXPECT_EQ(FolderContents(game.folder), before);
+    EXPECT_TRUE(FinishInterruptedInstall(folder, 101));
+    EXPECT_EQ(FolderContents(game.folder), before);
+    for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 
     ASSERT_TRUE(install(105));
     const std::string newAgent = ReadWholeFile(game.File("LumoUpgrade.exe"));
