@@ -300,10 +300,17 @@ public:
                     return false;
                 break;
             case PlannedChange::kAgent:
-            case PlannedChange::kAgentOverTmp:
-                if (!PutAgentAside(target, entry))
+            case PlannedChange::kAgentOverTmp: {
+                // The new program takes the name before the pause, so that
+                // an agent ended in the pause (a cancel ends it within
+                // 2.1 s) still leaves a program to start under it.
+                const bool replaced = PutAgentAside(target, entry) &&
+                                      MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED);
+                Sleep(kSelfRenamePause);
+                if (!replaced)
                     return false;
-                break;
+                continue;
+            }
             }
             if (!MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
                 return false;
@@ -332,7 +339,6 @@ private:
         const bool moved = MoveFileW(target.c_str(), renamed.c_str()) != FALSE;
         if (!moved)
             MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
-        Sleep(kSelfRenamePause);
         return moved;
     }
 

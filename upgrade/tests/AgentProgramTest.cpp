@@ -374,6 +374,34 @@ TEST(AgentProgram, InstallCutShortIsUndoneAtTheNextStart)
         EXPECT_FALSE(PathExists(install.folder + place)) << place;
 }
 
+// The user cancels while the agent holds after replacing its own program:
+// the process ends inside that hold, and the folder must still have an
+// agent program for the lobby to start, which then undoes the open install.
+TEST(AgentProgram, CancelWhileItReplacesItselfLeavesAProgramToStart)
+{
+    stAgentInstall install("upgtest_game");
+    {
+        CAgentProcess agent(install.agent, "upgtest_game;1;" + ListUrl("upgtest_game"), install.folder);
+        ASSERT_TRUE(agent.Started());
+        HWND dialog = agent.WaitForWindow(kDialogTitle, 10000);
+        ASSERT_NE(dialog, nullptr);
+        for (int wait = 0; wait < 200 && !PathExists(install.agent + ".tmp"); ++wait)
+            Sleep(50);
+        ASSERT_TRUE(PathExists(install.agent + ".tmp"));
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(agent.WaitForExit(10000), 0);
+    }
+    ASSERT_TRUE(PathExists(install.agent));
+    EXPECT_EQ(install.record.Number("VERSION"), 103);
+
+    EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);
+    EXPECT_EQ(install.record.Number("VERSION"), 103);
+    EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 103\r\n");
+    EXPECT_TRUE(PathExists(install.agent));
+    for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(install.folder + place)) << place;
+}
+
 TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)
 {
     stAgentInstall install("upgtest_offline");
