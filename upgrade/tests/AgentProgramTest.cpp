@@ -247,19 +247,25 @@ std::unique_ptr<CDialogPicture> PictureOnceRed(HWND dialog, int label)
     return picture;
 }
 
+// The dialog of an agent started on upgtest_game, once the agent has moved
+// its own program aside for the one of 105 (it then holds for five
+// seconds); null when that does not happen.
+HWND DialogOnceItMovedItselfAside(const CAgentProcess& agent, const stAgentInstall& install)
+{
+    HWND dialog = agent.Started() ? agent.WaitForWindow(kDialogTitle, 10000) : nullptr;
+    for (int wait = 0; dialog && wait < 200 && !PathExists(install.agent + ".tmp"); ++wait)
+        Sleep(50);
+    return PathExists(install.agent + ".tmp") ? dialog : nullptr;
+}
+
 TEST(AgentProgram, UpgradesReplacesItselfAndStartsTheGame)
 {
     stAgentInstall install("upgtest_game");
     CAgentProcess agent(install.agent, "upgtest_game;1;" + ListUrl("upgtest_game"), install.folder);
-    ASSERT_TRUE(agent.Started());
-    HWND dialog = agent.WaitForWindow(kDialogTitle, 10000);
-    ASSERT_NE(dialog, nullptr);
-
     // While the agent waits after moving itself aside, 103 is recorded and
     // a second agent ends at once without a window.
-    for (int wait = 0; wait < 200 && !PathExists(install.agent + ".tmp"); ++wait)
-        Sleep(50);
-    ASSERT_TRUE(PathExists(install.agent + ".tmp"));
+    HWND dialog = DialogOnceItMovedItselfAside(agent, install);
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(install.record.Number("VERSION"), 103);
     // Step 4 is the current one, in red; the others are not.
     const auto shown = PictureOnceRed(dialog, 1007);
@@ -382,12 +388,8 @@ TEST(AgentProgram, CancelWhileItReplacesItselfLeavesAProgramToStart)
     stAgentInstall install("upgtest_game");
     {
         CAgentProcess agent(install.agent, "upgtest_game;1;" + ListUrl("upgtest_game"), install.folder);
-        ASSERT_TRUE(agent.Started());
-        HWND dialog = agent.WaitForWindow(kDialogTitle, 10000);
+        HWND dialog = DialogOnceItMovedItselfAside(agent, install);
         ASSERT_NE(dialog, nullptr);
-        for (int wait = 0; wait < 200 && !PathExists(install.agent + ".tmp"); ++wait)
-            Sleep(50);
-        ASSERT_TRUE(PathExists(install.agent + ".tmp"));
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_EQ(agent.WaitForExit(10000), 0);
     }
