@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "net/http/UrlAuthority.h"
+
 namespace {
 
 std::string Lower(std::string_view text)
@@ -10,21 +12,6 @@ std::string Lower(std::string_view text)
     for (char& c : result)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return result;
-}
-
-std::optional<int> ParsePort(std::string_view text)
-{
-    if (text.empty() || text.size() > 5)
-        return std::nullopt;
-    int port = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        port = port * 10 + (c - '0');
-    }
-    if (port == 0 || port > 65535)
-        return std::nullopt;
-    return port;
 }
 
 } // namespace
@@ -54,38 +41,11 @@ std::optional<stUrlOrigin> ParseUrlOrigin(std::string_view url)
     if (at != std::string_view::npos)
         authority.remove_prefix(at + 1);
 
-    std::string_view host = authority;
-    std::string_view port;
-    if (!authority.empty() && authority[0] == '[') {
-        const size_t close = authority.find(']');
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        host = authority.substr(0, close + 1);
-        std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after[0] != ':')
-                return std::nullopt;
-            port = after.substr(1);
-        }
-    } else if (const size_t portColon = authority.rfind(':'); portColon != std::string_view::npos) {
-        host = authority.substr(0, portColon);
-        port = authority.substr(portColon + 1);
-    }
-    if (host.empty())
+    const std::optional<stUrlAuthority> read = ReadUrlAuthority(authority, defaultPort);
+    if (!read)
         return std::nullopt;
-    for (unsigned char c : host) {
-        if (c <= 0x20 || c >= 0x7F || c == '%')
-            return std::nullopt;
-    }
-    origin.host = Lower(host);
-    if (port.empty()) {
-        origin.port = defaultPort;
-    } else {
-        const std::optional<int> number = ParsePort(port);
-        if (!number)
-            return std::nullopt;
-        origin.port = *number;
-    }
+    origin.host = read->host;
+    origin.port = read->port;
     return origin;
 }
 

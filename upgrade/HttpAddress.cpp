@@ -2,41 +2,14 @@
 
 #include <cctype>
 
+#include "net/http/UrlAuthority.h"
+
 namespace {
 
 bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
     for (std::size_t i = 0; prefix[i]; ++i) {
         if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-bool ReadPort(const std::string& text, unsigned short& port)
-{
-    if (text.empty())
-        return true;  // "host:" keeps the default
-    if (text.size() > 5)
-        return false;
-    unsigned number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (number == 0 || number > 65535)
-        return false;
-    port = static_cast<unsigned short>(number);
-    return true;
-}
-
-bool IsHostText(const std::string& host)
-{
-    if (host.empty())
-        return false;
-    for (unsigned char c : host) {
-        if (c <= 0x20 || c >= 0x7F || c == '%')
             return false;
     }
     return true;
@@ -66,25 +39,11 @@ bool ParseHttpAddress(const std::string& url, stHttpAddress& address)
 
     const std::size_t end = url.find_first_of("/?#", start);
     const std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::string host = authority, port;
-    if (!authority.empty() && authority[0] == '[') {
-        const std::size_t close = authority.find(']');
-        if (close == std::string::npos)
-            return false;
-        host = authority.substr(0, close + 1);
-        const std::string after = authority.substr(close + 1);
-        if (!after.empty() && after[0] != ':')
-            return false;
-        port = after.empty() ? after : after.substr(1);
-    } else if (const std::size_t colon = authority.rfind(':'); colon != std::string::npos) {
-        host = authority.substr(0, colon);
-        port = authority.substr(colon + 1);
-    }
-    if (!IsHostText(host) || !ReadPort(port, address.port))
+    const std::optional<stUrlAuthority> read = ReadUrlAuthority(authority, address.port);
+    if (!read)
         return false;
-    for (char& c : host)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    address.host = host;
+    address.host = read->host;
+    address.port = static_cast<unsigned short>(read->port);
 
     // The target: what follows the authority, without the fragment, which
     // stays with the client.
