@@ -194,6 +194,8 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
 bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes)
 {
     bytes.clear();
+    // http and https only: the system's open of an address would also
+    // take ftp and file addresses.
     HttpAddress address;
     if (!SplitHttpUrl(url, address))
         return false;
