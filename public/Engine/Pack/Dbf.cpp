@@ -19,6 +19,7 @@ namespace {
 
 constexpr long long kLockBase = 1LL << 30;  // lock bytes lie beyond any table's data
 constexpr unsigned char kDescriptorEnd = 0x0D;
+constexpr int kDescriptorSize = 32;
 
 unsigned ReadLe16(const unsigned char* bytes)
 {
@@ -58,6 +59,40 @@ std::vector<char> FieldBuffer(const DBFFIELD* field)
     return std::vector<char>(field ? field->nLength + 1 : 1, '\0');
 }
 
+// Lays out the fields of count descriptors of 32 bytes each; true when
+// every field has a length and all fit a record of recordLength bytes.
+// Read wide, a character field's length is byte 16 + 256 x byte 17, as the
+// tools that write fields wider than 255 bytes keep it; read narrow, every
+// length is byte 16 alone and byte 17 holds the decimals.
+bool LayOutFields(const unsigned char* descriptors, int count, bool wideCharacters, int recordLength,
+                  DBFFIELD* fields)
+{
+    int offset = 1;
+    for (int i = 0; i < count; ++i)
+    {
+        const unsigned char* descriptor = descriptors + i * kDescriptorSize;
+        DBFFIELD& field = fields[i];
+        std::memcpy(field.szName, descriptor, 10);
+        field.szName[10] = '\0';
+        field.cType = static_cast<char>(descriptor[11]);
+        if (wideCharacters && field.cType == 'C')
+        {
+            field.nLength = descriptor[16] | (descriptor[17] << 8);
+            field.nDecimals = 0;
+        }
+        else
+        {
+            field.nLength = descriptor[16];
+            field.nDecimals = descriptor[17];
+        }
+        field.nOffset = offset;
+        offset += field.nLength;
+        if (field.nLength == 0 || offset > recordLength)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void DbfErrorReport(const char* format, ...)
@@ -95,47 +130,33 @@ DBF::DBF(const char* name, int exclusive) : m_bShared(exclusive == 0)
         return;
     }
 
-    DBFFIELD* fields = new (std::nothrow) DBFFIELD[descriptors];
-    if (!fields)
-    {
-        m_pfnError("No enough memory to create Field struct array!\n %s %ld", DBF_WHERE);
-        return;
-    }
+    // The descriptors are read once; the fields are laid out from these bytes.
+    std::vector<unsigned char> descriptorBytes;
     int count = 0;
-    int offset = 1;
-    bool emptyField = false;
     for (; count < descriptors; ++count)
     {
-        unsigned char descriptor[32];
+        unsigned char descriptor[kDescriptorSize];
         if (std::fread(descriptor, 1, sizeof descriptor, m_pFile) != sizeof descriptor)
             break;
         if (descriptor[0] == kDescriptorEnd)
             break;
-        DBFFIELD& field = fields[count];
-        std::memcpy(field.szName, descriptor, 10);
-        field.szName[10] = '\0';
-        field.cType = static_cast<char>(descriptor[11]);
-        // Character fields wider than 255 bytes keep the high byte of their
-        // length where other types keep their decimals, as the tools that
-        // write such tables read it back.
-        if (field.cType == 'C')
-        {
-            field.nLength = descriptor[16] | (descriptor[17] << 8);
-            field.nDecimals = 0;
-        }
-        else
-        {
-            field.nLength = descriptor[16];
-            field.nDecimals = descriptor[17];
-        }
-        field.nOffset = offset;
-        offset += field.nLength;
-        emptyField = emptyField || field.nLength == 0;
+        descriptorBytes.insert(descriptorBytes.end(), descriptor, descriptor + sizeof descriptor);
+    }
+    DBFFIELD* fields = count ? new (std::nothrow) DBFFIELD[count] : nullptr;
+    if (count && !fields)
+    {
+        m_pfnError("No enough memory to create Field struct array!\n %s %ld", DBF_WHERE);
+        return;
     }
     // Fields that pass the record's end would read and write the next
     // record. A record longer than its fields is padded: the tail is left
-    // as it is, on reading and on writing.
-    if (count == 0 || emptyField || offset > m_nRecordLen)
+    // as it is, on reading and on writing. Some writers leave a stray byte
+    // after a narrow character field's length: when the wide reading does
+    // not fit the record, the narrow one is taken if it does, as other dBase
+    // readers take it.
+    if (count == 0 ||
+        (!LayOutFields(descriptorBytes.data(), count, true, m_nRecordLen, fields) &&
+         !LayOutFields(descriptorBytes.data(), count, false, m_nRecordLen, fields)))
     {
         delete[] fields;
         m_pfnError("Damaged table header %s.\n %s %ld", path, DBF_WHERE);

@@ -89,6 +89,13 @@ int main(int argc, char** argv)
     if (!GrowTable("w", {{"ID", 'C', 10, 0}, {"NOTE", 'C', 300, 0}, {"N", 'N', 6, 1}}, wideTable, wideIndex))
         return 1;
     Write(out / "wide-character-field", pair(wideTable, wideIndex));
+    // A narrow character field with a stray byte where wide ones keep the
+    // high byte of their length: the table fits its record only read narrow.
+    std::string strayTable, strayIndex;
+    if (!GrowTable("n", {{"ID", 'C', 10, 0}, {"NOTE", 'C', 20, 0}, {"N", 'N', 6, 1}}, strayTable, strayIndex))
+        return 1;
+    strayTable[32 * 2 + 17] = 1;
+    Write(out / "stray-high-length-byte", pair(strayTable, strayIndex));
 
     std::string ascending = "\1\x09", equal = "\1\x04", mixed = "\1\x1e";
     for (int n = 0; n < 60; ++n)

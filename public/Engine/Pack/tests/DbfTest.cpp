@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,6 +215,63 @@ TEST_F(DbfTest, ReadsAndWritesCharacterFieldsWiderThan255Bytes)
     EXPECT_EQ(stored.substr(0, header), bytes.substr(0, header));
     EXPECT_EQ(stored.substr(header), " abc       " + std::string(300, 'w') + "    42");
     EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// Some writers leave a stray byte after a narrow character field's length.
+// The wide reading is taken when the fields then fit the record, else the
+// narrow one when that fits, else the header is damaged.
+TEST_F(DbfTest, ReadsCharacterFieldLengthsWideOrNarrowAsTheRecordFits)
+{
+    struct Case
+    {
+        const char* what;
+        int highLengthByte;  // byte 17 of NOTE, a C(20) field
+        int recordLength;
+        int noteLength;  // 0: refused
+        int noteDecimals;
+    };
+    const Case cases[] = {
+        {"no high byte", 0, 37, 20, 0},
+        {"stray high byte, fits only narrow", 1, 37, 20, 1},
+        {"stray high byte, fits narrow with padding", 1, 40, 20, 1},
+        {"high byte, fits wide", 1, 293, 276, 0},
+        {"stray high byte, fits neither", 1, 36, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        boxes.Texts().clear();
+        std::string bytes = fixture::TableBytes({{"NAME", 'C', 10, 0}, {"NOTE", 'C', 20, 0}, {"SCORE", 'N', 6, 0}});
+        bytes[32 * 2 + 17] = static_cast<char>(c.highLengthByte);
+        fixture::PutLe(bytes, 4, 1, 4);
+        fixture::PutLe(bytes, 10, c.recordLength, 2);
+        const std::string record = " abc       " + std::string(19, 'n') + "E" + "     7";
+        bytes += record + std::string(std::max(0, c.recordLength - 37), ' ');
+        std::ofstream("t.dbf", std::ios::binary) << bytes;
+
+        DBF table("t", 1);
+        if (!c.noteLength)
+        {
+            EXPECT_FALSE(table.IsOpen()) << c.what;
+            ASSERT_EQ(boxes.Texts().size(), 1u) << c.what;
+            EXPECT_EQ(boxes.Texts()[0].rfind("Damaged table header t.dbf.\n Dbf.cpp ", 0), 0u) << boxes.Texts()[0];
+            continue;
+        }
+        ASSERT_TRUE(table.IsOpen()) << c.what;
+        ASSERT_EQ(table.FieldCount(), 3) << c.what;
+        EXPECT_EQ(table.Field(1)->nLength, c.noteLength) << c.what;
+        EXPECT_EQ(table.Field(1)->nDecimals, c.noteDecimals) << c.what;
+        EXPECT_EQ(table.Field(2)->nOffset, 11 + c.noteLength) << c.what;
+        if (c.noteLength == 20)
+        {
+            EXPECT_EQ(FieldText(table, "NOTE"), std::string(19, 'n') + "E") << c.what;
+            int score = 0;
+            ASSERT_TRUE(table.Read(score, "SCORE")) << c.what;
+            EXPECT_EQ(score, 7) << c.what;
+            ASSERT_TRUE(table.Write("SCORE", 42.0)) << c.what;
+            EXPECT_EQ(fixture::ReadBytes("t.dbf").substr(bytes.size() - c.recordLength + 31, 6), "    42") << c.what;
+        }
+        EXPECT_TRUE(boxes.Texts().empty()) << c.what;
+    }
 }
 
 TEST_F(DbfTest, ReportsWrongFieldsTypesAndEmptyTables)

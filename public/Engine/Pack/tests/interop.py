@@ -67,6 +67,36 @@ $t->close;
 '''
 
 
+PERL_CREATE_NARROW = r'''
+my ($name, @values) = @ARGV;
+my $t = XBase->create(name => "$name.dbf", field_names => ["NAME", "NOTE", "SCORE"],
+                      field_types => ["C", "C", "N"], field_lengths => [10, 20, 6],
+                      field_decimals => [0, 0, 0]) or die XBase->errstr;
+$t->set_record($_ / 3, @values[$_ .. $_ + 2]) for grep { $_ % 3 == 0 } 0 .. $#values;
+$t->close;
+'''
+
+
+def write_narrow_python(name, rows):
+    table = dbf.Table(name + ".dbf", "NAME C(10); NOTE C(20); SCORE N(6,0)", dbf_type="db3", codepage="cp936")
+    table.open(dbf.READ_WRITE)
+    for row in rows:
+        table.append(row)
+    table.close()
+
+
+def write_narrow_perl(name, rows):
+    perl(PERL_CREATE_NARROW, name, *[str(value).encode("gbk") for row in rows for value in row])
+
+
+def read_rows_python(name):
+    table = dbf.Table(name + ".dbf", codepage="cp936")
+    table.open(dbf.READ_ONLY)
+    rows = [(r.name.strip(), r.note.strip(), r.score) for r in table]
+    table.close()
+    return rows
+
+
 def write_wide_python(name, rows):
     table = dbf.Table(name + ".dbf", "NAME C(10); NOTE C(300); SCORE N(6,0)", dbf_type="clp", codepage="cp936")
     table.open(dbf.READ_WRITE)
@@ -233,6 +263,38 @@ class Interop(unittest.TestCase):
                 self.assertEqual(read_wide_python(name), expected)
                 self.assertEqual(perl(PERL_READ_ROWS, name + ".dbf"),
                                  ["0|%s|%s|%d" % row for row in expected])
+
+    def test_character_field_with_a_stray_high_length_byte(self):
+        # A dBase III table whose narrow character field has a stray byte
+        # where wide fields keep the high byte of their length: read wide it
+        # overruns the record, so its length is the low byte alone, as
+        # python3-dbf and Perl read it.
+        rows = [("abc", "中文note", 7), ("第二行", "x", 8)]
+        for name, write in (("py", write_narrow_python), ("pl", write_narrow_perl)):
+            with self.subTest(writer=name):
+                write(name, rows)
+                with open(name + ".dbf", "rb") as file:
+                    before = bytearray(file.read())
+                header, length = struct.unpack_from("<HH", before, 8)
+                self.assertEqual(length, 1 + 10 + 20 + 6)
+                self.assertEqual(before[32 * 2 + 17], 0)
+                before[32 * 2 + 17] = 1
+                with open(name + ".dbf", "wb") as file:
+                    file.write(before)
+                self.assertEqual(read_rows_python(name), rows)
+                self.assertEqual(perl(PERL_READ_ROWS, name + ".dbf"), ["0|%s|%s|%d" % row for row in rows])
+                self.assertEqual(run_tool("dump", name), [" |abc|中文note|     7", " |第二行|x|     8"])
+
+                run_tool("set", name, "1", lines=["SCORE=42", "NOTE=新的"])
+                with open(name + ".dbf", "rb") as file:
+                    after = file.read()
+                self.assertEqual(after[:header + length], before[:header + length])
+                self.assertEqual(after[header + length:header + 2 * length],
+                                 " 第二行    ".encode("gbk") + "新的".encode("gbk").ljust(20) + b"    42")
+                self.assertEqual(after[header + 2 * length:], before[header + 2 * length:])
+                expected = [("abc", "中文note", 7), ("第二行", "新的", 42)]
+                self.assertEqual(read_rows_python(name), expected)
+                self.assertEqual(perl(PERL_READ_ROWS, name + ".dbf"), ["0|%s|%s|%d" % row for row in expected])
 
     def test_follows_a_perl_index(self):
         # Perl links sibling leaves by page number rather than by offset, so
