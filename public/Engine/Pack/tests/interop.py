@@ -57,61 +57,35 @@ my $t = new XBase($ARGV[0]) or die XBase->errstr;
 for my $i (0 .. $t->last_record) { print join("|", $t->get_record($i)), "\n" }
 '''
 
-PERL_CREATE_WIDE = r'''
-my ($name, @values) = @ARGV;
+PERL_CREATE_NOTES = r'''
+my ($name, $note, @values) = @ARGV;
 my $t = XBase->create(name => "$name.dbf", field_names => ["NAME", "NOTE", "SCORE"],
-                      field_types => ["C", "C", "N"], field_lengths => [10, 300, 6],
+                      field_types => ["C", "C", "N"], field_lengths => [10, $note, 6],
                       field_decimals => [0, 0, 0]) or die XBase->errstr;
 $t->set_record($_ / 3, @values[$_ .. $_ + 2]) for grep { $_ % 3 == 0 } 0 .. $#values;
 $t->close;
 '''
 
 
-PERL_CREATE_NARROW = r'''
-my ($name, @values) = @ARGV;
-my $t = XBase->create(name => "$name.dbf", field_names => ["NAME", "NOTE", "SCORE"],
-                      field_types => ["C", "C", "N"], field_lengths => [10, 20, 6],
-                      field_decimals => [0, 0, 0]) or die XBase->errstr;
-$t->set_record($_ / 3, @values[$_ .. $_ + 2]) for grep { $_ % 3 == 0 } 0 .. $#values;
-$t->close;
-'''
-
-
-def write_narrow_python(name, rows):
-    table = dbf.Table(name + ".dbf", "NAME C(10); NOTE C(20); SCORE N(6,0)", dbf_type="db3", codepage="cp936")
+# Tables of a name, a note of the given width and a score. python3-dbf keeps
+# notes wider than 255 bytes in its Clipper form ("clp"); its dBase III form
+# ("db3") reads every length from one byte.
+def write_notes_python(name, rows, note, kind):
+    table = dbf.Table(name + ".dbf", "NAME C(10); NOTE C(%d); SCORE N(6,0)" % note, dbf_type=kind,
+                      codepage="cp936")
     table.open(dbf.READ_WRITE)
     for row in rows:
         table.append(row)
     table.close()
 
 
-def write_narrow_perl(name, rows):
-    perl(PERL_CREATE_NARROW, name, *[str(value).encode("gbk") for row in rows for value in row])
+def write_notes_perl(name, rows, note, kind):
+    # Texts reach Perl as their code page 936 bytes; Perl has one form.
+    perl(PERL_CREATE_NOTES, name, str(note), *[str(value).encode("gbk") for row in rows for value in row])
 
 
-def read_rows_python(name):
-    table = dbf.Table(name + ".dbf", codepage="cp936")
-    table.open(dbf.READ_ONLY)
-    rows = [(r.name.strip(), r.note.strip(), r.score) for r in table]
-    table.close()
-    return rows
-
-
-def write_wide_python(name, rows):
-    table = dbf.Table(name + ".dbf", "NAME C(10); NOTE C(300); SCORE N(6,0)", dbf_type="clp", codepage="cp936")
-    table.open(dbf.READ_WRITE)
-    for row in rows:
-        table.append(row)
-    table.close()
-
-
-def write_wide_perl(name, rows):
-    # Texts reach Perl as their code page 936 bytes.
-    perl(PERL_CREATE_WIDE, name, *[str(value).encode("gbk") for row in rows for value in row])
-
-
-def read_wide_python(name):
-    table = dbf.Table(name + ".dbf", dbf_type="clp", codepage="cp936")
+def read_notes_python(name, kind):
+    table = dbf.Table(name + ".dbf", dbf_type=kind, codepage="cp936")
     table.open(dbf.READ_ONLY)
     rows = [(r.name.strip(), r.note.strip(), r.score) for r in table]
     table.close()
@@ -240,9 +214,9 @@ class Interop(unittest.TestCase):
         # character field's length where other fields keep their decimals.
         note = "中文" + "n" * 286 + "END"
         rows = [("abc", note, 7), ("第二行", "short", 8)]
-        for name, write in (("py", write_wide_python), ("pl", write_wide_perl)):
+        for name, write in (("py", write_notes_python), ("pl", write_notes_perl)):
             with self.subTest(writer=name):
-                write(name, rows)
+                write(name, rows, 300, "clp")
                 with open(name + ".dbf", "rb") as file:
                     before = file.read()
                 header, length = struct.unpack_from("<HH", before, 8)
@@ -260,7 +234,7 @@ class Interop(unittest.TestCase):
                 self.assertEqual(after[header + length:], before[header + length:])
 
                 expected = [("abc", wide, 42), ("第二行", "short", 8)]
-                self.assertEqual(read_wide_python(name), expected)
+                self.assertEqual(read_notes_python(name, "clp"), expected)
                 self.assertEqual(perl(PERL_READ_ROWS, name + ".dbf"),
                                  ["0|%s|%s|%d" % row for row in expected])
 
@@ -270,9 +244,9 @@ class Interop(unittest.TestCase):
         # overruns the record, so its length is the low byte alone, as
         # python3-dbf and Perl read it.
         rows = [("abc", "中文note", 7), ("第二行", "x", 8)]
-        for name, write in (("py", write_narrow_python), ("pl", write_narrow_perl)):
+        for name, write in (("py", write_notes_python), ("pl", write_notes_perl)):
             with self.subTest(writer=name):
-                write(name, rows)
+                write(name, rows, 20, "db3")
                 with open(name + ".dbf", "rb") as file:
                     before = bytearray(file.read())
                 header, length = struct.unpack_from("<HH", before, 8)
@@ -281,7 +255,7 @@ class Interop(unittest.TestCase):
                 before[32 * 2 + 17] = 1
                 with open(name + ".dbf", "wb") as file:
                     file.write(before)
-                self.assertEqual(read_rows_python(name), rows)
+                self.assertEqual(read_notes_python(name, "db3"), rows)
                 self.assertEqual(perl(PERL_READ_ROWS, name + ".dbf"), ["0|%s|%s|%d" % row for row in rows])
                 self.assertEqual(run_tool("dump", name), [" |abc|中文note|     7", " |第二行|x|     8"])
 
@@ -293,7 +267,7 @@ class Interop(unittest.TestCase):
                                  " 第二行    ".encode("gbk") + "新的".encode("gbk").ljust(20) + b"    42")
                 self.assertEqual(after[header + 2 * length:], before[header + 2 * length:])
                 expected = [("abc", "中文note", 7), ("第二行", "新的", 42)]
-                self.assertEqual(read_rows_python(name), expected)
+                self.assertEqual(read_notes_python(name, "db3"), expected)
                 self.assertEqual(perl(PERL_READ_ROWS, name + ".dbf"), ["0|%s|%s|%d" % row for row in expected])
 
     def test_follows_a_perl_index(self):
