@@ -102,14 +102,17 @@ int TableEntries(unsigned char packed)
     return 1 << ((packed & 7) + 1);
 }
 
-// Passes data sub-blocks up to their terminator.
-bool SkipSubBlocks(GifInput& in)
+// Passes data sub-blocks up to their terminator; dataSize, when given, is
+// what they hold together.
+bool SkipSubBlocks(GifInput& in, size_t* dataSize = nullptr)
 {
     unsigned char size;
     do
     {
         if (!in.Byte(size) || !in.Skip(size))
             return false;
+        if (dataSize)
+            *dataSize += size;
     } while (size != 0);
     return true;
 }
@@ -117,6 +120,22 @@ bool SkipSubBlocks(GifInput& in)
 bool IsSkippedLabel(unsigned char label)
 {
     return label == 0x01 || label == 0xFE || label == 0xFF;
+}
+
+// An image descriptor after its 0x2C: position, size and flags.
+constexpr size_t kDescriptorSize = 9;
+
+void ReadDescriptor(const unsigned char (&descriptor)[kDescriptorSize], stGifFrame& frame)
+{
+    frame.wLeft = Le16(descriptor);
+    frame.wTop = Le16(descriptor + 2);
+    frame.wWidth = Le16(descriptor + 4);
+    frame.wHeight = Le16(descriptor + 6);
+    const unsigned char packed = descriptor[8];
+    frame.bLocalTable = packed >> 7;
+    frame.bInterlaced = (packed >> 6) & 1;
+    frame.bSorted = (packed >> 5) & 1;
+    frame.nLocalTableSize = TableEntries(packed);
 }
 
 void FreeFrameData(stGifFrame& frame)
@@ -164,6 +183,53 @@ size_t StoredRowOf(size_t y, size_t height)
         before += pass.first < height ? (height - pass.first + pass.step - 1) / pass.step : 0;
     }
     return y;  // not reached: every row belongs to a pass
+}
+
+// The last stored row, of the whole frame, that holds one of its first
+// keptRows image rows (keptRows above 0). Within a pass stored rows follow
+// image rows, so it is the last kept row of one of the passes.
+size_t LastKeptStoredRow(const stGifFrame& frame, size_t keptRows)
+{
+    if (!frame.bInterlaced)
+        return keptRows - 1;
+    size_t last = 0;
+    for (const InterlacePass& pass : kInterlacePasses)
+        if (pass.first < keptRows)
+            last = std::max(last, StoredRowOf(pass.first + (keptRows - 1 - pass.first) / pass.step * pass.step,
+                                              frame.wHeight));
+    return last;
+}
+
+// What decoding one image costs, in indices: those it keeps on the screen,
+// and those the LZW writes to reach them. A frame kept whole is decoded
+// straight into what it keeps; of a cut one, every stored row up to the
+// last kept one is decoded at the frame's full width, as far as its data
+// can reach.
+struct FrameCost
+{
+    VisiblePart part;
+    uint64_t kept;
+    uint64_t decoded;
+
+    // What the image takes of the budget of its stream.
+    uint64_t Charge() const { return std::max(kept, decoded); }
+};
+
+FrameCost CostOf(const stGifFrame& frame, uint16_t screenWidth, uint16_t screenHeight, size_t dataSize,
+                 int minCodeSize)
+{
+    FrameCost cost;
+    cost.part = OnScreen(frame, screenWidth, screenHeight);
+    cost.kept = uint64_t{cost.part.columns} * cost.part.rows;
+    if (cost.part.columns == frame.wWidth && cost.part.rows == frame.wHeight)
+        cost.decoded = cost.kept;
+    else if (cost.kept == 0)
+        cost.decoded = 0;
+    else
+        cost.decoded = std::min<uint64_t>(
+            uint64_t{LastKeptStoredRow(frame, cost.part.rows)} * frame.wWidth + cost.part.columns,
+            MaxGifLzwOutput(dataSize, minCodeSize));
+    return cost;
 }
 
 // For each stored row of the kept part, the stored row of the whole frame
@@ -270,8 +336,13 @@ bool QGifDecoder::OpenFrom(GifInput& in)
     if (!ReadHeader(in))
         return false;
     m_nStartPos = in.Tell();
-    m_nFrameCount = CountFrames(in);
+    uint64_t charge = 0;
+    m_nFrameCount = CountFrames(in, charge);
     if (m_nFrameCount == 0)
+        return false;
+    // A stream whose frames together cost more than the budget is refused
+    // before anything of it is decoded.
+    if (m_bDecodeAll && charge > kMaxGifHeldIndices)
         return false;
     m_nNextFrame = 0;
     if (m_bDecodeAll && !DecodeAll(in))
@@ -307,14 +378,16 @@ bool QGifDecoder::ReadHeader(GifInput& in)
     return true;
 }
 
-int QGifDecoder::CountFrames(GifInput& in)
+int QGifDecoder::CountFrames(GifInput& in, uint64_t& charge)
 {
     int count = 0;
     unsigned char block;
     while (in.Byte(block) && block != kTrailer)
     {
         unsigned char label;
-        unsigned char descriptor[9];
+        unsigned char descriptor[kDescriptorSize];
+        unsigned char minCodeSize;
+        size_t dataSize = 0;
         if (block == 0)
             continue;
         if (block == kExtension)
@@ -336,8 +409,11 @@ int QGifDecoder::CountFrames(GifInput& in)
                 break;
             if ((descriptor[8] & 0x80) && !in.Skip(3 * static_cast<size_t>(TableEntries(descriptor[8]))))
                 break;
-            if (!in.Skip(1) || !SkipSubBlocks(in))
+            if (!in.Byte(minCodeSize) || !SkipSubBlocks(in, &dataSize))
                 break;
+            stGifFrame frame{};
+            ReadDescriptor(descriptor, frame);
+            charge += CostOf(frame, m_wScreenWidth, m_wScreenHeight, dataSize, minCodeSize).Charge();
         }
         else
         {
@@ -355,15 +431,16 @@ bool QGifDecoder::DecodeAll(GifInput& in)
     if (!m_pFrames)
         return false;
     int decoded = 0;
-    size_t held = 0;
+    // Counting judged the stream already; a file that changed since is
+    // held to the same budget as it is decoded.
+    uint64_t budget = kMaxGifHeldIndices;
     stGifFrame scratch{};
     while (true)
     {
         // Never more records than counted: an image past the count fails.
         stGifFrame& frame = decoded < m_nFrameCount ? m_pFrames[decoded] : scratch;
-        const int result = ReadToImage(in, frame);
-        held += size_t{frame.wWidth} * frame.wHeight;
-        if (result == 1 && decoded < m_nFrameCount && held <= engine::image::kMaxGifHeldIndices)
+        const int result = ReadToImage(in, frame, budget);
+        if (result == 1 && decoded < m_nFrameCount)
         {
             ++decoded;
             continue;
@@ -379,7 +456,7 @@ bool QGifDecoder::DecodeAll(GifInput& in)
     }
 }
 
-int QGifDecoder::ReadToImage(GifInput& in, stGifFrame& frame)
+int QGifDecoder::ReadToImage(GifInput& in, stGifFrame& frame, uint64_t& budget)
 {
     unsigned char block;
     while (in.Byte(block))
@@ -389,7 +466,7 @@ int QGifDecoder::ReadToImage(GifInput& in, stGifFrame& frame)
         if (block == kTrailer)
             return 0;
         if (block == kImage)
-            return ReadImage(in, frame) ? 1 : -1;
+            return ReadImage(in, frame, budget) ? 1 : -1;
         if (block != kExtension)
             return -1;
         unsigned char label;
@@ -427,20 +504,12 @@ bool QGifDecoder::ReadControl(GifInput& in)
     return false;
 }
 
-bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
+bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame, uint64_t& budget)
 {
-    unsigned char descriptor[9];
+    unsigned char descriptor[kDescriptorSize];
     if (!in.Read(descriptor, sizeof descriptor))
         return false;
-    frame.wLeft = Le16(descriptor);
-    frame.wTop = Le16(descriptor + 2);
-    frame.wWidth = Le16(descriptor + 4);
-    frame.wHeight = Le16(descriptor + 6);
-    const unsigned char packed = descriptor[8];
-    frame.bLocalTable = packed >> 7;
-    frame.bInterlaced = (packed >> 6) & 1;
-    frame.bSorted = (packed >> 5) & 1;
-    frame.nLocalTableSize = TableEntries(packed);
+    ReadDescriptor(descriptor, frame);
     if (frame.bLocalTable)
     {
         const size_t bytes = 3 * static_cast<size_t>(frame.nLocalTableSize);
@@ -469,7 +538,7 @@ bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
     const size_t dataSize = data.size();
     data.resize(dataSize + kLzwInputPadding);
 
-    if (!DecodeIndices(frame, data.data(), minCodeSize, dataSize))
+    if (!DecodeIndices(frame, data.data(), minCodeSize, dataSize, budget))
         return false;
     if (m_Control.bPresent)
     {
@@ -486,15 +555,19 @@ bool QGifDecoder::ReadImage(GifInput& in, stGifFrame& frame)
 
 // Decodes the joined data of one image into its indices, keeping only what
 // lies on the logical screen: a frame that passes the screen's edges is
-// cut to them before its buffer is allocated, so no image costs more than
+// cut to them before its buffer is allocated, so no image keeps more than
 // the screen; a part on the screen that holds more indices than the
-// largest engine image is refused.
-bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize)
+// largest engine image is refused, and so is an image that costs more
+// than is left of the budget, before anything is allocated.
+bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize,
+                                uint64_t& budget)
 {
-    const VisiblePart part = OnScreen(frame, m_wScreenWidth, m_wScreenHeight);
-    const size_t kept = part.columns * part.rows;
-    if (kept > kMaxGifFrameIndices)
+    const FrameCost cost = CostOf(frame, m_wScreenWidth, m_wScreenHeight, dataSize, minCodeSize);
+    if (cost.kept > kMaxGifFrameIndices || cost.Charge() > budget)
         return false;
+    budget -= cost.Charge();
+    const VisiblePart part = cost.part;
+    const size_t kept = static_cast<size_t>(cost.kept);
     const size_t total = size_t{frame.wWidth} * frame.wHeight;
     if (part.columns == frame.wWidth && part.rows == frame.wHeight)
     {
@@ -517,13 +590,10 @@ bool QGifDecoder::DecodeIndices(stGifFrame& frame, const unsigned char* data, in
     // are kept.
     std::vector<size_t> sources;
     std::vector<unsigned char> scratch;
-    size_t decoded = 0;
+    const size_t decoded = static_cast<size_t>(cost.decoded);
     try
     {
         sources = KeptRowSources(frame, part.rows);
-        const size_t last = sources.empty() ? 0 : *std::max_element(sources.begin(), sources.end());
-        const size_t wanted = kept == 0 ? 0 : last * frame.wWidth + part.columns;
-        decoded = std::min(wanted, MaxGifLzwOutput(dataSize, minCodeSize));
         scratch.resize(decoded + kLzwOutputSlack);
     }
     catch (const std::bad_alloc&)
@@ -562,11 +632,13 @@ stGifFrame* QGifDecoder::NextFrame()
     FreeFrameData(m_CurrentFrame);
     m_CurrentFrame = {};
     StreamInput in(*this);
-    int result = ReadToImage(in, m_CurrentFrame);
+    // One frame at a time: each has the budget of a whole stream.
+    uint64_t budget = kMaxGifHeldIndices;
+    int result = ReadToImage(in, m_CurrentFrame, budget);
     if (result == 0)  // the trailer: again from the first image
     {
         in.Seek(m_nStartPos);
-        result = ReadToImage(in, m_CurrentFrame);
+        result = ReadToImage(in, m_CurrentFrame, budget);
     }
     if (result != 1)
     {

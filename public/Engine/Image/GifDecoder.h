@@ -57,10 +57,14 @@ struct stGifControl
 
 namespace engine::image {
 
-// The indices all frames of a stream may hold together when they are
-// decoded at open: above any real animation (300 frames of 1024 x 768 hold
-// 236 MB), while a small file of many screen-sized frames cannot exhaust
-// memory.
+// What decoding the frames of a stream at open may cost, in indices: for
+// each frame what it keeps or, when it is cut to the screen, what the
+// decoder must write to reach what it keeps (every stored row up to the
+// last kept one, at the frame's full width), whichever is more. 256 MiB:
+// above any real animation (300 frames of 1024 x 768 hold 236 MB), while a
+// small file of many screen-sized frames, or of frames far wider or taller
+// than the screen, is refused before it is decoded. A frame read on its
+// own has the same budget.
 constexpr size_t kMaxGifHeldIndices = size_t{256} << 20;
 
 // Frames are cut to the logical screen, and what remains of a frame may
@@ -111,13 +115,17 @@ public:
 private:
     bool OpenFrom(GifInput& in);
     bool ReadHeader(GifInput& in);
-    int CountFrames(GifInput& in);
+    // Counts the images from the current position, adding what decoding
+    // each would cost to charge.
+    int CountFrames(GifInput& in, uint64_t& charge);
     bool DecodeAll(GifInput& in);
     // Reads blocks up to the next image, into frame: 1 for an image, 0 at
-    // the trailer, -1 on a format error.
-    int ReadToImage(GifInput& in, stGifFrame& frame);
+    // the trailer, -1 on a format error or when the image costs more
+    // indices than are left of budget, which it takes its cost from.
+    int ReadToImage(GifInput& in, stGifFrame& frame, uint64_t& budget);
     bool ReadControl(GifInput& in);
-    bool ReadImage(GifInput& in, stGifFrame& frame);
-    bool DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize);
+    bool ReadImage(GifInput& in, stGifFrame& frame, uint64_t& budget);
+    bool DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize,
+                       uint64_t& budget);
     void FreeFrames();
 };

@@ -1,9 +1,9 @@
 // A GIF from memory, as the GIF widget opens pack resources: every frame
 // decoded, its first and last index and its table read. Rules: no frame
-// passes the logical screen, and none holds more indices than the largest
-// engine image has pixels.
-// Images of any size are searched; libFuzzer's memory limits catch a frame
-// that costs more than its screen.
+// passes the logical screen, none holds more indices than the largest
+// engine image has pixels, and all together hold no more than the budget.
+// Images of any size are searched; libFuzzer's memory and time limits catch
+// a frame that costs more than its screen, or decoding past the budget.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,14 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!decoder.Open(data, size))
         return 0;
     unsigned sum = 0;
+    size_t held = 0;
     for (int i = 0; i < decoder.m_nFrameCount; ++i)
     {
         const stGifFrame* frame = decoder.NextFrame();
+        const size_t pixels = static_cast<size_t>(frame->wWidth) * frame->wHeight;
+        held += pixels;
         if (!OnScreen(frame->wLeft, frame->wWidth, decoder.m_wScreenWidth) ||
             !OnScreen(frame->wTop, frame->wHeight, decoder.m_wScreenHeight) ||
-            size_t{frame->wWidth} * frame->wHeight > engine::image::kMaxGifFrameIndices)
+            pixels > engine::image::kMaxGifFrameIndices || held > engine::image::kMaxGifHeldIndices)
             std::abort();
-        const size_t pixels = static_cast<size_t>(frame->wWidth) * frame->wHeight;
         if (pixels > 0)
             sum += frame->pIndices[0] + frame->pIndices[pixels - 1];
         if (frame->bLocalTable)
