@@ -22,10 +22,11 @@
 //   LumoWindowProbe close TITLE                    posts WM_CLOSE
 //   LumoWindowProbe copydata TITLE FILE            sends the file's bytes, dwData 0
 //   LumoWindowProbe place TITLE X Y W H            restores and places the window
-//   LumoWindowProbe show TITLE max|restore         maximises or restores it; returns
-//                                                  once the window has
+//   LumoWindowProbe show TITLE max|restore         maximises or restores it, done
+//                                                  when the tool returns
 //   LumoWindowProbe picture TITLE FOLDER NAME      saves FOLDER\pictures\NAME
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +35,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <commctrl.h>
 
 #include "RemoteTree.h"
 #include "WindowPicture.h"
