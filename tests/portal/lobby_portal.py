@@ -141,9 +141,11 @@ def prepare_table_game(lobby):
 class LobbyPortal:
     """The peers and the lobby folder's pointers to them; a context manager."""
 
-    def __init__(self, lobby, registry=True):
+    def __init__(self, lobby, registry=True, login_delay=0.0):
+        """login_delay: seconds the login servers hold each answer."""
         self.lobby = lobby
         self.registry = registry
+        self.login_delay = login_delay
         self.state = tempfile.mkdtemp(prefix="lumo-portal-")
         self.web_root = os.path.join(self.state, "web")
         self.started = []
@@ -154,9 +156,9 @@ class LobbyPortal:
         self.started.append(self.web)
         host = "127.0.0.1:%d" % self.web.port
         # Plain accounts carry neither a loan nor anti-addiction here.
-        second = LoginServer(self.state, user_id=2002, flags=False).start()
+        second = LoginServer(self.state, user_id=2002, flags=False, answer_delay=self.login_delay).start()
         self.started.append(second)
-        self.login = LoginServer(self.state, redirect_to=second, flags=False).start()
+        self.login = LoginServer(self.state, redirect_to=second, flags=False, answer_delay=self.login_delay).start()
         self.started.append(self.login)
         write_web_files(self.web_root, host, self.login.port)
         self.room = RoomServer(self.state).start()

@@ -21,7 +21,8 @@ carries, so that each test picks the server's behaviour:
                    server was started with flags=False
 
 Every request is recorded, as hex, in STATE/login-<account>.txt (one line
-per request) before the answer goes out.
+per request) before the answer goes out. A server started with an answer
+delay holds every answer that long, as a slow portal does.
 """
 
 import argparse
@@ -76,9 +77,10 @@ def online_counts():
 
 
 class LoginServer(PeerServer):
-    def __init__(self, state_dir, redirect_to=None, user_id=1001, flags=True):
+    def __init__(self, state_dir, redirect_to=None, user_id=1001, flags=True, answer_delay=0.0):
         super().__init__()
         self.flags = flags
+        self.answer_delay = answer_delay
         self.state_dir = state_dir
         self.redirect_to = redirect_to  # a LoginServer, or None
         self.user_id = user_id
@@ -122,8 +124,13 @@ class LoginServer(PeerServer):
             request = receive_package(sock, deadline)
             if request is None:
                 return
-            for reply in self.answer(request):
-                sock.sendall(reply)
+            replies = self.answer(request)
+            time.sleep(self.answer_delay)
+            try:
+                for reply in replies:
+                    sock.sendall(reply)
+            except OSError:
+                return  # the lobby gave up waiting
 
 
 def main():

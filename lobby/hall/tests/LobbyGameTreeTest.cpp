@@ -7,46 +7,11 @@
 #include <commctrl.h>
 
 #include "WindowPicture.h"
+#include "tools/RemoteTree.h"
 
 namespace {
 
 constexpr int kGameTreeControl = 1147;
-
-// A buffer in the lobby's process for the tree control's messages.
-class RemoteBuffer
-{
-public:
-    RemoteBuffer(DWORD process, size_t size) : m_size(size)
-    {
-        m_process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-        if (m_process)
-            m_address = ::VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteBuffer()
-    {
-        if (m_address)
-            ::VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
-        if (m_process)
-            ::CloseHandle(m_process);
-    }
-    RemoteBuffer(const RemoteBuffer&) = delete;
-    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-
-    char* Address() const { return static_cast<char*>(m_address); }
-    void Write(const void* data, size_t size, size_t offset = 0) const
-    {
-        ::WriteProcessMemory(m_process, Address() + offset, data, size, nullptr);
-    }
-    void Read(void* data, size_t size, size_t offset = 0) const
-    {
-        ::ReadProcessMemory(m_process, Address() + offset, data, size, nullptr);
-    }
-
-private:
-    HANDLE m_process = nullptr;
-    void* m_address = nullptr;
-    size_t m_size;
-};
 
 HWND FindTreeControl(HWND main)
 {
@@ -63,48 +28,6 @@ HWND FindTreeControl(HWND main)
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-struct TreeRow
-{
-    HTREEITEM item;
-    std::string text;
-};
-
-// Every item of the tree, depth first, with its text.
-std::vector<TreeRow> ReadTree(DWORD process, HWND tree)
-{
-    RemoteBuffer buffer(process, sizeof(TVITEMA) + 256);
-    std::vector<TreeRow> rows;
-    std::vector<HTREEITEM> pending;
-    auto next = [tree](HTREEITEM item, UINT code) {
-        return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
-    };
-    for (HTREEITEM item = next(nullptr, TVGN_ROOT); item;) {
-        TVITEMA query = {};
-        query.mask = TVIF_TEXT;
-        query.hItem = item;
-        query.pszText = buffer.Address() + sizeof query;
-        query.cchTextMax = 255;
-        buffer.Write(&query, sizeof query);
-        char text[256] = {};
-        if (::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(buffer.Address())))
-            buffer.Read(text, sizeof text - 1, sizeof query);
-        rows.push_back({item, text});
-        if (HTREEITEM child = next(item, TVGN_CHILD)) {
-            if (HTREEITEM sibling = next(item, TVGN_NEXT))
-                pending.push_back(sibling);
-            item = child;
-        } else if (HTREEITEM sibling = next(item, TVGN_NEXT)) {
-            item = sibling;
-        } else if (!pending.empty()) {
-            item = pending.back();
-            pending.pop_back();
-        } else {
-            item = nullptr;
-        }
-    }
-    return rows;
 }
 
 const TreeRow* RowStartingWith(const std::vector<TreeRow>& rows, const std::string& start)
@@ -127,7 +50,7 @@ TEST_F(LobbyProgramTest, TheTreeShowsThePortalsRoomsAndADoubleClickEntersTheWebR
     for (int waited = 0; waited < 20000; waited += 100) {
         tree = tree ? tree : FindTreeControl(main);
         if (tree) {
-            rows = ReadTree(lobby.Id(), tree);
+            rows = ReadTree(tree);
             if (RowStartingWith(rows, "聊天房间"))
                 break;
         }

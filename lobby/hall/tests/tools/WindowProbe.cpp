@@ -1,27 +1,42 @@
 // A small tool for the lobby's program tests and its run command: finds a
 // top-level window by its title (optionally one holding a child with a
-// given text), reads and presses its controls, sends it WM_COPYDATA bytes
-// from a file and saves pictures of it. Titles and texts are GB2312.
+// given text), reads and presses its controls, waits for what they show,
+// sends it WM_COPYDATA bytes from a file and saves pictures of it. Titles
+// and texts are GB2312.
 //
 //   LumoWindowProbe wait TITLE [CHILD_TEXT] [MS]   exit 0 when it shows up
 //   LumoWindowProbe gone TITLE [MS]                exit 0 when no such window is left
 //   LumoWindowProbe text TITLE ID                  prints the control's text
 //   LumoWindowProbe visible TITLE ID               exit 0 when the control is visible
 //   LumoWindowProbe press TITLE CHILD_TEXT ID      clicks the control
+//   LumoWindowProbe click TITLE ID X Y             clicks a control anywhere in the
+//                                                  window at X,Y of its client area
+//   LumoWindowProbe showing TITLE ID MS            exit 0 once a control ID anywhere in
+//                                                  the window is visible
+//   LumoWindowProbe filled TITLE ID CAPTION MS     exit 0 once a visible control ID shows
+//                                                  CAPTION followed by a value
+//   LumoWindowProbe tree TITLE ID TEXT MS          exit 0 once a visible tree ID holds
+//                                                  an item whose text begins with TEXT
+//   LumoWindowProbe rows TITLE ID COUNT MS         exit 0 once a visible list ID holds
+//                                                  COUNT rows or more
 //   LumoWindowProbe close TITLE                    posts WM_CLOSE
 //   LumoWindowProbe copydata TITLE FILE            sends the file's bytes, dwData 0
 //   LumoWindowProbe place TITLE X Y W H            restores and places the window
-//   LumoWindowProbe show TITLE max|restore         maximises or restores it
+//   LumoWindowProbe show TITLE max|restore         maximises or restores it, done
+//                                                  when the tool returns
 //   LumoWindowProbe picture TITLE FOLDER NAME      saves FOLDER\pictures\NAME
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "RemoteTree.h"
 #include "WindowPicture.h"
 
 namespace {
@@ -81,10 +96,102 @@ HWND WaitFor(const std::string& title, const std::string& childText, int millise
     }
 }
 
-int Fail(const char* what)
+int Fail(const std::string& what)
 {
-    std::fprintf(stderr, "LumoWindowProbe: %s\n", what);
+    std::fprintf(stderr, "LumoWindowProbe: %s\n", what.c_str());
     return 1;
+}
+
+// The visible controls of the id anywhere in the window (a panel's
+// controls lie in child dialogs).
+std::vector<HWND> VisibleControls(HWND window, int id)
+{
+    struct Search
+    {
+        int id;
+        std::vector<HWND> found;
+    } search{id, {}};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM state) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(state);
+            if (::GetDlgCtrlID(child) == s->id && ::IsWindowVisible(child))
+                s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// What a control shows now, as the failure names it, and whether that is
+// the state waited for.
+struct Observation
+{
+    bool reached = false;
+    std::string seen;
+};
+
+Observation Showing(HWND window, int id)
+{
+    return {!VisibleControls(window, id).empty(), "no visible control"};
+}
+
+Observation ShowsValue(HWND window, int id, const std::string& caption)
+{
+    Observation now{false, "no visible control"};
+    for (HWND control : VisibleControls(window, id)) {
+        const std::string text = TextOf(control);
+        now.seen = "\"" + text + "\"";
+        if (text.size() > caption.size() && text.compare(0, caption.size(), caption) == 0)
+            return {true, now.seen};
+    }
+    return now;
+}
+
+Observation HoldsTreeItem(HWND window, int id, const std::string& start)
+{
+    Observation now{false, "no visible tree"};
+    for (HWND tree : VisibleControls(window, id)) {
+        const std::vector<TreeRow> rows = ReadTree(tree);
+        now.seen = std::to_string(rows.size()) + " items";
+        for (const TreeRow& row : rows) {
+            if (row.text.rfind(start, 0) == 0)
+                return {true, now.seen};
+        }
+    }
+    return now;
+}
+
+Observation HoldsRows(HWND window, int id, int count)
+{
+    Observation now{false, "no visible list"};
+    for (HWND list : VisibleControls(window, id)) {
+        const auto rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+        now.seen = std::to_string(rows) + " rows";
+        if (rows >= count)
+            return {true, now.seen};
+    }
+    return now;
+}
+
+// Waits up to the time (for the window first) until the window shows the
+// state; says what it last saw when the state never came.
+int WaitForState(const std::string& title, int milliseconds, const std::string& state,
+                 const std::function<Observation(HWND)>& observe)
+{
+    const DWORD start = ::GetTickCount();
+    Observation now{false, "no such window"};
+    for (;;) {
+        if (HWND window = Find(title)) {
+            now = observe(window);
+            if (now.reached)
+                return 0;
+        }
+        if (::GetTickCount() - start >= static_cast<DWORD>(milliseconds))
+            return Fail("within " + std::to_string(milliseconds) + " ms the window never showed " + state +
+                        " (last seen: " + now.seen + ")");
+        ::Sleep(50);
+    }
 }
 
 } // namespace
@@ -98,6 +205,25 @@ int main(int argc, char** argv)
         const std::string child = argc > 3 ? argv[3] : "";
         const int milliseconds = argc > 4 ? std::atoi(argv[4]) : 20000;
         return WaitFor(title, child, milliseconds) ? 0 : Fail("no such window");
+    }
+    if (verb == "showing" && argc > 4) {
+        const int id = std::atoi(argv[3]);
+        return WaitForState(title, std::atoi(argv[4]), "control " + std::to_string(id),
+                            [&](HWND window) { return Showing(window, id); });
+    }
+    if ((verb == "filled" || verb == "tree" || verb == "rows") && argc > 5) {
+        const int id = std::atoi(argv[3]), milliseconds = std::atoi(argv[5]);
+        const std::string what = argv[4];
+        const std::string control = "control " + std::to_string(id);
+        if (verb == "filled")
+            return WaitForState(title, milliseconds, "\"" + what + "\" and a value in " + control,
+                                [&](HWND window) { return ShowsValue(window, id, what); });
+        if (verb == "tree")
+            return WaitForState(title, milliseconds, "an item \"" + what + "...\" in the tree " + control,
+                                [&](HWND window) { return HoldsTreeItem(window, id, what); });
+        const int count = std::atoi(what.c_str());
+        return WaitForState(title, milliseconds, what + " rows in the list " + control,
+                            [&](HWND window) { return HoldsRows(window, id, count); });
     }
     if (verb == "gone") {
         const int milliseconds = argc > 3 ? std::atoi(argv[3]) : 20000;
@@ -125,6 +251,15 @@ int main(int argc, char** argv)
                        reinterpret_cast<LPARAM>(control));
         return 0;
     }
+    if (verb == "click" && argc > 5) {
+        const std::vector<HWND> controls = VisibleControls(window, std::atoi(argv[3]));
+        if (controls.empty())
+            return Fail("no such control");
+        const LPARAM at = MAKELPARAM(std::atoi(argv[4]), std::atoi(argv[5]));
+        ::PostMessageA(controls.front(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageA(controls.front(), WM_LBUTTONUP, 0, at);
+        return 0;
+    }
     if (verb == "close")
         return ::PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : Fail("cannot post");
     if (verb == "copydata" && argc > 3) {
@@ -142,13 +277,16 @@ int main(int argc, char** argv)
         return 0;
     }
     if (verb == "show" && argc > 3) {
-        // Through the window's own buttons, so it keeps them in step.
+        // Through the window's own buttons, so it keeps them in step; sent,
+        // so that what comes next meets the new size.
         const int button = std::string(argv[3]) == "max" ? 1121 : 1122;
-        ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+        ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(window, button)));
         return 0;
     }
     if (verb == "picture" && argc > 4) {
+        // What the window has still to paint is painted before the copy.
+        ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         ::SetCurrentDirectoryA(argv[3]);
         return WindowPicture(window).Save(argv[4]) ? 0 : Fail("cannot save the picture");
     }
