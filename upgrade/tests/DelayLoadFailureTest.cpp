@@ -1,8 +1,8 @@
 // A system DLL or function that the agent binds on first call and cannot
 // bind then ends the agent with its message and exit code 0, not with an
-// unhandled exception. Pictures of the message go to the build folder.
-// DelayLoadProbe.exe stands in for the agent: it is
-// bound the same way to stand-in DLLs and links the same answer.
+// unhandled exception. DelayLoadProbe.exe stands in for the agent: it is
+// bound the same way to stand-in DLLs and links the same answer. Pictures
+// of the message go to the build folder's "pictures".
 #include <gtest/gtest.h>
 
 #include <windows.h>
