@@ -3,8 +3,15 @@
 #
 #   cmake -DCOMPILER=<c++> -DNM=<nm> -DDLLTOOL=<dlltool> -DDLL=user32
 #         -DOUT=<folder>/libuser32.a -P MakeDelayImport.cmake
-execute_process(COMMAND ${COMPILER} -print-file-name=lib${DLL}.a
-                OUTPUT_VARIABLE import OUTPUT_STRIP_TRAILING_WHITESPACE)
+#
+# -DIMPORT=<import library> reads the functions from that library instead
+# of the toolchain's.
+if(IMPORT)
+  set(import "${IMPORT}")
+else()
+  execute_process(COMMAND ${COMPILER} -print-file-name=lib${DLL}.a
+                  OUTPUT_VARIABLE import OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 execute_process(COMMAND ${NM} -g --defined-only ${import}
                 OUTPUT_VARIABLE symbols ERROR_QUIET RESULT_VARIABLE failed)
 if(failed OR NOT EXISTS "${import}")
