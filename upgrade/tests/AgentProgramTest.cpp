@@ -404,6 +404,34 @@ TEST(AgentProgram, CancelWhileItReplacesItselfLeavesAProgramToStart)
         EXPECT_FALSE(PathExists(install.folder + place)) << place;
 }
 
+// One run in which the agent replaces itself twice, the second time while
+// it runs from its ".tmp" name, then installs a version that leaves it as
+// it is; then a start that cannot reach its list. The last version stays
+// whole and no work place of an install is left, after either.
+TEST(AgentProgram, ReplacingItselfTwiceInOneRunKeepsTheLastVersionWhole)
+{
+    stAgentInstall install("upgtest_thrice");
+    const auto expectVersion104Whole = [&](const char* when) {
+        EXPECT_EQ(install.record.Number("VERSION"), 104) << when;
+        EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 104\r\n") << when;
+        for (const char* added : {"v102.txt", "v103.txt", "v104.txt", "LumoUpgrade.exe"})
+            EXPECT_TRUE(PathExists(install.File(added))) << when << " " << added;
+        for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+            EXPECT_FALSE(PathExists(install.folder + place)) << when << " " << place;
+    };
+    {
+        CAgentProcess agent(install.agent, "upgtest_thrice;0;" + ListUrl("upgtest_thrice"), install.folder);
+        ASSERT_TRUE(agent.Started());
+        HWND box = agent.WaitForWindow(kMessageCaption, 60000);
+        ASSERT_NE(box, nullptr);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(agent.WaitForExit(10000), 0);
+    }
+    expectVersion104Whole("after the run");
+    EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);
+    expectVersion104Whole("after the next start");
+}
+
 TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)
 {
     stAgentInstall install("upgtest_offline");

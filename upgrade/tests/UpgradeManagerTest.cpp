@@ -13,6 +13,7 @@
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
 #include "net/util/FileUtil.h"
+#include "InstallPlan.h"
 #include "InstanceChecker.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
@@ -414,6 +415,59 @@ TEST(UpgradeRun, OpenInstallIsUndoneUnlessItsVersionIsRecorded)
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
     for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
+}
+
+// Links to a folder outside, made by run_upgrade_tests.py as the work
+// places beside a component's folder, inside them, and as a recorded
+// entry. Whatever becomes of the link, the file outside stays and nothing
+// of it comes into the folder; where the system removes a link as itself
+// (not Wine, which opens a symlink's target whatever the flags) the link is
+// gone, and under Wine the install says that a work place is left.
+TEST(UpgradeRun, LinksBesideAndInTheFolderAreNeverGoneThrough)
+{
+    struct Case {
+        const char* name;
+        const char* link;           // below the case's folder
+        int recordedVersion;        // 0: no record
+        stPlannedEntry recorded;    // the record's one entry
+        bool commit;                // the install's own commit, not the next start's
+    } cases[] = {
+        {"new", "game.~lumo-new", 0, {}, false},
+        {"done", "game.~lumo-done", 0, {}, false},
+        {"old", "game.~lumo-old", 0, {}, false},
+        {"old_recorded", "game.~lumo-old", 105, {PlannedChange::kReplacedFile, L"keep.txt"}, false},
+        {"old_committed", "game.~lumo-old", 101, {PlannedChange::kReplacedFile, L"keep.txt"}, false},
+        {"commit", "game.~lumo-old", 105, {PlannedChange::kReplacedFile, L"keep.txt"}, true},
+        {"entry", "game\\linkdir", 105, {PlannedChange::kNewFolder, L"linkdir"}, false},
+        {"inside_new", "game.~lumo-new\\inner", 0, {}, false},
+        {"inside_old", "game.~lumo-old\\inner", 105, {PlannedChange::kReplacedFile, L"inner\\keep.txt"}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string base = FixtureFolder() + "links\\" + c.name + "\\";
+        ASSERT_TRUE(PathExists(base + c.link)) << c.name;
+        if (c.recordedVersion) {
+            stInstallPlan plan;
+            plan.version = c.recordedVersion;
+            plan.entries.push_back(c.recorded);
+            const std::wstring text = FormatInstallPlan(plan);
+            ASSERT_TRUE(WriteWholeFile(base + "game.~lumo-plan",
+                                       std::string(reinterpret_cast<const char*>(text.data()),
+                                                   text.size() * sizeof(wchar_t))));
+        }
+        const std::wstring folder = WideFromLobby(base + "game\\");
+        bool finished = true;
+        if (c.commit)
+            CommitInstall(folder);
+        else
+            finished = FinishInterruptedInstall(folder, 101);
+        EXPECT_EQ(ReadWholeFile(base + "outside\\keep.txt"), "outside") << c.name;
+        EXPECT_FALSE(PathExists(base + "game\\keep.txt")) << c.name;
+        EXPECT_FALSE(PathExists(base + "game\\inner\\keep.txt")) << c.name;
+        EXPECT_EQ(PathExists(base + c.link), RunningUnderWine()) << c.name;
+        if (!c.commit) {
+            EXPECT_EQ(finished, !RunningUnderWine()) << c.name;
+        }
+    }
 }
 
 TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
