@@ -470,6 +470,41 @@ TEST(UpgradeRun, LinksBesideAndInTheFolderAreNeverGoneThrough)
     }
 }
 
+// A recorded install whose kept file is held open (a virus scanner, a
+// viewer) while it is committed: the record stays until the file can go,
+// so the next start drops it rather than putting it back.
+TEST(UpgradeRun, RecordStaysUntilTheKeptFilesAreGone)
+{
+    for (const bool byTheInstall : {true, false}) {
+        const std::string folder = FreshFolder(byTheInstall ? "held-commit" : "held-recovery");
+        const std::wstring wideFolder = WideFromLobby(folder + "\\");
+        ASSERT_TRUE(WriteWholeFile(folder + "\\readme.txt", "version 103\r\n"));
+        RemoveTree(folder + ".~lumo-old");
+        CreateDirectoryW(WideFromLobby(folder + ".~lumo-old").c_str(), nullptr);
+        ASSERT_TRUE(WriteWholeFile(folder + ".~lumo-old\\readme.txt", "version 101\r\n"));
+        stInstallPlan plan;
+        plan.version = 103;
+        plan.entries.push_back({PlannedChange::kReplacedFile, L"readme.txt"});
+        const std::wstring text = FormatInstallPlan(plan);
+        ASSERT_TRUE(WriteWholeFile(folder + ".~lumo-plan", std::string(reinterpret_cast<const char*>(text.data()),
+                                                                      text.size() * sizeof(wchar_t))));
+        HANDLE held = CreateFileW(WideFromLobby(folder + ".~lumo-old\\readme.txt").c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        if (byTheInstall)
+            CommitInstall(wideFolder);
+        else
+            EXPECT_FALSE(FinishInterruptedInstall(wideFolder, 103));
+        EXPECT_TRUE(PathExists(folder + ".~lumo-plan")) << byTheInstall;
+        CloseHandle(held);
+
+        EXPECT_TRUE(FinishInterruptedInstall(wideFolder, 103)) << byTheInstall;
+        EXPECT_EQ(ReadWholeFile(folder + "\\readme.txt"), "version 103\r\n") << byTheInstall;
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+            EXPECT_FALSE(PathExists(folder + beside)) << byTheInstall << beside;
+    }
+}
+
 TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
 {
     // The fixture must reach the stream copy: the cut package still opens.
