@@ -203,7 +203,8 @@ bool ReadPlan(const std::wstring& path, stInstallPlan& plan)
         return false;
     LARGE_INTEGER size = {};
     std::wstring text;
-    bool read = GetFileSizeEx(file, &size) && size.QuadPart % sizeof(wchar_t) == 0 && size.QuadPart < (64 << 20);
+    bool read = GetFileSizeEx(file, &size) && size.QuadPart % sizeof(wchar_t) == 0 &&
+                static_cast<ULONGLONG>(size.QuadPart) <= kMostInstallPlanChars * sizeof(wchar_t);
     if (read) {
         text.resize(static_cast<std::size_t>(size.QuadPart) / sizeof(wchar_t));
         DWORD got = 0;

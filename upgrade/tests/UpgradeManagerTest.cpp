@@ -505,6 +505,27 @@ TEST(UpgradeRun, RecordStaysUntilTheKeptFilesAreGone)
     }
 }
 
+// The storages and streams of a package, nested ones included, count
+// against what a package may hold.
+TEST(PackageStorage, PackagesHoldNoMoreElementsThanAllowed)
+{
+    constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    Microsoft::WRL::ComPtr<ILockBytes> bytes;
+    ASSERT_TRUE(SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)));
+    Microsoft::WRL::ComPtr<IStorage> package;
+    ASSERT_TRUE(SUCCEEDED(StgCreateDocfileOnILockBytes(bytes.Get(), kCreate, 0, &package)));
+    {
+        Microsoft::WRL::ComPtr<IStream> file;
+        Microsoft::WRL::ComPtr<IStorage> data;
+        ASSERT_TRUE(SUCCEEDED(package->CreateStream(L"a.txt", kCreate, 0, 0, &file)));
+        ASSERT_TRUE(SUCCEEDED(package->CreateStorage(L"data", kCreate, 0, 0, &data)));
+        file.Reset();
+        ASSERT_TRUE(SUCCEEDED(data->CreateStream(L"b.txt", kCreate, 0, 0, &file)));
+    }
+    EXPECT_TRUE(CheckPackageNames(package.Get(), L"C:\\game", 3));
+    EXPECT_FALSE(CheckPackageNames(package.Get(), L"C:\\game", 2));
+}
+
 TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
 {
     // The fixture must reach the stream copy: the cut package still opens.
