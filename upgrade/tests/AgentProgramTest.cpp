@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AgentTestSupport.h"
+#include "InstallPlan.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -430,6 +431,35 @@ TEST(AgentProgram, ReplacingItselfTwiceInOneRunKeepsTheLastVersionWhole)
     expectVersion104Whole("after the run");
     EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);
     expectVersion104Whole("after the next start");
+}
+
+// The agent ended while it replaced itself a second time in one run: the
+// program it replaced waits in the kept folder, and the new one, at the
+// name, is what the lobby starts next. That start undoes the install: the
+// new program, running, moves to ".tmp" for the kept one to come back.
+TEST(AgentProgram, SecondSelfReplacementCutShortIsUndoneByTheNewProgram)
+{
+    stAgentInstall install("upgtest_kept_agent");
+    const std::string replaced = install.folder + ".~lumo-old\\LumoUpgrade.exe";
+    RemoveTree(install.folder + ".~lumo-old");
+    CreateDirectoryW(WideFromLobby(install.folder + ".~lumo-old").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(WideFromLobby(stAgentInstall::GetAppFolderOfTest() + "UpgradeTestGame.exe").c_str(),
+                          WideFromLobby(replaced).c_str(), FALSE));
+    ASSERT_TRUE(WriteWholeFile(install.agent + ".tmp", "the agent that ran before"));
+    stInstallPlan plan;
+    plan.version = 105;
+    plan.entries.push_back({PlannedChange::kAgentOverTmp, L"LumoUpgrade.exe"});
+    const std::wstring text = FormatInstallPlan(plan);
+    ASSERT_TRUE(WriteWholeFile(install.folder + ".~lumo-plan",
+                               std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t))));
+    const std::string replacedBytes = ReadWholeFile(replaced), newBytes = ReadWholeFile(install.agent);
+
+    EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);
+    EXPECT_TRUE(ReadWholeFile(install.agent) == replacedBytes) << "the kept program is back";
+    EXPECT_TRUE(ReadWholeFile(install.agent + ".tmp") == newBytes) << "the new one waits under .tmp";
+    EXPECT_EQ(install.record.Number("VERSION"), 101);
+    for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(install.folder + place)) << place;
 }
 
 TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)
