@@ -114,8 +114,9 @@ bool RemoveTree(const std::wstring& folder)
     return RemoveDirectoryW(folder.c_str()) || !Exists(folder);
 }
 
-// A file the install added, or a link someone put in its place.
-bool RemoveAddedFile(const std::wstring& path)
+// A file of the install's (one it added, its record), or a link someone
+// put in its place, which goes as a link.
+bool RemoveFileOrLink(const std::wstring& path)
 {
     return IsLink(GetFileAttributesW(path.c_str())) ? RemoveLinkItself(path) : DeleteNamedFile(path) != FALSE;
 }
@@ -348,7 +349,7 @@ bool UndoInstall(const std::wstring& folder, const stWorkFolders& work, const st
     for (auto entry = plan.entries.rbegin(); entry != plan.entries.rend(); ++entry) {
         const std::wstring target = folder + entry->relative;
         if (entry->change == PlannedChange::kNewFile)
-            undone = RemoveAddedFile(target) && undone;
+            undone = RemoveFileOrLink(target) && undone;
         else if (entry->change == PlannedChange::kNewFolder)
             RemoveTree(target);
     }
@@ -461,7 +462,7 @@ bool FinishWorkPlace(const std::wstring& folder, const stWorkFolders& work, int 
     finished = RemoveTree(work.staging) && finished;
     finished = RemoveTree(work.discard) && finished;
     if (finished)
-        DeleteNamedFile(work.plan);
+        RemoveFileOrLink(work.plan);
     return finished && !Exists(work.plan);
 }
 
@@ -485,7 +486,7 @@ void CommitInstall(const std::wstring& folder)
         // record would be put back. One that cannot go yet (a file held
         // open) goes at the next start, which finds the version recorded.
         if (RemoveTree(work.kept) && RemoveTree(work.discard))
-            DeleteNamedFile(work.plan);
+            RemoveFileOrLink(work.plan);
         RemoveTree(work.staging);  // the folders the files moved out of
     }
 }
@@ -516,7 +517,7 @@ BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstr
     stInstallPlan plan;
     plan.version = version;
     if (!staged || !PlanInstall(destination, entries, agentProgram, plan) || !WritePlan(work.plan, plan)) {
-        DeleteNamedFile(work.plan);
+        RemoveFileOrLink(work.plan);
         RemoveTree(work.staging);
         return FALSE;
     }
@@ -535,7 +536,7 @@ BOOL MoveInStagedInstall(const std::wstring& folder)
         if (swap.MoveIn(work.staging + L"\\", plan))
             return TRUE;
         if (UndoInstall(destination, work, plan))
-            DeleteNamedFile(work.plan);
+            RemoveFileOrLink(work.plan);
         RemoveTree(work.staging);
         return FALSE;
     }

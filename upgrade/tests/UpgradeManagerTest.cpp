@@ -435,6 +435,7 @@ TEST(UpgradeRun, LinksBesideAndInTheFolderAreNeverGoneThrough)
         {"new", "game.~lumo-new", 0, {}, false},
         {"done", "game.~lumo-done", 0, {}, false},
         {"old", "game.~lumo-old", 0, {}, false},
+        {"plan", "game.~lumo-plan", 0, {}, false},
         {"old_recorded", "game.~lumo-old", 105, {PlannedChange::kReplacedFile, L"keep.txt"}, false},
         {"old_committed", "game.~lumo-old", 101, {PlannedChange::kReplacedFile, L"keep.txt"}, false},
         {"commit", "game.~lumo-old", 105, {PlannedChange::kReplacedFile, L"keep.txt"}, true},

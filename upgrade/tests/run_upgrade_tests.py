@@ -238,6 +238,7 @@ LINK_CASES = {
     "new": "game.~lumo-new",
     "done": "game.~lumo-done",
     "old": "game.~lumo-old",
+    "plan": "game.~lumo-plan",
     "old_recorded": "game.~lumo-old",
     "old_committed": "game.~lumo-old",
     "commit": "game.~lumo-old",
