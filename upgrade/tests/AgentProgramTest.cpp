@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "AgentTestSupport.h"
-#include "InstallPlan.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -449,9 +448,7 @@ TEST(AgentProgram, SecondSelfReplacementCutShortIsUndoneByTheNewProgram)
     stInstallPlan plan;
     plan.version = 105;
     plan.entries.push_back({PlannedChange::kAgentOverTmp, L"LumoUpgrade.exe"});
-    const std::wstring text = FormatInstallPlan(plan);
-    ASSERT_TRUE(WriteWholeFile(install.folder + ".~lumo-plan",
-                               std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t))));
+    ASSERT_TRUE(WriteInstallRecord(install.folder + ".~lumo-plan", plan));
     const std::string replacedBytes = ReadWholeFile(replaced), newBytes = ReadWholeFile(install.agent);
 
     EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);

@@ -13,7 +13,6 @@
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
 #include "net/util/FileUtil.h"
-#include "InstallPlan.h"
 #include "InstanceChecker.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
@@ -450,10 +449,7 @@ TEST(UpgradeRun, LinksBesideAndInTheFolderAreNeverGoneThrough)
             stInstallPlan plan;
             plan.version = c.recordedVersion;
             plan.entries.push_back(c.recorded);
-            const std::wstring text = FormatInstallPlan(plan);
-            ASSERT_TRUE(WriteWholeFile(base + "game.~lumo-plan",
-                                       std::string(reinterpret_cast<const char*>(text.data()),
-                                                   text.size() * sizeof(wchar_t))));
+            ASSERT_TRUE(WriteInstallRecord(base + "game.~lumo-plan", plan));
         }
         const std::wstring folder = WideFromLobby(base + "game\\");
         bool finished = true;
@@ -486,9 +482,7 @@ TEST(UpgradeRun, RecordStaysUntilTheKeptFilesAreGone)
         stInstallPlan plan;
         plan.version = 103;
         plan.entries.push_back({PlannedChange::kReplacedFile, L"readme.txt"});
-        const std::wstring text = FormatInstallPlan(plan);
-        ASSERT_TRUE(WriteWholeFile(folder + ".~lumo-plan", std::string(reinterpret_cast<const char*>(text.data()),
-                                                                      text.size() * sizeof(wchar_t))));
+        ASSERT_TRUE(WriteInstallRecord(folder + ".~lumo-plan", plan));
         HANDLE held = CreateFileW(WideFromLobby(folder + ".~lumo-old\\readme.txt").c_str(), GENERIC_READ,
                                   FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
