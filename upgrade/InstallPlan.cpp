@@ -1,5 +1,7 @@
 #include "InstallPlan.h"
 
+#include <utility>
+
 #include "PackageNames.h"
 
 namespace {
@@ -43,24 +45,29 @@ std::wstring FormatInstallPlan(const stInstallPlan& plan)
 bool ParseInstallPlan(const std::wstring& text, stInstallPlan& plan)
 {
     plan = stInstallPlan();
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    if (start != text.size() || lines.size() < 2 || lines.back() != kEnd)
+    if (text.size() > kMostInstallPlanChars || text.empty() || text.back() != L'\n')
         return false;
-    const std::wstring& heading = lines.front();
-    const std::wstring number = heading.substr(0, sizeof(kHeading) / sizeof(wchar_t) - 1) == kHeading
-                                    ? heading.substr(sizeof(kHeading) / sizeof(wchar_t) - 1)
+    constexpr std::size_t kHeadingLength = sizeof(kHeading) / sizeof(wchar_t) - 1;
+    std::size_t end = text.find(L'\n');
+    const std::wstring number = text.compare(0, kHeadingLength, kHeading) == 0 && end > kHeadingLength
+                                    ? text.substr(kHeadingLength, end - kHeadingLength)
                                     : std::wstring();
     if (number.empty() || number.size() > 9 || number.find_first_not_of(L"0123456789") != std::wstring::npos)
         return false;
     plan.version = std::stoi(number);
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        const std::wstring& line = lines[i];
-        if (line.size() < 3 || !IsChange(line[0]) || line[1] != L' ' || !IsRelativePath(line.substr(2)))
+    // Line by line, each read once: the last one closes the record.
+    for (std::size_t start = end + 1; start < text.size(); start = end + 1) {
+        end = text.find(L'\n', start);
+        const std::size_t length = end - start;
+        if (end + 1 == text.size())
+            return text.compare(start, length, kEnd) == 0;
+        if (length < 3 || length - 2 > kMostPackagePath || !IsChange(text[start]) || text[start + 1] != L' ' ||
+            plan.entries.size() == kMostPackageElements)
             return false;
-        plan.entries.push_back({static_cast<PlannedChange>(line[0]), line.substr(2)});
+        std::wstring relative = text.substr(start + 2, length - 2);
+        if (!IsRelativePath(relative))
+            return false;
+        plan.entries.push_back({static_cast<PlannedChange>(text[start]), std::move(relative)});
     }
-    return true;
+    return false;  // the heading alone
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PackageNames.h"
+
 enum class PlannedChange : wchar_t {
     kNewFolder = L'D',     // moved in whole or created: everything in it is new
     kNewFile = L'F',
@@ -34,8 +36,16 @@ struct stInstallPlan
     std::vector<stPlannedEntry> entries;
 };
 
+// The longest record one package can give: the heading (23 characters
+// with a version of nine digits), one line per element of the package,
+// each a letter, a blank, the path and the line's end, and the closing
+// line: 17,170,197 characters, 34,340,394 bytes (32.7 MiB) as the file
+// holds them.
+constexpr std::size_t kMostInstallPlanChars = 23 + kMostPackageElements * (kMostPackagePath + 3) + 4;
+
 std::wstring FormatInstallPlan(const stInstallPlan& plan);
 // False for a record that was not written whole (an install that ended
-// before it moved anything) or that names anything but plain names
-// (IsSafeEntryName) below the folder.
+// before it moved anything), that names anything but plain names
+// (IsSafeEntryName) below the folder, or that is more than a package can
+// give (kMostInstallPlanChars, kMostPackageElements, kMostPackagePath).
 bool ParseInstallPlan(const std::wstring& text, stInstallPlan& plan);

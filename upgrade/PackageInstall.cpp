@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "FolderLink.h"
 #include "InstallPlan.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
@@ -49,52 +50,88 @@ using stEntry = stPackageElement;
 // Paths compared name by name, so that a sorted list holds each folder's
 // contents right after it, and in a fixed order: a failing package fails
 // the same way each time.
-bool InTreeOrder(const stEntry& a, const stEntry& b)
+bool InTreeOrder(const std::wstring& a, const std::wstring& b)
 {
-    return std::lexicographical_compare(a.relative.begin(), a.relative.end(), b.relative.begin(), b.relative.end(),
-                                        [](wchar_t x, wchar_t y) {
-                                            return (x == L'\\' ? 0 : x) < (y == L'\\' ? 0 : y);
-                                        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+        return (x == L'\\' ? 0 : x) < (y == L'\\' ? 0 : y);
+    });
 }
 
-// Every file and folder below root, each folder before what it holds.
-void ListTree(const std::wstring& root, const std::wstring& relative, std::vector<stEntry>& entries)
+// A file, folder or link that a walk found below a folder.
+struct stFound
 {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((root + relative + L"*").c_str(), &found);
+    std::wstring relative;
+    DWORD attributes;
+};
+
+// Every file, folder and link below root, each folder before what it
+// holds. A link is listed, never gone through.
+void ListTree(const std::wstring& root, const std::wstring& relative, std::vector<stFound>& found)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW((root + relative + L"*").c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
         return;
-    std::vector<stEntry> here;
+    std::vector<stFound> here;
     do {
-        const std::wstring name = found.cFileName;
+        const std::wstring name = data.cFileName;
         if (name != L"." && name != L"..")
-            here.push_back({relative + name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileW(search, &found));
+            here.push_back({relative + name, data.dwFileAttributes});
+    } while (FindNextFileW(search, &data));
     FindClose(search);
-    std::sort(here.begin(), here.end(), InTreeOrder);
-    for (const stEntry& entry : here) {
-        entries.push_back(entry);
-        if (entry.folder)
-            ListTree(root, entry.relative + L"\\", entries);
+    std::sort(here.begin(), here.end(),
+              [](const stFound& a, const stFound& b) { return InTreeOrder(a.relative, b.relative); });
+    for (const stFound& entry : here) {
+        found.push_back(entry);
+        if (IsFolder(entry.attributes) && !IsLink(entry.attributes))
+            ListTree(root, entry.relative + L"\\", found);
     }
 }
 
-// Deletes the folder with everything in it, read-only files included.
-void RemoveTree(const std::wstring& folder)
+// Deletes the folder with everything in it, read-only files included; a
+// link, the folder itself or one inside it, goes as a link. True when
+// nothing is left under the name (a file under it is not the agent's and
+// stays).
+bool RemoveTree(const std::wstring& folder)
 {
-    if (!IsFolder(GetFileAttributesW(folder.c_str())))
-        return;
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (IsLink(attributes))
+        return RemoveLinkItself(folder);
+    if (!IsFolder(attributes))
+        return attributes == INVALID_FILE_ATTRIBUTES;
     const std::wstring root = folder + L"\\";
-    std::vector<stEntry> entries;
-    ListTree(root, L"", entries);
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    std::vector<stFound> found;
+    ListTree(root, L"", found);
+    for (auto entry = found.rbegin(); entry != found.rend(); ++entry) {
         const std::wstring path = root + entry->relative;
-        if (entry->folder)
+        if (IsLink(entry->attributes))
+            RemoveLinkItself(path);
+        else if (IsFolder(entry->attributes))
             RemoveDirectoryW(path.c_str());
         else if (!DeleteFileW(path.c_str()))
             DeleteNamedFile(path);  // read-only
     }
-    RemoveDirectoryW(folder.c_str());
+    return RemoveDirectoryW(folder.c_str()) || !Exists(folder);
+}
+
+// A file of the install's (one it added, its record), or a link someone
+// put in its place, which goes as a link.
+bool RemoveFileOrLink(const std::wstring& path)
+{
+    return IsLink(GetFileAttributesW(path.c_str())) ? RemoveLinkItself(path) : DeleteNamedFile(path) != FALSE;
+}
+
+// True when the file is a program that runs: the system lets no one write
+// it. It can be renamed, but not deleted nor replaced.
+bool IsRunningProgram(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 bool CreateParentFolders(const std::wstring& path)
@@ -108,8 +145,9 @@ bool CreateParentFolders(const std::wstring& path)
     return CreateParentFolders(parent) && CreateDirectoryW(parent.c_str(), nullptr);
 }
 
-// The folders an install works in, and its record: the staged package,
-// the files it replaces, and those files once the install is committed.
+// The folders an install works in, and its record: the staged package and
+// the files it replaces; the third is where agents before this one put
+// the replaced files of a committed install, cleared when found.
 struct stWorkFolders
 {
     std::wstring staging, kept, discard, plan;
@@ -166,7 +204,8 @@ bool ReadPlan(const std::wstring& path, stInstallPlan& plan)
         return false;
     LARGE_INTEGER size = {};
     std::wstring text;
-    bool read = GetFileSizeEx(file, &size) && size.QuadPart % sizeof(wchar_t) == 0 && size.QuadPart < (64 << 20);
+    bool read = GetFileSizeEx(file, &size) && size.QuadPart % sizeof(wchar_t) == 0 &&
+                static_cast<ULONGLONG>(size.QuadPart) <= kMostInstallPlanChars * sizeof(wchar_t);
     if (read) {
         text.resize(static_cast<std::size_t>(size.QuadPart) / sizeof(wchar_t));
         DWORD got = 0;
@@ -206,33 +245,85 @@ bool PlanInstall(const std::wstring& folder, const std::vector<stEntry>& entries
     return true;
 }
 
-// Files kept aside go back to where they were; the kept folder goes only
-// when every one of them is back.
-bool RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder)
+// Compares names as the file system does, letters without regard to case.
+struct stNameLess
 {
-    std::vector<stEntry> entries;
-    ListTree(kept + L"\\", L"", entries);
-    bool restored = true;
-    for (const stEntry& entry : entries) {
-        if (!entry.folder)
-            restored = MoveFileExW((kept + L"\\" + entry.relative).c_str(), (folder + entry.relative).c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
-                       restored;
+    bool operator()(const std::wstring& a, const std::wstring& b) const
+    {
+        return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
     }
-    if (restored)
-        RemoveTree(kept);
-    return restored;
+};
+
+// The files the record kept aside, relative to the kept folder.
+std::set<std::wstring, stNameLess> KeptNames(const stInstallPlan& plan)
+{
+    std::set<std::wstring, stNameLess> names;
+    for (const stPlannedEntry& entry : plan.entries) {
+        if (entry.change == PlannedChange::kReplacedFile || entry.change == PlannedChange::kAgentOverTmp)
+            names.insert(entry.relative);
+        if (entry.change == PlannedChange::kAgentOverTmp)
+            names.insert(entry.relative + L".tmp");
+    }
+    return names;
+}
+
+// True when the file lies in the kept folder itself: neither the folder
+// nor one below it on the way is a link.
+bool IsKeptFile(const std::wstring& kept, const std::wstring& relative)
+{
+    if (IsLink(GetFileAttributesW(kept.c_str())))
+        return false;
+    for (std::size_t slash = relative.find(L'\\'); slash != std::wstring::npos;
+         slash = relative.find(L'\\', slash + 1)) {
+        if (IsLink(GetFileAttributesW((kept + L"\\" + relative.substr(0, slash)).c_str())))
+            return false;
+    }
+    const DWORD attributes = GetFileAttributesW((kept + L"\\" + relative).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !IsFolder(attributes) && !IsLink(attributes);
+}
+
+// Files kept aside go back to where they were: with a record, only those
+// it names; without one (kept by an agent that wrote no records), every
+// file. What lies behind a link is never moved, and a kept folder that is
+// a link goes as a link. The kept folder goes only when every file is
+// back; true when it is gone.
+bool RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder, const stInstallPlan* plan)
+{
+    if (IsLink(GetFileAttributesW(kept.c_str())))
+        return RemoveLinkItself(kept);
+    const std::set<std::wstring, stNameLess> named = plan ? KeptNames(*plan) : std::set<std::wstring, stNameLess>();
+    std::vector<stFound> found;
+    ListTree(kept + L"\\", L"", found);
+    bool restored = true;
+    for (const stFound& entry : found) {
+        if (IsFolder(entry.attributes) || IsLink(entry.attributes) || (plan && !named.count(entry.relative)))
+            continue;
+        restored = MoveFileExW((kept + L"\\" + entry.relative).c_str(), (folder + entry.relative).c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
+                   restored;
+    }
+    return restored && RemoveTree(kept);
 }
 
 // The agent program back under its name. When the new one is in place
 // (perhaps running: it can be renamed, not deleted), the two swap names, so
-// the new one waits under ".tmp" as a replaced agent always does.
-void RestoreAgentProgram(const std::wstring& target, const std::wstring& keptOlderTmp, PlannedChange change)
+// the new one waits under ".tmp" as a replaced agent always does. When the
+// old one was kept aside whole (the running agent held ".tmp"), a new one
+// that runs now moves to ".tmp" for the kept one to come back.
+void RestoreAgentProgram(const std::wstring& target, const std::wstring& kept, const std::wstring& relative,
+                         PlannedChange change)
 {
     const std::wstring renamed = target + L".tmp", swap = target + kSwapSuffix;
+    const std::wstring keptOlderTmp = kept + L"\\" + relative + L".tmp";
+    if (change == PlannedChange::kAgentOverTmp && IsKeptFile(kept, relative)) {
+        if (Exists(target) && IsRunningProgram(target) && DeleteNamedFile(renamed))
+            MoveFileW(target.c_str(), renamed.c_str());
+        return;  // the kept one comes back with the other kept files
+    }
     if (Exists(swap) && !Exists(target))
         MoveFileW(swap.c_str(), target.c_str());  // an undo cut short in the middle of the swap
-    const bool movedAside = Exists(renamed) && (change == PlannedChange::kAgent || Exists(keptOlderTmp));
+    const bool movedAside =
+        Exists(renamed) && (change == PlannedChange::kAgent || IsKeptFile(kept, relative + L".tmp"));
     if (!movedAside)
         return;
     if (!Exists(target)) {
@@ -250,16 +341,15 @@ void RestoreAgentProgram(const std::wstring& target, const std::wstring& keptOld
 // everything is back.
 bool UndoInstall(const std::wstring& folder, const stWorkFolders& work, const stInstallPlan& plan)
 {
-    const std::wstring kept = work.kept + L"\\";
     for (const stPlannedEntry& entry : plan.entries) {
         if (entry.change == PlannedChange::kAgent || entry.change == PlannedChange::kAgentOverTmp)
-            RestoreAgentProgram(folder + entry.relative, kept + entry.relative + L".tmp", entry.change);
+            RestoreAgentProgram(folder + entry.relative, work.kept, entry.relative, entry.change);
     }
     bool undone = true;
     for (auto entry = plan.entries.rbegin(); entry != plan.entries.rend(); ++entry) {
         const std::wstring target = folder + entry->relative;
         if (entry->change == PlannedChange::kNewFile)
-            undone = DeleteNamedFile(target) && undone;
+            undone = RemoveFileOrLink(target) && undone;
         else if (entry->change == PlannedChange::kNewFolder)
             RemoveTree(target);
     }
@@ -267,7 +357,7 @@ bool UndoInstall(const std::wstring& folder, const stWorkFolders& work, const st
         if (entry.change == PlannedChange::kNewFolder && Exists(folder + entry.relative))
             undone = false;
     }
-    return RestoreKeptFiles(work.kept, folder) && undone;
+    return RestoreKeptFiles(work.kept, folder, &plan) && undone;
 }
 
 // Moves the staged package into the component's folder as planned,
@@ -329,13 +419,19 @@ private:
 
     // The running agent is renamed to its name with ".tmp" (a running
     // program can be renamed but not moved away or deleted); an older
-    // ".tmp" is kept aside first.
+    // ".tmp" is kept aside first. When the ".tmp" runs (the agent moved
+    // itself there for an earlier package of this run), it stays, out of
+    // the kept folder that the commit removes, and the program at the
+    // name, which only ran for its start test, is kept aside instead.
     bool PutAgentAside(const std::wstring& target, const stPlannedEntry& entry)
     {
         const std::wstring renamed = target + L".tmp";
-        if (entry.change == PlannedChange::kAgentOverTmp && Exists(renamed) &&
-            !Keep(renamed, m_kept + entry.relative + L".tmp"))
-            return false;
+        if (entry.change == PlannedChange::kAgentOverTmp && Exists(renamed)) {
+            if (IsRunningProgram(renamed))
+                return Keep(target, m_kept + entry.relative);
+            if (!Keep(renamed, m_kept + entry.relative + L".tmp"))
+                return false;
+        }
         const bool moved = MoveFileW(target.c_str(), renamed.c_str()) != FALSE;
         if (!moved)
             MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
@@ -355,19 +451,19 @@ bool FinishWorkPlace(const std::wstring& folder, const stWorkFolders& work, int 
     bool finished = true;
     if (ReadPlan(work.plan, plan)) {
         if (plan.version <= installedVersion)
-            RemoveTree(work.kept);  // recorded: what it replaced is no longer needed
+            finished = RemoveTree(work.kept);  // recorded: what it replaced is no longer needed
         else
             finished = UndoInstall(folder, work, plan);
     } else {
         // No whole record: the install moved nothing yet, or an agent
         // without records left its kept files.
-        finished = RestoreKeptFiles(work.kept, folder);
+        finished = RestoreKeptFiles(work.kept, folder, nullptr);
     }
-    RemoveTree(work.staging);
-    RemoveTree(work.discard);
+    finished = RemoveTree(work.staging) && finished;
+    finished = RemoveTree(work.discard) && finished;
     if (finished)
-        DeleteNamedFile(work.plan);
-    return finished && !Exists(work.plan) && !Exists(work.kept) && !Exists(work.staging);
+        RemoveFileOrLink(work.plan);
+    return finished && !Exists(work.plan);
 }
 
 } // namespace
@@ -386,11 +482,11 @@ void CommitInstall(const std::wstring& folder)
     for (const stWorkFolders& work : WorkPlaces(LongFolderName(folder))) {
         if (!Exists(work.plan))
             continue;
-        // Out of the kept place before the record goes: kept files without
-        // a record would be put back.
-        MoveFileW(work.kept.c_str(), work.discard.c_str());
-        DeleteNamedFile(work.plan);
-        RemoveTree(work.discard);
+        // The record goes only with the kept files: kept files without a
+        // record would be put back. One that cannot go yet (a file held
+        // open) goes at the next start, which finds the version recorded.
+        if (RemoveTree(work.kept) && RemoveTree(work.discard))
+            RemoveFileOrLink(work.plan);
         RemoveTree(work.staging);  // the folders the files moved out of
     }
 }
@@ -416,11 +512,12 @@ BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstr
     std::vector<stEntry> entries;
     bool staged = CheckPackageNames(package, work.staging) && ApplyPackageStorage(package, work.staging, &entries) &&
                   !NamesWorkFolder(entries);
-    std::sort(entries.begin(), entries.end(), InTreeOrder);
+    std::sort(entries.begin(), entries.end(),
+              [](const stEntry& a, const stEntry& b) { return InTreeOrder(a.relative, b.relative); });
     stInstallPlan plan;
     plan.version = version;
     if (!staged || !PlanInstall(destination, entries, agentProgram, plan) || !WritePlan(work.plan, plan)) {
-        DeleteNamedFile(work.plan);
+        RemoveFileOrLink(work.plan);
         RemoveTree(work.staging);
         return FALSE;
     }
@@ -439,7 +536,7 @@ BOOL MoveInStagedInstall(const std::wstring& folder)
         if (swap.MoveIn(work.staging + L"\\", plan))
             return TRUE;
         if (UndoInstall(destination, work, plan))
-            DeleteNamedFile(work.plan);
+            RemoveFileOrLink(work.plan);
         RemoveTree(work.staging);
         return FALSE;
     }

@@ -9,9 +9,12 @@
 // that fails, or a process that ends before the version is recorded, puts
 // everything back, so the folder holds either the old version or the new
 // one, never a mix. The running agent's own program is moved aside to its
-// name with ".tmp" added, as the agent always did. The folder changes only
-// in the second of an install's two halves, so the first can run while the
-// caller waits for something else.
+// name with ".tmp" added, as the agent always did, and never into a work
+// place that is removed later. No walk goes through a link (FolderLink.h):
+// a work place, or anything in one or named by the record, that is a link
+// is removed as a link. The folder changes only in the second of an
+// install's two halves, so the first can run while the caller waits for
+// something else.
 #pragma once
 
 #include <objidl.h>
@@ -31,7 +34,8 @@ BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstr
 BOOL MoveInStagedInstall(const std::wstring& folder);
 
 // The open install is done: the files it replaced are dropped, with what
-// is left of its staging folder.
+// is left of its staging folder. Its record goes only once they are gone;
+// otherwise the next start finds the version recorded and drops them.
 void CommitInstall(const std::wstring& folder);
 
 // What an install left open when it could not go on: when the installed

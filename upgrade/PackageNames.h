@@ -4,7 +4,16 @@
 // also built natively.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// What one package may hold: its storages and streams together at most as
+// many as a cabinet, which carries it, holds files (a cabinet counts them
+// in 16 bits); each one's path, joined to the folder it is written into,
+// within MAX_PATH - 1 characters. Whatever is derived from a package (the
+// record of its install) is bounded by the same.
+constexpr std::size_t kMostPackageElements = 65535;
+constexpr std::size_t kMostPackagePath = 259;
 
 // One file or folder name: not empty, not "." or "..", no control
 // characters, none of \ / : * ? " < > |, not ending in a dot or a blank

@@ -148,20 +148,34 @@ BOOL DeleteNamedFile(const std::wstring& path)
     return DeleteFileW(path.c_str());
 }
 
-BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder)
+namespace {
+
+// The names below the storage, each counted against what is left of the
+// package's elements.
+bool CheckElements(IStorage* storage, const std::wstring& folder, std::size_t& elementsLeft)
 {
     const std::wstring base = WithBackslash(folder);
     return ForEachElement(storage, [&](const std::wstring& name, DWORD type) {
         if (type != STGTY_STORAGE && type != STGTY_STREAM)
             return true;  // other kinds are ignored
-        if (!IsSafeEntryName(name) || base.size() + name.size() + 1 >= MAX_PATH)
+        if (elementsLeft == 0 || !IsSafeEntryName(name) || base.size() + name.size() + 1 >= MAX_PATH)
             return false;
+        --elementsLeft;
         if (type == STGTY_STREAM)
             return true;
         ComPtr<IStorage> child;
         return SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) &&
-               CheckPackageNames(child.Get(), base + name);
-    }) ? TRUE : FALSE;
+               CheckElements(child.Get(), base + name, elementsLeft);
+    });
+}
+
+} // namespace
+
+BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder, std::size_t mostElements)
+{
+    static_assert(kMostPackagePath == MAX_PATH - 1, "a package's paths are the system's");
+    std::size_t elementsLeft = mostElements;
+    return CheckElements(storage, folder, elementsLeft) ? TRUE : FALSE;
 }
 
 BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, std::vector<stPackageElement>* written)

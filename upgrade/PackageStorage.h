@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "PackageNames.h"
+
 // One file or folder a package stands for, relative to the folder it is
 // written into ("\" between names).
 struct stPackageElement
@@ -30,9 +32,12 @@ BOOL DeleteNamedFile(const std::wstring& path);
 std::wstring LongFolderName(const std::wstring& folder);
 
 // TRUE when every name in the storage and below it is a plain file name
-// (IsSafeEntryName) and every file it would write, joined to the folder,
-// fits in a path of MAX_PATH - 1 characters.
-BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder);
+// (IsSafeEntryName), every file it would write, joined to the folder,
+// fits in a path of MAX_PATH - 1 characters, and the storages and streams
+// below it are no more than a package may hold (kMostPackageElements; a
+// test gives a smaller number).
+BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder,
+                       std::size_t mostElements = kMostPackageElements);
 
 // Writes the storage into the folder, recursively, creating missing
 // folders. TRUE only when every element was written completely: each

@@ -1,7 +1,8 @@
 // The reader of an interrupted install's record, on any UTF-16 text. The
 // next start of the agent removes and moves back what the record names, so
 // rules: an accepted record names only plain names below the folder, and
-// writing it again gives a record that reads back the same.
+// writing it again gives a record that reads back the same; it is never
+// more than one package can give.
 #include <string>
 
 #include "FuzzBytes.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stInstallPlan plan;
     if (!ParseInstallPlan(text, plan))
         return 0;
-    FUZZ_CHECK(plan.version >= 0);
+    FUZZ_CHECK(plan.version >= 0 && plan.entries.size() <= kMostPackageElements);
     for (const stPlannedEntry& entry : plan.entries) {
         std::size_t start = 0;
         for (;;) {

@@ -404,6 +404,61 @@ TEST(AgentProgram, CancelWhileItReplacesItselfLeavesAProgramToStart)
         EXPECT_FALSE(PathExists(install.folder + place)) << place;
 }
 
+// One run in which the agent replaces itself twice, the second time while
+// it runs from its ".tmp" name, then installs a version that leaves it as
+// it is; then a start that cannot reach its list. The last version stays
+// whole and no work place of an install is left, after either.
+TEST(AgentProgram, ReplacingItselfTwiceInOneRunKeepsTheLastVersionWhole)
+{
+    stAgentInstall install("upgtest_thrice");
+    const auto expectVersion104Whole = [&](const char* when) {
+        EXPECT_EQ(install.record.Number("VERSION"), 104) << when;
+        EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 104\r\n") << when;
+        for (const char* added : {"v102.txt", "v103.txt", "v104.txt", "LumoUpgrade.exe"})
+            EXPECT_TRUE(PathExists(install.File(added))) << when << " " << added;
+        for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+            EXPECT_FALSE(PathExists(install.folder + place)) << when << " " << place;
+    };
+    {
+        CAgentProcess agent(install.agent, "upgtest_thrice;0;" + ListUrl("upgtest_thrice"), install.folder);
+        ASSERT_TRUE(agent.Started());
+        HWND box = agent.WaitForWindow(kMessageCaption, 60000);
+        ASSERT_NE(box, nullptr);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(agent.WaitForExit(10000), 0);
+    }
+    expectVersion104Whole("after the run");
+    EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);
+    expectVersion104Whole("after the next start");
+}
+
+// The agent ended while it replaced itself a second time in one run: the
+// program it replaced waits in the kept folder, and the new one, at the
+// name, is what the lobby starts next. That start undoes the install: the
+// new program, running, moves to ".tmp" for the kept one to come back.
+TEST(AgentProgram, SecondSelfReplacementCutShortIsUndoneByTheNewProgram)
+{
+    stAgentInstall install("upgtest_kept_agent");
+    const std::string replaced = install.folder + ".~lumo-old\\LumoUpgrade.exe";
+    RemoveTree(install.folder + ".~lumo-old");
+    CreateDirectoryW(WideFromLobby(install.folder + ".~lumo-old").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(WideFromLobby(stAgentInstall::GetAppFolderOfTest() + "UpgradeTestGame.exe").c_str(),
+                          WideFromLobby(replaced).c_str(), FALSE));
+    ASSERT_TRUE(WriteWholeFile(install.agent + ".tmp", "the agent that ran before"));
+    stInstallPlan plan;
+    plan.version = 105;
+    plan.entries.push_back({PlannedChange::kAgentOverTmp, L"LumoUpgrade.exe"});
+    ASSERT_TRUE(WriteInstallRecord(install.folder + ".~lumo-plan", plan));
+    const std::string replacedBytes = ReadWholeFile(replaced), newBytes = ReadWholeFile(install.agent);
+
+    EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);
+    EXPECT_TRUE(ReadWholeFile(install.agent) == replacedBytes) << "the kept program is back";
+    EXPECT_TRUE(ReadWholeFile(install.agent + ".tmp") == newBytes) << "the new one waits under .tmp";
+    EXPECT_EQ(install.record.Number("VERSION"), 101);
+    for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(install.folder + place)) << place;
+}
+
 TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)
 {
     stAgentInstall install("upgtest_offline");

@@ -105,6 +105,12 @@ std::map<std::string, std::string> FolderContents(const std::string& folder)
     return contents;
 }
 
+bool WriteInstallRecord(const std::string& path, const stInstallPlan& plan)
+{
+    const std::wstring text = FormatInstallPlan(plan);
+    return WriteWholeFile(path, std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+}
+
 void WriteOldVersionFiles(const std::string& folder)
 {
     for (int n = 1; n <= 6; ++n)

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "InstallPlan.h"
+
 // An environment variable set by run_upgrade_tests.py; empty when missing.
 std::string TestEnvironment(const char* name);
 // "http://127.0.0.1:PORT/".
@@ -47,6 +49,8 @@ bool PathExists(const std::string& path);
 // Every file and folder below the folder: relative path to the file's
 // bytes ("<folder>" for a folder). Two equal results mean nothing changed.
 std::map<std::string, std::string> FolderContents(const std::string& folder);
+// Writes an install's record as the agent does, for a start to find.
+bool WriteInstallRecord(const std::string& path, const stInstallPlan& plan);
 // Writes the files of a component that a hostile package must not touch:
 // a1.txt to a6.txt, big.bin, and the folders zdata and sub with a file in
 // each.

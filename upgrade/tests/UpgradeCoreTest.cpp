@@ -200,6 +200,29 @@ TEST(InstallPlan, RefusesWhatLeadsOutOfTheFolder)
     }
 }
 
+// The longest record a package can give reads back; one entry more, or a
+// path longer than a package's, is no record of this agent's.
+TEST(InstallPlan, ReadsNoMoreThanAPackageCanGive)
+{
+    std::wstring longest;
+    while (longest.size() + 10 <= kMostPackagePath)
+        longest += L"abcdefgh\\";
+    longest.resize(kMostPackagePath, L'x');
+    stInstallPlan plan;
+    plan.version = 999999999;
+    plan.entries.assign(kMostPackageElements, {PlannedChange::kReplacedFile, longest});
+    std::wstring text = FormatInstallPlan(plan);
+    EXPECT_EQ(text.size(), kMostInstallPlanChars);
+    stInstallPlan read;
+    EXPECT_TRUE(ParseInstallPlan(text, read));
+    EXPECT_EQ(read.entries.size(), kMostPackageElements);
+
+    plan.entries.push_back({PlannedChange::kNewFile, L"one.txt"});
+    EXPECT_FALSE(ParseInstallPlan(FormatInstallPlan(plan), read));
+    plan.entries = {{PlannedChange::kNewFile, longest + L"x"}};
+    EXPECT_FALSE(ParseInstallPlan(FormatInstallPlan(plan), read));
+}
+
 TEST(PortalDownloadBases, EveryUpgradeServerFromTheFirstOn)
 {
     struct Case {

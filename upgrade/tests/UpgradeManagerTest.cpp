@@ -416,6 +416,111 @@ TEST(UpgradeRun, OpenInstallIsUndoneUnlessItsVersionIsRecorded)
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 }
 
+// Links to a folder outside, made by run_upgrade_tests.py as the work
+// places beside a component's folder, inside them, and as a recorded
+// entry. Whatever becomes of the link, the file outside stays and nothing
+// of it comes into the folder; where the system removes a link as itself
+// (not Wine, which opens a symlink's target whatever the flags) the link is
+// gone, and under Wine the install says that a work place is left.
+TEST(UpgradeRun, LinksBesideAndInTheFolderAreNeverGoneThrough)
+{
+    struct Case {
+        const char* name;
+        const char* link;           // below the case's folder
+        int recordedVersion;        // 0: no record
+        stPlannedEntry recorded;    // the record's one entry
+        bool commit;                // the install's own commit, not the next start's
+    } cases[] = {
+        {"new", "game.~lumo-new", 0, {}, false},
+        {"done", "game.~lumo-done", 0, {}, false},
+        {"old", "game.~lumo-old", 0, {}, false},
+        {"plan", "game.~lumo-plan", 0, {}, false},
+        {"old_recorded", "game.~lumo-old", 105, {PlannedChange::kReplacedFile, L"keep.txt"}, false},
+        {"old_committed", "game.~lumo-old", 101, {PlannedChange::kReplacedFile, L"keep.txt"}, false},
+        {"commit", "game.~lumo-old", 105, {PlannedChange::kReplacedFile, L"keep.txt"}, true},
+        {"entry", "game\\linkdir", 105, {PlannedChange::kNewFolder, L"linkdir"}, false},
+        {"inside_new", "game.~lumo-new\\inner", 0, {}, false},
+        {"inside_old", "game.~lumo-old\\inner", 105, {PlannedChange::kReplacedFile, L"inner\\keep.txt"}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string base = FixtureFolder() + "links\\" + c.name + "\\";
+        ASSERT_TRUE(PathExists(base + c.link)) << c.name;
+        if (c.recordedVersion) {
+            stInstallPlan plan;
+            plan.version = c.recordedVersion;
+            plan.entries.push_back(c.recorded);
+            ASSERT_TRUE(WriteInstallRecord(base + "game.~lumo-plan", plan));
+        }
+        const std::wstring folder = WideFromLobby(base + "game\\");
+        bool finished = true;
+        if (c.commit)
+            CommitInstall(folder);
+        else
+            finished = FinishInterruptedInstall(folder, 101);
+        EXPECT_EQ(ReadWholeFile(base + "outside\\keep.txt"), "outside") << c.name;
+        EXPECT_FALSE(PathExists(base + "game\\keep.txt")) << c.name;
+        EXPECT_FALSE(PathExists(base + "game\\inner\\keep.txt")) << c.name;
+        EXPECT_EQ(PathExists(base + c.link), RunningUnderWine()) << c.name;
+        if (!c.commit) {
+            EXPECT_EQ(finished, !RunningUnderWine()) << c.name;
+        }
+    }
+}
+
+// A recorded install whose kept file is held open (a virus scanner, a
+// viewer) while it is committed: the record stays until the file can go,
+// so the next start drops it rather than putting it back.
+TEST(UpgradeRun, RecordStaysUntilTheKeptFilesAreGone)
+{
+    for (const bool byTheInstall : {true, false}) {
+        const std::string folder = FreshFolder(byTheInstall ? "held-commit" : "held-recovery");
+        const std::wstring wideFolder = WideFromLobby(folder + "\\");
+        ASSERT_TRUE(WriteWholeFile(folder + "\\readme.txt", "version 103\r\n"));
+        RemoveTree(folder + ".~lumo-old");
+        CreateDirectoryW(WideFromLobby(folder + ".~lumo-old").c_str(), nullptr);
+        ASSERT_TRUE(WriteWholeFile(folder + ".~lumo-old\\readme.txt", "version 101\r\n"));
+        stInstallPlan plan;
+        plan.version = 103;
+        plan.entries.push_back({PlannedChange::kReplacedFile, L"readme.txt"});
+        ASSERT_TRUE(WriteInstallRecord(folder + ".~lumo-plan", plan));
+        HANDLE held = CreateFileW(WideFromLobby(folder + ".~lumo-old\\readme.txt").c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        if (byTheInstall)
+            CommitInstall(wideFolder);
+        else
+            EXPECT_FALSE(FinishInterruptedInstall(wideFolder, 103));
+        EXPECT_TRUE(PathExists(folder + ".~lumo-plan")) << byTheInstall;
+        CloseHandle(held);
+
+        EXPECT_TRUE(FinishInterruptedInstall(wideFolder, 103)) << byTheInstall;
+        EXPECT_EQ(ReadWholeFile(folder + "\\readme.txt"), "version 103\r\n") << byTheInstall;
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+            EXPECT_FALSE(PathExists(folder + beside)) << byTheInstall << beside;
+    }
+}
+
+// The storages and streams of a package, nested ones included, count
+// against what a package may hold.
+TEST(PackageStorage, PackagesHoldNoMoreElementsThanAllowed)
+{
+    constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    Microsoft::WRL::ComPtr<ILockBytes> bytes;
+    ASSERT_TRUE(SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)));
+    Microsoft::WRL::ComPtr<IStorage> package;
+    ASSERT_TRUE(SUCCEEDED(StgCreateDocfileOnILockBytes(bytes.Get(), kCreate, 0, &package)));
+    {
+        Microsoft::WRL::ComPtr<IStream> file;
+        Microsoft::WRL::ComPtr<IStorage> data;
+        ASSERT_TRUE(SUCCEEDED(package->CreateStream(L"a.txt", kCreate, 0, 0, &file)));
+        ASSERT_TRUE(SUCCEEDED(package->CreateStorage(L"data", kCreate, 0, 0, &data)));
+        file.Reset();
+        ASSERT_TRUE(SUCCEEDED(data->CreateStream(L"b.txt", kCreate, 0, 0, &file)));
+    }
+    EXPECT_TRUE(CheckPackageNames(package.Get(), L"C:\\game", 3));
+    EXPECT_FALSE(CheckPackageNames(package.Get(), L"C:\\game", 2));
+}
+
 TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
 {
     // The fixture must reach the stream copy: the cut package still opens.

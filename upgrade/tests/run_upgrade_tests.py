@@ -8,7 +8,8 @@ Starts the test portal's web base on DIR/web, writes the upgrade lists (they
 name the web base's port), packages, cabinets and signatures, then runs the
 command. With --tls-der a twin of the web base serves the same folder over
 HTTPS, with a certificate whose authority's DER form goes to FILE (the
-redirect to it waits in pkg/upgtest_redirect_https). A second web base on
+redirect to it waits in pkg/upgtest_redirect_https). DIR/links holds folder
+links beside and inside component folders (LINK_CASES). A second web base on
 127.0.0.2 serves the same folder: the host that addresses naming two hosts
 point to, which no request may reach. The command runs with:
   LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
@@ -96,6 +97,17 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     offer("upgtest_main", [103, 101, 105], {103: cab103, 105: cab105})
     offer("upgtest_game", [103, 101, 105], {103: cab103, 105: cab105})
     offer("upgtest_quiet", [103], {103: cab103})
+    # Two packages that replace the agent, then one that does not: in one
+    # run the agent replaces itself while it runs from its ".tmp" name.
+    thrice = {}
+    for version in (102, 103, 104):
+        elements = {"readme.txt": b"version %d\r\n" % version, "v%d.txt" % version: b"added"}
+        if version < 104:
+            elements["LumoUpgrade.exe"] = new_agent
+        pak = f.make_package(f.path("paks", "upgtest_thrice", "%d.pak" % version), elements)
+        thrice[version] = f.make_cabinet(f.path("cabs", "thrice-%d.cab" % version), [("%d.pak" % version, pak)],
+                                         compress=True)
+    offer("upgtest_thrice", [102, 103, 104], thrice)
 
     for name, text in LIST_CASES.items():
         f.write("web/lists/%s.xml" % name, text)
@@ -217,6 +229,37 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     return signer_a.sha256
 
 
+# Links beside and inside a component's folder "game" (which holds an
+# empty folder "inner"), each to the folder "outside" beside it, which
+# holds keep.txt. Only this side can make them:
+# Wine shows a symlink to a folder as a reparse point, as Windows shows a
+# junction.
+LINK_CASES = {
+    "new": "game.~lumo-new",
+    "done": "game.~lumo-done",
+    "old": "game.~lumo-old",
+    "plan": "game.~lumo-plan",
+    "old_recorded": "game.~lumo-old",
+    "old_committed": "game.~lumo-old",
+    "commit": "game.~lumo-old",
+    "entry": "game/linkdir",
+    "inside_new": "game.~lumo-new/inner",
+    "inside_old": "game.~lumo-old/inner",
+}
+
+
+def make_links(root):
+    for case, link in LINK_CASES.items():
+        base = os.path.join(root, "links", case)
+        os.makedirs(os.path.join(base, "outside"))
+        os.makedirs(os.path.join(base, "game", "inner"))
+        with open(os.path.join(base, "outside", "keep.txt"), "wb") as out:
+            out.write(b"outside")
+        path = os.path.join(base, link)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        os.symlink(os.path.relpath(os.path.join(base, "outside"), os.path.dirname(path)), path)
+
+
 def lock_parent(folder):
     """Makes the folder take no new entries, as a protected folder does; the
     folders already in it stay writable. Root passes by file modes, so root
@@ -260,6 +303,7 @@ def main():
         if args.tls_der:
             secure = stack.enter_context(WebBase(web_root, tls=stack.enter_context(portal_certificate(args.tls_der))))
         publisher = build(fixtures, base.url, args.agent, secure.port if secure else None, other.url)
+        make_links(fixtures.root)
         environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_OTHER_HOST=other.url,
                            LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
                            LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""),
