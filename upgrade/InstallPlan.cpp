@@ -1,5 +1,6 @@
 #include "InstallPlan.h"
 
+#include <climits>
 #include <utility>
 
 #include "PackageNames.h"
@@ -32,6 +33,21 @@ bool IsChange(wchar_t c)
     return false;
 }
 
+// Any version the upgrade list can name, as FormatInstallPlan writes it:
+// an optional minus and at most ten digits, within an int.
+bool ReadVersionNumber(const std::wstring& number, int& version)
+{
+    const std::size_t sign = !number.empty() && number[0] == L'-' ? 1 : 0;
+    if (number.size() == sign || number.size() - sign > 10 ||
+        number.find_first_not_of(L"0123456789", sign) != std::wstring::npos)
+        return false;
+    const long long value = std::stoll(number);
+    if (value < INT_MIN || value > INT_MAX)
+        return false;
+    version = static_cast<int>(value);
+    return true;
+}
+
 } // namespace
 
 std::wstring FormatInstallPlan(const stInstallPlan& plan)
@@ -52,9 +68,8 @@ bool ParseInstallPlan(const std::wstring& text, stInstallPlan& plan)
     const std::wstring number = text.compare(0, kHeadingLength, kHeading) == 0 && end > kHeadingLength
                                     ? text.substr(kHeadingLength, end - kHeadingLength)
                                     : std::wstring();
-    if (number.empty() || number.size() > 9 || number.find_first_not_of(L"0123456789") != std::wstring::npos)
+    if (!ReadVersionNumber(number, plan.version))
         return false;
-    plan.version = std::stoi(number);
     // Line by line, each read once: the last one closes the record.
     for (std::size_t start = end + 1; start < text.size(); start = end + 1) {
         end = text.find(L'\n', start);

@@ -36,12 +36,12 @@ struct stInstallPlan
     std::vector<stPlannedEntry> entries;
 };
 
-// The longest record one package can give: the heading (23 characters
-// with a version of nine digits), one line per element of the package,
-// each a letter, a blank, the path and the line's end, and the closing
-// line: 17,170,197 characters, 34,340,394 bytes (32.7 MiB) as the file
-// holds them.
-constexpr std::size_t kMostInstallPlanChars = 23 + kMostPackageElements * (kMostPackagePath + 3) + 4;
+// The longest record one package can give: the heading (25 characters
+// with the longest version, -2147483648), one line per element of the
+// package, each a letter, a blank, the path and the line's end, and the
+// closing line: 17,170,199 characters, 34,340,398 bytes (32.7 MiB) as the
+// file holds them.
+constexpr std::size_t kMostInstallPlanChars = 25 + kMostPackageElements * (kMostPackagePath + 3) + 4;
 
 std::wstring FormatInstallPlan(const stInstallPlan& plan);
 // False for a record that was not written whole (an install that ended

@@ -3,6 +3,8 @@
 // download bases) and the progress arithmetic.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "AgentCommandLine.h"
 #include "InstallPlan.h"
 #include "PackageNames.h"
@@ -187,6 +189,19 @@ TEST(InstallPlan, ReadsBackWhatItWroteAndNothingCutShort)
     EXPECT_TRUE(read.entries.empty());
 }
 
+// Every version the upgrade list can name: otherwise the agent would write
+// a record it cannot read back, and the next start would drop it unread.
+TEST(InstallPlan, ReadsBackEveryVersionTheListCanName)
+{
+    for (int version : {0, 103, 999999999, 1000000000, INT_MAX, -1, INT_MIN}) {
+        stInstallPlan plan;
+        plan.version = version;
+        stInstallPlan read;
+        EXPECT_TRUE(ParseInstallPlan(FormatInstallPlan(plan), read)) << version;
+        EXPECT_EQ(read.version, version);
+    }
+}
+
 TEST(InstallPlan, RefusesWhatLeadsOutOfTheFolder)
 {
     for (const wchar_t* line : {L"F ..\\x", L"F C:\\x", L"F \\x", L"F a\\\\b", L"F a\\..", L"F a/../../x",
@@ -194,7 +209,9 @@ TEST(InstallPlan, RefusesWhatLeadsOutOfTheFolder)
         stInstallPlan read;
         EXPECT_FALSE(ParseInstallPlan(L"lumo-install 103\n" + std::wstring(line) + L"\nend\n", read)) << line;
     }
-    for (const wchar_t* heading : {L"lumo-install \n", L"lumo-install x\n", L"lumo-install 1234567890\n", L"\n"}) {
+    for (const wchar_t* heading : {L"lumo-install \n", L"lumo-install x\n", L"lumo-install 2147483648\n",
+                                   L"lumo-install -2147483649\n", L"lumo-install 00000000001\n",
+                                   L"lumo-install -\n", L"lumo-install +5\n", L"lumo-install 1 2\n", L"\n"}) {
         stInstallPlan read;
         EXPECT_FALSE(ParseInstallPlan(std::wstring(heading) + L"end\n", read)) << heading;
     }
@@ -209,7 +226,7 @@ TEST(InstallPlan, ReadsNoMoreThanAPackageCanGive)
         longest += L"abcdefgh\\";
     longest.resize(kMostPackagePath, L'x');
     stInstallPlan plan;
-    plan.version = 999999999;
+    plan.version = INT_MIN;
     plan.entries.assign(kMostPackageElements, {PlannedChange::kReplacedFile, longest});
     std::wstring text = FormatInstallPlan(plan);
     EXPECT_EQ(text.size(), kMostInstallPlanChars);
