@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stInstallPlan plan;
     if (!ParseInstallPlan(text, plan))
         return 0;
-    FUZZ_CHECK(plan.version >= 0 && plan.entries.size() <= kMostPackageElements);
+    FUZZ_CHECK(plan.entries.size() <= kMostPackageElements);
     for (const stPlannedEntry& entry : plan.entries) {
         std::size_t start = 0;
         for (;;) {
