@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hall/start/LobbyInstance.h"
+#include "WindowPainted.h"
 #include "hall/start/StartBlock.h"
 #include "tools/WindowStates.h"
 

@@ -114,26 +114,3 @@ StateSeen NothingOwnOver(HWND window)
         reinterpret_cast<LPARAM>(&search));
     return {search.over.empty(), search.over.empty() ? "nothing over it" : search.over + " over it"};
 }
-
-StateSeen Painted(HWND window)
-{
-    struct Search
-    {
-        std::string unpainted;
-        int count = 0;
-    } search;
-    auto look = [](HWND shown, LPARAM state) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(state);
-        // Without erasing: erasing would paint from this process.
-        if (::IsWindowVisible(shown) && ::GetUpdateRect(shown, nullptr, FALSE)) {
-            if (s->count++ == 0)
-                s->unpainted = Named(shown) + " (id " + std::to_string(::GetDlgCtrlID(shown)) + ")";
-        }
-        return TRUE;
-    };
-    look(window, reinterpret_cast<LPARAM>(&search));
-    ::EnumChildWindows(window, look, reinterpret_cast<LPARAM>(&search));
-    if (search.count == 0)
-        return {true, "all painted"};
-    return {false, std::to_string(search.count) + " windows with parts to paint, first " + search.unpainted};
-}

@@ -25,6 +25,3 @@ StateSeen ListHoldsRows(HWND window, int id, int count);
 // No other visible top-level window of the window's process lies over it:
 // its waiting tips, message boxes and dialogs are gone.
 StateSeen NothingOwnOver(HWND window);
-// Neither the window nor any of its visible children has a part still to
-// paint: what the screen shows of it is what it drew.
-StateSeen Painted(HWND window);
