@@ -291,8 +291,11 @@ public:
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
             if (window && owner == Id() && ::IsWindowVisible(window)) {
-                ::Sleep(300);  // its loop takes the first messages
-                return window;
+                // A message sent to it comes back once its thread takes messages.
+                DWORD_PTR answer = 0;
+                return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, milliseconds - waited, &answer)
+                           ? window
+                           : nullptr;
             }
             ::Sleep(50);
         }
