@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "hall/start/LobbyInstance.h"
-#include "WindowPainted.h"
 #include "hall/start/StartBlock.h"
 #include "tools/WindowStates.h"
 
@@ -212,14 +211,10 @@ inline ::testing::AssertionResult Shows(HWND window, const std::string& state,
 }
 
 // The main window as its pictures show it: clear of the lobby's waiting
-// tips, boxes and dialogs, and painted (a tip just hidden leaves its
-// pixels until the window repaints under it).
+// tips, boxes and dialogs, and painted.
 inline ::testing::AssertionResult ShowsItselfClear(HWND main)
 {
-    return Shows(main, "itself clear of its own tips, boxes and dialogs, and painted", [](HWND window) {
-        const StateSeen over = NothingOwnOver(window);
-        return over.reached ? Painted(window) : over;
-    });
+    return Shows(main, "itself clear of its own tips, boxes and dialogs, and painted", ClearAndPainted);
 }
 
 // The portal's rooms in the game tree: the login is done and the tree built.

@@ -19,6 +19,9 @@
 //                                                  an item whose text begins with TEXT
 //   LumoWindowProbe rows TITLE ID COUNT MS         exit 0 once a visible list ID holds
 //                                                  COUNT rows or more
+//   LumoWindowProbe clear TITLE MS                 exit 0 once no other window of its
+//                                                  process lies over it and it has
+//                                                  nothing left to paint
 //   LumoWindowProbe close TITLE                    posts WM_CLOSE
 //   LumoWindowProbe copydata TITLE FILE            sends the file's bytes, dwData 0
 //   LumoWindowProbe place TITLE X Y W H            restores and places the window
@@ -130,6 +133,9 @@ int main(int argc, char** argv)
         return WaitForWindowState(title, std::atoi(argv[4]), "control " + std::to_string(id),
                                   [&](HWND window) { return ControlShowing(window, id); });
     }
+    if (verb == "clear" && argc > 3)
+        return WaitForWindowState(title, std::atoi(argv[3]),
+                                  "itself clear of its own tips, boxes and dialogs, and painted", ClearAndPainted);
     if ((verb == "filled" || verb == "tree" || verb == "rows") && argc > 5) {
         const int id = std::atoi(argv[3]), milliseconds = std::atoi(argv[5]);
         const std::string what = argv[4];

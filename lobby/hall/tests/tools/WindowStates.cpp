@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "RemoteTree.h"
+#include "WindowPainted.h"
 
 namespace {
 
@@ -113,4 +114,10 @@ StateSeen NothingOwnOver(HWND window)
         },
         reinterpret_cast<LPARAM>(&search));
     return {search.over.empty(), search.over.empty() ? "nothing over it" : search.over + " over it"};
+}
+
+StateSeen ClearAndPainted(HWND window)
+{
+    const StateSeen over = NothingOwnOver(window);
+    return over.reached ? Painted(window) : over;
 }

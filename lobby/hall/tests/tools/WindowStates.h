@@ -25,3 +25,7 @@ StateSeen ListHoldsRows(HWND window, int id, int count);
 // No other visible top-level window of the window's process lies over it:
 // its waiting tips, message boxes and dialogs are gone.
 StateSeen NothingOwnOver(HWND window);
+// Nothing of its own over it, and nothing left to paint (a tip just hidden
+// leaves its pixels until the window repaints under it): the window as a
+// picture should show it.
+StateSeen ClearAndPainted(HWND window);
