@@ -15,7 +15,8 @@
 # Each picture is taken once the lobby shows what it is for: maximised, the
 # room with its table view, its user list and the user seated; restored at
 # 1024 x 768, the hall's tab with the user's name in the user panel and the
-# portal's rooms in the game tree. A state that does not come within
+# portal's rooms in the game tree; both with no tip of the lobby over the
+# window and nothing left to paint. A state that does not come within
 # LUMO_PICTURE_WAIT_SECONDS (180 by default: a loaded machine is slow)
 # is named, no picture is taken and the command fails.
 set -euo pipefail
@@ -87,6 +88,7 @@ if [ "${1:-}" = "--session" ]; then
   state "the table room's table view" showing $table_view
   state "the table room's user list" rows $room_users 4
   game_started
+  state "itself clear of its tips and painted" clear
   wine "$probe" picture "$title" "$folder" lobby-maximised.bmp
 
   # The hall's tab, first in the strip, brings back the pane of the user
@@ -97,6 +99,7 @@ if [ "${1:-}" = "--session" ]; then
   deadline=$(($(date +%s%3N) + seconds * 1000))
   state "the user's name in the user panel" filled $nickname "$(gb "昵称：")"
   state "the portal's rooms in the game tree" tree $game_tree "$room_name"
+  state "itself clear of its tips and painted" clear
   wine "$probe" picture "$title" "$folder" lobby-1024x768.bmp
 
   close_lobby

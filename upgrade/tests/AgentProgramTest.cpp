@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AgentTestSupport.h"
+#include "WindowPainted.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -334,7 +335,9 @@ TEST(AgentProgram, HostileUpgradesShowTheirFailureAndChangeNothing)
         ASSERT_NE(box, nullptr) << c.component;
         HWND dialog = agent.FindWindowTitled(kDialogTitle);
         ASSERT_NE(dialog, nullptr) << c.component;
-        Sleep(1000);  // the box paints after it shows
+        // The box paints after it shows.
+        const std::string unpainted = WaitForState("the message box painted", 10000, [box] { return Painted(box); });
+        ASSERT_TRUE(unpainted.empty()) << c.component << ": " << unpainted;
         CDialogPicture(box).Save(FixtureFolder() + c.component + "-message.bmp");
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)

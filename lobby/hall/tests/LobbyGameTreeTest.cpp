@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kGameTreeControl = 1147;
-
 HWND FindTreeControl(HWND main)
 {
     HWND found = nullptr;
@@ -45,18 +43,10 @@ TEST_F(LobbyProgramTest, TheTreeShowsThePortalsRoomsAndADoubleClickEntersTheWebR
     Lobby lobby(" 0;0;tree_gus;pw;");
     HWND main = lobby.MainWindow();
     ASSERT_TRUE(main);
-    HWND tree = nullptr;
-    std::vector<TreeRow> rows;
-    for (int waited = 0; waited < 20000; waited += 100) {
-        tree = tree ? tree : FindTreeControl(main);
-        if (tree) {
-            rows = ReadTree(tree);
-            if (RowStartingWith(rows, "聊天房间"))
-                break;
-        }
-        ::Sleep(100);
-    }
+    ASSERT_TRUE(ShowsThePortalsRooms(main));
+    HWND tree = FindTreeControl(main);
     ASSERT_TRUE(tree);
+    const std::vector<TreeRow> rows = ReadTree(tree);
     // The counts of the portal's online-count list: 12 in the web room, 3
     // in the chat room, added up by the containers.
     const TreeRow* web = RowStartingWith(rows, "网页房间");
@@ -68,7 +58,8 @@ TEST_F(LobbyProgramTest, TheTreeShowsThePortalsRoomsAndADoubleClickEntersTheWebR
     const TreeRow* group = RowStartingWith(rows, "休闲游戏");
     ASSERT_TRUE(group);
     EXPECT_NE(group->text.find("15"), std::string::npos) << group->text;
-    ::Sleep(1500);  // the hints of the login close
+    // The login's waiting tips close once the tree is built.
+    ASSERT_TRUE(ShowsItselfClear(main));
     WindowPicture(main).Save("lobby-game-tree.bmp");
 
     // The user opens the room's game, and the room's first click selects

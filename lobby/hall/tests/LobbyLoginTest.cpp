@@ -129,7 +129,9 @@ TEST_F(LobbyLoginTest, TheDialogLogsInKeepsTheLoginAndChangeUserBringsItBack)
     const std::vector<std::string> saved = SavedUsers("alice");
     EXPECT_EQ(std::vector<std::string>{"alice"}, saved);
     EXPECT_FALSE(::IsWindowVisible(dialog));
-    ::Sleep(1500);  // the hints of the login close
+    // The login's waiting tips close once the portal's rooms fill the tree.
+    ASSERT_TRUE(ShowsThePortalsRooms(main));
+    ASSERT_TRUE(ShowsItselfClear(main));
     WindowPicture(main).Save("lobby-logged-in.bmp");
 
     ::PostMessageA(main, WM_CLOSE, 0, 0);

@@ -11,6 +11,9 @@ namespace {
 // The top rows of the maximised lobby: its title bar, the hall's buttons
 // and tabs, the table room's first tables.
 constexpr int kTopRows = 440;
+// The table room's controls: its table view and its user list.
+constexpr int kTableView = 9803;
+constexpr int kRoomUsers = 1009;
 
 std::string TableGameFolder()
 {
@@ -46,7 +49,13 @@ TEST_F(LobbyProgramTest, TheMaximisedLobbyWithItsGameRunningShowsItsTopRows)
     HWND main = lobby.MainWindow();
     ASSERT_TRUE(main);
     ASSERT_FALSE(WaitForFile(record).empty()) << "the room starts the game";
-    ::Sleep(2000);  // whatever the game's start shows has shown
+    // The room seats the user among the portal's three players; the room's
+    // tip that the game is starting closes once the game has connected.
+    ASSERT_TRUE(Shows(main, "the table room's table view",
+                      [](HWND window) { return ControlShowing(window, kTableView); }));
+    ASSERT_TRUE(Shows(main, "the table room's user list with the user and the portal's players",
+                      [](HWND window) { return ListHoldsRows(window, kRoomUsers, 4); }));
+    ASSERT_TRUE(ShowsItselfClear(main));
     ASSERT_TRUE(::IsZoomed(main));
     const WindowPicture picture(main);
     picture.Save("lobby-maximised-game-running.bmp");

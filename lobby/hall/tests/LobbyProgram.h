@@ -11,16 +11,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "hall/start/LobbyInstance.h"
 #include "hall/start/StartBlock.h"
+#include "tools/WindowStates.h"
 
 inline const char kTitle[] = "Lumo游戏大厅";
 inline const char kHallKey[] = "SOFTWARE\\Corvantis\\LumoGame\\vidudezo";
 inline const char kInstallKey[] = "SOFTWARE\\Vendrel\\";
+// The main window's game tree.
+constexpr int kGameTreeControl = 1147;
 
 inline std::string Folder(const std::string& path)
 {
@@ -195,6 +199,31 @@ inline HWND ChildWithText(HWND parent, const std::string& text)
     return search.second;
 }
 
+// Waits for the window to show the state (a look of tools/WindowStates.h);
+// a state that never comes fails the test, named with what was seen last.
+inline ::testing::AssertionResult Shows(HWND window, const std::string& state,
+                                        const std::function<StateSeen(HWND)>& look, int milliseconds = 20000)
+{
+    const std::string missed = WaitForState(state, milliseconds, [&] { return look(window); });
+    if (missed.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << missed;
+}
+
+// The main window as its pictures show it: clear of the lobby's waiting
+// tips, boxes and dialogs, and painted.
+inline ::testing::AssertionResult ShowsItselfClear(HWND main)
+{
+    return Shows(main, "itself clear of its own tips, boxes and dialogs, and painted", ClearAndPainted);
+}
+
+// The portal's rooms in the game tree: the login is done and the tree built.
+inline ::testing::AssertionResult ShowsThePortalsRooms(HWND main)
+{
+    return Shows(main, "the portal's rooms in the game tree",
+                 [](HWND window) { return TreeHoldsItem(window, kGameTreeControl, "聊天房间"); });
+}
+
 inline void Press(HWND dialog, HWND button)
 {
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
@@ -257,8 +286,11 @@ public:
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
             if (window && owner == Id() && ::IsWindowVisible(window)) {
-                ::Sleep(300);  // its loop takes the first messages
-                return window;
+                // A message sent to it comes back once its thread takes messages.
+                DWORD_PTR answer = 0;
+                return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, milliseconds - waited, &answer)
+                           ? window
+                           : nullptr;
             }
             ::Sleep(50);
         }

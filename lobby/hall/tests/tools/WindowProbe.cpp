@@ -19,6 +19,9 @@
 //                                                  an item whose text begins with TEXT
 //   LumoWindowProbe rows TITLE ID COUNT MS         exit 0 once a visible list ID holds
 //                                                  COUNT rows or more
+//   LumoWindowProbe clear TITLE MS                 exit 0 once no other window of its
+//                                                  process lies over it and it has
+//                                                  nothing left to paint
 //   LumoWindowProbe close TITLE                    posts WM_CLOSE
 //   LumoWindowProbe copydata TITLE FILE            sends the file's bytes, dwData 0
 //   LumoWindowProbe place TITLE X Y W H            restores and places the window
@@ -26,7 +29,6 @@
 //                                                  when the tool returns
 //   LumoWindowProbe picture TITLE FOLDER NAME      saves FOLDER\pictures\NAME
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +38,8 @@
 #include <string>
 #include <vector>
 
-#include "RemoteTree.h"
 #include "WindowPicture.h"
+#include "WindowStates.h"
 
 namespace {
 
@@ -102,96 +104,16 @@ int Fail(const std::string& what)
     return 1;
 }
 
-// The visible controls of the id anywhere in the window (a panel's
-// controls lie in child dialogs).
-std::vector<HWND> VisibleControls(HWND window, int id)
-{
-    struct Search
-    {
-        int id;
-        std::vector<HWND> found;
-    } search{id, {}};
-    ::EnumChildWindows(
-        window,
-        [](HWND child, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(state);
-            if (::GetDlgCtrlID(child) == s->id && ::IsWindowVisible(child))
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// What a control shows now, as the failure names it, and whether that is
-// the state waited for.
-struct Observation
-{
-    bool reached = false;
-    std::string seen;
-};
-
-Observation Showing(HWND window, int id)
-{
-    return {!VisibleControls(window, id).empty(), "no visible control"};
-}
-
-Observation ShowsValue(HWND window, int id, const std::string& caption)
-{
-    Observation now{false, "no visible control"};
-    for (HWND control : VisibleControls(window, id)) {
-        const std::string text = TextOf(control);
-        now.seen = "\"" + text + "\"";
-        if (text.size() > caption.size() && text.compare(0, caption.size(), caption) == 0)
-            return {true, now.seen};
-    }
-    return now;
-}
-
-Observation HoldsTreeItem(HWND window, int id, const std::string& start)
-{
-    Observation now{false, "no visible tree"};
-    for (HWND tree : VisibleControls(window, id)) {
-        const std::vector<TreeRow> rows = ReadTree(tree);
-        now.seen = std::to_string(rows.size()) + " items";
-        for (const TreeRow& row : rows) {
-            if (row.text.rfind(start, 0) == 0)
-                return {true, now.seen};
-        }
-    }
-    return now;
-}
-
-Observation HoldsRows(HWND window, int id, int count)
-{
-    Observation now{false, "no visible list"};
-    for (HWND list : VisibleControls(window, id)) {
-        const auto rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-        now.seen = std::to_string(rows) + " rows";
-        if (rows >= count)
-            return {true, now.seen};
-    }
-    return now;
-}
-
 // Waits up to the time (for the window first) until the window shows the
 // state; says what it last saw when the state never came.
-int WaitForState(const std::string& title, int milliseconds, const std::string& state,
-                 const std::function<Observation(HWND)>& observe)
+int WaitForWindowState(const std::string& title, int milliseconds, const std::string& state,
+                       const std::function<StateSeen(HWND)>& look)
 {
-    const DWORD start = ::GetTickCount();
-    Observation now{false, "no such window"};
-    for (;;) {
-        if (HWND window = Find(title)) {
-            now = observe(window);
-            if (now.reached)
-                return 0;
-        }
-        if (::GetTickCount() - start >= static_cast<DWORD>(milliseconds))
-            return Fail("within " + std::to_string(milliseconds) + " ms the window never showed " + state +
-                        " (last seen: " + now.seen + ")");
-        ::Sleep(50);
-    }
+    const std::string missed = WaitForState(state, milliseconds, [&]() -> StateSeen {
+        HWND window = Find(title);
+        return window ? look(window) : StateSeen{false, "no such window"};
+    });
+    return missed.empty() ? 0 : Fail(missed);
 }
 
 } // namespace
@@ -208,22 +130,25 @@ int main(int argc, char** argv)
     }
     if (verb == "showing" && argc > 4) {
         const int id = std::atoi(argv[3]);
-        return WaitForState(title, std::atoi(argv[4]), "control " + std::to_string(id),
-                            [&](HWND window) { return Showing(window, id); });
+        return WaitForWindowState(title, std::atoi(argv[4]), "control " + std::to_string(id),
+                                  [&](HWND window) { return ControlShowing(window, id); });
     }
+    if (verb == "clear" && argc > 3)
+        return WaitForWindowState(title, std::atoi(argv[3]),
+                                  "itself clear of its own tips, boxes and dialogs, and painted", ClearAndPainted);
     if ((verb == "filled" || verb == "tree" || verb == "rows") && argc > 5) {
         const int id = std::atoi(argv[3]), milliseconds = std::atoi(argv[5]);
         const std::string what = argv[4];
         const std::string control = "control " + std::to_string(id);
         if (verb == "filled")
-            return WaitForState(title, milliseconds, "\"" + what + "\" and a value in " + control,
-                                [&](HWND window) { return ShowsValue(window, id, what); });
+            return WaitForWindowState(title, milliseconds, "\"" + what + "\" and a value in " + control,
+                                      [&](HWND window) { return ControlShowsValue(window, id, what); });
         if (verb == "tree")
-            return WaitForState(title, milliseconds, "an item \"" + what + "...\" in the tree " + control,
-                                [&](HWND window) { return HoldsTreeItem(window, id, what); });
+            return WaitForWindowState(title, milliseconds, "an item \"" + what + "...\" in the tree " + control,
+                                      [&](HWND window) { return TreeHoldsItem(window, id, what); });
         const int count = std::atoi(what.c_str());
-        return WaitForState(title, milliseconds, what + " rows in the list " + control,
-                            [&](HWND window) { return HoldsRows(window, id, count); });
+        return WaitForWindowState(title, milliseconds, what + " rows in the list " + control,
+                                  [&](HWND window) { return ListHoldsRows(window, id, count); });
     }
     if (verb == "gone") {
         const int milliseconds = argc > 3 ? std::atoi(argv[3]) : 20000;
