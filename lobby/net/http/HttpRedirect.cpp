@@ -1,4 +1,4 @@
-#include "AgentRedirect.h"
+#include "net/http/HttpRedirect.h"
 
 #include <windows.h>
 #include <wininet.h>
