@@ -17,6 +17,7 @@
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpRedirect.h"
 #include "net/http/InternetHandle.h"
+#include "net/http/WinInetRedirect.h"
 
 stFetchTimings g_FetchTimings;
 
@@ -59,18 +60,6 @@ DWORD StatusCode(HINTERNET request)
     if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         return 0;
     return status;
-}
-
-std::string RedirectTarget(HINTERNET request, const std::string& from)
-{
-    DWORD size = 0;
-    ::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &size, nullptr);
-    if (size == 0)
-        return std::string();
-    std::vector<wchar_t> location(size / sizeof(wchar_t) + 1);
-    if (!::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
-        return std::string();
-    return ResolveRedirect(from, location.data());
 }
 
 // The body, piece by piece as it arrives, so that the time is looked at
@@ -132,7 +121,7 @@ bool Transfer(stFetchState& state)
             hop.answered = *request && ::HttpSendRequestA(request->Get(), nullptr, 0, nullptr, 0) && !state.OutOfTime();
             hop.redirect = hop.answered && IsRedirectStatus(StatusCode(request->Get()));
             if (hop.redirect)
-                hop.target = RedirectTarget(request->Get(), from);
+                hop.target = WinInetRedirectTarget(request->Get(), from);
             return hop;
         });
     return result == RequestResult::kAnswered && StatusCode(request->Get()) == HTTP_STATUS_OK &&

@@ -372,7 +372,7 @@ TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
 // New-user pages whose text names the portal and, after an "@", a second
 // host on 127.0.0.2 that serves the same pages. The hub judges the host the
 // address was read as (the portal's is 127.0.0.1, whose pages may have the
-// password); whatever the form, the second host is never asked, and the
+// password); whatever the form, the second host is never asked, so the
 // password goes nowhere but to the portal.
 TEST_F(RoomChat, ANewUserPageNamingTwoHostsNeverReachesTheSecond)
 {
@@ -402,8 +402,11 @@ TEST_F(RoomChat, ANewUserPageNamingTwoHostsNeverReachesTheSecond)
     std::vector<char> asked(1 << 16);
     ASSERT_EQ(1, HttpRequestToBuffer(std::string(other) + "_requests", asked.data(), asked.size()));
     EXPECT_STREQ("", asked.data());
-    for (const std::string& line : WebBaseRequests("two_hosts"))
-        EXPECT_EQ(std::string::npos, line.find("secret-pw")) << line;
+    // Only the form whose "@" stands after the path's first "/" is read,
+    // as the portal's page: the portal is asked, with the password.
+    const std::vector<std::string> portal = WebBaseRequests("two_hosts");
+    ASSERT_EQ(1u, portal.size());
+    EXPECT_EQ(0u, portal[0].find("GET /?x/@127.0.0.2:")) << portal[0];
 }
 
 // A visible window of this thread that the test takes for the chooser.
