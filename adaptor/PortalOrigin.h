@@ -10,7 +10,7 @@
 struct stUrlOrigin
 {
     std::string scheme; // lower case
-    std::string host;   // lower case, without user info
+    std::string host;   // lower case
     int port = 0;       // the scheme's default when the URL names none
 
     bool operator==(const stUrlOrigin& other) const
@@ -19,8 +19,9 @@ struct stUrlOrigin
     }
 };
 
-// The origin of an http or https URL; nothing for other schemes or
-// malformed URLs.
+// The origin of an http or https URL as the suite's one address reader
+// reads it; nothing for other schemes and for what that reader refuses
+// (user information, a backslash before the path, control characters).
 std::optional<stUrlOrigin> ParseUrlOrigin(std::string_view url);
 
 bool IsPageFromWebBases(std::string_view pageUrl, const std::vector<std::string>& webBases);

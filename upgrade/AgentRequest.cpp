@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "net/http/WinInetRedirect.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -11,20 +12,6 @@ namespace {
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_CACHE_WRITE |
                                 INTERNET_FLAG_NO_AUTO_REDIRECT;
 constexpr DWORD kReadBlock = 65536;
-
-// The Location header resolved against the address that answered; empty
-// when there is none or it cannot be resolved.
-std::string RedirectTarget(HINTERNET request, const std::string& from)
-{
-    DWORD size = 0;
-    HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &size, nullptr);
-    if (size == 0)
-        return std::string();
-    std::vector<wchar_t> location(size / sizeof(wchar_t) + 1);
-    if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
-        return std::string();
-    return ResolveRedirect(from, location.data());
-}
 
 } // namespace
 
@@ -63,7 +50,7 @@ CAgentRequest::Result CAgentRequest::Open(const std::string& url)
         hop.answered = Send(address);
         hop.redirect = hop.answered && IsRedirectStatus(StatusCode());
         if (hop.redirect)
-            hop.target = RedirectTarget(m_request, from);
+            hop.target = WinInetRedirectTarget(m_request, from);
         return hop;
     });
     if (result != Result::kAnswered)

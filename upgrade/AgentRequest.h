@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "AgentRedirect.h"
+#include "net/http/HttpRedirect.h"
 
 class CAgentRequest
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HttpAddress.h"
+#include "net/http/HttpAddress.h"
 
 // The cabinet of a version: the list's base address, a "/" unless it ends
 // with one, the version in decimal and ".cab".

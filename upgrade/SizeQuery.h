@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "AgentRedirect.h"
+#include "net/http/HttpRedirect.h"
 
 class CSizeQuery
 {

@@ -13,10 +13,7 @@ TEST(PortalOrigin, ParsesSchemeHostAndPort)
         {"http://www.Portal.com/lumo/", "http", "www.portal.com", 80},
         {"HTTPS://portal.com", "https", "portal.com", 443},
         {"http://portal.com:8080/a?b#c", "http", "portal.com", 8080},
-        {"http://user:pw@portal.com/", "http", "portal.com", 80},
-        {"http://portal.com@evil.example/", "http", "evil.example", 80},
-        {"http://evil.example\\@portal.com/", "http", "evil.example", 80},
-        {"http:\\\\portal.com\\x", "http", "portal.com", 80},
+        {"http://portal.com/a@b\\c", "http", "portal.com", 80},
         {"http://127.0.0.1:81", "http", "127.0.0.1", 81},
         {"http://[::1]:8080/", "http", "[::1]", 8080},
         {"http://portal.com:/", "http", "portal.com", 80}, // empty port: the default, as browsers read it
@@ -35,7 +32,13 @@ TEST(PortalOrigin, RefusesOtherSchemesAndMalformedUrls)
     for (const char* url : {"", "portal.com", "file:///C:/a.html", "javascript:alert(1)", "about:blank",
                             "http:portal.com", "http://", "http://:80/",
                             "http://portal.com:99999/", "http://portal.com:8o/", "http://por%74al.com/",
-                            "http://[::1/"}) {
+                            "http://[::1/",
+                            // Web clients disagree on which host these name.
+                            "http://user:pw@portal.com/", "http://portal.com@evil.example/",
+                            "http://evil.example\\@portal.com/", "http://portal.com#@evil.example/",
+                            "http:\\\\portal.com\\x",
+                            // Control characters and blanks, in any part.
+                            "http://portal.com/\r\nX: y", "http://portal.com/a b", "http://portal.com\t/"}) {
         EXPECT_FALSE(ParseUrlOrigin(url)) << url;
     }
 }
@@ -55,6 +58,8 @@ TEST(PortalOrigin, PageMustShareOriginWithAWebBase)
         {"http://www.portal.com.evil.example/", false},
         {"http://evil.example/?http://www.portal.com/", false},
         {"http://www.portal.com@evil.example/", false},
+        {"http://www.portal.com#@evil.example/", false},
+        {"http://evil.example\\@www.portal.com/", false},
         {"file:///C:/Games/Hall/start.html", false},
         {"", false},
     };

@@ -14,6 +14,9 @@ request. What the lobby's web fetches meet here:
   connection closes. Broken servers are written this way.
 - The query "trickle=MS" sends the answer in small pieces with MS
   milliseconds between them, so that a reader sees it arrive in parts.
+- The query "drip=MS" sends the answer, status line and headers included,
+  one byte at a time with MS milliseconds between them: a server too slow
+  to wait for.
 - Requests to the account pages (/interface/PAGE.jsp?q=...) are recorded
   with their fields decoded and their secrets masked (account_fields.py).
 - "/_requests" answers the requests recorded so far, each as its request
@@ -40,6 +43,8 @@ MOST_BODY_BYTES = 1 << 20   # larger request bodies are refused
 TRICKLE_PIECE = 512
 MOST_TRICKLE_PAUSE = 1.0    # seconds between two pieces
 MOST_TRICKLE_TIME = 10.0    # seconds for a whole trickled answer
+MOST_DRIP_PAUSE = 5.0       # seconds between two bytes of a dripped answer
+MOST_DRIP_TIME = 60.0       # seconds a dripped answer goes on at most
 
 # What a web interface's pages end with: their servers run them for any verb.
 PAGE_EXTENSIONS = (".jsp", ".php", ".asp", ".aspx")
@@ -134,12 +139,12 @@ class WebBase:
         return full
 
 
-def _trickle_pause(query):
+def _query_pause(query, name, most):
     try:
-        milliseconds = float(parse_qs(query).get("trickle", ["0"])[0])
+        milliseconds = float(parse_qs(query).get(name, ["0"])[0])
     except ValueError:
         return 0
-    return max(0.0, min(milliseconds / 1000.0, MOST_TRICKLE_PAUSE))
+    return max(0.0, min(milliseconds / 1000.0, most))
 
 
 def _make_handler(base):
@@ -186,8 +191,14 @@ def _make_handler(base):
             if self.command == "PUT" and not parts.path.lower().endswith(PAGE_EXTENSIONS):
                 self._refuse_verb()
                 return
-            pause = _trickle_pause(parts.query)
+            pause = _query_pause(parts.query, "trickle", MOST_TRICKLE_PAUSE)
+            drip = _query_pause(parts.query, "drip", MOST_DRIP_PAUSE)
             path = base.file_for(parts.path)
+            if drip and path and os.path.isfile(path):
+                with open(path, "rb") as source:
+                    self._drip(source.read(), drip)
+                self.close_connection = True
+                return
             if path and os.path.isfile(path + ".raw"):
                 with open(path + ".raw", "rb") as raw:
                     self._write(raw.read(), pause)
@@ -228,6 +239,16 @@ def _make_handler(base):
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             self._write(data, 0)
+
+        def _drip(self, data, pause):
+            answer = b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(data) + data
+            ends = time.monotonic() + MOST_DRIP_TIME
+            for byte in answer:
+                if time.monotonic() > ends:
+                    break
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(pause)
 
         def _write(self, data, pause):
             self.wfile.flush()

@@ -3,7 +3,8 @@
 // portal's web bases, the cabinet address made from it, and the version
 // numbers. Rules: a cabinet address made from a trusted base goes to the
 // same scheme, host and port; an origin is its own origin; an address
-// written from what a request asks reads back the same.
+// written from what a request asks reads back the same and holds no
+// control character or blank.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ void CheckOrigin(const std::string& url)
     stHttpAddress address;
     if (ParseHttpAddress(url, address)) {
         FUZZ_CHECK(AddressOrigin(address) == origin);
+        // Nothing that would end a request line or a header reaches one.
+        for (unsigned char c : address.host + address.target)
+            FUZZ_CHECK(c > 0x20 && c != 0x7F);
         stHttpAddress again;
         FUZZ_CHECK(ParseHttpAddress(origin + address.target, again));
         FUZZ_CHECK(again.host == address.host && again.port == address.port && again.secure == address.secure &&

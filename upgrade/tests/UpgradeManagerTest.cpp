@@ -585,6 +585,21 @@ TEST(UpgradeRun, AddressesNamingTwoHostsNeverReachTheSecond)
     }
 }
 
+// A package base with line ends in it (the list writes them as character
+// references): no request carries them as lines of its own, and the host
+// they name is never asked.
+TEST(UpgradeRun, ControlCharactersInThePackageBaseNeverReachARequest)
+{
+    const std::string other = TestEnvironment("LUMO_OTHER_HOST");
+    ASSERT_FALSE(other.empty());
+    stInstalled game("upgtest_crlf_base", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_NE(game.manager.GetPackageBase().find("\r\n"), std::string::npos);
+    EXPECT_FALSE(game.manager.DownloadPackages());
+    EXPECT_EQ(RecordedRequests().find("X-Injected"), std::string::npos);
+    EXPECT_EQ(RecordedRequests(other), "");
+}
+
 TEST(UpgradeRun, NothingGoesIntoTheInternetCache)
 {
     stInstalled game("upgtest_quiet", 101);

@@ -200,6 +200,10 @@ def build(fixtures, web, agent, secure_port=None, other=None):
             redirect("web/pkg/%s/103.cab" % component, form % (origin, second + "moved/103.cab"))
             offer("upgtest_2h_base_" + name, [103], {}, src=form % (origin, second + "pkg/upgtest_main"))
             redirect("web/lists/2h-%s.xml" % name, form % (origin, second + "lists/order.xml"))
+        # A package base whose line ends, written as character references,
+        # would add header lines to the cabinet's request.
+        offer("upgtest_crlf_base", [103], {},
+              src=web + "pkg&#13;&#10;X-Injected:yes&#13;&#10;Host:" + second + "pkg/upgtest_main")
 
     # Signatures.
     signer_a = Signer(f.path("scratch", "keys", "a"), "Lumo Test Publisher A")

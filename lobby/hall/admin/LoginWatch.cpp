@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "net/http/HttpAddress.h"
 #include "net/http/InternetHandle.h"
 
 stLoginWatchTimings g_LoginWatchTimings;
@@ -65,30 +66,19 @@ HWND FindLobbyWindow(const char* title, HWND mainWindow)
 // sends nothing and is no failure.
 BOOL SendReport(const std::string& url)
 {
-    char host[INTERNET_MAX_HOST_NAME_LENGTH] = {};
-    char path[INTERNET_MAX_PATH_LENGTH] = {};
-    char extra[INTERNET_MAX_PATH_LENGTH] = {};
-    URL_COMPONENTSA parts = {};
-    parts.dwStructSize = sizeof parts;
-    parts.lpszHostName = host;
-    parts.dwHostNameLength = sizeof host;
-    parts.lpszUrlPath = path;
-    parts.dwUrlPathLength = sizeof path;
-    parts.lpszExtraInfo = extra;
-    parts.dwExtraInfoLength = sizeof extra;
-    if (!::InternetCrackUrlA(url.c_str(), 0, 0, &parts) || parts.nScheme != INTERNET_SCHEME_HTTP)
+    stHttpAddress address;
+    if (!ParseHttpAddress(url, address) || address.secure)
         return TRUE;
-    const std::string object = std::string(path) + extra;
 
     CInternetHandle internet(::InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!internet)
         return FALSE;
-    CInternetHandle connection(::InternetConnectA(internet.Get(), host, parts.nPort, nullptr, nullptr,
-                                                  INTERNET_SERVICE_HTTP, 0, 0));
+    CInternetHandle connection(::InternetConnectA(internet.Get(), ConnectHost(address).c_str(), address.port, nullptr,
+                                                  nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection)
         return FALSE;
     CInternetHandle request(::HttpOpenRequestA(
-        connection.Get(), "PUT", object.c_str(), nullptr, nullptr, nullptr,
+        connection.Get(), "PUT", address.target.c_str(), nullptr, nullptr, nullptr,
         INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE, 0));
     return request && ::HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0);
 }

@@ -6,6 +6,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "WindowPicture.h"
 #include "tools/RemoteTree.h"
 
@@ -82,6 +85,40 @@ TEST_F(LobbyProgramTest, TheTreeShowsThePortalsRoomsAndADoubleClickEntersTheWebR
     const std::string entered = WaitForFile(record);
     EXPECT_NE(entered.find("\"type\": 1"), std::string::npos) << entered;
     EXPECT_NE(entered.find("\"account\": \"tree_gus\""), std::string::npos) << entered;
+}
+
+// The lobby is older than the server's hall version, and the web base
+// answers its upgrade list with a redirect to the list itself. The list is
+// given up after a few redirects and the login goes on: the main window
+// answers throughout and the tree fills.
+TEST_F(LobbyProgramTest, AnUpgradeListRedirectingToItselfLeavesTheLoginGoingOn)
+{
+    SetHallNumber("VERSION", 5);
+    const std::string list = HallUpgradeListFolder();
+    std::ofstream(list + "upgrade.xml.raw", std::ios::binary)
+        << "HTTP/1.0 302 Found\r\nLocation: upgrade.xml\r\nContent-Length: 0\r\n\r\n";
+
+    Lobby lobby(" 0;0;newer_loop;pw;");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    HWND tree = nullptr;
+    std::vector<TreeRow> rows;
+    ULONGLONG longest = 0;
+    const ULONGLONG end = ::GetTickCount64() + 30000;
+    while (::GetTickCount64() < end && !RowStartingWith(rows, "聊天房间")) {
+        const ULONGLONG start = ::GetTickCount64();
+        DWORD_PTR result = 0;
+        const bool answered = ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+        longest = std::max<ULONGLONG>(longest, answered ? ::GetTickCount64() - start : 5000);
+        // The tree's messages would wait for ever on a window that answers nothing.
+        tree = tree || !answered ? tree : FindTreeControl(main);
+        if (tree && answered)
+            rows = ReadTree(lobby.Id(), tree);
+        ::Sleep(100);
+    }
+    ::DeleteFileA((list + "upgrade.xml.raw").c_str());
+    EXPECT_TRUE(RowStartingWith(rows, "聊天房间"));
+    EXPECT_LT(longest, 2000u);
 }
 
 }  // namespace

@@ -198,9 +198,7 @@ TEST_F(LobbyLoginTest, ANewerHallVersionAsksAndEndsTheLobbyEitherWay)
     // The installed lobby is older than the server's hall version 6, and
     // the web base lists version 200.
     SetHallNumber("VERSION", 5);
-    const std::string list = PortalPath("LUMO_WEB_ROOT", "hallconfig/vidudezo/");
-    ::CreateDirectoryA(PortalPath("LUMO_WEB_ROOT", "hallconfig").c_str(), nullptr);
-    ::CreateDirectoryA(list.c_str(), nullptr);
+    const std::string list = HallUpgradeListFolder();
     std::ofstream(list + "upgrade.xml", std::ios::binary)
         << "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n";
     const std::string agent = LobbyFolder() + "LumoUpgrade.exe", kept = agent + ".kept";

@@ -88,6 +88,15 @@ inline std::string PortalPath(const char* variable, const std::string& name = {}
     return path;
 }
 
+// The web base's folder of the lobby's own upgrade list, made when missing.
+inline std::string HallUpgradeListFolder()
+{
+    ::CreateDirectoryA(PortalPath("LUMO_WEB_ROOT", "hallconfig").c_str(), nullptr);
+    const std::string list = PortalPath("LUMO_WEB_ROOT", "hallconfig/vidudezo/");
+    ::CreateDirectoryA(list.c_str(), nullptr);
+    return list;
+}
+
 // The login requests the portal's login servers recorded for the account
 // once there is one; empty when none came within the time.
 inline std::string LoginRequests(const std::string& account, DWORD milliseconds = 15000)

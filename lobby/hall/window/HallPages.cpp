@@ -128,6 +128,16 @@ bool CViduDezoDlg::IsInstalledPortalPage(const std::string& address) const
     return IsOnPortalHost(address, GetInstalledPortalEntries());
 }
 
+bool CViduDezoDlg::IsPortalPage(const stHttpAddress& address) const
+{
+    return IsOnPortalHost(address, GetPortalEntries());
+}
+
+bool CViduDezoDlg::IsInstalledPortalPage(const stHttpAddress& address) const
+{
+    return IsOnPortalHost(address, GetInstalledPortalEntries());
+}
+
 void CViduDezoDlg::SetUpPages()
 {
     const std::string folder = GetAppFolder();

@@ -120,11 +120,14 @@ public:
     stRoomChatPages GetChatPages() const override;
     CSetting* GetPersonalSetting() override;
     // Whether the page lies on one of the portal's hosts (HallPages.cpp):
-    // the script object and the rooms' new-user pages go only there.
-    bool IsPortalPage(const std::string& address) const override;
+    // the script object and the rooms' new-user pages go only there. The
+    // address as text is read by the one address reader first.
+    bool IsPortalPage(const std::string& address) const;
+    bool IsPortalPage(const stHttpAddress& address) const override;
     // Whether it lies on one that the program folder's own files name: only
     // there does a room's new-user page carry the user's password.
-    bool IsInstalledPortalPage(const std::string& address) const override;
+    bool IsInstalledPortalPage(const std::string& address) const;
+    bool IsInstalledPortalPage(const stHttpAddress& address) const override;
     CDlgHotKey* GetHotKeys() override;
     void OpenHallPage(const std::string& linkKey, const std::string& postBody) override;
     // RoomGameSettings.cpp

@@ -1,11 +1,12 @@
 // The lobby's reading of an HTTP answer that should carry an XML file, and
-// of the host of an address. Rules: an answer taken as XML has "<?xml" where
-// the reader says and a Content-Length above 0; a host found is the text
-// between "http://" and the next "/"; a server found has a host without a
-// colon and a port above 0.
+// the suite's reading of an address. Rules: an answer taken as XML has
+// "<?xml" where the reader says and a Content-Length above 0; an address
+// read has a host, a port and a target free of control characters and
+// blanks, and reads the same when written out again.
 #include <string>
 
 #include "FuzzBytes.h"
+#include "net/http/HttpAddress.h"
 #include "net/http/HttpXmlAnswer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -22,15 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(xmlLength <= answer.contentLength + 3 && answer.contentLength <= xmlLength + 3);
     }
 
-    std::string host;
-    if (HostOfHttpUrl(text, host))
+    // The one reading of an address: a host and a target that every web
+    // client reads alike, with nothing that ends a request line in them.
+    stHttpAddress address;
+    if (ParseHttpAddress(text, address, 8000))
     {
-        FUZZ_CHECK(!host.empty() && host.find('/') == std::string::npos);
-        FUZZ_CHECK(text.compare(0, 7 + host.size() + 1, "http://" + host + "/") == 0);
+        FUZZ_CHECK(!address.host.empty() && address.port > 0 && address.target.compare(0, 1, "/") == 0);
+        FUZZ_CHECK(address.host.find_first_of("/@\\?#") == std::string::npos);
+        for (unsigned char c : address.host + address.target)
+            FUZZ_CHECK(c > 0x20 && c != 0x7F);
+        stHttpAddress again;
+        FUZZ_CHECK(ParseHttpAddress(AddressText(address), again));
+        FUZZ_CHECK(AddressText(again) == AddressText(address));
     }
-
-    unsigned short port = 0;
-    if (ServerOfHttpUrl(text, 80, host, port))
-        FUZZ_CHECK(!host.empty() && host.find_first_of(":/") == std::string::npos && port > 0);
     return 0;
 }

@@ -8,44 +8,12 @@
 #include <vector>
 
 #include "net/util/FileUtil.h"
+#include "net/http/HttpAddress.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "net/util/PathUtil.h"
 
 namespace {
-
-struct HttpAddress
-{
-    std::string server;
-    INTERNET_PORT port = 0;
-    std::string object;  // path and query
-    bool secure = false;  // https
-};
-
-bool SplitHttpUrl(const std::string& url, HttpAddress& address)
-{
-    std::vector<char> host(url.size() + 1), path(url.size() + 1), extra(url.size() + 1);
-    URL_COMPONENTSA parts = {};
-    parts.dwStructSize = sizeof parts;
-    parts.lpszHostName = host.data();
-    parts.dwHostNameLength = static_cast<DWORD>(host.size());
-    parts.lpszUrlPath = path.data();
-    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
-    parts.lpszExtraInfo = extra.data();
-    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
-    if (!InternetCrackUrlA(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts) ||
-        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
-        parts.dwHostNameLength == 0)
-        return false;
-    address.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-    address.server.assign(parts.lpszHostName, parts.dwHostNameLength);
-    address.port = parts.nPort;
-    address.object.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
-    address.object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-    if (address.object.empty() || address.object[0] != '/')
-        address.object.insert(0, "/");
-    return true;
-}
 
 // Reads until the server has sent everything: one read may return only a
 // part of the answer. False when a read fails or the answer does not fit.
@@ -160,8 +128,8 @@ bool FolderExists(const std::string& folder)
 
 int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t bufferSize)
 {
-    HttpAddress address;
-    if (!SplitHttpUrl(url, address))
+    stHttpAddress address;
+    if (!ParseHttpAddress(url, address))
         return -1;
     if (!buffer || bufferSize == 0)
         return 0;
@@ -169,14 +137,14 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
     CInternetHandle session(InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
         return 0;
-    CInternetHandle connection(InternetConnectA(session.Get(), address.server.c_str(), address.port,
+    CInternetHandle connection(InternetConnectA(session.Get(), ConnectHost(address).c_str(), address.port,
                                                 nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection)
         return 0;
     constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE;
     // An https page is checked as usual: its certificate must be valid.
     const DWORD flags = kFlags | (address.secure ? INTERNET_FLAG_SECURE : 0);
-    CInternetHandle request(HttpOpenRequestA(connection.Get(), "PUT", address.object.c_str(), nullptr,
+    CInternetHandle request(HttpOpenRequestA(connection.Get(), "PUT", address.target.c_str(), nullptr,
                                              nullptr, nullptr, flags, 0));
     if (!request)
         return 0;
@@ -191,41 +159,17 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
     return 1;
 }
 
-bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes)
-{
-    bytes.clear();
-    // http and https only: the system's open of an address would also
-    // take ftp and file addresses.
-    HttpAddress address;
-    if (!SplitHttpUrl(url, address))
-        return false;
-    CInternetHandle session(InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session)
-        return false;
-    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI;
-    CInternetHandle request(InternetOpenUrlW(session.Get(), WideFromLobby(url).c_str(), nullptr, 0, kFlags, 0));
-    if (!request)
-        return false;
-    DWORD status = 0;
-    DWORD size = sizeof status;
-    if (!HttpQueryInfoA(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
-        status != HTTP_STATUS_OK)
-        return false;
-    // One byte more than allowed tells an answer that is too long.
-    std::vector<char> buffer(maxBytes + 1);
-    std::size_t length = 0;
-    if (!ReadWholeAnswer(request.Get(), buffer.data(), buffer.size(), length) ||
-        !HasAnnouncedLength(request.Get(), length))
-        return false;
-    bytes.assign(buffer.data(), length);
-    return true;
-}
-
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
 {
+    // The download asks for the address written out again from its one
+    // reading, which every web client reads as naming the same host.
+    stHttpAddress address;
+    if (!ParseHttpAddress(url, address))
+        return false;
     wchar_t cacheFile[MAX_PATH] = {};
     CDownloadStatus status;
-    HRESULT result = URLDownloadToCacheFileW(nullptr, WideFromLobby(url).c_str(), cacheFile, MAX_PATH, 0, &status);
+    HRESULT result =
+        URLDownloadToCacheFileW(nullptr, WideFromLobby(AddressText(address)).c_str(), cacheFile, MAX_PATH, 0, &status);
     if (FAILED(result))
         return false;
     if (status.Refused() || status.CutShort()) {

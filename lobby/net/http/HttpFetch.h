@@ -6,6 +6,14 @@
 #include <cstddef>
 #include <string>
 
+// Bounds of one FetchUrlBytes; the tests shorten them.
+struct stFetchTimings
+{
+    unsigned long connectMs = 10000;  // to reach a server, at each hop
+    unsigned long receiveMs = 15000;  // for the whole fetch once a server is reached
+};
+extern stFetchTimings g_FetchTimings;
+
 // Calls a web-interface page (the verb PUT, no body, never from the cache)
 // and reads its whole answer into the buffer, zero-terminated.
 //   1  the answer is in the buffer;
@@ -15,14 +23,18 @@
 //      be sent (also when an https server's certificate is not trusted).
 int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t bufferSize);
 
-// Fetches the address (http or https, GET, redirects followed, never from
-// the cache) into the bytes. False when no answer came, the server answered
-// other than 200 OK, the answer was cut short of the length it announced or
-// it holds more than maxBytes.
+// Fetches the address (http or https, GET, never from the cache) into the
+// bytes. Redirects are followed here, at most kMostRedirects of them, each
+// target read by the one address reader like the first address. False when
+// no answer came, the server answered other than 200 OK, the answer was
+// cut short of the length it announced or it holds more than maxBytes, and
+// when the fetch ran out of its time (g_FetchTimings). The transfer runs on
+// a thread of its own; the calling thread handles its window messages
+// meanwhile, so a window that fetches keeps answering.
 bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes);
 
-// Downloads the address into the system's download cache and copies the
-// cached file over the target, creating the target's missing folders. True
+// Downloads the address, as the one address reader reads it, into the
+// system's download cache and copies the cached file over the target, creating the target's missing folders. True
 // when the file is at the target; a failed download, also one that ended
 // before the length the server announced, leaves it untouched.
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath);

@@ -7,7 +7,6 @@ namespace {
 
 constexpr char kXmlStart[] = "<?xml";
 constexpr char kLengthHeader[] = "content-length:";
-constexpr char kHttpScheme[] = "http://";
 
 bool StartsWithNoCase(const std::string& text, std::size_t at, const char* prefix)
 {
@@ -57,44 +56,5 @@ bool ReadHttpXmlAnswer(const std::string& answer, HttpXmlAnswer& result)
     result.xmlOffset = xml;
     result.contentLength = length;
     result.lengthMatches = (received > length ? received - length : length - received) <= 3;
-    return true;
-}
-
-bool HostOfHttpUrl(const std::string& url, std::string& host)
-{
-    host.clear();
-    constexpr std::size_t kSchemeLength = sizeof kHttpScheme - 1;
-    if (url.compare(0, kSchemeLength, kHttpScheme) != 0)
-        return false;
-    std::size_t slash = url.find('/', kSchemeLength);
-    if (slash == std::string::npos || slash == kSchemeLength)
-        return false;
-    host = url.substr(kSchemeLength, slash - kSchemeLength);
-    return true;
-}
-
-bool ServerOfHttpUrl(const std::string& url, unsigned short defaultPort, std::string& host,
-                     unsigned short& port)
-{
-    port = defaultPort;
-    if (!HostOfHttpUrl(url, host))
-        return false;
-    const std::size_t colon = host.find(':');
-    if (colon == std::string::npos)
-        return true;
-    const std::string written = host.substr(colon + 1);
-    host.erase(colon);
-    unsigned value = 0;
-    bool valid = !host.empty() && !written.empty() && written.size() <= 5;
-    for (std::size_t at = 0; valid && at < written.size(); ++at) {
-        valid = std::isdigit(static_cast<unsigned char>(written[at])) != 0;
-        value = value * 10 + static_cast<unsigned>(written[at] - '0');
-    }
-    if (!valid || value == 0 || value > 65535) {
-        host.clear();
-        port = defaultPort;
-        return false;
-    }
-    port = static_cast<unsigned short>(value);
     return true;
 }

@@ -18,14 +18,3 @@ struct HttpXmlAnswer
 // False when the answer holds no "<?xml", or its head has no Content-Length
 // header or one of 0: then it is no XML file.
 bool ReadHttpXmlAnswer(const std::string& answer, HttpXmlAnswer& result);
-
-// The host of an "http://host/path" address: the text between "http://" and
-// the next "/". False when the address does not start with "http://", has
-// no "/" after the host, or names no host.
-bool HostOfHttpUrl(const std::string& url, std::string& host);
-
-// The server an "http://host[:port]/path" address names: its host and the
-// port written after it, or defaultPort when it writes none. False as for
-// HostOfHttpUrl, or when the written port is no number from 1 to 65535.
-bool ServerOfHttpUrl(const std::string& url, unsigned short defaultPort, std::string& host,
-                     unsigned short& port);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "net/http/HttpAddress.h"
 #include "net/http/HttpXmlAnswer.h"
 
 namespace {
@@ -79,13 +80,14 @@ bool CHttpXmlDocument::LoadHttpXml(const std::string& url, unsigned short port)
     m_lengthMatched = false;
     try {
         // A port written in the address is the server's own; the caller's
-        // port serves addresses without one.
-        std::string host;
-        unsigned short serverPort = port;
-        if (!ServerOfHttpUrl(url, port, host, serverPort))
+        // port serves addresses without one. The request line carries the
+        // address as written, which the reading has found free of anything
+        // that would end the line.
+        stHttpAddress address;
+        if (!ParseHttpAddress(url, address, port) || address.secure)
             return false;
         std::size_t received = 0;
-        if (!ReceiveAnswer(host, url, serverPort, received))
+        if (!ReceiveAnswer(ConnectHost(address), url, address.port, received))
             return false;
         std::string answer(m_receiveBuffer, received);
         HttpXmlAnswer found;

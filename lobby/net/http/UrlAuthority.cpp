@@ -49,7 +49,8 @@ std::optional<stUrlAuthority> ReadUrlAuthority(std::string_view authority, int d
                 return std::nullopt;
             port = after.substr(1);
         }
-    } else if (const size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+    } else if (const size_t colon = authority.find(':'); colon != std::string_view::npos) {
+        // One port, after a host that holds no colon: "a:b:80" names none.
         host = authority.substr(0, colon);
         port = authority.substr(colon + 1);
     }

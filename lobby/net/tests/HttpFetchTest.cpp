@@ -4,8 +4,12 @@
 #include <winsock2.h>
 #include <objbase.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -216,4 +220,159 @@ TEST_F(DownloadTest, AnAnswerShorterThanAnnouncedFailsAndKeepsTheTarget)
         EXPECT_FALSE(DownloadUrlToFile(WebBase() + cut, target)) << cut;
         EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target)) << cut;
     }
+}
+
+namespace {
+
+// The second web base, on 127.0.0.2: the host that addresses naming two
+// hosts point to.
+std::string OtherBase()
+{
+    const char* base = std::getenv("LUMO_OTHER_WEB_BASE");
+    return base ? base : "";
+}
+
+std::string RequestsAt(const std::string& base)
+{
+    std::vector<char> buffer(1 << 20);
+    EXPECT_EQ(1, HttpRequestToBuffer(base + "_requests", buffer.data(), buffer.size()));
+    return buffer.data();
+}
+
+// Short bounds for the time of a test.
+class ShortFetchTimings
+{
+public:
+    ShortFetchTimings(unsigned long connectMs, unsigned long receiveMs)
+    {
+        g_FetchTimings.connectMs = connectMs;
+        g_FetchTimings.receiveMs = receiveMs;
+    }
+    ~ShortFetchTimings() { g_FetchTimings = stFetchTimings(); }
+};
+
+// A window of this thread that another thread asks every 100 ms whether it
+// answers, until Stop; the longest wait for an answer is kept.
+class CAnswerWatch
+{
+public:
+    CAnswerWatch()
+    {
+        m_window = ::CreateWindowA("STATIC", "watched", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const ULONGLONG start = ::GetTickCount64();
+                DWORD_PTR result = 0;
+                if (!::SendMessageTimeoutA(m_window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result))
+                    m_longest = 10000;
+                m_longest = std::max<ULONGLONG>(m_longest, ::GetTickCount64() - start);
+                ::Sleep(100);
+            }
+            m_finished = true;
+        });
+    }
+    ~CAnswerWatch()
+    {
+        Stop();
+        ::DestroyWindow(m_window);
+    }
+    ULONGLONG Stop()
+    {
+        m_stop = true;
+        // The last question may wait for this thread's messages.
+        while (!m_finished) {
+            MSG message;
+            while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&message);
+            ::Sleep(10);
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_longest;
+    }
+
+private:
+    HWND m_window = nullptr;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+    std::atomic<ULONGLONG> m_longest{0};
+    std::thread m_thread;
+};
+
+} // namespace
+
+using FetchTest = WebBaseTest;
+
+TEST_F(FetchTest, RedirectsAreFollowedAFewAtMost)
+{
+    const struct {
+        const char* path;
+        bool fetched;
+    } cases[] = {
+        {"plain.xml", true},
+        {"redirect/five1.xml", true},   // as many as allowed
+        {"redirect/six1.xml", false},   // one more
+        {"redirect/loop.xml", false},   // round and round
+    };
+    for (const auto& c : cases) {
+        const std::string before = RecordedRequests();
+        std::string bytes;
+        EXPECT_EQ(c.fetched, FetchUrlBytes(WebBase() + c.path, 1 << 20, bytes)) << c.path;
+        EXPECT_EQ(c.fetched ? Fixture("plain.xml") : std::string(), bytes) << c.path;
+        // The first request and at most five redirects' targets.
+        const std::string asked = RecordedRequests().substr(before.size());
+        size_t count = 0;
+        for (size_t at = asked.find("GET "); at != std::string::npos; at = asked.find("GET ", at + 1))
+            ++count;
+        EXPECT_LE(count, 6u) << c.path;
+    }
+}
+
+TEST_F(FetchTest, ARedirectToAnAddressNamingTwoHostsReachesNeither)
+{
+    const std::string other = OtherBase();
+    ASSERT_FALSE(other.empty()) << "run with --other-host";
+    const std::string origin = "http://127.0.0.1:" + std::to_string(WebPort());
+    const std::string second = other.substr(std::strlen("http://")) + "plain.xml";
+    const std::string folder = GetAppFolder() + "web-fixtures\\redirect\\";
+    const struct {
+        const char* name;
+        std::string location;
+    } forms[] = {
+        {"query", origin + "?@" + second},
+        {"fragment", origin + "#@" + second},
+        {"user", origin + "@" + second},
+        {"backslash", origin + "\\@" + second},
+        {"pathquery", origin + "?x/@" + second},
+        {"blank", origin + "/plain.xml HTTP/1.0"},  // would split the request line
+    };
+    for (const auto& form : forms) {
+        const std::string name = std::string("twohosts-") + form.name + ".xml";
+        std::ofstream(folder + name + ".raw", std::ios::binary)
+            << "HTTP/1.0 302 Found\r\nLocation: " << form.location << "\r\nContent-Length: 0\r\n\r\n";
+        std::string bytes;
+        FetchUrlBytes(WebBase() + "redirect/" + name, 1 << 20, bytes);
+        EXPECT_NE(Fixture("plain.xml"), bytes) << form.name;
+        // And as the first address.
+        FetchUrlBytes(form.location, 1 << 20, bytes);
+        EXPECT_EQ("", RequestsAt(other)) << form.name;
+    }
+}
+
+TEST_F(FetchTest, AServerTooSlowRunsOutOfTimeWhileTheWindowAnswers)
+{
+    const ShortFetchTimings timings(1000, 2000);
+    CAnswerWatch watch;
+    std::string bytes;
+    const ULONGLONG start = ::GetTickCount64();
+    // A byte every 1.5 s: each wait for the next is shorter than the
+    // receive bound, the whole answer far longer.
+    EXPECT_FALSE(FetchUrlBytes(WebBase() + "plain.xml?drip=1500", 1 << 20, bytes));
+    const ULONGLONG spent = ::GetTickCount64() - start;
+    EXPECT_EQ("", bytes);
+    EXPECT_LT(watch.Stop(), 2000u);
+    // Refused at its bound, long before the server would have finished.
+    EXPECT_LT(spent, 30000u);
+    // A quick server is still fetched with the short bounds.
+    EXPECT_TRUE(FetchUrlBytes(WebBase() + "plain.xml", 1 << 20, bytes));
 }

@@ -22,6 +22,10 @@ def raw_answer(body, content_length=None):
     return (head + '\r\n').encode('ascii') + body
 
 
+def redirect(location):
+    return ('HTTP/1.0 302 Found\r\nLocation: %s\r\nContent-Length: 0\r\n\r\n' % location).encode('ascii')
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -46,6 +50,12 @@ def main():
         # The connection ends 1,000 bytes before the announced end of the file.
         'download/cut.bin.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 6120\r\n\r\n' + bytes(range(256)) * 20,
     }
+    # Redirects: one to itself, and chains of five and of six to plain.xml.
+    files['redirect/loop.xml.raw'] = redirect('loop.xml')
+    for chain, length in (('five', 5), ('six', 6)):
+        for step in range(1, length + 1):
+            target = '%s%d.xml' % (chain, step + 1) if step < length else '/plain.xml'
+            files['redirect/%s%d.xml.raw' % (chain, step)] = redirect(target)
     for name, data in files.items():
         path = os.path.join(folder, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

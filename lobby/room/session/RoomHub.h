@@ -26,6 +26,7 @@ class CGameRegistry;
 class CSetting;
 class IDownloadTableView;
 class IGameSettingRoom;
+struct stHttpAddress;
 struct stRoomInfo;
 
 // Addresses of a room's chat: the forum that the games rule names
@@ -72,14 +73,15 @@ public:
     // The user's settings to change and save (the chat font); null before
     // a login.
     virtual CSetting* GetPersonalSetting() { return nullptr; }
-    // True for an http:// or https:// address on one of the portal's hosts.
-    virtual bool IsPortalPage(const std::string&) const { return false; }
+    // True for an address, as the one address reader read it, on one of
+    // the portal's hosts; the caller's request goes to the host judged.
+    virtual bool IsPortalPage(const stHttpAddress&) const { return false; }
     // True for such an address on a host that the program folder's own
     // files name: a page that may be sent the user's password. A host that
     // only a downloaded file names (the game tree, the remote
     // configuration) is none, since whoever alters the download in transit
     // chooses it.
-    virtual bool IsInstalledPortalPage(const std::string&) const { return false; }
+    virtual bool IsInstalledPortalPage(const stHttpAddress&) const { return false; }
     // The window of the lobby's hot keys (the boss key), or null.
     virtual CDlgHotKey* GetHotKeys() { return nullptr; }
     // A chat room's game settings, modal over the owner: TRUE after OK,

@@ -8,12 +8,14 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "ShownWindows.h"
 #include "WindowPicture.h"
+#include "net/http/HttpFetch.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "room/core/ChatRequests.h"
@@ -329,12 +331,12 @@ TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
     // The hub tells the pages apart: one on a host of the installation's own
     // files, one on a host that only the downloaded game tree names, one on
     // a host named nowhere.
-    hub->isInstalledPortalPage = [](const std::string& address) {
-        return address.find("/newuser-portal") != std::string::npos;
+    hub->isInstalledPortalPage = [](const stHttpAddress& address) {
+        return address.target.find("/newuser-portal") != std::string::npos;
     };
-    hub->isPortalPage = [](const std::string& address) {
-        return address.find("/newuser-portal") != std::string::npos ||
-               address.find("/newuser-tree") != std::string::npos;
+    hub->isPortalPage = [](const stHttpAddress& address) {
+        return address.target.find("/newuser-portal") != std::string::npos ||
+               address.target.find("/newuser-tree") != std::string::npos;
     };
     const struct {
         int me;
@@ -366,6 +368,46 @@ TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
     EXPECT_EQ(expected, asked);
 }
 
+
+// New-user pages whose text names the portal and, after an "@", a second
+// host on 127.0.0.2 that serves the same pages. The hub judges the host the
+// address was read as (the portal's is 127.0.0.1, whose pages may have the
+// password); whatever the form, the second host is never asked, so the
+// password goes nowhere but to the portal.
+TEST_F(RoomChat, ANewUserPageNamingTwoHostsNeverReachesTheSecond)
+{
+    const char* other = std::getenv("LUMO_OTHER_WEB_BASE");
+    ASSERT_TRUE(other) << "run with --other-host";
+    const std::string origin = std::string("http://127.0.0.1:") + std::getenv("LUMO_WEB_PORT");
+    const std::string second = std::string(other).substr(std::strlen("http://")) + "newuser-2h.htm";
+    const auto onPortal = [](const stHttpAddress& address) { return address.host == "127.0.0.1"; };
+    hub->isPortalPage = onPortal;
+    hub->isInstalledPortalPage = onPortal;
+    const std::string forms[] = {origin + "?@" + second, origin + "#@" + second, origin + "@" + second,
+                                 origin + "\\@" + second, origin + "?x/@" + second, "http://" + second};
+    int me = 4620;
+    for (const std::string& page : forms) {
+        SetRoomText(info.szNewUserUrl, page.c_str());
+        RoomScript script;
+        script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{me, "我", 1000}}));
+        script.Send(*UserListPackage(RPK_USER_LIST, 0, {{me, "我", 1000}}));
+        script.Send(*TextPackage(RPK_NOTICE_CHAT, "完毕"));
+        CDlgRoom* room = Enter(me++, script);
+        g_CurrentUser.strAccount = "two_hosts";
+        g_CurrentUser.strPassword = "secret-pw";
+        ASSERT_TRUE(room) << page;
+        ASSERT_TRUE(PumpUntil([&] { return ChatShows(room, "完毕"); })) << page;
+        hub->CloseRoom(room->GetRoomId(), TRUE);
+    }
+    std::vector<char> asked(1 << 16);
+    ASSERT_EQ(1, HttpRequestToBuffer(std::string(other) + "_requests", asked.data(), asked.size()));
+    EXPECT_STREQ("", asked.data());
+    // Only the form whose "@" stands after the path's first "/" is read,
+    // as the portal's page: the portal is asked, with the password.
+    const std::vector<std::string> portal = WebBaseRequests("two_hosts");
+    ASSERT_EQ(1u, portal.size());
+    EXPECT_EQ(0u, portal[0].find("GET /?x/@127.0.0.2:")) << portal[0];
+}
 
 // A visible window of this thread that the test takes for the chooser.
 HWND FindChooser(bool font)

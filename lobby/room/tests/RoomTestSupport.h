@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "net/http/HttpAddress.h"
 #include "PanelTestSupport.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/Package.h"
@@ -78,8 +79,8 @@ public:
     CSkinConfig* pDialogSkin = nullptr;
     stRoomChatPages chatPages;
     CSetting* pPersonalSetting = nullptr;
-    std::function<bool(const std::string&)> isPortalPage;
-    std::function<bool(const std::string&)> isInstalledPortalPage;
+    std::function<bool(const stHttpAddress&)> isPortalPage;
+    std::function<bool(const stHttpAddress&)> isInstalledPortalPage;
     // Runs on each room right after it was created.
     std::function<void(CDlgRoom&)> afterCreate;
     CZNetworkManager manager;
@@ -108,8 +109,8 @@ public:
     const CSetting* GetSetting() const override { return pSetting; }
     stRoomChatPages GetChatPages() const override { return chatPages; }
     CSetting* GetPersonalSetting() override { return pPersonalSetting; }
-    bool IsPortalPage(const std::string& address) const override { return isPortalPage && isPortalPage(address); }
-    bool IsInstalledPortalPage(const std::string& address) const override
+    bool IsPortalPage(const stHttpAddress& address) const override { return isPortalPage && isPortalPage(address); }
+    bool IsInstalledPortalPage(const stHttpAddress& address) const override
     {
         return isInstalledPortalPage && isInstalledPortalPage(address);
     }

@@ -7,6 +7,7 @@
 // password.
 #include "room/window/DlgRoom.h"
 
+#include "net/http/HttpAddress.h"
 #include "net/http/InternetHandle.h"
 #include "net/wire/CurrentUser.h"
 #include "room/session/RoomInfo.h"
@@ -14,16 +15,27 @@
 
 BOOL CDlgRoom::NotifyRoomWebPage()
 {
-    const std::string page = m_pRoomInfo ? std::string(m_pRoomInfo->szNewUserUrl) : std::string();
-    if (page.empty() || !m_pHub || !m_pHub->IsPortalPage(page))
+    // Read once: the hub judges this reading and the request goes to its
+    // host and port, never to what another reader makes of the text.
+    stHttpAddress page;
+    if (!m_pRoomInfo || !m_pHub || !ParseHttpAddress(m_pRoomInfo->szNewUserUrl, page) || !m_pHub->IsPortalPage(page))
         return TRUE;
     const std::string password = m_pHub->IsInstalledPortalPage(page) ? g_CurrentUser.strPassword : std::string();
-    const std::string address =
-        page + "?user=" + PercentEncode(g_CurrentUser.strAccount) + "&password=" + PercentEncode(password);
+    const std::string target =
+        page.target + "?user=" + PercentEncode(g_CurrentUser.strAccount) + "&password=" + PercentEncode(password);
     CInternetHandle session(::InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
         return TRUE;
-    CInternetHandle request(::InternetOpenUrlA(session.Get(), address.c_str(), nullptr, 0,
-                                               INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+    CInternetHandle connection(::InternetConnectA(session.Get(), ConnectHost(page).c_str(), page.port, nullptr, nullptr,
+                                                  INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection)
+        return TRUE;
+    CInternetHandle request(::HttpOpenRequestA(connection.Get(), "GET", target.c_str(), nullptr, nullptr, nullptr,
+                                               INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_NO_CACHE_WRITE |
+                                                   INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT |
+                                                   (page.secure ? INTERNET_FLAG_SECURE : 0),
+                                               0));
+    if (request)
+        ::HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0);
     return TRUE;
 }

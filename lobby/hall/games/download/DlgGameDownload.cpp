@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "DeviceContext.h"
 #include "download/DownloadErrors.h"
+#include "net/http/HttpAddress.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "net/util/UserMessage.h"
@@ -127,29 +128,15 @@ void CDlgGameDownload::FailBeforeStart(const std::string& text)
 
 bool CDlgGameDownload::SplitUrl()
 {
-    const std::wstring url = WideFromLobby(m_strUrl);
-    wchar_t host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
-    std::wstring path(url.size() + 1, L'\0');
-    std::wstring extra(url.size() + 1, L'\0');
-    URL_COMPONENTSW parts = {};
-    parts.dwStructSize = sizeof(parts);
-    parts.lpszHostName = host;
-    parts.dwHostNameLength = INTERNET_MAX_HOST_NAME_LENGTH + 1;
-    parts.lpszUrlPath = &path[0];
-    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
-    parts.lpszExtraInfo = &extra[0];
-    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
-    if (url.empty() || !::InternetCrackUrlW(url.c_str(), 0, 0, &parts) || !host[0])
+    // Installers come over the web only; the worker connects to the host
+    // and port read here and asks for the target read here.
+    stHttpAddress address;
+    if (!ParseHttpAddress(m_strUrl, address))
         return false;
-    // Installers come over the web only.
-    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
-        return false;
-    m_scheme = parts.nScheme;
-    m_strServer = LobbyFromWide(host);
-    m_strObject = LobbyFromWide(path.c_str()) + LobbyFromWide(extra.c_str());
-    if (m_strObject.empty())
-        m_strObject = "/";
-    m_nPort = parts.nPort;
+    m_scheme = address.secure ? INTERNET_SCHEME_HTTPS : INTERNET_SCHEME_HTTP;
+    m_strServer = ConnectHost(address);
+    m_strObject = address.target;
+    m_nPort = address.port;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include "hallfiles/HallFileLists.h"
+#include "net/http/HttpAddress.h"
 #include "net/http/HttpFetch.h"
 #include "net/http/HttpXmlDocument.h"
 #include "net/util/FileUtil.h"
@@ -41,8 +42,14 @@ bool ReadExtFileList(const std::string& url, std::vector<std::string>& names)
 
 bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url)
 {
+    // The address written out again from its one reading: the download asks
+    // the host that reading names.
+    stHttpAddress address;
+    if (!ParseHttpAddress(url, address))
+        return false;
     wchar_t cached[MAX_PATH] = {};
-    if (FAILED(::URLDownloadToCacheFileW(nullptr, WideFromLobby(url).c_str(), cached, MAX_PATH, 0, nullptr)))
+    if (FAILED(::URLDownloadToCacheFileW(nullptr, WideFromLobby(AddressText(address)).c_str(), cached, MAX_PATH, 0,
+                                         nullptr)))
         return false;
     return LoadLocalXml(document, LobbyFromWide(cached));
 }

@@ -1,4 +1,4 @@
-#include "HttpAddress.h"
+#include "net/http/HttpAddress.h"
 
 #include <cctype>
 
@@ -15,19 +15,32 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
     return true;
 }
 
+// A control character or a blank ends a request line or a header where
+// the address stood; DEL is a control character too.
+bool HasControlOrBlank(const std::string& text)
+{
+    for (unsigned char c : text) {
+        if (c <= 0x20 || c == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-bool ParseHttpAddress(const std::string& url, stHttpAddress& address)
+bool ParseHttpAddress(const std::string& url, stHttpAddress& address, unsigned short defaultPort)
 {
     address = stHttpAddress();
+    if (HasControlOrBlank(url))
+        return false;
     std::size_t start;
     if (StartsWithNoCase(url, "http://")) {
         start = 7;
-        address.port = 80;
+        address.port = defaultPort ? defaultPort : 80;
     } else if (StartsWithNoCase(url, "https://")) {
         start = 8;
         address.secure = true;
-        address.port = 443;
+        address.port = defaultPort ? defaultPort : 443;
     } else {
         return false;
     }
@@ -66,4 +79,9 @@ std::string ConnectHost(const stHttpAddress& address)
     if (host.size() > 2 && host.front() == '[')
         return host.substr(1, host.size() - 2);
     return host;
+}
+
+std::string AddressText(const stHttpAddress& address)
+{
+    return AddressOrigin(address) + address.target;
 }

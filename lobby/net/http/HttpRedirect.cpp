@@ -1,10 +1,11 @@
-#include "AgentRedirect.h"
+#include "net/http/HttpRedirect.h"
 
 #include <windows.h>
 #include <wininet.h>
 
 #include <vector>
 
+#include "net/http/WinInetRedirect.h"
 #include "net/util/LobbyText.h"
 
 bool IsRedirectStatus(unsigned long status)
@@ -21,6 +22,18 @@ std::string ResolveRedirect(const std::string& from, const std::wstring& locatio
     if (!InternetCombineUrlW(WideFromLobby(from).c_str(), location.c_str(), target.data(), &length, ICU_NO_ENCODE))
         return std::string();
     return LobbyFromWide(target.data(), length);
+}
+
+std::string WinInetRedirectTarget(HINTERNET request, const std::string& from)
+{
+    DWORD size = 0;
+    HttpQueryInfoW(request, HTTP_QUERY_LOCATION, nullptr, &size, nullptr);
+    if (size == 0)
+        return std::string();
+    std::vector<wchar_t> location(size / sizeof(wchar_t) + 1);
+    if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
+        return std::string();
+    return ResolveRedirect(from, location.data());
 }
 
 RequestResult FollowRedirects(std::string url, const AddressFilter& accept,

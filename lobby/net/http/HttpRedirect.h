@@ -1,15 +1,16 @@
-// What the agent's web requests share, whichever client asks: the filter
-// every address must pass, how a redirect is recognised and resolved, and
-// what opening an address gave. Free of the web clients' own headers
-// (WinInet's and WinHTTP's cannot meet in one file).
+// Redirects followed by the suite's own requests, whichever web client
+// asks (the lobby's fetches, the upgrade agent's requests and size query):
+// the filter every address must pass, how a redirect is recognised and
+// resolved, and what opening an address gave. Free of the web clients' own
+// headers (WinInet's and WinHTTP's cannot meet in one file).
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "HttpAddress.h"
+#include "net/http/HttpAddress.h"
 
-// True when the agent may ask the address.
+// True when the caller may ask the address.
 using AddressFilter = std::function<bool(const stHttpAddress& address)>;
 
 enum class RequestResult {

@@ -1,0 +1,36 @@
+// The suite's one reading of an http or https address. Every place that
+// judges where an address leads judges this reading, and the request that
+// follows connects to the host and port read here and asks for the target
+// read here, never reading the text again: the host a check judges is the
+// host that is asked. No windows.h: built natively too.
+#pragma once
+
+#include <string>
+
+struct stHttpAddress
+{
+    bool secure = false;     // https
+    std::string host;        // lower case; an IPv6 literal keeps its brackets
+    unsigned short port = 0; // the default port when the address names none
+    std::string target;      // path and query, at least "/"; never the fragment
+};
+
+// False for anything but an absolute http or https address with a host;
+// for one whose text before its path holds "@" or "\", since web clients
+// disagree on where such an authority ends and which host it names (one
+// reads "http://a?@b/" as host a, another as user "a?" on host b); and for
+// one with a control character or a blank anywhere, which would end a
+// request line or a header early. A port of 0 means the scheme's default
+// (80 or 443) for an address that names none.
+bool ParseHttpAddress(const std::string& url, stHttpAddress& address, unsigned short defaultPort = 0);
+
+// The host as a web client's connect takes it: an IPv6 literal without
+// its brackets.
+std::string ConnectHost(const stHttpAddress& address);
+
+// "http://host:port" or "https://host:port".
+std::string AddressOrigin(const stHttpAddress& address);
+
+// The address written out again from its reading: the origin and the
+// target. Every reader takes this text as naming the same host and port.
+std::string AddressText(const stHttpAddress& address);

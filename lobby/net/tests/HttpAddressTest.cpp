@@ -1,0 +1,77 @@
+// The suite's one reading of an address: what it refuses anywhere in the
+// text, and the port an address without one gets.
+#include <gtest/gtest.h>
+
+#include "net/http/HttpAddress.h"
+
+TEST(HttpAddress, ControlCharactersAndBlanksAreRefusedInEveryPart)
+{
+    for (const char* url : {"http://127.0.0.1:81/pkg\r\nX-Injected:yes\r\nHost:127.0.0.2:82/103.cab",
+                            "http://127.0.0.1:81/pkg\n/103.cab", "http://127.0.0.1:81/a b", "http://127.0.0.1:81/\t",
+                            "http://127.0.0.1:81/?q=\x01", "http://127.0.0.1:81/#\r\n", "http://127.0.0.1:81/\x7F",
+                            "http://127.0.0.1\r\n:81/", "http://127.0.0.1:81 /", " http://127.0.0.1/",
+                            "http://127.0.0.1/ ", "http\t://127.0.0.1/"}) {
+        stHttpAddress address;
+        EXPECT_FALSE(ParseHttpAddress(url, address)) << url;
+    }
+    // A zero byte inside the text is a control character too.
+    stHttpAddress address;
+    EXPECT_FALSE(ParseHttpAddress(std::string("http://127.0.0.1/a\0b", 20), address));
+    // Bytes of a GB2312 path are no control characters.
+    ASSERT_TRUE(ParseHttpAddress("http://127.0.0.1/\xD3\xCE\xCF\xB7.exe", address));
+    EXPECT_EQ(address.target, "/\xD3\xCE\xCF\xB7.exe");
+}
+
+TEST(HttpAddress, TheDefaultPortServesOnlyAnAddressWithoutOne)
+{
+    const struct {
+        const char* url;
+        unsigned short defaultPort;
+        unsigned short port;
+        const char* text;
+    } cases[] = {
+        {"http://127.0.0.1/a.xml", 8000, 8000, "http://127.0.0.1:8000/a.xml"},
+        {"http://127.0.0.1:81/a.xml", 8000, 81, "http://127.0.0.1:81/a.xml"},
+        {"http://127.0.0.1:/a.xml", 8000, 8000, "http://127.0.0.1:8000/a.xml"},
+        {"http://127.0.0.1/a.xml", 0, 80, "http://127.0.0.1:80/a.xml"},
+        {"https://Host.Example?q#f", 0, 443, "https://host.example:443/?q"},
+    };
+    for (const auto& c : cases) {
+        stHttpAddress address;
+        ASSERT_TRUE(ParseHttpAddress(c.url, address, c.defaultPort)) << c.url;
+        EXPECT_EQ(address.port, c.port) << c.url;
+        EXPECT_EQ(AddressText(address), c.text) << c.url;
+        stHttpAddress again;
+        ASSERT_TRUE(ParseHttpAddress(AddressText(address), again)) << c.url;
+        EXPECT_EQ(AddressText(again), AddressText(address)) << c.url;
+    }
+}
+
+// The lobby's hand-made XML request connects to the host and port read
+// here; the caller's port serves an address that names none.
+TEST(HttpAddress, ServerOfAPlainHttpAddress)
+{
+    const struct {
+        const char* url;
+        const char* host;
+        unsigned short port;
+    } cases[] = {
+        {"http://www.example.com/a/b.xml", "www.example.com", 80},
+        {"http://127.0.0.1:8080/lumogameconfig/config.xml", "127.0.0.1", 8080},
+        {"http://127.0.0.1/", "127.0.0.1", 80},
+        {"http://host:1/", "host", 1},
+        {"http://host:65535/", "host", 65535},
+    };
+    for (const auto& c : cases) {
+        stHttpAddress address;
+        ASSERT_TRUE(ParseHttpAddress(c.url, address, 80)) << c.url;
+        EXPECT_EQ(address.host, c.host) << c.url;
+        EXPECT_EQ(address.port, c.port) << c.url;
+    }
+    for (const char* url : {"http://host:65536/", "http://host:0/", "http://host:8o/", "http://host:123456/",
+                            "http://:8080/", "http://a:b:8080/", "http:///a.xml", "ftp://host/a.xml", "host/a.xml",
+                            ""}) {
+        stHttpAddress address;
+        EXPECT_FALSE(ParseHttpAddress(url, address, 80)) << url;
+    }
+}
