@@ -113,7 +113,7 @@ TEST_F(LobbyProgramTest, AnUpgradeListRedirectingToItselfLeavesTheLoginGoingOn)
         // The tree's messages would wait for ever on a window that answers nothing.
         tree = tree || !answered ? tree : FindTreeControl(main);
         if (tree && answered)
-            rows = ReadTree(lobby.Id(), tree);
+            rows = ReadTree(tree);
         ::Sleep(100);
     }
     ::DeleteFileA((list + "upgrade.xml.raw").c_str());
