@@ -3,6 +3,9 @@
 #include "HallWindowSupport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 
 #include "hall/res/HallResource.h"
 #include "hall/pages/PortalHostFile.h"
@@ -31,6 +34,58 @@ void Restore(CViduDezoDlg& main, int width, int height)
     PumpMessages(300);
 }
 
+// The relative luminance of a colour and the contrast ratio of two, as
+// the accessibility guidelines define them: 4.5 is what small text needs.
+double Luminance(COLORREF colour)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
+           0.0722 * channel(GetBValue(colour));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a tab looks like in a picture of its strip: the colour most of its
+// pixels have (what its caption is read against), and how many pixels
+// come near the given colour (smoothed text has few of its exact colour).
+struct TabLook
+{
+    COLORREF background = 0;
+    int pixelsNear = 0;
+};
+
+bool Near(COLORREF a, COLORREF b)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 48 && std::abs(GetGValue(a) - GetGValue(b)) <= 48 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 48;
+}
+
+TabLook LookOfTab(CSkinTabCtrl& tabs, int index, COLORREF colour)
+{
+    const WindowPicture picture(tabs);
+    const RECT r = tabs.GetItem(index)->m_rect;
+    std::map<COLORREF, int> counts;
+    TabLook look;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const COLORREF pixel = picture.Pixel(x, y);
+            ++counts[pixel];
+            look.pixelsNear += Near(pixel, colour);
+        }
+    }
+    look.background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first;
+    return look;
+}
+
 std::string NoticeText(CViduDezoDlg& main, int slot)
 {
     // The pop-up keeps its text in a hidden label too.
@@ -57,6 +112,35 @@ TEST_F(MainWindowTest, PicturesMaximisedAndRestored)
     for (int id : {IDC_CLOSE, IDC_MAIN_MINIMIZE, IDC_STORE, IDC_HALL_HOME})
         EXPECT_NE(RGB(0, 0, 0), PixelOfControl(*m_main, id, 6, 10)) << id;
     WindowPicture(*m_main).Save("lobby-main-1024x768.bmp");
+}
+
+// Both tab strips write every caption in the hall's near-white: the
+// skin's tab pictures, selected and not, carry it legibly.
+TEST_F(MainWindowTest, TabCaptionsStandOutFromTheirTabs)
+{
+    constexpr COLORREF kCaption = 0xFEFDFF;
+    OpenMainWindow();
+    Restore(*m_main, 1024, 768);
+    CSkinTabCtrl& category = m_main->CategoryTabs();
+    ASSERT_GT(category.GetItemCount(), 1);
+    const int selected = category.GetCurSel();
+    const struct
+    {
+        CSkinTabCtrl& tabs;
+        int index;
+        const char* what;
+    } cases[] = {
+        {m_main->RoomTabs(), m_main->RoomTabs().GetCurSel(), "the selected room tab"},
+        {category, selected, "the selected category tab"},
+        {category, (selected + 1) % category.GetItemCount(), "a category tab not selected"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GE(c.index, 0) << c.what;
+        const TabLook look = LookOfTab(c.tabs, c.index, kCaption);
+        EXPECT_GE(look.pixelsNear, 20) << c.what << ": no caption drawn";
+        EXPECT_GE(Contrast(kCaption, look.background), 4.5)
+            << c.what << ": caption on 0x" << std::hex << look.background;
+    }
 }
 
 TEST_F(MainWindowTest, WebButtonRowScrollsWhenNarrow)

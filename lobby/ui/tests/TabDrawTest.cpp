@@ -245,10 +245,10 @@ TEST_F(TabPictures, RoomTabs)
     // Cell 1 (normal) of the left piece at the tab's top left, magenta
     // keyed out.
     EXPECT_EQ(RGB(30, 60, 120), PixelOf(tabs, first.left + 1, first.top));
-    EXPECT_EQ(RGB(70, 130, 210), PixelOf(tabs, first.left + 4, first.top + 12));
+    EXPECT_EQ(RGB(50, 110, 190), PixelOf(tabs, first.left + 4, first.top + 12));
     EXPECT_EQ(CTabDrawer::kBackground, PixelOf(tabs, first.left, first.top));
     const RECT selected = tabs.GetItem(1)->m_rect;
-    EXPECT_EQ(RGB(250, 250, 240), PixelOf(tabs, selected.left + 4, selected.top + 20));
+    EXPECT_EQ(RGB(184, 84, 12), PixelOf(tabs, selected.left + 4, selected.top + 20));
     WindowPicture(tabs).Save("tabs-room.bmp");
 }
 
@@ -274,10 +274,10 @@ TEST_F(TabPictures, CategoryTabs)
     const RECT r = tabs.GetItem(0)->m_rect;
     EXPECT_EQ(23, r.right - r.left);
     EXPECT_EQ(4, r.left);
-    EXPECT_EQ(RGB(250, 250, 240), PixelOf(tabs, r.left + 5, r.top + 4));
-    EXPECT_EQ(RGB(250, 250, 240), PixelOf(tabs, r.left + 5, (r.top + r.bottom) / 2));
+    EXPECT_EQ(RGB(184, 84, 12), PixelOf(tabs, r.left + 5, r.top + 4));
+    EXPECT_EQ(RGB(184, 84, 12), PixelOf(tabs, r.left + 5, (r.top + r.bottom) / 2));
     const RECT second = tabs.GetItem(1)->m_rect;
-    EXPECT_EQ(RGB(70, 130, 210), PixelOf(tabs, second.left + 5, second.bottom - 12));
+    EXPECT_EQ(RGB(50, 110, 190), PixelOf(tabs, second.left + 5, second.bottom - 12));
     WindowPicture(tabs).Save("tabs-category.bmp");
 }
 

@@ -2,9 +2,10 @@
 """Writes the bitmaps of the tab strips and the search bar into the skin
 folder of the folder given (beside make_skin_fixtures.py's files):
 
-  tabbutton*.bmp    two cells each, cell 0 the selected look (light), cell 1
+  tabbutton*.bmp    two cells each, cell 0 the selected look (orange), cell 1
                     the normal look (blue); magenta at the outer corner pixel
-                    of each cell;
+                    of each cell. Both are dark enough for the near-white
+                    captions the lobby writes on its tabs;
   tabnavigate.bmp   the strip's scroll buttons: four 10 x 12 cells;
   sousuo*.bmp       the search bar's frame pieces and button faces.
 """
@@ -13,8 +14,8 @@ import sys
 
 from make_skin_fixtures import MAGENTA, bmp_bytes
 
-SELECTED = (250, 250, 240)
-NORMAL = (70, 130, 210)
+SELECTED = (184, 84, 12)
+NORMAL = (50, 110, 190)
 EDGE = (30, 60, 120)
 
 
