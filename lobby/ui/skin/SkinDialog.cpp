@@ -275,7 +275,8 @@ BOOL CSkinDialog::PaintSkin(HDC dc)
             if (found == units.end() || !found->second.bShow)
                 continue;
             const stSkinBkUnit& unit = found->second;
-            skinPictures |= BlitEntry(canvas, PlaceEntry(unit.rc, unit.nMove, width, height), unit.pBitmap, source, true);
+            const RECT rect = PlaceEntry(unit.rc, unit.nMove, width, height);
+            skinPictures |= BlitEntry(canvas, rect, unit.pBitmap, source, true);
         }
         PaintCenter(canvas);
     }
