@@ -5,6 +5,7 @@
 #include "AgentResource.h"
 #include "ui/dialogs/DlgMsgBox.h"
 #include "net/util/FileUtil.h"
+#include "ui/skin/SkinColours.h"
 #include "ui/skin/SkinConfig.h"
 #include "UpgradeMessages.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr int kCancelWaits = 21;        // 100 ms each: a running worker gets 2.1 s
 constexpr DWORD kCancelWaitPause = 100;
 constexpr COLORREF kCurrentStepColour = RGB(255, 0, 0);
-constexpr COLORREF kTextColour = RGB(255, 255, 255);
 
 SIZE BitmapSize(HBITMAP bitmap)
 {
@@ -219,7 +219,9 @@ HBRUSH CDlgUpgrade::OnCtlColor(HDC dc, HWND control, UINT type)
     ::SetBkMode(dc, TRANSPARENT);
     const int id = ::GetDlgCtrlID(control);
     const bool current = id >= IDC_STEP_LIST && id <= IDC_STEP_START && id == m_nCurrentStep;
-    ::SetTextColor(dc, current ? kCurrentStepColour : kTextColour);
+    // The labels lie on the lobby's dialog skin, whose static text colour reads
+    // on it (dark on the system's face without skin files); white would not.
+    ::SetTextColor(dc, current ? kCurrentStepColour : g_clrStaticText);
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
 }
 

@@ -1,6 +1,8 @@
 #include "WindowPicture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -48,6 +50,39 @@ COLORREF WindowPicture::Pixel(int x, int y) const
         return CLR_INVALID;
     const unsigned char* p = &m_rows[static_cast<size_t>(m_height - 1 - y) * RowBytes(m_width) + x * 3];
     return RGB(p[2], p[1], p[0]);
+}
+
+int WindowPicture::InkContrast(const RECT& area) const
+{
+    auto brightness = [](COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; };
+    std::map<COLORREF, int> counts;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (const COLORREF c = Pixel(x, y); c != CLR_INVALID)
+                ++counts[c];
+    if (counts.empty())
+        return 0;
+    const COLORREF background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+    int farthest = 0;
+    for (const auto& entry : counts)
+        farthest = std::max(farthest, std::abs(brightness(entry.first) - brightness(background)));
+    return farthest;
+}
+
+RECT WindowPicture::AreaOf(HWND window, HWND child)
+{
+    RECT frame = {}, area = {};
+    ::GetWindowRect(window, &frame);
+    if (child == window) {
+        ::GetClientRect(window, &area);
+        ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    } else {
+        ::GetWindowRect(child, &area);
+    }
+    ::OffsetRect(&area, -frame.left, -frame.top);
+    return area;
 }
 
 bool WindowPicture::Save(const std::string& name) const

@@ -20,6 +20,13 @@ public:
     int Height() const { return m_height; }
     // The colour at (x, y) of the picture, window coordinates.
     COLORREF Pixel(int x, int y) const;
+    // How well text in the area (window coordinates) reads: the brightness
+    // (0-255) between the area's commonest colour, its background, and the
+    // pixel farthest from it. White on a light skin gives about 20.
+    int InkContrast(const RECT& area) const;
+    // The area of the child, or of the client area when child is the window
+    // itself, in the window coordinates of this picture of window.
+    static RECT AreaOf(HWND window, HWND child);
     // Writes a 24-bit BMP into the folder "pictures" of the current folder
     // (the test's build folder); TRUE on success.
     bool Save(const std::string& name) const;

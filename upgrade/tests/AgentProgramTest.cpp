@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "AgentResource.h"
 #include "AgentTestSupport.h"
 #include "WindowPainted.h"
+#include "WindowPicture.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -174,7 +177,47 @@ private:
     DWORD* m_pixels = nullptr;
 };
 
-// The component installed in its own folder with a copy of the agent.
+// Text reads when its ink stands this far (0-255 in brightness) from what
+// lies under it; white on the lobby's light dialog skin is about 20.
+constexpr int kReadable = 100;
+// A control whose area shows no more than this is not painted yet.
+constexpr int kPainted = 50;
+
+// How well the message box reads: its message, in the area between the top
+// band and the buttons, its caption in the band, and its two buttons.
+struct stBoxContrast
+{
+    int text;
+    int caption;
+    int buttons;  // the lesser of the OK and the close button's: painted, not flat
+};
+
+stBoxContrast BoxContrast(HWND box)
+{
+    const WindowPicture picture(box);
+    const RECT client = WindowPicture::AreaOf(box, box);
+    const RECT ok = WindowPicture::AreaOf(box, GetDlgItem(box, IDOK));
+    return {picture.InkContrast(RECT{client.left + 15, client.top + 50, client.right - 15, ok.top}),
+            picture.InkContrast(RECT{client.left + 85, client.top + 25, client.right - 35, client.top + 45}),
+            std::min(picture.InkContrast(ok), picture.InkContrast(WindowPicture::AreaOf(box, GetDlgItem(box, 1010))))};
+}
+
+// The box and its buttons paint after it shows: its contrast once all of it
+// reads, or what it shows after five seconds.
+stBoxContrast BoxContrastOnceRead(HWND box)
+{
+    stBoxContrast contrast = BoxContrast(box);
+    for (const DWORD start = GetTickCount();
+         (std::min(contrast.text, contrast.caption) < kReadable || contrast.buttons < kPainted) &&
+         GetTickCount() - start < 5000;) {
+        Sleep(100);
+        contrast = BoxContrast(box);
+    }
+    return contrast;
+}
+
+// The component installed in its own folder with a copy of the agent and
+// the skins it paints from, as in the lobby's program folder.
 struct stAgentInstall
 {
     explicit stAgentInstall(const std::string& name)
@@ -183,6 +226,9 @@ struct stAgentInstall
         record.SetNumber("VERSION", 101);
         record.SetText("EXEPATH", folder + "\\Game.exe");
         CopyFileW(WideFromLobby(TestEnvironment("LUMO_UPGRADE_AGENT")).c_str(), WideFromLobby(agent).c_str(), FALSE);
+        std::error_code error;
+        std::filesystem::copy(WideFromLobby(FixtureFolder() + "skin"), WideFromLobby(File("skin")),
+                              std::filesystem::copy_options::recursive, error);
         CopyFileW(WideFromLobby(GetAppFolderOfTest() + "UpgradeTestGame.exe").c_str(),
                   WideFromLobby(folder + "\\Game.exe").c_str(), FALSE);
         wchar_t temp[MAX_PATH];
@@ -338,13 +384,22 @@ TEST(AgentProgram, HostileUpgradesShowTheirFailureAndChangeNothing)
         // The box paints after it shows.
         const std::string unpainted = WaitForState("the message box painted", 10000, [box] { return Painted(box); });
         ASSERT_TRUE(unpainted.empty()) << c.component << ": " << unpainted;
+        const stBoxContrast boxContrast = BoxContrastOnceRead(box);
         CDialogPicture(box).Save(FixtureFolder() + c.component + "-message.bmp");
+        EXPECT_GE(boxContrast.text, kReadable) << c.component;
+        EXPECT_GE(boxContrast.caption, kReadable) << c.component;
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
             Sleep(50);
         const auto shown = PictureOnceRed(dialog, c.failedStep);
         shown->Save(FixtureFolder() + c.component + "-dialog.bmp");
         EXPECT_TRUE(shown->HasRedIn(c.failedStep)) << c.component;
+        // Every label reads on the dialog's skin, the red step's too.
+        const WindowPicture labels(dialog);
+        for (int label : {IDC_VERSION_LINE, IDC_STEP_LIST, IDC_STEP_CHECK, IDC_STEP_DOWNLOAD, IDC_STEP_APPLY,
+                          IDC_STEP_START})
+            EXPECT_GE(labels.InkContrast(WindowPicture::AreaOf(dialog, GetDlgItem(dialog, label))), kReadable)
+                << c.component << ", label " << label;
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_EQ(agent.WaitForExit(10000), 0) << c.component;
         EXPECT_EQ(install.record.Number("VERSION"), 101) << c.component;

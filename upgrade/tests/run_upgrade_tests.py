@@ -2,7 +2,7 @@
 """Runs a test program of the upgrade agent against the local web base.
 
     run_upgrade_tests.py --fixtures DIR --make-package MakePackage.exe
-                         [--agent LumoUpgrade.exe] [--tls-der FILE] -- wine TEST.exe
+                         [--agent LumoUpgrade.exe] [--tls-der FILE] [--skins DIR] -- wine TEST.exe
 
 Starts the test portal's web base on DIR/web, writes the upgrade lists (they
 name the web base's port), packages, cabinets and signatures, then runs the
@@ -11,7 +11,10 @@ HTTPS, with a certificate whose authority's DER form goes to FILE (the
 redirect to it waits in pkg/upgtest_redirect_https). DIR/links holds folder
 links beside and inside component folders (LINK_CASES). A second web base on
 127.0.0.2 serves the same folder: the host that addresses naming two hosts
-point to, which no request may reach. The command runs with:
+point to, which no request may reach. With --skins (an installed lobby's
+skin folder) DIR/skin gets what the agent loads of it, as an install has
+beside the agent: dlgbk.xml, SceneSkin.xml and the pictures they name.
+The command runs with:
   LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
   LUMO_OTHER_HOST        "http://127.0.0.2:PORT/"
   LUMO_UPGRADE_FIXTURES  DIR as a Wine path
@@ -24,6 +27,7 @@ point to, which no request may reach. The command runs with:
 import argparse
 import contextlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -282,12 +286,24 @@ def unlock_parent(folder):
             os.chmod(folder, 0o755)
 
 
+def copy_agent_skins(skins, target):
+    os.makedirs(target)
+    for name in ("dlgbk.xml", "SceneSkin.xml"):
+        shutil.copy(os.path.join(skins, name), target)
+        with open(os.path.join(skins, name), "rb") as f:
+            text = f.read().decode("gb2312")
+        for picture in set(re.findall(r"<File\d*>([^<]+)</File\d*>", text)):
+            if os.path.isfile(os.path.join(skins, picture)):
+                shutil.copy(os.path.join(skins, picture), target)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--make-package", required=True)
     parser.add_argument("--agent", help="the agent program a package carries as its new version")
     parser.add_argument("--tls-der", help="serve over HTTPS too; the certificate authority's DER form goes here")
+    parser.add_argument("--skins", help="an installed lobby's skin folder, for the agent's windows")
     parser.add_argument("--timeout", type=float, default=280)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -300,6 +316,8 @@ def main():
     web_root = os.path.join(fixtures.root, "web")
     os.makedirs(web_root, exist_ok=True)
     os.makedirs(os.path.join(locked, "game"))
+    if args.skins:
+        copy_agent_skins(args.skins, fixtures.path("skin"))
     with contextlib.ExitStack() as stack:
         base = stack.enter_context(WebBase(web_root))
         other = stack.enter_context(WebBase(web_root, host="127.0.0.2"))

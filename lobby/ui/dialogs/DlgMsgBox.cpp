@@ -118,15 +118,14 @@ BOOL CDlgMsgBox::OnInitDialog()
                  over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(SW_HIDE);
 
-    if (m_pControlSkin) {
-        if (m_pControlSkin->m_mapControlUnit.count(4)) {
-            for (CSkinButton* button : {&m_btnFirst, &m_btnSecond, &m_btnThird}) {
-                if (button->m_hWnd)
-                    ApplyButtonSkin(*button);
-            }
+    if (m_pControlSkin && m_pControlSkin->m_mapControlUnit.count(4)) {
+        for (CSkinButton* button : {&m_btnFirst, &m_btnSecond, &m_btnThird}) {
+            if (button->m_hWnd)
+                ApplyButtonSkin(*button);
         }
-        SkinCloseButton(m_btnClose);
     }
+    // At the top right without a skin too, clear of a caption that widened the box.
+    SkinCloseButton(m_btnClose);
 
     if (g_bBossHidden)
         return FALSE;  // shown when the boss key brings the lobby back
@@ -174,7 +173,8 @@ void CDlgMsgBox::Layout()
         m_bSingleLine = FALSE;
 
     const int frame = ::GetSystemMetrics(SM_CYDLGFRAME);
-    const int width = std::max({textWidth + 30, band + 30, 200});
+    // Wide enough for the caption too: a long one is not cut in the band.
+    const int width = std::max({textWidth + 30, band + 30, 200, WidthForWholeTitle()});
     const int height = frame + m_nTextHeight + 149 + (m_bCounting ? 20 : 0);
     m_rcText = RECT{15, 50, width - 15, frame + m_nTextHeight + 109};
     m_rcCountdown = RECT{m_rcText.left, m_rcText.bottom + 5, m_rcText.right, m_rcText.bottom + 20};

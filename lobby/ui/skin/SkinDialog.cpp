@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kAnchorFull = 0x10000;
 constexpr int kDragBandHeight = 50;
+// The title's place in the top band: from x = 85 to 35 short of the right edge.
+constexpr int kTitleLeft = 85;
+constexpr int kTitleRightMargin = 35;
 constexpr UINT kCloseButtonId = 1010;
 
 SIZE BitmapSize(HBITMAP bitmap)
@@ -218,7 +221,7 @@ RECT CSkinDialog::PlaceEntry(const RECT& entry, int nMove, int width, int height
     return ApplyMoveCode(ResolveAnchorRect(entry, width, height), nMove, m_nSkinOffsetX, m_nSkinOffsetY);
 }
 
-void CSkinDialog::BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC source, bool rowTiling) const
+bool CSkinDialog::BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC source, bool rowTiling) const
 {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     HBITMAP handle = bitmap ? static_cast<HBITMAP>(*bitmap) : nullptr;
@@ -226,7 +229,7 @@ void CSkinDialog::BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC s
     if (!handle || size.cx <= 0 || size.cy <= 0) {
         ::SetBkColor(canvas, RGB(255, 255, 255));
         ::ExtTextOutA(canvas, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-        return;
+        return false;
     }
     CSelectObject selection(source, handle);
     if (width == size.cx && height == size.cy) {
@@ -244,6 +247,7 @@ void CSkinDialog::BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC s
         ::SetStretchBltMode(canvas, COLORONCOLOR);
         ::StretchBlt(canvas, rect.left, rect.top, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
     }
+    return true;
 }
 
 BOOL CSkinDialog::PaintSkin(HDC dc)
@@ -256,7 +260,13 @@ BOOL CSkinDialog::PaintSkin(HDC dc)
     CBitmap surface;
     surface.Attach(::CreateCompatibleBitmap(dc, width, height));
     CSelectObject surfaceSelection(canvas, surface);
+    // A new bitmap is black: what no skin picture covers (all of it when the
+    // skin files are missing) shows the system's dialog face, on which the
+    // dialogs' dark texts read.
+    ::SetBkColor(canvas, ::GetSysColor(COLOR_BTNFACE));
+    ::ExtTextOutA(canvas, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
 
+    bool skinPictures = false;
     if (m_pFrameSkin) {
         // By key, so later entries paint over earlier ones.
         const auto& units = m_pFrameSkin->m_mapDlgBKUnit;
@@ -265,7 +275,8 @@ BOOL CSkinDialog::PaintSkin(HDC dc)
             if (found == units.end() || !found->second.bShow)
                 continue;
             const stSkinBkUnit& unit = found->second;
-            BlitEntry(canvas, PlaceEntry(unit.rc, unit.nMove, width, height), unit.pBitmap, source, true);
+            const RECT rect = PlaceEntry(unit.rc, unit.nMove, width, height);
+            skinPictures |= BlitEntry(canvas, rect, unit.pBitmap, source, true);
         }
         PaintCenter(canvas);
     }
@@ -273,12 +284,18 @@ BOOL CSkinDialog::PaintSkin(HDC dc)
     if (!m_strTitle.empty()) {
         const int oldMode = ::SetBkMode(canvas, TRANSPARENT);
         CSelectObject fontSelection(canvas, m_pTitleFont ? m_pTitleFont->GetSafeHandle() : nullptr);
-        const COLORREF oldColour = ::SetTextColor(canvas, RGB(0x55, 0x55, 0x55));
+        const COLORREF oldColour = ::GetTextColor(canvas);
         const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | DT_LEFT;
-        RECT shadow = {86, 26, width - 34, 46};
-        ::DrawTextA(canvas, m_strTitle.c_str(), -1, &shadow, format);
-        ::SetTextColor(canvas, RGB(255, 255, 255));
-        RECT title = {85, 25, width - 35, 45};
+        if (skinPictures) {
+            // White with a grey shadow on the skin's band.
+            ::SetTextColor(canvas, RGB(0x55, 0x55, 0x55));
+            RECT shadow = {kTitleLeft + 1, 26, width - kTitleRightMargin + 1, 46};
+            ::DrawTextA(canvas, m_strTitle.c_str(), -1, &shadow, format);
+            ::SetTextColor(canvas, RGB(255, 255, 255));
+        } else {
+            ::SetTextColor(canvas, ::GetSysColor(COLOR_BTNTEXT));  // on the plain face
+        }
+        RECT title = {kTitleLeft, 25, width - kTitleRightMargin, 45};
         ::DrawTextA(canvas, m_strTitle.c_str(), -1, &title, format);
         ::SetTextColor(canvas, oldColour);
         ::SetBkMode(canvas, oldMode);
@@ -292,6 +309,19 @@ BOOL CSkinDialog::PaintSkin(HDC dc)
 
     ::BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
     return TRUE;
+}
+
+int CSkinDialog::WidthForWholeTitle() const
+{
+    if (m_strTitle.empty())
+        return 0;
+    CClientDC dc(m_hWnd);
+    CSelectObject fontSelection(dc, m_pTitleFont ? m_pTitleFont->GetSafeHandle() : GetFont());
+    RECT extent = {0, 0, 0, 0};
+    ::DrawTextA(dc, m_strTitle.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    const RECT window = GetWindowRect(), client = GetClientRect();
+    const int frame = (window.right - window.left) - client.right;
+    return frame + kTitleLeft + (extent.right - extent.left) + kTitleRightMargin;
 }
 
 void CSkinDialog::PaintCenter(HDC dc)

@@ -1,8 +1,8 @@
 // Base of the lobby's dialogs: no system caption; the whole client area is
 // painted off screen from the skin (DlgBKUnit and DlgCenterUnit entries of
-// m_pFrameSkin), the window region cut where magenta shows in the top band
-// and the bottom corners, a title drawn into the top band, which also drags
-// the window. Buttons take their bitmaps from m_pControlSkin. Escape never
+// m_pFrameSkin; what they leave, the system's dialog face), the window region
+// cut where magenta shows in the top band and the bottom corners, a title
+// drawn into the top band, which also drags the window. Buttons take their bitmaps from m_pControlSkin. Escape never
 // closes a skinned dialog.
 #pragma once
 
@@ -63,6 +63,8 @@ protected:
     // entries into (10, 59, -10, -10).
     virtual void PaintCenter(HDC dc);
 
+    // The window width at which the title shows whole in the top band.
+    int WidthForWholeTitle() const;
     // Takes the two skin configurations crosswise from the main window,
     // unless the creator has set them.
     void TakeSkinsFromMainWindow();
@@ -81,8 +83,9 @@ private:
     const stSkinUnit* FindControlUnit(int unitId) const;
     void ApplyStretchedButtonSkin(CSkinButton& button, int unitId);
     // Copies the bitmap into the rectangle by the skin's rules (plain copy,
-    // stretch, tiles); rowTiling tiles in rows when neither size fits.
-    void BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC source, bool rowTiling) const;
+    // stretch, tiles); rowTiling tiles in rows when neither size fits. An
+    // entry without a picture fills its rectangle white and gives false.
+    bool BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC source, bool rowTiling) const;
     RECT PlaceEntry(const RECT& entry, int nMove, int width, int height) const;
 };
 

@@ -188,6 +188,71 @@ TEST_F(SkinMsgBox, YesAndNoCaptionsAreWholeAt12Pixels)
     }
 }
 
+namespace {
+// What a box shows of its text and caption.
+struct BoxSeen
+{
+    int textContrast = 0;
+    int captionContrast = 0;
+    int captionInkWidth = 0;  // from the caption's first inked column to its last
+};
+
+BoxSeen ShowBox(CDlgMsgBox& box, const std::string& pictureName)
+{
+    BoxSeen seen;
+    RunLater(200, [&] {
+        const WindowPicture picture(box);
+        const RECT client = WindowPicture::AreaOf(box, box);
+        RECT text = box.GetTextRect();
+        ::OffsetRect(&text, client.left, client.top);
+        seen.textContrast = picture.InkContrast(text);
+        // The caption's place in the top band.
+        const RECT caption = {client.left + 85, client.top + 25, client.right - 35, client.top + 45};
+        seen.captionContrast = picture.InkContrast(caption);
+        // Ink: what differs from the band beside the caption, row by row.
+        int first = -1, last = -1;
+        for (int x = caption.left; x < caption.right; ++x)
+            for (int y = caption.top; y < caption.bottom; ++y)
+                if (picture.Pixel(x, y) != picture.Pixel(caption.left - 2, y)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        seen.captionInkWidth = first < 0 ? 0 : last - first + 1;
+        picture.Save(pictureName);
+        box.EndDialog(IDOK);
+    });
+    box.DoModal();
+    return seen;
+}
+}  // namespace
+
+// Without skin files (an upgrade agent started from a folder that has none)
+// the box is a plain dialog face on which its text and its caption read.
+TEST_F(SkinMsgBox, WithoutSkinsTextAndCaptionRead)
+{
+    app.m_pMainWnd = nullptr;
+    CDlgMsgBox box("", "升级失败,请重试!", "Lumo游戏升级程序", nullptr, MB_OK, -1);
+    const BoxSeen seen = ShowBox(box, "msgbox-unskinned.bmp");
+    EXPECT_GE(seen.textContrast, 100);
+    EXPECT_GE(seen.captionContrast, 100);
+}
+
+// A caption longer than a 200-pixel box has room for widens the box, with a
+// skin or without: the longer caption shows more.
+TEST_F(SkinMsgBox, LongCaptionsShowWhole)
+{
+    for (const bool skinned : {true, false}) {
+        if (!skinned)
+            app.m_pMainWnd = nullptr;
+        CDlgMsgBox shorter("", "短", "Lumo游戏升级程序", nullptr, MB_OK, -1);
+        CDlgMsgBox longer("", "短", "Lumo游戏升级程序的提示", nullptr, MB_OK, -1);
+        const int shorterInk = ShowBox(shorter, "msgbox-caption.bmp").captionInkWidth;
+        const int longerInk = ShowBox(longer, "msgbox-longer-caption.bmp").captionInkWidth;
+        EXPECT_GE(longerInk - shorterInk, 30) << (skinned ? "skinned" : "without skins");
+    }
+}
+
 TEST_F(SkinMsgBox, CountdownNobodyAnswersReturns1001)
 {
     const DWORD start = ::GetTickCount();
