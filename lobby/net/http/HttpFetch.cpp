@@ -4,44 +4,15 @@
 #include <wininet.h>
 #include <urlmon.h>
 
-#include <algorithm>
-#include <vector>
+#include <cstring>
 
 #include "net/util/FileUtil.h"
+#include "net/http/BoundedRequest.h"
 #include "net/http/HttpAddress.h"
-#include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "net/util/PathUtil.h"
 
 namespace {
-
-// Reads until the server has sent everything: one read may return only a
-// part of the answer. False when a read fails or the answer does not fit.
-bool ReadWholeAnswer(HINTERNET request, char* buffer, std::size_t bufferSize, std::size_t& length)
-{
-    length = 0;
-    while (length < bufferSize) {
-        DWORD count = 0;
-        DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bufferSize - length, MAXDWORD));
-        if (!InternetReadFile(request, buffer + length, wanted, &count))
-            return false;
-        if (count == 0)
-            return true;
-        length += count;
-    }
-    return false;  // the answer has bufferSize bytes or more: no room for the zero
-}
-
-// A connection that ends early can look like the end of the answer: what
-// arrived must be as long as the server announced, when it did.
-bool HasAnnouncedLength(HINTERNET request, std::size_t length)
-{
-    DWORD announced = 0;
-    DWORD size = sizeof announced;
-    if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &announced, &size, nullptr))
-        return true;
-    return announced == length;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -134,29 +105,23 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
     if (!buffer || bufferSize == 0)
         return 0;
 
-    CInternetHandle session(InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session)
-        return 0;
-    CInternetHandle connection(InternetConnectA(session.Get(), ConnectHost(address).c_str(), address.port,
-                                                nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection)
-        return 0;
-    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE;
+    stBoundedRequest request;
+    request.url = url;
+    request.verb = "PUT";
     // An https page is checked as usual: its certificate must be valid.
-    const DWORD flags = kFlags | (address.secure ? INTERNET_FLAG_SECURE : 0);
-    CInternetHandle request(HttpOpenRequestA(connection.Get(), "PUT", address.target.c_str(), nullptr,
-                                             nullptr, nullptr, flags, 0));
-    if (!request)
-        return 0;
-    if (!HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
+    request.flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE;
+    request.maxBytes = bufferSize - 1;  // room for the zero
+    stBoundedAnswer answer;
+    switch (AskWithinBounds(request, answer)) {
+    case BoundedOutcome::kAnswered:
+        std::memcpy(buffer, answer.bytes.data(), answer.bytes.size());
+        buffer[answer.bytes.size()] = '\0';
+        return 1;
+    case BoundedOutcome::kNotSent:
         return -1;
-
-    std::size_t length = 0;
-    if (!ReadWholeAnswer(request.Get(), buffer, bufferSize, length) ||
-        !HasAnnouncedLength(request.Get(), length))
+    default:
         return 0;
-    buffer[length] = '\0';
-    return 1;
+    }
 }
 
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
