@@ -9,6 +9,7 @@
 #include "net/util/FileUtil.h"
 #include "net/http/BoundedRequest.h"
 #include "net/http/HttpAddress.h"
+#include "net/http/HttpRedirect.h"
 #include "net/util/LobbyText.h"
 #include "net/util/PathUtil.h"
 
@@ -21,15 +22,22 @@ std::string FolderOf(const std::string& path)
 }
 
 // Watches a download for the HTTP status of the answer (a server's error
-// page is no download of the file asked for) and for its progress (a
-// connection that ends early can look like a finished download). Lives on
-// the caller's stack for the time of the download.
+// page is no download of the file asked for), for its progress (a
+// connection that ends early can look like a finished download), and keeps
+// it within bounds: a redirect target the address reader refuses, more
+// redirects than the lobby's own fetches follow, or a download that runs
+// past the fetch's time ends it. Lives on the caller's stack for the time of
+// the download.
 class CDownloadStatus : public IBindStatusCallback, public IHttpNegotiate
 {
 public:
+    explicit CDownloadStatus(ULONGLONG deadline) : m_deadline(deadline) {}
+
     bool Refused() const { return m_status >= 400; }
     // Fewer bytes arrived than the server announced.
     bool CutShort() const { return m_announced > 0 && m_received < m_announced; }
+    // Ended here for leaving its bounds.
+    bool Stopped() const { return m_stopped; }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID id, void** object) override
@@ -51,13 +59,24 @@ public:
     STDMETHODIMP OnStartBinding(DWORD, IBinding*) override { return S_OK; }
     STDMETHODIMP GetPriority(LONG*) override { return E_NOTIMPL; }
     STDMETHODIMP OnLowResource(DWORD) override { return S_OK; }
-    STDMETHODIMP OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode, LPCWSTR) override
+    STDMETHODIMP OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode, LPCWSTR text) override
     {
         if (statusCode == BINDSTATUS_BEGINDOWNLOADDATA || statusCode == BINDSTATUS_DOWNLOADINGDATA ||
             statusCode == BINDSTATUS_ENDDOWNLOADDATA) {
             m_received = progress;
             m_announced = progressMax;
         }
+        // A redirect is told with its target; where the system follows
+        // redirects without telling, each one is one more request sent.
+        if (statusCode == BINDSTATUS_REDIRECTING) {
+            stHttpAddress target;
+            if (!text || !ParseHttpAddress(LobbyFromWide(text), target) || ++m_redirects > kMostRedirects)
+                return Stop();
+        }
+        if (statusCode == BINDSTATUS_SENDINGREQUEST && ++m_requests > 1 + kMostRedirects)
+            return Stop();
+        if (::GetTickCount64() >= m_deadline)
+            return Stop();
         return S_OK;
     }
     STDMETHODIMP OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
@@ -84,6 +103,16 @@ public:
     }
 
 private:
+    HRESULT Stop()
+    {
+        m_stopped = true;
+        return E_ABORT;
+    }
+
+    ULONGLONG m_deadline;
+    bool m_stopped = false;
+    int m_redirects = 0;  // told with their targets
+    int m_requests = 0;   // sent, the first one and one for each redirect
     DWORD m_status = 0;
     ULONG m_received = 0;
     ULONG m_announced = 0;  // 0 when the server did not say
@@ -132,12 +161,12 @@ bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
     if (!ParseHttpAddress(url, address))
         return false;
     wchar_t cacheFile[MAX_PATH] = {};
-    CDownloadStatus status;
+    CDownloadStatus status(::GetTickCount64() + g_FetchTimings.connectMs + g_FetchTimings.receiveMs);
     HRESULT result =
         URLDownloadToCacheFileW(nullptr, WideFromLobby(AddressText(address)).c_str(), cacheFile, MAX_PATH, 0, &status);
     if (FAILED(result))
         return false;
-    if (status.Refused() || status.CutShort()) {
+    if (status.Refused() || status.CutShort() || status.Stopped()) {
         DeleteFileW(cacheFile);
         return false;
     }

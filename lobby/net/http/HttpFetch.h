@@ -39,7 +39,11 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
 bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes);
 
 // Downloads the address, as the one address reader reads it, into the
-// system's download cache and copies the cached file over the target, creating the target's missing folders. True
-// when the file is at the target; a failed download, also one that ended
-// before the length the server announced, leaves it untouched.
+// system's download cache and copies the cached file over the target,
+// creating the target's missing folders. True when the file is at the
+// target; a failed download, also one that ended before the length the
+// server announced, leaves it untouched. The download ends as failed when
+// the system reports a redirect target the address reader refuses, more
+// than kMostRedirects redirects, or any progress once the time of a fetch
+// (g_FetchTimings) has run out.
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath);

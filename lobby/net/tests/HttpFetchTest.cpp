@@ -491,3 +491,41 @@ TEST_F(FetchTest, TheUsersClicksWaitUntilTheFetchHasEnded)
     ::DestroyWindow(window);
     ::SetCursorPos(0, 0);
 }
+
+// Last in the run: a download's loop of redirects, once refused here, may
+// go on inside the system's web client (Wine's does) and fill the web base's
+// record of requests.
+using DownloadBoundsTest = WebBaseTest;
+
+TEST_F(DownloadBoundsTest, ASlowDownloadRunsOutOfTimeAndKeepsTheTarget)
+{
+    const std::string target = GetAppFolder() + "http-scratch\\slow\\file.bin";
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    const ShortFetchTimings timings(1000, 2000);
+    const ULONGLONG start = ::GetTickCount64();
+    // Twenty pieces half a second apart: ten seconds in all.
+    EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?trickle=1000", target));
+    EXPECT_LT(::GetTickCount64() - start, 8000u);
+    EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin"));
+}
+
+TEST_F(DownloadBoundsTest, RedirectsAreFollowedAFewAtMost)
+{
+    const std::string target = GetAppFolder() + "http-scratch\\redirect\\file.bin";
+    const struct {
+        const char* path;
+        bool downloaded;
+    } cases[] = {
+        {"redirect/five1.xml", true},  // as many as allowed
+        {"redirect/six1.xml", false},  // one more
+        {"redirect/loop.xml", false},  // round and round
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+        const ULONGLONG start = ::GetTickCount64();
+        EXPECT_EQ(c.downloaded, DownloadUrlToFile(WebBase() + c.path, target)) << c.path;
+        EXPECT_LT(::GetTickCount64() - start, 5000u) << c.path;
+        // A failed download leaves the file that was there.
+        EXPECT_TRUE(ReadFileBytes(target) == Fixture(c.downloaded ? "plain.xml" : "download\\file.bin")) << c.path;
+    }
+}
