@@ -4,44 +4,16 @@
 #include <wininet.h>
 #include <urlmon.h>
 
-#include <algorithm>
-#include <vector>
+#include <cstring>
 
 #include "net/util/FileUtil.h"
+#include "net/http/BoundedRequest.h"
 #include "net/http/HttpAddress.h"
-#include "net/http/InternetHandle.h"
+#include "net/http/HttpRedirect.h"
 #include "net/util/LobbyText.h"
 #include "net/util/PathUtil.h"
 
 namespace {
-
-// Reads until the server has sent everything: one read may return only a
-// part of the answer. False when a read fails or the answer does not fit.
-bool ReadWholeAnswer(HINTERNET request, char* buffer, std::size_t bufferSize, std::size_t& length)
-{
-    length = 0;
-    while (length < bufferSize) {
-        DWORD count = 0;
-        DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bufferSize - length, MAXDWORD));
-        if (!InternetReadFile(request, buffer + length, wanted, &count))
-            return false;
-        if (count == 0)
-            return true;
-        length += count;
-    }
-    return false;  // the answer has bufferSize bytes or more: no room for the zero
-}
-
-// A connection that ends early can look like the end of the answer: what
-// arrived must be as long as the server announced, when it did.
-bool HasAnnouncedLength(HINTERNET request, std::size_t length)
-{
-    DWORD announced = 0;
-    DWORD size = sizeof announced;
-    if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &announced, &size, nullptr))
-        return true;
-    return announced == length;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -50,15 +22,22 @@ std::string FolderOf(const std::string& path)
 }
 
 // Watches a download for the HTTP status of the answer (a server's error
-// page is no download of the file asked for) and for its progress (a
-// connection that ends early can look like a finished download). Lives on
-// the caller's stack for the time of the download.
+// page is no download of the file asked for), for its progress (a
+// connection that ends early can look like a finished download), and keeps
+// it within bounds: a redirect target the address reader refuses, more
+// redirects than the lobby's own fetches follow, or a download that runs
+// past the fetch's time ends it. Lives on the caller's stack for the time of
+// the download.
 class CDownloadStatus : public IBindStatusCallback, public IHttpNegotiate
 {
 public:
+    explicit CDownloadStatus(ULONGLONG deadline) : m_deadline(deadline) {}
+
     bool Refused() const { return m_status >= 400; }
     // Fewer bytes arrived than the server announced.
     bool CutShort() const { return m_announced > 0 && m_received < m_announced; }
+    // Ended here for leaving its bounds.
+    bool Stopped() const { return m_stopped; }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID id, void** object) override
@@ -80,13 +59,24 @@ public:
     STDMETHODIMP OnStartBinding(DWORD, IBinding*) override { return S_OK; }
     STDMETHODIMP GetPriority(LONG*) override { return E_NOTIMPL; }
     STDMETHODIMP OnLowResource(DWORD) override { return S_OK; }
-    STDMETHODIMP OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode, LPCWSTR) override
+    STDMETHODIMP OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode, LPCWSTR text) override
     {
         if (statusCode == BINDSTATUS_BEGINDOWNLOADDATA || statusCode == BINDSTATUS_DOWNLOADINGDATA ||
             statusCode == BINDSTATUS_ENDDOWNLOADDATA) {
             m_received = progress;
             m_announced = progressMax;
         }
+        // A redirect is told with its target; where the system follows
+        // redirects without telling, each one is one more request sent.
+        if (statusCode == BINDSTATUS_REDIRECTING) {
+            stHttpAddress target;
+            if (!text || !ParseHttpAddress(LobbyFromWide(text), target) || ++m_redirects > kMostRedirects)
+                return Stop();
+        }
+        if (statusCode == BINDSTATUS_SENDINGREQUEST && ++m_requests > 1 + kMostRedirects)
+            return Stop();
+        if (::GetTickCount64() >= m_deadline)
+            return Stop();
         return S_OK;
     }
     STDMETHODIMP OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
@@ -113,6 +103,16 @@ public:
     }
 
 private:
+    HRESULT Stop()
+    {
+        m_stopped = true;
+        return E_ABORT;
+    }
+
+    ULONGLONG m_deadline;
+    bool m_stopped = false;
+    int m_redirects = 0;  // told with their targets
+    int m_requests = 0;   // sent, the first one and one for each redirect
     DWORD m_status = 0;
     ULONG m_received = 0;
     ULONG m_announced = 0;  // 0 when the server did not say
@@ -134,29 +134,23 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
     if (!buffer || bufferSize == 0)
         return 0;
 
-    CInternetHandle session(InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session)
-        return 0;
-    CInternetHandle connection(InternetConnectA(session.Get(), ConnectHost(address).c_str(), address.port,
-                                                nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection)
-        return 0;
-    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE;
+    stBoundedRequest request;
+    request.url = url;
+    request.verb = "PUT";
     // An https page is checked as usual: its certificate must be valid.
-    const DWORD flags = kFlags | (address.secure ? INTERNET_FLAG_SECURE : 0);
-    CInternetHandle request(HttpOpenRequestA(connection.Get(), "PUT", address.target.c_str(), nullptr,
-                                             nullptr, nullptr, flags, 0));
-    if (!request)
-        return 0;
-    if (!HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
+    request.flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE;
+    request.maxBytes = bufferSize - 1;  // room for the zero
+    stBoundedAnswer answer;
+    switch (AskWithinBounds(request, answer)) {
+    case BoundedOutcome::kAnswered:
+        std::memcpy(buffer, answer.bytes.data(), answer.bytes.size());
+        buffer[answer.bytes.size()] = '\0';
+        return 1;
+    case BoundedOutcome::kNotSent:
         return -1;
-
-    std::size_t length = 0;
-    if (!ReadWholeAnswer(request.Get(), buffer, bufferSize, length) ||
-        !HasAnnouncedLength(request.Get(), length))
+    default:
         return 0;
-    buffer[length] = '\0';
-    return 1;
+    }
 }
 
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
@@ -167,12 +161,12 @@ bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
     if (!ParseHttpAddress(url, address))
         return false;
     wchar_t cacheFile[MAX_PATH] = {};
-    CDownloadStatus status;
+    CDownloadStatus status(::GetTickCount64() + g_FetchTimings.connectMs + g_FetchTimings.receiveMs);
     HRESULT result =
         URLDownloadToCacheFileW(nullptr, WideFromLobby(AddressText(address)).c_str(), cacheFile, MAX_PATH, 0, &status);
     if (FAILED(result))
         return false;
-    if (status.Refused() || status.CutShort()) {
+    if (status.Refused() || status.CutShort() || status.Stopped()) {
         DeleteFileW(cacheFile);
         return false;
     }

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-// Bounds of one FetchUrlBytes; the tests shorten them.
+// Bounds of one FetchUrlBytes or HttpRequestToBuffer; the tests shorten them.
 struct stFetchTimings
 {
     unsigned long connectMs = 10000;  // to reach a server, at each hop
@@ -15,10 +15,14 @@ struct stFetchTimings
 extern stFetchTimings g_FetchTimings;
 
 // Calls a web-interface page (the verb PUT, no body, never from the cache)
-// and reads its whole answer into the buffer, zero-terminated.
+// and reads its whole answer into the buffer, zero-terminated. Redirects
+// and time are bounded as for FetchUrlBytes, each redirect asked with PUT
+// again, and the calling thread's windows answer meanwhile.
 //   1  the answer is in the buffer;
-//   0  no connection or request could be made, the answer was cut short, or
-//      it does not fit (it has bufferSize bytes or more);
+//   0  no connection or request could be made, a redirect led to an address
+//      not to be asked or past the most followed, the answer was cut short,
+//      it does not fit (it has bufferSize bytes or more), or the call ran
+//      out of its time;
 //  -1  the address is no http or https address, or the request could not
 //      be sent (also when an https server's certificate is not trusted).
 int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t bufferSize);
@@ -30,11 +34,16 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
 // cut short of the length it announced or it holds more than maxBytes, and
 // when the fetch ran out of its time (g_FetchTimings). The transfer runs on
 // a thread of its own; the calling thread handles its window messages
-// meanwhile, so a window that fetches keeps answering.
+// meanwhile, so a window that fetches keeps answering (the user's keys and
+// clicks wait until the fetch has ended).
 bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes);
 
 // Downloads the address, as the one address reader reads it, into the
-// system's download cache and copies the cached file over the target, creating the target's missing folders. True
-// when the file is at the target; a failed download, also one that ended
-// before the length the server announced, leaves it untouched.
+// system's download cache and copies the cached file over the target,
+// creating the target's missing folders. True when the file is at the
+// target; a failed download, also one that ended before the length the
+// server announced, leaves it untouched. The download ends as failed when
+// the system reports a redirect target the address reader refuses, more
+// than kMostRedirects redirects, or any progress once the time of a fetch
+// (g_FetchTimings) has run out.
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <iterator>
 #include <string>
@@ -375,4 +376,156 @@ TEST_F(FetchTest, AServerTooSlowRunsOutOfTimeWhileTheWindowAnswers)
     EXPECT_LT(spent, 30000u);
     // A quick server is still fetched with the short bounds.
     EXPECT_TRUE(FetchUrlBytes(WebBase() + "plain.xml", 1 << 20, bytes));
+}
+
+TEST_F(HttpRequestTest, RedirectsAreFollowedAFewAtMostWithTheVerbKept)
+{
+    const struct {
+        const char* path;
+        int result;
+    } cases[] = {
+        {"page.jsp", 1},
+        {"redirect/five1.jsp", 1},  // as many as allowed
+        {"redirect/six1.jsp", 0},   // one more
+        {"redirect/loop.jsp", 0},   // round and round
+    };
+    CAnswerWatch watch;
+    for (const auto& c : cases) {
+        const std::string before = RecordedRequests();
+        char buffer[256] = {};
+        EXPECT_EQ(c.result, HttpRequestToBuffer(WebBase() + c.path, buffer, sizeof buffer)) << c.path;
+        if (c.result == 1)
+            EXPECT_EQ(Fixture("page.jsp"), buffer) << c.path;
+        // The first request and at most five redirects' targets, each a PUT.
+        const std::string asked = RecordedRequests().substr(before.size());
+        size_t count = 0;
+        for (size_t at = asked.find("PUT "); at != std::string::npos; at = asked.find("PUT ", at + 1))
+            ++count;
+        EXPECT_LE(count, 6u) << c.path;
+        EXPECT_EQ(std::string::npos, asked.find("GET ")) << c.path;
+    }
+    EXPECT_LT(watch.Stop(), 2000u);
+}
+
+TEST_F(HttpRequestTest, ATricklingPageRunsOutOfTimeWhileTheWindowAnswers)
+{
+    const ShortFetchTimings timings(1000, 2000);
+    CAnswerWatch watch;
+    char buffer[256];
+    const ULONGLONG start = ::GetTickCount64();
+    // A byte every 1.5 s, headers included.
+    EXPECT_EQ(0, HttpRequestToBuffer(WebBase() + "page.jsp?drip=1500", buffer, sizeof buffer));
+    const ULONGLONG spent = ::GetTickCount64() - start;
+    EXPECT_LT(watch.Stop(), 2000u);
+    // Refused at its bound of three seconds, long before the page would have ended.
+    EXPECT_LT(spent, 10000u);
+    EXPECT_EQ(1, HttpRequestToBuffer(WebBase() + "page.jsp", buffer, sizeof buffer));
+}
+
+namespace {
+
+std::atomic<int> g_clicks{0};
+
+LRESULT CALLBACK CountClicks(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN)
+        ++g_clicks;
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+void PumpUntilClicked(ULONGLONG milliseconds)
+{
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    while (g_clicks == 0 && ::GetTickCount64() < end) {
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&message);
+        ::Sleep(10);
+    }
+}
+
+} // namespace
+
+// A click during a fetch reaches its window once the fetch has ended: a
+// button clicked again must not start a second call of the same page.
+TEST_F(FetchTest, TheUsersClicksWaitUntilTheFetchHasEnded)
+{
+    const ShortFetchTimings timings(1000, 1500);
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = CountClicks;
+    windowClass.lpszClassName = "LumoClickCounter";
+    ::RegisterClassA(&windowClass);
+    HWND window = ::CreateWindowA("LumoClickCounter", "clicked", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    ::SetForegroundWindow(window);
+    ::UpdateWindow(window);
+
+    char buffer[256];
+    std::string bytes;
+    const struct {
+        const char* name;
+        std::function<void()> fetch;
+    } fetches[] = {
+        {"bytes", [&] { FetchUrlBytes(WebBase() + "plain.xml?drip=1500", 1 << 20, bytes); }},
+        {"page", [&] { HttpRequestToBuffer(WebBase() + "page.jsp?drip=1500", buffer, sizeof buffer); }},
+    };
+    for (const auto& f : fetches) {
+        g_clicks = 0;
+        std::thread clicker([] {
+            ::Sleep(500);
+            ::SetCursorPos(150, 150);
+            INPUT input[2] = {};
+            input[0].type = input[1].type = INPUT_MOUSE;
+            input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            ::SendInput(2, input, sizeof(INPUT));
+        });
+        f.fetch();
+        const int clicksDuringFetch = g_clicks;
+        clicker.join();
+        PumpUntilClicked(5000);
+        EXPECT_EQ(0, clicksDuringFetch) << f.name;
+        EXPECT_EQ(1, g_clicks) << f.name;
+    }
+    ::DestroyWindow(window);
+    ::SetCursorPos(0, 0);
+}
+
+// Last in the run: a download's loop of redirects, once refused here, may
+// go on inside the system's web client (Wine's does) and fill the web base's
+// record of requests.
+using DownloadBoundsTest = WebBaseTest;
+
+TEST_F(DownloadBoundsTest, ASlowDownloadRunsOutOfTimeAndKeepsTheTarget)
+{
+    const std::string target = GetAppFolder() + "http-scratch\\slow\\file.bin";
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    const ShortFetchTimings timings(1000, 2000);
+    const ULONGLONG start = ::GetTickCount64();
+    // Twenty pieces half a second apart: ten seconds in all.
+    EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?trickle=1000", target));
+    EXPECT_LT(::GetTickCount64() - start, 8000u);
+    EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin"));
+}
+
+TEST_F(DownloadBoundsTest, RedirectsAreFollowedAFewAtMost)
+{
+    const std::string target = GetAppFolder() + "http-scratch\\redirect\\file.bin";
+    const struct {
+        const char* path;
+        bool downloaded;
+    } cases[] = {
+        {"redirect/five1.xml", true},  // as many as allowed
+        {"redirect/six1.xml", false},  // one more
+        {"redirect/loop.xml", false},  // round and round
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+        const ULONGLONG start = ::GetTickCount64();
+        EXPECT_EQ(c.downloaded, DownloadUrlToFile(WebBase() + c.path, target)) << c.path;
+        EXPECT_LT(::GetTickCount64() - start, 5000u) << c.path;
+        // A failed download leaves the file that was there.
+        EXPECT_TRUE(ReadFileBytes(target) == Fixture(c.downloaded ? "plain.xml" : "download\\file.bin")) << c.path;
+    }
 }

@@ -50,12 +50,14 @@ def main():
         # The connection ends 1,000 bytes before the announced end of the file.
         'download/cut.bin.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 6120\r\n\r\n' + bytes(range(256)) * 20,
     }
-    # Redirects: one to itself, and chains of five and of six to plain.xml.
-    files['redirect/loop.xml.raw'] = redirect('loop.xml')
-    for chain, length in (('five', 5), ('six', 6)):
-        for step in range(1, length + 1):
-            target = '%s%d.xml' % (chain, step + 1) if step < length else '/plain.xml'
-            files['redirect/%s%d.xml.raw' % (chain, step)] = redirect(target)
+    # Redirects: one to itself, and chains of five and of six to plain.xml,
+    # and the same for the page page.jsp.
+    for extension, end in (('xml', '/plain.xml'), ('jsp', '/page.jsp')):
+        files['redirect/loop.%s.raw' % extension] = redirect('loop.' + extension)
+        for chain, length in (('five', 5), ('six', 6)):
+            for step in range(1, length + 1):
+                target = '%s%d.%s' % (chain, step + 1, extension) if step < length else end
+                files['redirect/%s%d.%s.raw' % (chain, step, extension)] = redirect(target)
     for name, data in files.items():
         path = os.path.join(folder, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
