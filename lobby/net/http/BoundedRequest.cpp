@@ -192,7 +192,7 @@ BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer&
     auto state = std::make_shared<stFetchState>();
     state->request = request;
     state->timings = g_FetchTimings;
-    state->deadline = ::GetTickCount64() + state->timings.connectMs + state->timings.receiveMs;
+    state->deadline = ::GetTickCount64() + state->timings.TotalMs();
     state->done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!state->done)
         return BoundedOutcome::kNoConnection;

@@ -153,27 +153,38 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
     }
 }
 
-bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
+bool DownloadUrlToCache(const std::string& url, std::string& cacheFile)
 {
+    cacheFile.clear();
     // The download asks for the address written out again from its one
     // reading, which every web client reads as naming the same host.
     stHttpAddress address;
     if (!ParseHttpAddress(url, address))
         return false;
-    wchar_t cacheFile[MAX_PATH] = {};
-    CDownloadStatus status(::GetTickCount64() + g_FetchTimings.connectMs + g_FetchTimings.receiveMs);
+    wchar_t cached[MAX_PATH] = {};
+    CDownloadStatus status(::GetTickCount64() + g_FetchTimings.TotalMs());
     HRESULT result =
-        URLDownloadToCacheFileW(nullptr, WideFromLobby(AddressText(address)).c_str(), cacheFile, MAX_PATH, 0, &status);
+        URLDownloadToCacheFileW(nullptr, WideFromLobby(AddressText(address)).c_str(), cached, MAX_PATH, 0, &status);
     if (FAILED(result))
         return false;
     if (status.Refused() || status.CutShort() || status.Stopped()) {
-        DeleteFileW(cacheFile);
+        DeleteFileW(cached);
         return false;
     }
+    cacheFile = LobbyFromWide(cached);
+    return true;
+}
+
+bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
+{
+    std::string cacheFile;
+    if (!DownloadUrlToCache(url, cacheFile))
+        return false;
     std::string folder = FolderOf(targetPath);
     if (!folder.empty() && !FolderExists(folder))
         CreateDirectories(folder);
-    bool copied = CopyFileW(cacheFile, WideFromLobby(targetPath).c_str(), FALSE) != FALSE;
-    DeleteFileW(cacheFile);
+    const std::wstring cached = WideFromLobby(cacheFile);
+    bool copied = CopyFileW(cached.c_str(), WideFromLobby(targetPath).c_str(), FALSE) != FALSE;
+    DeleteFileW(cached.c_str());
     return copied;
 }

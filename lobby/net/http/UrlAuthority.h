@@ -15,7 +15,7 @@ struct stUrlAuthority
 };
 
 // Nothing for an empty host, a host with blanks, control or non-ASCII
-// characters or "%", more than one ":" outside "[...]", an unclosed "[", text after "]" other than a port, or
-// a port that is not 1 to 65535 (an empty one, as in "host:", is the
-// default). User information is the caller's to remove or refuse first.
+// characters or "%", more than one ":" outside "[...]", an unclosed "[",
+// text after "]" other than a port, or a port that is not 1 to 65535 (an
+// empty one, as in "host:", is the default). User information is the caller's to remove or refuse first.
 std::optional<stUrlAuthority> ReadUrlAuthority(std::string_view authority, int defaultPort);

@@ -394,8 +394,9 @@ TEST_F(HttpRequestTest, RedirectsAreFollowedAFewAtMostWithTheVerbKept)
         const std::string before = RecordedRequests();
         char buffer[256] = {};
         EXPECT_EQ(c.result, HttpRequestToBuffer(WebBase() + c.path, buffer, sizeof buffer)) << c.path;
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_EQ(Fixture("page.jsp"), buffer) << c.path;
+        }
         // The first request and at most five redirects' targets, each a PUT.
         const std::string asked = RecordedRequests().substr(before.size());
         size_t count = 0;

@@ -1,9 +1,9 @@
 // Base of the lobby's dialogs: no system caption; the whole client area is
 // painted off screen from the skin (DlgBKUnit and DlgCenterUnit entries of
-// m_pFrameSkin; what they leave, the system's dialog face), the window region
-// cut where magenta shows in the top band and the bottom corners, a title
-// drawn into the top band, which also drags the window. Buttons take their bitmaps from m_pControlSkin. Escape never
-// closes a skinned dialog.
+// m_pFrameSkin; what they leave, the system's dialog face), the window
+// region cut where magenta shows in the top band and the bottom corners, a
+// title drawn into the top band, which also drags the window. Buttons take
+// their bitmaps from m_pControlSkin. Escape never closes a skinned dialog.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
 #include "hallfiles/HallFileRefresh.h"
 
 #include <windows.h>
-#include <urlmon.h>
 
 #include <cstdio>
 #include <memory>
@@ -10,7 +9,6 @@
 #include <tinyxml.h>
 
 #include "hallfiles/HallFileLists.h"
-#include "net/http/HttpAddress.h"
 #include "net/http/HttpFetch.h"
 #include "net/http/HttpXmlDocument.h"
 #include "net/util/FileUtil.h"
@@ -42,16 +40,8 @@ bool ReadExtFileList(const std::string& url, std::vector<std::string>& names)
 
 bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url)
 {
-    // The address written out again from its one reading: the download asks
-    // the host that reading names.
-    stHttpAddress address;
-    if (!ParseHttpAddress(url, address))
-        return false;
-    wchar_t cached[MAX_PATH] = {};
-    if (FAILED(::URLDownloadToCacheFileW(nullptr, WideFromLobby(AddressText(address)).c_str(), cached, MAX_PATH, 0,
-                                         nullptr)))
-        return false;
-    return LoadLocalXml(document, LobbyFromWide(cached));
+    std::string cached;
+    return DownloadUrlToCache(url, cached) && LoadLocalXml(document, cached);
 }
 
 void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CGameRegistry& game)

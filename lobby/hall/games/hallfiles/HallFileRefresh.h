@@ -11,8 +11,8 @@ class CGameRegistry;
 class CBoundedXmlDocument;
 class TiXmlDocument;
 
-// Downloads the address through the system's cache and parses the cached
-// copy; false when either fails.
+// Downloads the address through the system's cache, within the bounds of
+// DownloadUrlToCache, and parses the cached copy; false when either fails.
 bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url);
 
 // The refresh for the game; the server's highest version becomes the
