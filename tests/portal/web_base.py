@@ -17,6 +17,13 @@ request. What the lobby's web fetches meet here:
 - The query "drip=MS" sends the answer, status line and headers included,
   one byte at a time with MS milliseconds between them: a server too slow
   to wait for.
+- The query "dribble=MS" sends the status line and headers at once and then
+  the body one byte at a time with MS milliseconds between them.
+- The query "hold=S" reads the request and answers nothing, holding the
+  connection open for S seconds (or until the web base stops).
+- A file "NAME.behave" beside the asked NAME holds a query ("hold=60",
+  "dribble=2500") that is taken as if the request had asked it: the lobby
+  asks its own addresses, so its tests set a page's behaviour this way.
 - Requests to the account pages (/interface/PAGE.jsp?q=...) are recorded
   with their fields decoded and their secrets masked (account_fields.py).
 - "/_requests" answers the requests recorded so far, each as its request
@@ -45,6 +52,7 @@ MOST_TRICKLE_PAUSE = 1.0    # seconds between two pieces
 MOST_TRICKLE_TIME = 10.0    # seconds for a whole trickled answer
 MOST_DRIP_PAUSE = 5.0       # seconds between two bytes of a dripped answer
 MOST_DRIP_TIME = 60.0       # seconds a dripped answer goes on at most
+MOST_HOLD_TIME = 300.0      # seconds a held connection stays open at most
 
 # What a web interface's pages end with: their servers run them for any verb.
 PAGE_EXTENSIONS = (".jsp", ".php", ".asp", ".aspx")
@@ -88,6 +96,7 @@ class WebBase:
         self._requests = []
         self._server = _Server((host, port), _make_handler(self))
         self._server.daemon_threads = True
+        self.stopping = threading.Event()  # releases held connections
         self._thread = None
         self._scheme = "http"
         if tls:
@@ -111,6 +120,7 @@ class WebBase:
         return self
 
     def stop(self):
+        self.stopping.set()
         self._server.shutdown()
         self._server.server_close()
         if self._thread:
@@ -191,12 +201,23 @@ def _make_handler(base):
             if self.command == "PUT" and not parts.path.lower().endswith(PAGE_EXTENSIONS):
                 self._refuse_verb()
                 return
-            pause = _query_pause(parts.query, "trickle", MOST_TRICKLE_PAUSE)
-            drip = _query_pause(parts.query, "drip", MOST_DRIP_PAUSE)
             path = base.file_for(parts.path)
-            if drip and path and os.path.isfile(path):
+            query = parts.query
+            if path and os.path.isfile(path + ".behave"):
+                with open(path + ".behave", encoding="ascii") as behave:
+                    query = "&".join(filter(None, (query, behave.read().strip())))
+            pause = _query_pause(query, "trickle", MOST_TRICKLE_PAUSE)
+            drip = _query_pause(query, "drip", MOST_DRIP_PAUSE)
+            dribble = _query_pause(query, "dribble", MOST_DRIP_PAUSE)
+            # "hold" counts seconds where the others count milliseconds.
+            hold = _query_pause(query, "hold", MOST_HOLD_TIME * 1000.0) * 1000.0
+            if hold:
+                base.stopping.wait(min(hold, MOST_HOLD_TIME))
+                self.close_connection = True
+                return
+            if (drip or dribble) and path and os.path.isfile(path):
                 with open(path, "rb") as source:
-                    self._drip(source.read(), drip)
+                    self._drip(source.read(), drip or dribble, head_at_once=not drip)
                 self.close_connection = True
                 return
             if path and os.path.isfile(path + ".raw"):
@@ -240,8 +261,13 @@ def _make_handler(base):
             self.end_headers()
             self._write(data, 0)
 
-        def _drip(self, data, pause):
-            answer = b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(data) + data
+        def _drip(self, data, pause, head_at_once=False):
+            head = b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(data)
+            answer = head + data
+            if head_at_once:
+                self.wfile.write(head)
+                self.wfile.flush()
+                answer = data
             ends = time.monotonic() + MOST_DRIP_TIME
             for byte in answer:
                 if time.monotonic() > ends:
