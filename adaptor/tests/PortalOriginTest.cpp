@@ -33,6 +33,10 @@ TEST(PortalOrigin, RefusesOtherSchemesAndMalformedUrls)
                             "http:portal.com", "http://", "http://:80/",
                             "http://portal.com:99999/", "http://portal.com:8o/", "http://por%74al.com/",
                             "http://[::1/",
+                            // Web clients read these as other servers or
+                            // connect without the brackets.
+                            "http://127.1/", "http://2130706433/", "http://0177.0.0.1/",
+                            "http://0x7f.0.0.1/", "http://[portal.com]/",
                             // Web clients disagree on which host these name.
                             "http://user:pw@portal.com/", "http://portal.com@evil.example/",
                             "http://evil.example\\@portal.com/", "http://portal.com#@evil.example/",

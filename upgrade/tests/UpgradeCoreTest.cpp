@@ -135,7 +135,9 @@ TEST(HttpAddress, AuthoritiesThatReadersSplitDifferentlyAreRefused)
                             "http://@web.example/", "https://web.example?q#@evil.example"})
         EXPECT_EQ(UrlOrigin(url), "") << url;
     for (const char* url : {"", "ftp://h/", "http:/h/", "http://", "http://:80/", "http://h:0/", "http://h:65536/",
-                            "http://h:8x/", "http://[::1/", "http://[::1]x/", "http://h%2e/", "http://h h/"}) {
+                            "http://h:8x/", "http://[::1/", "http://[::1]x/", "http://h%2e/", "http://h h/",
+                            "http://127.1/", "http://2130706433/", "http://0177.0.0.1/", "http://0x7f.0.0.1/",
+                            "http://[web.example]/"}) {
         stHttpAddress address;
         EXPECT_FALSE(ParseHttpAddress(url, address)) << url;
     }

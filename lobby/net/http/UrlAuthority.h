@@ -1,7 +1,8 @@
 // The host and port of an http or https address's authority (what stands
-// between "//" and the path), read the same way wherever an address is
-// judged: by the web-start adaptor for the page that calls it, and by the
-// upgrade agent for every address it asks. No windows.h: built natively too.
+// between "//" and the path): the part of ParseHttpAddress that reads the
+// server, and so the reading of every place that judges an address (the
+// lobby's fetches and page checks, the upgrade agent, the web-start
+// adaptor). No windows.h: built natively too.
 #pragma once
 
 #include <optional>
@@ -17,5 +18,12 @@ struct stUrlAuthority
 // Nothing for an empty host, a host with blanks, control or non-ASCII
 // characters or "%", more than one ":" outside "[...]", an unclosed "[",
 // text after "]" other than a port, or a port that is not 1 to 65535 (an
-// empty one, as in "host:", is the default). User information is the caller's to remove or refuse first.
+// empty one, as in "host:", is the default). Nothing, too, for a host that
+// web clients and resolvers read as different servers: brackets around
+// anything but an IPv6 address ("[evil.example]": one client judges it
+// with its brackets, another connects without them), and a numeric host
+// in any form but four decimal parts ("127.1", "2130706433", "0177.0.0.1",
+// "0x7f.0.0.1", "127.0.0.01"), which one client reads as 127.0.0.1 and
+// another as 127.1.0.0 or a name. User information is the caller's to
+// remove or refuse first.
 std::optional<stUrlAuthority> ReadUrlAuthority(std::string_view authority, int defaultPort);

@@ -75,3 +75,22 @@ TEST(HttpAddress, ServerOfAPlainHttpAddress)
         EXPECT_FALSE(ParseHttpAddress(url, address, 80)) << url;
     }
 }
+
+// Every client asks the server that was judged: numeric hosts in the forms
+// that clients read apart, and brackets around anything but an IPv6
+// address, are refused in any address, whatever follows the host.
+TEST(HttpAddress, HostsThatClientsReadApartAreRefused)
+{
+    for (const char* url : {"http://127.1/", "http://127.1:81/a.xml", "https://2130706433/", "http://0177.0.0.1/",
+                            "http://0x7f.0.0.1/", "http://127.0.0.01/", "http://127.0.0.1./",
+                            "http://[evil.example]/", "http://[evil.example]:81/", "http://[127.0.0.1]/",
+                            "http://[evil.example]?q", "http://[evil.example]#f"}) {
+        stHttpAddress address;
+        EXPECT_FALSE(ParseHttpAddress(url, address)) << url;
+    }
+    for (const char* url : {"http://127.0.0.1/", "http://[::1]/", "http://[::ffff:127.0.0.1]:81/",
+                            "http://www.163.example/"}) {
+        stHttpAddress address;
+        EXPECT_TRUE(ParseHttpAddress(url, address)) << url;
+    }
+}

@@ -49,6 +49,12 @@ TEST(WebAddress, HostOfAnAddress)
         {"http://lumo.example/\x7F", ""},
         {"http://lumo.example./", "lumo.example"},
         {"http://[::1]:8080/", "[::1]"},
+        // Numeric hosts that clients read as different servers, and
+        // brackets around a name.
+        {"http://127.1/", ""},
+        {"http://2130706433/", ""},
+        {"http://0x7f.0.0.1/", ""},
+        {"http://[lumo.example]/", ""},
         {"ftp://lumo.example/", ""},
         {"file:///C:/lumogameshow.htm", ""},
         {"javascript:alert(1)", ""},
@@ -80,6 +86,9 @@ TEST(WebAddress, PortalHostsAreMatchedWholly)
         {"http://lumo.example./", false},
         {"http://www.lumo.example./", true},
         {"http://lumo.example/", false},
+        {"http://127.1:9443/other", false},
+        {"http://0177.0.0.1:9443/other", false},
+        {"http://[www.lumo.example]/", false},
         {"about:blank", false},
         {"", false},
     };
