@@ -108,7 +108,8 @@ BoundedOutcome Transfer(stFetchState& state)
     std::unique_ptr<CInternetHandle> connection, request;
     const auto anyHost = [](const stHttpAddress&) { return true; };
     const RequestResult result =
-        FollowRedirects(state.request.url, anyHost, [&](const std::string& from, const stHttpAddress& address) {
+        FollowRedirects(state.request.url, state.request.verb, anyHost,
+                        [&](const std::string& from, const stHttpAddress& address, const std::string& verb) {
             stHop hop;
             request.reset();
             unanswered = BoundedOutcome::kNoConnection;
@@ -119,7 +120,7 @@ BoundedOutcome Transfer(stFetchState& state)
             const DWORD flags = state.request.flags | INTERNET_FLAG_NO_AUTO_REDIRECT |
                                 (address.secure ? INTERNET_FLAG_SECURE : 0);
             request = std::make_unique<CInternetHandle>(::HttpOpenRequestA(
-                connection->Get(), state.request.verb.c_str(), address.target.c_str(), nullptr, nullptr, nullptr, flags, 0));
+                connection->Get(), verb.c_str(), address.target.c_str(), nullptr, nullptr, nullptr, flags, 0));
             if (!*request)
                 return hop;
             const bool sent = ::HttpSendRequestA(request->Get(), nullptr, 0, nullptr, 0);
@@ -132,7 +133,8 @@ BoundedOutcome Transfer(stFetchState& state)
                 return hop;
             }
             hop.answered = true;
-            hop.redirect = IsRedirectStatus(StatusCode(request->Get()));
+            hop.status = StatusCode(request->Get());
+            hop.redirect = IsRedirectStatus(hop.status);
             if (hop.redirect)
                 hop.target = WinInetRedirectTarget(request->Get(), from);
             return hop;

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <utility>
 #include <vector>
 
 #include "net/http/WinInetRedirect.h"
@@ -11,6 +12,11 @@
 bool IsRedirectStatus(unsigned long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::string VerbAfterRedirect(const std::string& verb, unsigned long status)
+{
+    return status == 303 && verb != "HEAD" ? "GET" : verb;
 }
 
 std::string ResolveRedirect(const std::string& from, const std::wstring& location)
@@ -36,14 +42,13 @@ std::string WinInetRedirectTarget(HINTERNET request, const std::string& from)
     return ResolveRedirect(from, location.data());
 }
 
-RequestResult FollowRedirects(std::string url, const AddressFilter& accept,
-                              const std::function<stHop(const std::string& url, const stHttpAddress& address)>& ask)
+RequestResult FollowRedirects(std::string url, std::string verb, const AddressFilter& accept, const AskHop& ask)
 {
     for (int redirects = 0;; ++redirects) {
         stHttpAddress address;
         if (!ParseHttpAddress(url, address) || !accept(address))
             return RequestResult::kRefused;
-        const stHop hop = ask(url, address);
+        const stHop hop = ask(url, address, verb);
         if (!hop.answered)
             return RequestResult::kUnreachable;
         if (!hop.redirect)
@@ -53,5 +58,15 @@ RequestResult FollowRedirects(std::string url, const AddressFilter& accept,
         if (redirects == kMostRedirects)
             return RequestResult::kUnreachable;
         url = hop.target;
+        verb = VerbAfterRedirect(verb, hop.status);
     }
+}
+
+RequestResult FollowRedirects(std::string url, const AddressFilter& accept,
+                              const std::function<stHop(const std::string& url, const stHttpAddress& address)>& ask)
+{
+    return FollowRedirects(std::move(url), "GET", accept,
+                           [&ask](const std::string& from, const stHttpAddress& address, const std::string&) {
+                               return ask(from, address);
+                           });
 }

@@ -24,19 +24,30 @@ constexpr int kMostRedirects = 5;
 
 bool IsRedirectStatus(unsigned long status);
 
+// The verb a redirect's target is asked with: GET after a 303 ("see
+// other"; a HEAD stays a HEAD), the same verb after any other redirect.
+std::string VerbAfterRedirect(const std::string& verb, unsigned long status);
+
 // What asking one address gave: no answer, the final answer, or a
 // redirect to the target (lobby text; empty when it cannot be resolved).
 struct stHop
 {
     bool answered = false;
     bool redirect = false;
+    unsigned long status = 0;  // the answer's HTTP status; only a redirect's is read
     std::string target;
 };
 
 // Asks the address, then each redirect target, up to kMostRedirects of
 // them. Each address is read once with ParseHttpAddress: the filter judges
-// that reading and ask(url, address) makes its request from it, so an
-// address is never asked of another host than the one judged.
+// that reading and ask(url, address, verb) makes its request from it, so an
+// address is never asked of another host than the one judged. The first
+// address is asked with the verb given, each target with the verb its
+// redirect leaves (VerbAfterRedirect).
+using AskHop = std::function<stHop(const std::string& url, const stHttpAddress& address, const std::string& verb)>;
+RequestResult FollowRedirects(std::string url, std::string verb, const AddressFilter& accept, const AskHop& ask);
+
+// The same for a client that only ever asks with GET.
 RequestResult FollowRedirects(std::string url, const AddressFilter& accept,
                               const std::function<stHop(const std::string& url, const stHttpAddress& address)>& ask);
 

@@ -408,6 +408,27 @@ TEST_F(HttpRequestTest, RedirectsAreFollowedAFewAtMostWithTheVerbKept)
     EXPECT_LT(watch.Stop(), 2000u);
 }
 
+// A 303 sends the client to another page to GET; 307 and 308 keep the
+// verb, and so do 301 and 302 as the page calls have always asked them.
+TEST_F(HttpRequestTest, ARedirectKeepsTheVerbButA303AsksWithGet)
+{
+    const struct {
+        const char* status;
+        const char* verb;
+    } cases[] = {{"301", "PUT"}, {"302", "PUT"}, {"303", "GET"}, {"307", "PUT"}, {"308", "PUT"}};
+    for (const auto& c : cases) {
+        const std::string before = RecordedRequests();
+        char buffer[256] = {};
+        EXPECT_EQ(1, HttpRequestToBuffer(WebBase() + "redirect/status" + c.status + ".jsp", buffer, sizeof buffer))
+            << c.status;
+        EXPECT_EQ(Fixture("page.jsp"), buffer) << c.status;
+        const std::string asked = RecordedRequests().substr(before.size());
+        EXPECT_NE(std::string::npos, asked.find(std::string("PUT /redirect/status") + c.status + ".jsp ")) << asked;
+        EXPECT_NE(std::string::npos, asked.find(std::string(c.verb) + " /page.jsp?after=" + c.status + " "))
+            << asked;
+    }
+}
+
 TEST_F(HttpRequestTest, ATricklingPageRunsOutOfTimeWhileTheWindowAnswers)
 {
     const ShortFetchTimings timings(1000, 2000);

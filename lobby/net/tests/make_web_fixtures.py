@@ -22,8 +22,8 @@ def raw_answer(body, content_length=None):
     return (head + '\r\n').encode('ascii') + body
 
 
-def redirect(location):
-    return ('HTTP/1.0 302 Found\r\nLocation: %s\r\nContent-Length: 0\r\n\r\n' % location).encode('ascii')
+def redirect(location, status='302 Found'):
+    return ('HTTP/1.0 %s\r\nLocation: %s\r\nContent-Length: 0\r\n\r\n' % (status, location)).encode('ascii')
 
 
 def main():
@@ -58,6 +58,11 @@ def main():
             for step in range(1, length + 1):
                 target = '%s%d.%s' % (chain, step + 1, extension) if step < length else end
                 files['redirect/%s%d.%s.raw' % (chain, step, extension)] = redirect(target)
+    # Each redirect status once, to the page with the status in its query.
+    for status in ('301 Moved Permanently', '302 Found', '303 See Other', '307 Temporary Redirect',
+                   '308 Permanent Redirect'):
+        number = status.split()[0]
+        files['redirect/status%s.jsp.raw' % number] = redirect('/page.jsp?after=' + number, status)
     for name, data in files.items():
         path = os.path.join(folder, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
