@@ -1,19 +1,9 @@
 #include "net/http/HttpAddress.h"
 
-#include <cctype>
-
 #include "net/http/UrlAuthority.h"
+#include "net/util/AsciiText.h"
 
 namespace {
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    for (std::size_t i = 0; prefix[i]; ++i) {
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
 
 // A control character or a blank ends a request line or a header where
 // the address stood; DEL is a control character too.

@@ -2,21 +2,14 @@
 
 #include <cctype>
 #include <limits>
+#include <string_view>
+
+#include "net/util/AsciiText.h"
 
 namespace {
 
 constexpr char kXmlStart[] = "<?xml";
 constexpr char kLengthHeader[] = "content-length:";
-
-bool StartsWithNoCase(const std::string& text, std::size_t at, const char* prefix)
-{
-    for (; *prefix; ++prefix, ++at) {
-        if (at >= text.size() ||
-            std::tolower(static_cast<unsigned char>(text[at])) != static_cast<unsigned char>(*prefix))
-            return false;
-    }
-    return true;
-}
 
 // The decimal value of the Content-Length header among the head's lines;
 // 0 when there is none or it has no digits. Header names are not case
@@ -25,7 +18,7 @@ std::size_t ContentLengthOf(const std::string& head)
 {
     for (std::size_t line = head.find('\n'); line != std::string::npos; line = head.find('\n', line + 1)) {
         std::size_t at = line + 1;
-        if (!StartsWithNoCase(head, at, kLengthHeader))
+        if (!StartsWithNoCase(std::string_view(head).substr(at), kLengthHeader))
             continue;
         at += sizeof kLengthHeader - 1;
         while (at < head.size() && (head[at] == ' ' || head[at] == '\t'))

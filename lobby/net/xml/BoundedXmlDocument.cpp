@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "net/util/AsciiText.h"
 #include "net/xml/XmlNesting.h"
 
 namespace {
@@ -9,15 +10,6 @@ namespace {
 bool StartsWithByteOrderMark(const char* text)
 {
     return text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF';
-}
-
-bool StartsWithNoCase(const char* text, const char* prefix)
-{
-    for (; *prefix; ++text, ++prefix) {
-        if (std::tolower(static_cast<unsigned char>(*text)) != *prefix)
-            return false;
-    }
-    return true;
 }
 
 // TinyXML starts a text of unknown encoding byte by byte and turns to UTF-8
