@@ -494,19 +494,27 @@ TEST_F(FetchTest, TheUsersClicksWaitUntilTheFetchHasEnded)
     };
     for (const auto& f : fetches) {
         g_clicks = 0;
-        std::thread clicker([] {
-            ::Sleep(500);
+        std::atomic<bool> fetching{true};
+        std::atomic<bool> clickedDuringFetch{false};
+        std::thread clicker([&] {
+            // The test's thread answers no message until the fetch waits:
+            // once the window has answered, the fetch is under way.
+            DWORD_PTR answer = 0;
+            ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
             ::SetCursorPos(150, 150);
             INPUT input[2] = {};
             input[0].type = input[1].type = INPUT_MOUSE;
             input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
             input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
             ::SendInput(2, input, sizeof(INPUT));
+            clickedDuringFetch = fetching.load();
         });
         f.fetch();
+        fetching = false;
         const int clicksDuringFetch = g_clicks;
         clicker.join();
         PumpUntilClicked(5000);
+        EXPECT_TRUE(clickedDuringFetch) << f.name << ": the click was not sent while the fetch waited";
         EXPECT_EQ(0, clicksDuringFetch) << f.name;
         EXPECT_EQ(1, g_clicks) << f.name;
     }
