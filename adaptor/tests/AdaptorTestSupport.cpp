@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "ProcessWindow.h"
+
 namespace AdaptorTest {
 
 namespace {
@@ -34,24 +36,6 @@ void RemoveTree(const std::string& folder)
         FindClose(find);
     }
     RemoveDirectoryA(folder.c_str());
-}
-
-struct stFindContext
-{
-    HWND box = nullptr;
-};
-
-BOOL CALLBACK FindOwnMessageBox(HWND window, LPARAM context)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) && wcscmp(className, L"#32770") == 0) {
-        reinterpret_cast<stFindContext*>(context)->box = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM text)
@@ -215,20 +199,17 @@ void RemoveLobbyRecord()
 stMessageBox DismissMessageBox(std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    stFindContext found;
-    while (!found.box && std::chrono::steady_clock::now() < deadline) {
-        EnumWindows(FindOwnMessageBox, reinterpret_cast<LPARAM>(&found));
-        if (!found.box)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    HWND shown = FindProcessDialog(GetCurrentProcessId());
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        shown = FindProcessDialog(GetCurrentProcessId());
     }
     stMessageBox box;
-    if (!found.box)
+    if (!shown)
         return box;
-    wchar_t caption[256] = {};
-    GetWindowTextW(found.box, caption, 256);
-    box.caption = caption;
-    EnumChildWindows(found.box, CollectStaticText, reinterpret_cast<LPARAM>(&box.text));
-    PostMessageW(found.box, WM_COMMAND, IDOK, 0);
+    box.caption = WindowCaptionW(shown);
+    EnumChildWindows(shown, CollectStaticText, reinterpret_cast<LPARAM>(&box.text));
+    PostMessageW(shown, WM_COMMAND, IDOK, 0);
     return box;
 }
 

@@ -25,10 +25,7 @@ CXmlNode LoadSettingsRoot(CXmlDocument& document, const std::string& path)
 bool PrepareUserFolder(const std::string& userFolder, std::string& directory)
 {
     directory = GetAppFolder() + userFolder;
-    std::wstring wide = WideFromLobby(directory);
-    DWORD attributes = GetFileAttributesW(wide.c_str());
-    bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!exists && !CreateDirectoryW(wide.c_str(), nullptr))
+    if (!IsFolder(directory) && !CreateDirectoryW(WideFromLobby(directory).c_str(), nullptr))
         return false;
     directory += '\\';
     return true;

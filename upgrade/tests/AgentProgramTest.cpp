@@ -10,6 +10,7 @@
 
 #include "AgentResource.h"
 #include "AgentTestSupport.h"
+#include "ProcessWindow.h"
 #include "WindowPainted.h"
 #include "WindowPicture.h"
 #include "net/util/LobbyText.h"
@@ -59,26 +60,7 @@ public:
     // The process's visible top-level window with that title, or null.
     HWND FindWindowTitled(const wchar_t* title) const
     {
-        struct Search {
-            DWORD process;
-            const wchar_t* title;
-            HWND found;
-        } search = {m_process.dwProcessId, title, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM parameter) -> BOOL {
-                auto& s = *reinterpret_cast<Search*>(parameter);
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                wchar_t text[64] = {};
-                GetWindowTextW(window, text, 64);
-                if (process == s.process && IsWindowVisible(window) && lstrcmpW(text, s.title) == 0) {
-                    s.found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        return FindProcessWindow(m_process.dwProcessId, std::wstring(title));
     }
     HWND WaitForWindow(const wchar_t* title, DWORD milliseconds) const
     {
@@ -97,20 +79,10 @@ private:
 
 int CountWindowsTitled(const wchar_t* title)
 {
-    struct Count {
-        const wchar_t* title;
-        int count;
-    } count = {title, 0};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& c = *reinterpret_cast<Count*>(parameter);
-            wchar_t text[64] = {};
-            GetWindowTextW(window, text, 64);
-            c.count += IsWindowVisible(window) && lstrcmpW(text, c.title) == 0;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count.count;
+    int count = 0;
+    for (HWND window : VisibleTopLevelWindows())
+        count += WindowCaptionW(window) == title;
+    return count;
 }
 
 // Red pixels in the dialog's picture of a control: the current step's label

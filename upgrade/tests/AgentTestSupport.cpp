@@ -87,11 +87,6 @@ std::string ReadWholeFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool PathExists(const std::string& path)
-{
-    return GetFileAttributesW(WideFromLobby(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::map<std::string, std::string> FolderContents(const std::string& folder)
 {
     std::map<std::string, std::string> contents;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "InstallPlan.h"
+#include "net/util/FileUtil.h"
 
 // An environment variable set by run_upgrade_tests.py; empty when missing.
 std::string TestEnvironment(const char* name);
@@ -45,7 +46,6 @@ void RemoveTree(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // The whole file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
-bool PathExists(const std::string& path);
 // Every file and folder below the folder: relative path to the file's
 // bytes ("<folder>" for a folder). Two equal results mean nothing changed.
 std::map<std::string, std::string> FolderContents(const std::string& folder);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "ProcessWindow.h"
 #include "WindowPicture.h"
 
 namespace {
@@ -25,30 +26,6 @@ std::string ProgramBesideThisOne(const char* name)
     return self.substr(0, self.rfind('\\') + 1) + name;
 }
 
-// The visible top-level window of a process with that caption, or null.
-HWND FindProcessWindow(DWORD process, const char* caption)
-{
-    struct Search {
-        DWORD process;
-        const char* caption;
-        HWND found;
-    } search = {process, caption, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char text[128] = {};
-            GetWindowTextA(window, text, sizeof(text));
-            if (owner == s.process && IsWindowVisible(window) && lstrcmpA(text, s.caption) == 0) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 bool IsDark(COLORREF colour)
 {

@@ -214,7 +214,7 @@ TEST_F(LobbyLoginTest, ANewerHallVersionAsksAndEndsTheLobbyEitherWay)
         EXPECT_EQ(0u, lobby.ExitCode());
         if (button == IDNO) {
             ::Sleep(500);
-            EXPECT_FALSE(Exists(record));
+            EXPECT_FALSE(PathExists(record));
         }
     }
     const std::string started = WaitForFile(record);

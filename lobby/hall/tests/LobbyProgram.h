@@ -18,6 +18,8 @@
 
 #include "hall/start/LobbyInstance.h"
 #include "hall/start/StartBlock.h"
+#include "net/util/FileUtil.h"
+#include "ProcessWindow.h"
 #include "tools/WindowStates.h"
 
 inline const char kTitle[] = "Lumo游戏大厅";
@@ -49,18 +51,13 @@ inline std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-inline bool Exists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // The file's text once it exists and reads; empty when it does not within
 // the time. A file just renamed into place can refuse a reader for a moment
 // while the writer still holds it.
 inline std::string WaitForFile(const std::string& path, DWORD milliseconds = 15000)
 {
     for (DWORD waited = 0; waited < milliseconds; waited += 50) {
-        if (Exists(path)) {
+        if (PathExists(path)) {
             std::string text = ReadFile(path);
             if (!text.empty())
                 return text;
@@ -131,53 +128,11 @@ inline void SetHallNumber(const char* name, DWORD value)
     ::RegCloseKey(handle);
 }
 
-struct WindowSearch
-{
-    DWORD process;
-    std::string title;
-    std::string childText;
-    HWND found;
-};
-
-inline std::string TextOf(HWND window)
-{
-    char text[1024] = {};
-    ::GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 // A visible top-level window of the process with the title (and a child
 // with the text, when given); any process for 0.
 inline HWND FindWindowOf(DWORD process, const std::string& title, const std::string& childText = {})
 {
-    WindowSearch search{process, title, childText, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<WindowSearch*>(state);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if ((s->process && owner != s->process) || !::IsWindowVisible(window) || TextOf(window) != s->title)
-                return TRUE;
-            if (!s->childText.empty()) {
-                std::string wanted = s->childText;
-                ::EnumChildWindows(
-                    window,
-                    [](HWND child, LPARAM text) -> BOOL {
-                        auto* w = reinterpret_cast<std::string*>(text);
-                        if (TextOf(child) != *w)
-                            return TRUE;
-                        w->clear();
-                        return FALSE;
-                    },
-                    reinterpret_cast<LPARAM>(&wanted));
-                if (!wanted.empty())
-                    return TRUE;
-            }
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessWindow(process, title, childText);
 }
 
 inline HWND WaitForWindow(DWORD process, const std::string& title, const std::string& childText = {},
@@ -189,23 +144,6 @@ inline HWND WaitForWindow(DWORD process, const std::string& title, const std::st
         ::Sleep(50);
     }
     return nullptr;
-}
-
-// A child control with the text, or null.
-inline HWND ChildWithText(HWND parent, const std::string& text)
-{
-    std::pair<std::string, HWND> search{text, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<std::pair<std::string, HWND>*>(state);
-            if (TextOf(child) != s->first)
-                return TRUE;
-            s->second = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.second;
 }
 
 // Waits for the window to show the state (a look of tools/WindowStates.h);

@@ -105,8 +105,8 @@ TEST_F(LobbyProgramTest, ModeTwoWithAPathForAKeyStartsNothing)
     Lobby lobby(" 2;0;u;p;0;..\\hallgame;");
     ASSERT_TRUE(lobby.Ends());
     ::Sleep(1500);
-    EXPECT_FALSE(Exists(TestFolder() + "StandInGame.record"));
-    EXPECT_FALSE(Exists(TestFolder() + "BrowserStandIn.record"));
+    EXPECT_FALSE(PathExists(TestFolder() + "StandInGame.record"));
+    EXPECT_FALSE(PathExists(TestFolder() + "BrowserStandIn.record"));
 }
 
 TEST_F(LobbyProgramTest, DamagedInstallationSaysSoAndOpensTheMainPage)
@@ -130,7 +130,7 @@ TEST_F(LobbyProgramTest, AboutBoxShowsTheInstalledVersion)
     ::PostMessageA(main, WM_SYSCOMMAND, 0x0010, 0);
     HWND about = WaitForWindow(lobby.Id(), "关于Lumo游戏大厅");
     ASSERT_TRUE(about);
-    EXPECT_EQ("Lumo游戏大厅 1.13 版", TextOf(::GetDlgItem(about, 1111)));
+    EXPECT_EQ("Lumo游戏大厅 1.13 版", WindowCaption(::GetDlgItem(about, 1111)));
     ::PostMessageA(about, WM_COMMAND, IDOK, 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(LobbyProgramTest, CrashReporterOnlyFromTheProgramFolder)
         folder.pop_back();
         Lobby lobby("", folder);
         ASSERT_TRUE(lobby.MainWindow());
-        EXPECT_FALSE(Exists(TestFolder() + "bugcatch.record"));
+        EXPECT_FALSE(PathExists(TestFolder() + "bugcatch.record"));
     }
     ASSERT_TRUE(::CopyFileA((TestFolder() + "bugcatch.dll").c_str(), reporter.c_str(), FALSE));
     {

@@ -14,35 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "ProcessWindow.h"
+
 namespace {
 
 constexpr int kRounds = 7;
 constexpr DWORD kGiveUpMs = 30000;
 
-struct Search
-{
-    DWORD process;
-    const char* title;
-    bool found;
-};
-
 bool ShowsWindow(DWORD process, const char* title)
 {
-    Search search{process, title, false};
-    ::EnumWindows(
-        [](HWND window, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(state);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            char text[128] = {};
-            ::GetWindowTextA(window, text, sizeof text);
-            if (owner != s->process || !::IsWindowVisible(window) || std::string(text) != s->title)
-                return TRUE;
-            s->found = true;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessWindow(process, title) != nullptr;
 }
 
 std::string ProgramFolder()

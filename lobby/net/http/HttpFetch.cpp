@@ -118,12 +118,6 @@ private:
     ULONG m_announced = 0;  // 0 when the server did not say
 };
 
-bool FolderExists(const std::string& folder)
-{
-    DWORD attributes = GetFileAttributesW(WideFromLobby(folder).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 } // namespace
 
 int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t bufferSize)
@@ -181,7 +175,7 @@ bool DownloadUrlToFile(const std::string& url, const std::string& targetPath)
     if (!DownloadUrlToCache(url, cacheFile))
         return false;
     std::string folder = FolderOf(targetPath);
-    if (!folder.empty() && !FolderExists(folder))
+    if (!folder.empty() && !IsFolder(folder))
         CreateDirectories(folder);
     const std::wstring cached = WideFromLobby(cacheFile);
     bool copied = CopyFileW(cached.c_str(), WideFromLobby(targetPath).c_str(), FALSE) != FALSE;

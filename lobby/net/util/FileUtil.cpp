@@ -25,6 +25,17 @@ bool FileExists(const std::string& path)
     return true;
 }
 
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(WideFromLobby(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool PathExists(const std::string& path)
+{
+    return GetFileAttributesW(WideFromLobby(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes)
 {
     HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -13,6 +13,12 @@ std::string GetAppFolder();
 // True when the file exists and opens for reading.
 bool FileExists(const std::string& path);
 
+// True when the path names an existing folder.
+bool IsFolder(const std::string& path);
+
+// True when a file or a folder of that path exists.
+bool PathExists(const std::string& path);
+
 // The whole file (others may read it meanwhile); false when it does not open,
 // is larger than maxBytes or a read comes short.
 bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes);

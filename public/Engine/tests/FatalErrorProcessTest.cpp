@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "ProcessWindow.h"
+
 namespace {
 
 std::string ProgramFolder()
@@ -25,27 +27,6 @@ std::string ReadFile(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-struct BoxSearch
-{
-    DWORD processId;
-    HWND box;
-};
-
-BOOL CALLBACK FindBox(HWND window, LPARAM context)
-{
-    auto* search = reinterpret_cast<BoxSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && std::string(className) == "#32770" && IsWindowVisible(window))
-    {
-        search->box = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 BOOL CALLBACK CollectTexts(HWND child, LPARAM context)
@@ -78,28 +59,28 @@ TEST(FatalErrorProcess, DebugOutLogsShowsTheBoxAndEndsTheProcess)
     ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                                &startup, &process));
 
-    BoxSearch search{process.dwProcessId, nullptr};
-    for (int i = 0; i < 200 && !search.box; ++i)
+    HWND box = nullptr;
+    for (int i = 0; i < 200 && !box; ++i)
     {
         if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
             break;
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        box = FindProcessDialog(process.dwProcessId);
     }
-    ASSERT_NE(search.box, nullptr) << "no message box appeared";
+    ASSERT_NE(box, nullptr) << "no message box appeared";
 
     // While the box is up the file is already written and the process waits.
     EXPECT_EQ(ReadFile(folder + "\\ErrOut.txt"),
               "Error at Engine\\Surface.cpp line 235 : the function doesn't support.3 \n");
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     char caption[64] = {};
-    GetWindowTextA(search.box, caption, sizeof caption);
+    GetWindowTextA(box, caption, sizeof caption);
     EXPECT_STREQ(caption, "Error");
     std::string texts;
-    EnumChildWindows(search.box, CollectTexts, reinterpret_cast<LPARAM>(&texts));
+    EnumChildWindows(box, CollectTexts, reinterpret_cast<LPARAM>(&texts));
     EXPECT_NE(texts.find("the function doesn't support.3"), std::string::npos) << texts;
-    EXPECT_EQ(GetDlgItem(search.box, IDCANCEL), nullptr);  // OK only
+    EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);  // OK only
 
-    PostMessageA(search.box, WM_COMMAND, IDOK, 0);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
     DWORD exitCode = 99;
     GetExitCodeProcess(process.hProcess, &exitCode);

@@ -38,53 +38,15 @@
 #include <string>
 #include <vector>
 
+#include "ProcessWindow.h"
 #include "WindowPicture.h"
 #include "WindowStates.h"
 
 namespace {
 
-struct Search
-{
-    std::string title;
-    std::string childText;  // empty: any window of the title
-    HWND found = nullptr;
-};
-
-std::string TextOf(HWND window)
-{
-    char text[1024] = {};
-    ::GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-BOOL CALLBACK MatchChild(HWND child, LPARAM found)
-{
-    if (TextOf(child) != *reinterpret_cast<std::string*>(found))
-        return TRUE;
-    *reinterpret_cast<std::string*>(found) = std::string();
-    return FALSE;
-}
-
-BOOL CALLBACK MatchTopLevel(HWND window, LPARAM state)
-{
-    auto* search = reinterpret_cast<Search*>(state);
-    if (!::IsWindowVisible(window) || TextOf(window) != search->title)
-        return TRUE;
-    if (!search->childText.empty()) {
-        std::string wanted = search->childText;
-        ::EnumChildWindows(window, MatchChild, reinterpret_cast<LPARAM>(&wanted));
-        if (!wanted.empty())
-            return TRUE;
-    }
-    search->found = window;
-    return FALSE;
-}
-
 HWND Find(const std::string& title, const std::string& childText = {})
 {
-    Search search{title, childText};
-    ::EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessWindow(0, title, childText);
 }
 
 HWND WaitFor(const std::string& title, const std::string& childText, int milliseconds)
@@ -163,7 +125,7 @@ int main(int argc, char** argv)
     if (!window)
         return Fail("no such window");
     if (verb == "text" && argc > 3) {
-        std::printf("%s\n", TextOf(::GetDlgItem(window, std::atoi(argv[3]))).c_str());
+        std::printf("%s\n", WindowCaption(::GetDlgItem(window, std::atoi(argv[3]))).c_str());
         return 0;
     }
     if (verb == "visible" && argc > 3)

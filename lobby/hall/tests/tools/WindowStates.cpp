@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ProcessWindow.h"
 #include "RemoteTree.h"
 #include "WindowPainted.h"
 
@@ -91,29 +92,18 @@ StateSeen ListHoldsRows(HWND window, int id, int count)
 
 StateSeen NothingOwnOver(HWND window)
 {
-    struct Search
-    {
-        HWND window;
-        DWORD process;
-        RECT place;
-        std::string over;
-    } search{window, 0, {}, {}};
-    ::GetWindowThreadProcessId(window, &search.process);
-    ::GetWindowRect(window, &search.place);
-    ::EnumWindows(
-        [](HWND other, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(state);
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(other, &process);
-            RECT place, common;
-            if (other == s->window || process != s->process || !::IsWindowVisible(other) ||
-                !::GetWindowRect(other, &place) || !::IntersectRect(&common, &place, &s->place))
-                return TRUE;
-            s->over += (s->over.empty() ? "" : ", ") + Named(other);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return {search.over.empty(), search.over.empty() ? "nothing over it" : search.over + " over it"};
+    const DWORD process = ProcessOfWindow(window);
+    RECT place;
+    ::GetWindowRect(window, &place);
+    std::string over;
+    for (HWND other : VisibleTopLevelWindows()) {
+        RECT otherPlace, common;
+        if (other == window || ProcessOfWindow(other) != process || !::GetWindowRect(other, &otherPlace) ||
+            !::IntersectRect(&common, &otherPlace, &place))
+            continue;
+        over += (over.empty() ? "" : ", ") + Named(other);
+    }
+    return {over.empty(), over.empty() ? "nothing over it" : over + " over it"};
 }
 
 StateSeen ClearAndPainted(HWND window)
