@@ -304,6 +304,16 @@ QGifDecoder::~QGifDecoder()
 
 bool QGifDecoder::Open(const char* file, bool decodeAll)
 {
+    return OpenFile(file, decodeAll, nullptr);
+}
+
+bool QGifDecoder::Open(const char* file, bool decodeAll, GifOpenCheck& check)
+{
+    return OpenFile(file, decodeAll, &check);
+}
+
+bool QGifDecoder::OpenFile(const char* file, bool decodeAll, GifOpenCheck* check)
+{
     if (m_bOpen || !file)
         return false;
     open(file, std::ios::in | std::ios::binary);
@@ -311,7 +321,7 @@ bool QGifDecoder::Open(const char* file, bool decodeAll)
         return false;
     m_bDecodeAll = decodeAll ? 1 : 0;
     StreamInput in(*this);
-    if (!OpenFrom(in))
+    if (!OpenFrom(in, check))
     {
         close();
         return false;
@@ -327,10 +337,19 @@ bool QGifDecoder::Open(const unsigned char* buffer, size_t length)
         return false;
     m_bDecodeAll = 1;
     MemoryInput in(buffer, length);
-    return OpenFrom(in);
+    return OpenFrom(in, nullptr);
 }
 
-bool QGifDecoder::OpenFrom(GifInput& in)
+bool QGifDecoder::Open(const unsigned char* buffer, size_t length, GifOpenCheck& check)
+{
+    if (m_bOpen || !buffer)
+        return false;
+    m_bDecodeAll = 1;
+    MemoryInput in(buffer, length);
+    return OpenFrom(in, &check);
+}
+
+bool QGifDecoder::OpenFrom(GifInput& in, GifOpenCheck* check)
 {
     m_Control = {};
     if (!ReadHeader(in))
@@ -343,6 +362,8 @@ bool QGifDecoder::OpenFrom(GifInput& in)
     // A stream whose frames together cost more than the budget is refused
     // before anything of it is decoded.
     if (m_bDecodeAll && charge > kMaxGifHeldIndices)
+        return false;
+    if (check && !check->Admit(*this, charge))
         return false;
     m_nNextFrame = 0;
     if (m_bDecodeAll && !DecodeAll(in))

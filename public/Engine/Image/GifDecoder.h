@@ -75,6 +75,21 @@ constexpr size_t kMaxGifFrameIndices = size_t{kMaxImageWidth} * kMaxImageHeight;
 }  // namespace engine::image
 
 class GifInput;
+class QGifDecoder;
+
+// What a caller builds of the frames it opens, judged once they are
+// counted and before any is decoded: the decoder's indices are only a part
+// of what a load costs.
+class GifOpenCheck
+{
+public:
+    // indexBytes: the most that decoding every frame holds at once. False
+    // refuses the stream.
+    virtual bool Admit(const QGifDecoder& decoder, uint64_t indexBytes) = 0;
+
+protected:
+    ~GifOpenCheck() = default;
+};
 
 class ENGINE_API QGifDecoder : public std::ifstream
 {
@@ -89,9 +104,12 @@ public:
     // False when the decoder is open already or the file is not a GIF
     // with at least one image.
     bool Open(const char* file, bool decodeAll);
+    // As above, the stream judged by check before any frame is decoded.
+    bool Open(const char* file, bool decodeAll, GifOpenCheck& check);
     // Decodes every frame of a GIF in memory; the buffer is needed only
     // during the call.
     bool Open(const unsigned char* buffer, size_t length);
+    bool Open(const unsigned char* buffer, size_t length, GifOpenCheck& check);
     // Decode-all: the records in turn, the first again after the last.
     // One by one: the next image of the file in one record that each call
     // replaces, the first again after the trailer; null on a format error.
@@ -113,7 +131,8 @@ public:
     stGifControl m_Control = {};
 
 private:
-    bool OpenFrom(GifInput& in);
+    bool OpenFile(const char* file, bool decodeAll, GifOpenCheck* check);
+    bool OpenFrom(GifInput& in, GifOpenCheck* check);
     bool ReadHeader(GifInput& in);
     // Counts the images from the current position, adding what decoding
     // each would cost to charge.
