@@ -164,6 +164,19 @@ class Interop(unittest.TestCase):
             "*|del|gone|    1.00|?|20000102",
         ])
 
+    def test_dump_marks_only_deleted_records_whatever_the_first_field(self):
+        for first in ("ID N(4,0)", "OK L", "DAY D"):
+            with self.subTest(first=first):
+                table = dbf.Table("first.dbf", first + "; NAME C(10)", dbf_type="db3", codepage="cp936")
+                table.open(dbf.READ_WRITE)
+                for i in range(3):
+                    table.append({"name": "r%d" % i})
+                dbf.delete(table[1])
+                table.close()
+                self.assertEqual([line[0] + line.split("|")[-1] for line in run_tool("dump", "first")],
+                                 [" r0", "*r1", " r2"])
+                os.remove("first.dbf")
+
     def test_reads_a_python_dbf_table_with_padded_records(self):
         # Writers may pad records beyond their fields; python3-dbf writes the
         # table, its records are then padded as such a writer leaves them.
