@@ -366,6 +366,7 @@ bool QGifDecoder::OpenFrom(GifInput& in, GifOpenCheck* check)
     if (check && !check->Admit(*this, charge))
         return false;
     m_nNextFrame = 0;
+    m_nPassBudget = kMaxGifHeldIndices;
     if (m_bDecodeAll && !DecodeAll(in))
         return false;
     m_bOpen = 1;
@@ -653,13 +654,14 @@ stGifFrame* QGifDecoder::NextFrame()
     FreeFrameData(m_CurrentFrame);
     m_CurrentFrame = {};
     StreamInput in(*this);
-    // One frame at a time: each has the budget of a whole stream.
-    uint64_t budget = kMaxGifHeldIndices;
-    int result = ReadToImage(in, m_CurrentFrame, budget);
+    // The frames of one pass share the budget of a whole stream, as they
+    // would decoded at once.
+    int result = ReadToImage(in, m_CurrentFrame, m_nPassBudget);
     if (result == 0)  // the trailer: again from the first image
     {
         in.Seek(m_nStartPos);
-        result = ReadToImage(in, m_CurrentFrame, budget);
+        m_nPassBudget = kMaxGifHeldIndices;
+        result = ReadToImage(in, m_CurrentFrame, m_nPassBudget);
     }
     if (result != 1)
     {

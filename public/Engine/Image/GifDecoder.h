@@ -63,8 +63,8 @@ namespace engine::image {
 // last kept one, at the frame's full width), whichever is more. 256 MiB:
 // above any real animation (300 frames of 1024 x 768 hold 236 MB), while a
 // small file of many screen-sized frames, or of frames far wider or taller
-// than the screen, is refused before it is decoded. A frame read on its
-// own has the same budget.
+// than the screen, is refused before it is decoded. Frames read one by one
+// share the same budget for each pass through the stream.
 constexpr size_t kMaxGifHeldIndices = size_t{256} << 20;
 
 // Frames are cut to the logical screen, and what remains of a frame may
@@ -112,7 +112,8 @@ public:
     bool Open(const unsigned char* buffer, size_t length, GifOpenCheck& check);
     // Decode-all: the records in turn, the first again after the last.
     // One by one: the next image of the file in one record that each call
-    // replaces, the first again after the trailer; null on a format error.
+    // replaces, the first again after the trailer; null on a format error
+    // or when the frames of one pass cost more than the budget.
     stGifFrame* NextFrame();
     void Close();
 
@@ -147,4 +148,8 @@ private:
     bool DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize,
                        uint64_t& budget);
     void FreeFrames();
+
+    // What is left of the budget of this pass through the stream, one by
+    // one: it starts again with the first frame.
+    uint64_t m_nPassBudget = 0;
 };

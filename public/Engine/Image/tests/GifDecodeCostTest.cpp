@@ -188,4 +188,27 @@ TEST(GifDecodeCost, FramesReadOneByOneHaveTheSameBudget)
     std::remove(path.c_str());
 }
 
+// Eight frames of 8000 x 6000 in a few dozen bytes: read one by one, a
+// pass through them decodes no more than the stream's budget (five of
+// them), as the whole stream decoded at open would.
+TEST(GifDecodeCost, FramesReadOneByOneShareTheBudgetOfAPass)
+{
+    const std::string path = ::testing::TempDir() + "gif-decode-pass.gif";
+    const std::vector<uint8_t> gif = ManyFramesGif(8000, 6000, 8000, 6000, 8);
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+        ASSERT_TRUE(file.good()) << path;
+    }
+    QGifDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path.c_str(), false));
+    ASSERT_EQ(8, decoder.m_nFrameCount);
+    int read = 0;
+    while (read < decoder.m_nFrameCount && decoder.NextFrame())
+        ++read;
+    EXPECT_EQ(static_cast<int>(engine::image::kMaxGifHeldIndices / (size_t{8000} * 6000)), read);
+    decoder.Close();
+    std::remove(path.c_str());
+}
+
 }  // namespace
