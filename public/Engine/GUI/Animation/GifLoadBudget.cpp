@@ -4,6 +4,26 @@
 
 namespace engine {
 
+namespace {
+
+uint64_t& LoadLimit()
+{
+    static uint64_t limit = kMaxGifLoadBytes;
+    return limit;
+}
+
+}  // namespace
+
+uint64_t GifLoadLimit()
+{
+    return LoadLimit();
+}
+
+void SetGifLoadLimit(uint64_t bytes)
+{
+    LoadLimit() = bytes;
+}
+
 uint64_t PlainSurfaceBytes(int width, int height)
 {
     const uint64_t rowPixels = (static_cast<uint64_t>(width) + 3) / 4 * 4;

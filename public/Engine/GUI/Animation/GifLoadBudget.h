@@ -15,6 +15,12 @@ namespace engine {
 // claims many huge frames does not: it is refused before it is decoded.
 constexpr uint64_t kMaxGifLoadBytes = uint64_t{256} << 20;
 
+// The budget of the loads that follow, kMaxGifLoadBytes unless set. The
+// fuzz target sets a smaller one, so that every load it lets through ends
+// within the fuzzer's time limit under the sanitizers.
+uint64_t GifLoadLimit();
+void SetGifLoadLimit(uint64_t bytes);
+
 // The bytes of a plain (style 0) surface of the given size: rows padded
 // to four pixels of two bytes, and the row table.
 uint64_t PlainSurfaceBytes(int width, int height);
@@ -22,7 +28,7 @@ uint64_t PlainSurfaceBytes(int width, int height);
 class GifLoadBudget final : public GifOpenCheck
 {
 public:
-    explicit GifLoadBudget(uint64_t limit = kMaxGifLoadBytes) : m_limit(limit) {}
+    explicit GifLoadBudget(uint64_t limit = GifLoadLimit()) : m_limit(limit) {}
 
     // Charges what the load needs whatever its frames hold: the indices,
     // the first frame's surface and the grey copy. False, before any frame

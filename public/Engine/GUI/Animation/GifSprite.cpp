@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Engine/AlphaSurface.h"
 #include "Engine/ErrorBox.h"
@@ -181,7 +182,17 @@ void QGifSprite::MakeSurface(void* decoded, SURFACE* target)
     if (!frame || !target)
         return;
     const bool alpha = target->GetStyle() == SURFACE_STYLE_ALPHA;
+    // A plain surface's rows are written directly, inside its clip as its
+    // SetPixel writes.
+    SURFACE_BITMAP* block = target->GetStyle() == SURFACE_STYLE_DIB ? engine::DestinationBlock(target) : nullptr;
+    const RECT clip = block ? engine::UsableClip(*block) : RECT{};
     ForEachPaintedPixel(*frame, *target, [&](int x, int y, uint16_t pixel) {
+        if (block)
+        {
+            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+                *engine::PixelAt(*block, x, y) = pixel;
+            return true;
+        }
         target->SetPixel(x, y, pixel);
         if (alpha)
             static_cast<ALPHASURFACE*>(target)->PutAlphaPixel(x, y, 32);
@@ -221,18 +232,31 @@ void QGifSprite::MakeGrayImage(SURFACE* first)
     CVIEWMANAGE* view = AfxGetViewManager();
     view->DeleteSurface(m_pGrayImage);
     m_pGrayImage = view->CreateSurface(first->GetWidth(), first->GetHeight(), SURFACE_STYLE_DIB);
-    engine::FillWithKey(m_pGrayImage);
+    // The grey of every colour once, rather than of every pixel.
+    std::vector<uint16_t> greys(0x8000);
+    for (size_t colour = 0; colour < greys.size(); ++colour)
+    {
+        const PIXEL pixel(static_cast<unsigned short>(colour));
+        const double r = (pixel.GetRed() & 31) << 3;
+        const double g = pixel.GetGreen() << 3;
+        const double b = pixel.GetBlue() << 3;
+        const auto level = static_cast<unsigned char>(std::floor(0.59 * g + 0.30 * r + 0.11 * b + 0.5));
+        greys[colour] = PIXEL(level, level, level).GetColor();
+    }
+    // Every pixel is written once: the key where the first frame has it,
+    // else its grey. The grey image is a plain surface of the frame's size
+    // whose rows are written directly.
+    const SURFACE_BITMAP* from = engine::DestinationBlock(first);
+    const SURFACE_BITMAP* to = engine::DestinationBlock(m_pGrayImage);
     for (int y = 0; y < first->GetHeight(); ++y)
         for (int x = 0; x < first->GetWidth(); ++x)
         {
-            const PIXEL pixel = first->GetPixel(x, y);
-            if (pixel == COLOR_KEY)
-                continue;
-            const double r = (pixel.GetRed() & 31) << 3;
-            const double g = pixel.GetGreen() << 3;
-            const double b = pixel.GetBlue() << 3;
-            const auto level = static_cast<unsigned char>(std::floor(0.59 * g + 0.30 * r + 0.11 * b + 0.5));
-            m_pGrayImage->SetPixel(x, y, PIXEL(level, level, level));
+            const uint16_t pixel = from ? *engine::PixelAt(*from, x, y) : first->GetPixel(x, y).GetColor();
+            const uint16_t grey = pixel == COLOR_KEY ? COLOR_KEY : greys[pixel & 0x7FFF];
+            if (to)
+                *engine::PixelAt(*to, x, y) = grey;
+            else
+                m_pGrayImage->SetPixel(x, y, grey);
         }
 }
 
