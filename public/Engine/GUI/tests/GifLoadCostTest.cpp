@@ -12,6 +12,7 @@
 
 #include "GUI/Animation/GifLoadBudget.h"
 #include "GUI/Animation/GifSprite.h"
+#include "GifBytes.h"
 #include "PeakMemory.h"
 #include "WidgetScene.h"
 
@@ -22,61 +23,7 @@ using engine::PlainSurfaceBytes;
 
 constexpr size_t kMiB = size_t{1} << 20;
 
-// A GIF89a stream written byte by byte.
-class GifBytes
-{
-public:
-    // With a global table of black and white, or none.
-    GifBytes(uint16_t screenWidth, uint16_t screenHeight, bool blackAndWhite)
-        : m_gif{'G', 'I', 'F', '8', '9', 'a'}
-    {
-        Word(screenWidth);
-        Word(screenHeight);
-        m_gif.insert(m_gif.end(), {static_cast<uint8_t>(blackAndWhite ? 0x80 : 0), 0, 0});
-        if (blackAndWhite)
-            m_gif.insert(m_gif.end(), {0, 0, 0, 255, 255, 255});
-    }
-
-    GifBytes& Control()
-    {
-        m_gif.insert(m_gif.end(), {0x21, 0xF9, 4, 0, 10, 0, 0, 0});
-        return *this;
-    }
-
-    // An image of minimum code size 2 with the given data in one sub-block
-    // (none when it is empty).
-    GifBytes& Image(uint16_t left, uint16_t top, uint16_t width, uint16_t height, const std::vector<uint8_t>& lzw)
-    {
-        m_gif.push_back(',');
-        Word(left);
-        Word(top);
-        Word(width);
-        Word(height);
-        m_gif.insert(m_gif.end(), {0, 2});
-        if (!lzw.empty())
-        {
-            m_gif.push_back(static_cast<uint8_t>(lzw.size()));
-            m_gif.insert(m_gif.end(), lzw.begin(), lzw.end());
-        }
-        m_gif.push_back(0);
-        return *this;
-    }
-
-    std::vector<uint8_t> Finish()
-    {
-        m_gif.push_back(';');
-        return m_gif;
-    }
-
-private:
-    void Word(uint16_t value)
-    {
-        m_gif.push_back(static_cast<uint8_t>(value));
-        m_gif.push_back(static_cast<uint8_t>(value >> 8));
-    }
-
-    std::vector<uint8_t> m_gif;
-};
+using fixture::GifBytes;
 
 // Clear, index 1 (white), end: one white pixel.
 const std::vector<uint8_t> kWhite = {0x4C, 0x01};

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GifBytes.h"
 #include "PeakMemory.h"
 
 namespace {
@@ -56,65 +57,23 @@ std::vector<uint8_t> ExpandingLzw(size_t bytes)
     return data;
 }
 
-// A GIF89a stream over a two-entry global table; images at the screen's
-// corner, each after a graphic control extension.
-class GifWriter
-{
-public:
-    GifWriter(uint16_t screenWidth, uint16_t screenHeight) : m_gif{'G', 'I', 'F', '8', '9', 'a'}
-    {
-        Word(screenWidth);
-        Word(screenHeight);
-        m_gif.insert(m_gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});
-    }
-
-    void Image(uint16_t width, uint16_t height, bool interlaced, const std::vector<uint8_t>& lzw)
-    {
-        m_gif.insert(m_gif.end(), {0x21, 0xF9, 4, 0, 10, 0, 0, 0, ','});
-        Word(0);
-        Word(0);
-        Word(width);
-        Word(height);
-        m_gif.insert(m_gif.end(), {static_cast<uint8_t>(interlaced ? 0x40 : 0), 2});
-        for (size_t at = 0; at < lzw.size(); at += 255)
-        {
-            const size_t size = std::min<size_t>(255, lzw.size() - at);
-            m_gif.push_back(static_cast<uint8_t>(size));
-            m_gif.insert(m_gif.end(), lzw.begin() + at, lzw.begin() + at + size);
-        }
-        m_gif.push_back(0);
-    }
-
-    std::vector<uint8_t> Finish()
-    {
-        m_gif.push_back(';');
-        return m_gif;
-    }
-
-private:
-    void Word(uint16_t value)
-    {
-        m_gif.push_back(static_cast<uint8_t>(value));
-        m_gif.push_back(static_cast<uint8_t>(value >> 8));
-    }
-
-    std::vector<uint8_t> m_gif;
-};
-
 std::vector<uint8_t> OneFrameGif(uint16_t screenWidth, uint16_t screenHeight, uint16_t width, uint16_t height,
                                  bool interlaced, size_t dataBytes)
 {
-    GifWriter gif(screenWidth, screenHeight);
-    gif.Image(width, height, interlaced, ExpandingLzw(dataBytes));
-    return gif.Finish();
+    // Over a global table of two entries, at the screen's corner, after a
+    // control extension.
+    return fixture::GifBytes(screenWidth, screenHeight, true)
+        .Control()
+        .Image(0, 0, width, height, ExpandingLzw(dataBytes), interlaced)
+        .Finish();
 }
 
 std::vector<uint8_t> ManyFramesGif(uint16_t screenWidth, uint16_t screenHeight, uint16_t width, uint16_t height,
                                    int frames)
 {
-    GifWriter gif(screenWidth, screenHeight);
+    fixture::GifBytes gif(screenWidth, screenHeight, true);
     for (int i = 0; i < frames; ++i)
-        gif.Image(width, height, false, ExpandingLzw(2));
+        gif.Control().Image(0, 0, width, height, ExpandingLzw(2));
     return gif.Finish();
 }
 
