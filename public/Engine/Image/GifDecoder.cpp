@@ -304,6 +304,16 @@ QGifDecoder::~QGifDecoder()
 
 bool QGifDecoder::Open(const char* file, bool decodeAll)
 {
+    return OpenFile(file, decodeAll, nullptr);
+}
+
+bool QGifDecoder::Open(const char* file, bool decodeAll, GifOpenCheck& check)
+{
+    return OpenFile(file, decodeAll, &check);
+}
+
+bool QGifDecoder::OpenFile(const char* file, bool decodeAll, GifOpenCheck* check)
+{
     if (m_bOpen || !file)
         return false;
     open(file, std::ios::in | std::ios::binary);
@@ -311,7 +321,7 @@ bool QGifDecoder::Open(const char* file, bool decodeAll)
         return false;
     m_bDecodeAll = decodeAll ? 1 : 0;
     StreamInput in(*this);
-    if (!OpenFrom(in))
+    if (!OpenFrom(in, check))
     {
         close();
         return false;
@@ -327,10 +337,19 @@ bool QGifDecoder::Open(const unsigned char* buffer, size_t length)
         return false;
     m_bDecodeAll = 1;
     MemoryInput in(buffer, length);
-    return OpenFrom(in);
+    return OpenFrom(in, nullptr);
 }
 
-bool QGifDecoder::OpenFrom(GifInput& in)
+bool QGifDecoder::Open(const unsigned char* buffer, size_t length, GifOpenCheck& check)
+{
+    if (m_bOpen || !buffer)
+        return false;
+    m_bDecodeAll = 1;
+    MemoryInput in(buffer, length);
+    return OpenFrom(in, &check);
+}
+
+bool QGifDecoder::OpenFrom(GifInput& in, GifOpenCheck* check)
 {
     m_Control = {};
     if (!ReadHeader(in))
@@ -344,7 +363,10 @@ bool QGifDecoder::OpenFrom(GifInput& in)
     // before anything of it is decoded.
     if (m_bDecodeAll && charge > kMaxGifHeldIndices)
         return false;
+    if (check && !check->Admit(*this, charge))
+        return false;
     m_nNextFrame = 0;
+    m_nPassBudget = kMaxGifHeldIndices;
     if (m_bDecodeAll && !DecodeAll(in))
         return false;
     m_bOpen = 1;
@@ -632,13 +654,14 @@ stGifFrame* QGifDecoder::NextFrame()
     FreeFrameData(m_CurrentFrame);
     m_CurrentFrame = {};
     StreamInput in(*this);
-    // One frame at a time: each has the budget of a whole stream.
-    uint64_t budget = kMaxGifHeldIndices;
-    int result = ReadToImage(in, m_CurrentFrame, budget);
+    // The frames of one pass share the budget of a whole stream, as they
+    // would decoded at once.
+    int result = ReadToImage(in, m_CurrentFrame, m_nPassBudget);
     if (result == 0)  // the trailer: again from the first image
     {
         in.Seek(m_nStartPos);
-        result = ReadToImage(in, m_CurrentFrame, budget);
+        m_nPassBudget = kMaxGifHeldIndices;
+        result = ReadToImage(in, m_CurrentFrame, m_nPassBudget);
     }
     if (result != 1)
     {

@@ -63,8 +63,8 @@ namespace engine::image {
 // last kept one, at the frame's full width), whichever is more. 256 MiB:
 // above any real animation (300 frames of 1024 x 768 hold 236 MB), while a
 // small file of many screen-sized frames, or of frames far wider or taller
-// than the screen, is refused before it is decoded. A frame read on its
-// own has the same budget.
+// than the screen, is refused before it is decoded. Frames read one by one
+// share the same budget for each pass through the stream.
 constexpr size_t kMaxGifHeldIndices = size_t{256} << 20;
 
 // Frames are cut to the logical screen, and what remains of a frame may
@@ -75,6 +75,21 @@ constexpr size_t kMaxGifFrameIndices = size_t{kMaxImageWidth} * kMaxImageHeight;
 }  // namespace engine::image
 
 class GifInput;
+class QGifDecoder;
+
+// What a caller builds of the frames it opens, judged once they are
+// counted and before any is decoded: the decoder's indices are only a part
+// of what a load costs.
+class GifOpenCheck
+{
+public:
+    // indexBytes: the most that decoding every frame holds at once. False
+    // refuses the stream.
+    virtual bool Admit(const QGifDecoder& decoder, uint64_t indexBytes) = 0;
+
+protected:
+    ~GifOpenCheck() = default;
+};
 
 class ENGINE_API QGifDecoder : public std::ifstream
 {
@@ -89,12 +104,16 @@ public:
     // False when the decoder is open already or the file is not a GIF
     // with at least one image.
     bool Open(const char* file, bool decodeAll);
+    // As above, the stream judged by check before any frame is decoded.
+    bool Open(const char* file, bool decodeAll, GifOpenCheck& check);
     // Decodes every frame of a GIF in memory; the buffer is needed only
     // during the call.
     bool Open(const unsigned char* buffer, size_t length);
+    bool Open(const unsigned char* buffer, size_t length, GifOpenCheck& check);
     // Decode-all: the records in turn, the first again after the last.
     // One by one: the next image of the file in one record that each call
-    // replaces, the first again after the trailer; null on a format error.
+    // replaces, the first again after the trailer; null on a format error
+    // or when the frames of one pass cost more than the budget.
     stGifFrame* NextFrame();
     void Close();
 
@@ -113,7 +132,8 @@ public:
     stGifControl m_Control = {};
 
 private:
-    bool OpenFrom(GifInput& in);
+    bool OpenFile(const char* file, bool decodeAll, GifOpenCheck* check);
+    bool OpenFrom(GifInput& in, GifOpenCheck* check);
     bool ReadHeader(GifInput& in);
     // Counts the images from the current position, adding what decoding
     // each would cost to charge.
@@ -128,4 +148,8 @@ private:
     bool DecodeIndices(stGifFrame& frame, const unsigned char* data, int minCodeSize, size_t dataSize,
                        uint64_t& budget);
     void FreeFrames();
+
+    // What is left of the budget of this pass through the stream, one by
+    // one: it starts again with the first frame.
+    uint64_t m_nPassBudget = 0;
 };

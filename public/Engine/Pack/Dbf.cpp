@@ -60,11 +60,12 @@ std::vector<char> FieldBuffer(const DBFFIELD* field)
 }
 
 // Lays out the fields of count descriptors of 32 bytes each; true when
-// every field has a length and all fit a record of recordLength bytes.
+// every field has a length and all fit a record of recordLength bytes
+// (fill it exactly, with exact set).
 // Read wide, a character field's length is byte 16 + 256 x byte 17, as the
 // tools that write fields wider than 255 bytes keep it; read narrow, every
 // length is byte 16 alone and byte 17 holds the decimals.
-bool LayOutFields(const unsigned char* descriptors, int count, bool wideCharacters, int recordLength,
+bool LayOutFields(const unsigned char* descriptors, int count, bool wideCharacters, int recordLength, bool exact,
                   DBFFIELD* fields)
 {
     int offset = 1;
@@ -90,7 +91,7 @@ bool LayOutFields(const unsigned char* descriptors, int count, bool wideCharacte
         if (field.nLength == 0 || offset > recordLength)
             return false;
     }
-    return true;
+    return !exact || offset == recordLength;
 }
 
 }  // namespace
@@ -152,11 +153,12 @@ DBF::DBF(const char* name, int exclusive) : m_bShared(exclusive == 0)
     // record. A record longer than its fields is padded: the tail is left
     // as it is, on reading and on writing. Some writers leave a stray byte
     // after a narrow character field's length: when the wide reading does
-    // not fit the record, the narrow one is taken if it does, as other dBase
-    // readers take it.
+    // not fit the record, the narrow one is taken only if it fills the
+    // record exactly, as other dBase readers take it; a narrow reading that
+    // leaves a tail could as well be a wide table read wrong.
     if (count == 0 ||
-        (!LayOutFields(descriptorBytes.data(), count, true, m_nRecordLen, fields) &&
-         !LayOutFields(descriptorBytes.data(), count, false, m_nRecordLen, fields)))
+        (!LayOutFields(descriptorBytes.data(), count, true, m_nRecordLen, false, fields) &&
+         !LayOutFields(descriptorBytes.data(), count, false, m_nRecordLen, true, fields)))
     {
         delete[] fields;
         m_pfnError("Damaged table header %s.\n %s %ld", path, DBF_WHERE);

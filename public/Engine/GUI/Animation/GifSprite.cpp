@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Engine/AlphaSurface.h"
 #include "Engine/ErrorBox.h"
 #include "Engine/SingletonSlots.h"
+#include "Engine/SurfaceBlock.h"
 #include "Engine/ViewManagerSlot.h"
 #include "Image/PackedImage.h"
 #include "GUI/Frame/WidgetDrawing.h"
@@ -40,7 +42,7 @@ QGifSprite::QGifSprite(int left, int top, int right, int bottom) : QGifSprite()
 QGifSprite::~QGifSprite()
 {
     QArea::SetState(AREA_DELETE, nullptr);
-    m_FrameList.Release();
+    ReleaseFrames();
     if (CVIEWMANAGE* view = AfxGetViewManager())
         view->DeleteSurface(m_pGrayImage);
     else
@@ -70,60 +72,80 @@ bool QGifSprite::LoadImages(const char* id, bool fromFile, bool)
         ErrorBox("Error ID to Load Sprite image!\n%s %ld", __FILE_NAME__, static_cast<long>(__LINE__));
         return false;
     }
-    m_FrameList.Release();
+    ReleaseFrames();
     m_pCurImage = nullptr;
     unsigned char* resource = nullptr;
-    const bool loaded = OpenDecoder(id, fromFile, resource) && ComposeFrames();
+    engine::GifLoadBudget budget;
+    const bool loaded = OpenDecoder(id, fromFile, resource, budget) && ComposeFrames(budget);
     m_Decoder.Close();
     delete[] resource;
+    // What a refused file had built so far is not kept.
+    if (!loaded)
+        ReleaseFrames();
     m_nNowp = 0;
     QAniCell* first = m_FrameList.At(0);
     m_pCurImage = first ? first->pImage : nullptr;
     return loaded;
 }
 
-bool QGifSprite::OpenDecoder(const char* id, bool fromFile, unsigned char*& resource)
+void QGifSprite::ReleaseFrames()
+{
+    for (int i = m_FrameList.Count() - 1; i > 0; --i)
+        if (m_FrameList.At(i)->pImage == m_FrameList.At(i - 1)->pImage)
+            m_FrameList.At(i)->pImage = nullptr;
+    m_FrameList.Release();
+}
+
+bool QGifSprite::OpenDecoder(const char* id, bool fromFile, unsigned char*& resource, engine::GifLoadBudget& budget)
 {
     CRes* resources = engine::ResourceSlot();
     if (!fromFile)
     {
         const int length = resources ? resources->LoadData(resource, id) : 0;
         // The packs add a NUL behind the bytes.
-        return length > 1 && m_Decoder.Open(resource, static_cast<size_t>(length - 1));
+        return length > 1 && m_Decoder.Open(resource, static_cast<size_t>(length - 1), budget);
     }
-    if (m_Decoder.Open(id, true))
+    if (m_Decoder.Open(id, true, budget))
         return true;
     m_Decoder.Close();
     char path[1024] = "";
     if (resources)
         resources->ID2Path(id, path);
-    return m_Decoder.Open(path, true);
+    return m_Decoder.Open(path, true, budget);
 }
 
-bool QGifSprite::ComposeFrames()
+bool QGifSprite::ComposeFrames(engine::GifLoadBudget& budget)
 {
+    // The screen's size and what every frame costs were judged by the
+    // budget when the decoder opened; each frame that changes a pixel takes
+    // one more surface of it.
     CVIEWMANAGE* view = AfxGetViewManager();
-    // A logical screen larger than any image of the engine (or empty)
-    // cannot be made into surfaces: such a file is refused.
-    if (!view || !engine::image::InImageLimits(m_Decoder.m_wScreenWidth, m_Decoder.m_wScreenHeight))
+    if (!view)
         return false;
-    // One screen-sized surface per frame: no more pixels than the decoder
-    // holds indices at most.
-    const size_t screen = size_t{m_Decoder.m_wScreenWidth} * m_Decoder.m_wScreenHeight;
-    if (static_cast<size_t>(m_Decoder.m_nFrameCount) > engine::image::kMaxGifHeldIndices / screen)
-        return false;
+    const int width = m_Decoder.m_wScreenWidth;
+    const int height = m_Decoder.m_wScreenHeight;
+    const stGifFrame* before = nullptr;
     for (int i = 0; i < m_Decoder.m_nFrameCount; ++i)
     {
-        SURFACE* surface = view->CreateSurface(m_Decoder.m_wScreenWidth, m_Decoder.m_wScreenHeight, SURFACE_STYLE_DIB);
-        if (!surface)
-            return false;
-        QAniCell* previous = m_FrameList.At(i - 1);
-        if (previous)
-            previous->pImage->Blit(surface, 0, 0);
-        else
-            engine::FillWithKey(surface);
         stGifFrame* frame = m_Decoder.NextFrame();
-        MakeSurface(frame, surface);
+        QAniCell* previous = m_FrameList.At(i - 1);
+        SURFACE* surface = previous ? previous->pImage : nullptr;
+        if (!previous || (!RepeatsFrame(frame, before) && ChangesPixels(frame, surface)))
+        {
+            if (previous && !budget.TakeSurface())
+                return false;
+            surface = view->CreateSurface(width, height, SURFACE_STYLE_DIB);
+            if (!surface)
+                return false;
+            // A new surface holds no pixels yet: the frame before is copied
+            // whole, its transparent pixels too.
+            if (previous)
+                previous->pImage->Blit(surface, 0, 0, 0, 0, width, height);
+            else
+                engine::FillWithKey(surface);
+            MakeSurface(frame, surface);
+        }
+        before = frame;
         if (!previous)
             MakeGrayImage(surface);
         m_FrameList.Append(m_FrameList.Count(), new QAniCell{surface, frame ? frame->nDelay : 0, 0, 0, false});
@@ -131,31 +153,78 @@ bool QGifSprite::ComposeFrames()
     return true;
 }
 
-void QGifSprite::MakeSurface(void* decoded, SURFACE* target)
+template <class Visit>
+void QGifSprite::ForEachPaintedPixel(const stGifFrame& frame, SURFACE& target, Visit visit) const
 {
-    const auto* frame = static_cast<const stGifFrame*>(decoded);
-    if (!frame || !target || !frame->pIndices)
+    if (!frame.pIndices)
         return;
-    const bool local = frame->bLocalTable && frame->pLocalTable;
-    const unsigned char* table = local ? frame->pLocalTable : m_Decoder.m_GlobalTable;
-    const int tableSize = local ? frame->nLocalTableSize : 256;
-    const bool alpha = target->GetStyle() == SURFACE_STYLE_ALPHA;
+    const bool local = frame.bLocalTable && frame.pLocalTable;
+    const unsigned char* table = local ? frame.pLocalTable : m_Decoder.m_GlobalTable;
+    const int tableSize = local ? frame.nLocalTableSize : 256;
     // Only the part of the frame that lands on the surface is visited.
-    const int width = std::clamp(target->GetWidth() - frame->wLeft, 0, int{frame->wWidth});
-    const int height = std::clamp(target->GetHeight() - frame->wTop, 0, int{frame->wHeight});
+    const int width = std::clamp(target.GetWidth() - frame.wLeft, 0, int{frame.wWidth});
+    const int height = std::clamp(target.GetHeight() - frame.wTop, 0, int{frame.wHeight});
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            const int index = frame->pIndices[static_cast<size_t>(y) * frame->wWidth + x];
-            if ((frame->bHasControl && frame->bTransparent && index == frame->nTransparentIndex) ||
+            const int index = frame.pIndices[static_cast<size_t>(y) * frame.wWidth + x];
+            if ((frame.bHasControl && frame.bTransparent && index == frame.nTransparentIndex) ||
                 index >= tableSize)
                 continue;
-            const int px = frame->wLeft + x;
-            const int py = frame->wTop + y;
-            target->SetPixel(px, py, PixelOfEntry(table + 3 * index));
-            if (alpha)
-                static_cast<ALPHASURFACE*>(target)->PutAlphaPixel(px, py, 32);
+            if (!visit(frame.wLeft + x, frame.wTop + y, PixelOfEntry(table + 3 * index)))
+                return;
         }
+}
+
+void QGifSprite::MakeSurface(void* decoded, SURFACE* target)
+{
+    const auto* frame = static_cast<const stGifFrame*>(decoded);
+    if (!frame || !target)
+        return;
+    const bool alpha = target->GetStyle() == SURFACE_STYLE_ALPHA;
+    // A plain surface's rows are written directly, inside its clip as its
+    // SetPixel writes.
+    SURFACE_BITMAP* block = target->GetStyle() == SURFACE_STYLE_DIB ? engine::DestinationBlock(target) : nullptr;
+    const RECT clip = block ? engine::UsableClip(*block) : RECT{};
+    ForEachPaintedPixel(*frame, *target, [&](int x, int y, uint16_t pixel) {
+        if (block)
+        {
+            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+                *engine::PixelAt(*block, x, y) = pixel;
+            return true;
+        }
+        target->SetPixel(x, y, pixel);
+        if (alpha)
+            static_cast<ALPHASURFACE*>(target)->PutAlphaPixel(x, y, 32);
+        return true;
+    });
+}
+
+bool QGifSprite::ChangesPixels(const stGifFrame* frame, SURFACE* image) const
+{
+    bool changes = false;
+    const SURFACE_BITMAP* block = engine::DestinationBlock(image);
+    if (frame)
+        ForEachPaintedPixel(*frame, *image, [&](int x, int y, uint16_t pixel) {
+            changes = (block ? *engine::PixelAt(*block, x, y) : image->GetPixel(x, y).GetColor()) != pixel;
+            return !changes;
+        });
+    return changes;
+}
+
+bool QGifSprite::RepeatsFrame(const stGifFrame* frame, const stGifFrame* before) const
+{
+    if (!frame || !before || !frame->pIndices || !before->pIndices)
+        return false;
+    auto table = [](const stGifFrame& f) { return f.bLocalTable && f.pLocalTable; };
+    auto transparent = [](const stGifFrame& f) { return f.bHasControl && f.bTransparent ? f.nTransparentIndex : -1; };
+    return frame->wLeft == before->wLeft && frame->wTop == before->wTop && frame->wWidth == before->wWidth &&
+           frame->wHeight == before->wHeight && table(*frame) == table(*before) &&
+           (!table(*frame) || (frame->nLocalTableSize == before->nLocalTableSize &&
+                               std::memcmp(frame->pLocalTable, before->pLocalTable,
+                                           3 * static_cast<size_t>(frame->nLocalTableSize)) == 0)) &&
+           transparent(*frame) == transparent(*before) &&
+           std::memcmp(frame->pIndices, before->pIndices, size_t{frame->wWidth} * frame->wHeight) == 0;
 }
 
 void QGifSprite::MakeGrayImage(SURFACE* first)
@@ -163,18 +232,31 @@ void QGifSprite::MakeGrayImage(SURFACE* first)
     CVIEWMANAGE* view = AfxGetViewManager();
     view->DeleteSurface(m_pGrayImage);
     m_pGrayImage = view->CreateSurface(first->GetWidth(), first->GetHeight(), SURFACE_STYLE_DIB);
-    engine::FillWithKey(m_pGrayImage);
+    // The grey of every colour once, rather than of every pixel.
+    std::vector<uint16_t> greys(0x8000);
+    for (size_t colour = 0; colour < greys.size(); ++colour)
+    {
+        const PIXEL pixel(static_cast<unsigned short>(colour));
+        const double r = (pixel.GetRed() & 31) << 3;
+        const double g = pixel.GetGreen() << 3;
+        const double b = pixel.GetBlue() << 3;
+        const auto level = static_cast<unsigned char>(std::floor(0.59 * g + 0.30 * r + 0.11 * b + 0.5));
+        greys[colour] = PIXEL(level, level, level).GetColor();
+    }
+    // Every pixel is written once: the key where the first frame has it,
+    // else its grey. The grey image is a plain surface of the frame's size
+    // whose rows are written directly.
+    const SURFACE_BITMAP* from = engine::DestinationBlock(first);
+    const SURFACE_BITMAP* to = engine::DestinationBlock(m_pGrayImage);
     for (int y = 0; y < first->GetHeight(); ++y)
         for (int x = 0; x < first->GetWidth(); ++x)
         {
-            const PIXEL pixel = first->GetPixel(x, y);
-            if (pixel == COLOR_KEY)
-                continue;
-            const double r = (pixel.GetRed() & 31) << 3;
-            const double g = pixel.GetGreen() << 3;
-            const double b = pixel.GetBlue() << 3;
-            const auto level = static_cast<unsigned char>(std::floor(0.59 * g + 0.30 * r + 0.11 * b + 0.5));
-            m_pGrayImage->SetPixel(x, y, PIXEL(level, level, level));
+            const uint16_t pixel = from ? *engine::PixelAt(*from, x, y) : first->GetPixel(x, y).GetColor();
+            const uint16_t grey = pixel == COLOR_KEY ? COLOR_KEY : greys[pixel & 0x7FFF];
+            if (to)
+                *engine::PixelAt(*to, x, y) = grey;
+            else
+                m_pGrayImage->SetPixel(x, y, grey);
         }
 }
 

@@ -1,11 +1,13 @@
 // An animated GIF from a pack resource or a file, its frames composed on
-// each other as the GIF's frames are without disposal, with a grey copy of
+// each other as the GIF's frames are without disposal (a frame that changes
+// no pixel shares the image of the frame before it), with a grey copy of
 // its first frame. A chain does not draw it: the host calls one of its own
 // Show operations with the place to draw at.
 #pragma once
 
 #include <cstdint>
 
+#include "GUI/Animation/GifLoadBudget.h"
 #include "GUI/Animation/Sprite.h"
 #include "Image/GifDecoder.h"
 
@@ -44,9 +46,21 @@ public:
     QGifDecoder m_Decoder;
 
 private:
-    bool OpenDecoder(const char* id, bool fromFile, unsigned char*& resource);
-    bool ComposeFrames();
+    bool OpenDecoder(const char* id, bool fromFile, unsigned char*& resource, engine::GifLoadBudget& budget);
+    bool ComposeFrames(engine::GifLoadBudget& budget);
+    // The frames and their images; a frame that shares the image of the
+    // frame before it does not release it again.
+    void ReleaseFrames();
     void MakeGrayImage(SURFACE* first);
+    // Calls visit (x, y, pixel) for every pixel the frame paints on the
+    // target, until it returns false.
+    template <class Visit>
+    void ForEachPaintedPixel(const stGifFrame& frame, SURFACE& target, Visit visit) const;
+    // Whether painting the frame over the image would change a pixel of it.
+    bool ChangesPixels(const stGifFrame* frame, SURFACE* image) const;
+    // Whether the frame paints exactly what the frame before it painted
+    // (so it changes nothing), judged from the decoded frames alone.
+    bool RepeatsFrame(const stGifFrame* frame, const stGifFrame* before) const;
     // Steps the animation; the image to draw, null for none.
     SURFACE* ImageToDraw(bool gray);
 };

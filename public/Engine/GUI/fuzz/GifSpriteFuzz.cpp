@@ -3,12 +3,16 @@
 // copy, and a few frames played. Rules: no read or write outside a
 // surface; a loaded sprite has one frame per image of the stream, each of
 // the screen's size. Images of any size are searched: libFuzzer's memory
-// limits catch one that costs more than the screen.
+// limits catch one that costs more than the screen. A load's budget is 24
+// MiB here rather than the engine's 256: every load it admits then ends
+// well within the fuzzer's time limit under the sanitizers, and files near
+// the budget (or far past it) are still found; the rule is the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "GUI/Animation/GifLoadBudget.h"
 #include "GUI/Animation/GifSprite.h"
 #include "WidgetFuzzStage.h"
 
@@ -17,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool ready = fuzzstage::Ready(64, 64);
     if (!ready)
         std::abort();
+    engine::SetGifLoadLimit(uint64_t{24} << 20);
     const char* file = "gif-sprite-fuzz.gif";
     std::FILE* out = std::fopen(file, "wb");
     if (!out)

@@ -421,6 +421,28 @@ TEST_F(AnimationTest, GifsThatCannotBeReadOrAreTooLargeAreRefused)
     gif.Show(&Render(), 0, 0, true);
 }
 
+// A 4 x 1 screen: a white pixel at (0, 0), then one at (1, 0), then the
+// first frame again. The second frame starts as a copy of the first, its
+// transparent pixels too; the third changes nothing and shares the second's
+// image.
+TEST_F(AnimationTest, LaterFramesKeepTheTransparentPixelsOfTheFramesBefore)
+{
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                                 ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,
+                                 ',', 1, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,
+                                 ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, ';'};
+    std::ofstream("dots.gif", std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+    QGifSprite sprite(0, 0, 7, 5);
+    ASSERT_TRUE(sprite.LoadImages("dots.gif", true, false));
+    ASSERT_EQ(3, sprite.GetFrameCount());
+    SURFACE* second = sprite.m_FrameList.At(1)->pImage;
+    EXPECT_NE(sprite.m_FrameList.At(0)->pImage, second);
+    EXPECT_EQ(second, sprite.m_FrameList.At(2)->pImage);
+    const uint16_t row[] = {0x7FFF, 0x7FFF, COLOR_KEY, COLOR_KEY};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(row[x], second->GetPixel(x, 0).GetColor()) << x;
+}
+
 // 49 bytes: a 1 x 1 screen and one frame that claims 65535 x 65535 pixels.
 // Only the pixel on the screen is decoded and painted.
 TEST_F(AnimationTest, AHugeFrameOnASmallScreenCostsOnlyTheScreen)

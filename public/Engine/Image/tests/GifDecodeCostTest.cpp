@@ -11,38 +11,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "GifBytes.h"
+#include "PeakMemory.h"
+
 namespace {
 
-// A figure of /proc/self/status, in bytes.
-size_t StatusBytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, field.size() + 1, field + ":") == 0)
-            return std::stoul(line.substr(field.size() + 1)) * 1024;
-    ADD_FAILURE() << "no " << field << " in /proc/self/status";
-    return 0;
-}
-
-// The most resident memory the process held while work ran, above what it
-// held before (the kernel's peak is reset first).
-size_t PeakGrowth(const std::function<void()>& work)
-{
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-        EXPECT_TRUE(reset.flush().good()) << "the peak resident size cannot be reset";
-    }
-    const size_t before = StatusBytes("VmRSS");
-    work();
-    const size_t peak = StatusBytes("VmHWM");
-    return peak > before ? peak - before : 0;
-}
+using fixture::PeakGrowth;
 
 // LZW data of minimum code size 2 that expands as far as the format lets
 // it: each code is the string before it plus one byte, until the table is
@@ -80,65 +57,23 @@ std::vector<uint8_t> ExpandingLzw(size_t bytes)
     return data;
 }
 
-// A GIF89a stream over a two-entry global table; images at the screen's
-// corner, each after a graphic control extension.
-class GifWriter
-{
-public:
-    GifWriter(uint16_t screenWidth, uint16_t screenHeight) : m_gif{'G', 'I', 'F', '8', '9', 'a'}
-    {
-        Word(screenWidth);
-        Word(screenHeight);
-        m_gif.insert(m_gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});
-    }
-
-    void Image(uint16_t width, uint16_t height, bool interlaced, const std::vector<uint8_t>& lzw)
-    {
-        m_gif.insert(m_gif.end(), {0x21, 0xF9, 4, 0, 10, 0, 0, 0, ','});
-        Word(0);
-        Word(0);
-        Word(width);
-        Word(height);
-        m_gif.insert(m_gif.end(), {static_cast<uint8_t>(interlaced ? 0x40 : 0), 2});
-        for (size_t at = 0; at < lzw.size(); at += 255)
-        {
-            const size_t size = std::min<size_t>(255, lzw.size() - at);
-            m_gif.push_back(static_cast<uint8_t>(size));
-            m_gif.insert(m_gif.end(), lzw.begin() + at, lzw.begin() + at + size);
-        }
-        m_gif.push_back(0);
-    }
-
-    std::vector<uint8_t> Finish()
-    {
-        m_gif.push_back(';');
-        return m_gif;
-    }
-
-private:
-    void Word(uint16_t value)
-    {
-        m_gif.push_back(static_cast<uint8_t>(value));
-        m_gif.push_back(static_cast<uint8_t>(value >> 8));
-    }
-
-    std::vector<uint8_t> m_gif;
-};
-
 std::vector<uint8_t> OneFrameGif(uint16_t screenWidth, uint16_t screenHeight, uint16_t width, uint16_t height,
                                  bool interlaced, size_t dataBytes)
 {
-    GifWriter gif(screenWidth, screenHeight);
-    gif.Image(width, height, interlaced, ExpandingLzw(dataBytes));
-    return gif.Finish();
+    // Over a global table of two entries, at the screen's corner, after a
+    // control extension.
+    return fixture::GifBytes(screenWidth, screenHeight, true)
+        .Control()
+        .Image(0, 0, width, height, ExpandingLzw(dataBytes), interlaced)
+        .Finish();
 }
 
 std::vector<uint8_t> ManyFramesGif(uint16_t screenWidth, uint16_t screenHeight, uint16_t width, uint16_t height,
                                    int frames)
 {
-    GifWriter gif(screenWidth, screenHeight);
+    fixture::GifBytes gif(screenWidth, screenHeight, true);
     for (int i = 0; i < frames; ++i)
-        gif.Image(width, height, false, ExpandingLzw(2));
+        gif.Control().Image(0, 0, width, height, ExpandingLzw(2));
     return gif.Finish();
 }
 
@@ -209,6 +144,29 @@ TEST(GifDecodeCost, FramesReadOneByOneHaveTheSameBudget)
             EXPECT_LT(growth, kSmallMemory) << c.what << ": " << (growth >> 20) << " MiB";
         }
     }
+    std::remove(path.c_str());
+}
+
+// Eight frames of 8000 x 6000 in a few dozen bytes: read one by one, a
+// pass through them decodes no more than the stream's budget (five of
+// them), as the whole stream decoded at open would.
+TEST(GifDecodeCost, FramesReadOneByOneShareTheBudgetOfAPass)
+{
+    const std::string path = ::testing::TempDir() + "gif-decode-pass.gif";
+    const std::vector<uint8_t> gif = ManyFramesGif(8000, 6000, 8000, 6000, 8);
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+        ASSERT_TRUE(file.good()) << path;
+    }
+    QGifDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path.c_str(), false));
+    ASSERT_EQ(8, decoder.m_nFrameCount);
+    int read = 0;
+    while (read < decoder.m_nFrameCount && decoder.NextFrame())
+        ++read;
+    EXPECT_EQ(static_cast<int>(engine::image::kMaxGifHeldIndices / (size_t{8000} * 6000)), read);
+    decoder.Close();
     std::remove(path.c_str());
 }
 

@@ -219,7 +219,7 @@ TEST_F(DbfTest, ReadsAndWritesCharacterFieldsWiderThan255Bytes)
 
 // Some writers leave a stray byte after a narrow character field's length.
 // The wide reading is taken when the fields then fit the record, else the
-// narrow one when that fits, else the header is damaged.
+// narrow one when it fills the record exactly, else the header is damaged.
 TEST_F(DbfTest, ReadsCharacterFieldLengthsWideOrNarrowAsTheRecordFits)
 {
     struct Case
@@ -233,7 +233,7 @@ TEST_F(DbfTest, ReadsCharacterFieldLengthsWideOrNarrowAsTheRecordFits)
     const Case cases[] = {
         {"no high byte", 0, 37, 20, 0},
         {"stray high byte, fits only narrow", 1, 37, 20, 1},
-        {"stray high byte, fits narrow with padding", 1, 40, 20, 1},
+        {"stray high byte, fits narrow with padding", 1, 40, 0, 0},
         {"high byte, fits wide", 1, 293, 276, 0},
         {"stray high byte, fits neither", 1, 36, 0, 0},
     };

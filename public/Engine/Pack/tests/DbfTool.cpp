@@ -19,6 +19,7 @@
 
 #include "Engine/UserMessage.h"
 #include "Pack/Dbf.h"
+#include "Pack/FileShare.h"
 #include "Pack/Idx.h"
 
 namespace {
@@ -49,7 +50,31 @@ bool ReadTrimmed(DBF& table, const char* field, std::string& text)
     return true;
 }
 
-int Dump(DBF& table)
+// The deletion flag of record r as stored: the flag byte is not a field,
+// so it is read from the file at the record's place, whatever the fields'
+// types. '?' when it cannot be read.
+char DeletionFlag(const char* tableName, long r)
+{
+    char path[engine::kMaxTableFileName + 1];
+    if (!engine::MakeTableFileName(tableName, ".dbf", path))
+        return '?';
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return '?';
+    unsigned char header[12];
+    int flag = EOF;
+    if (std::fread(header, 1, sizeof header, file) == sizeof header)
+    {
+        const long headerLength = header[8] | header[9] << 8;
+        const long recordLength = header[10] | header[11] << 8;
+        if (std::fseek(file, headerLength + r * recordLength, SEEK_SET) == 0)
+            flag = std::fgetc(file);
+    }
+    std::fclose(file);
+    return flag == EOF ? '?' : static_cast<char>(flag);
+}
+
+int Dump(const char* tableName, DBF& table)
 {
     const long count = table.RecCount();
     for (long r = 0; r < count; ++r)
@@ -57,7 +82,6 @@ int Dump(DBF& table)
         table.GoTop();
         table.Skip(r);
         std::string line;
-        char flag[2] = {' ', 0};
         for (int f = 0; f < table.FieldCount(); ++f)
         {
             std::string text;
@@ -65,14 +89,7 @@ int Dump(DBF& table)
                 return 1;
             line += '|' + text;
         }
-        // The flag byte is not a field: Locate with the filter tells it.
-        table.DeleteOn();
-        table.GoTop();
-        table.Skip(r);
-        if (!table.Locate(table.Field(0)->szName, 0, ""))
-            flag[0] = '*';
-        table.DeleteOff();
-        std::printf("%s%s\n", flag, line.c_str());
+        std::printf("%c%s\n", DeletionFlag(tableName, r) == '*' ? '*' : ' ', line.c_str());
     }
     return 0;
 }
@@ -152,7 +169,7 @@ int main(int argc, char** argv)
     if (!table.IsOpen())
         return 1;
     if (command == "dump")
-        return Dump(table);
+        return Dump(argv[2], table);
     if (command == "append")
     {
         if (!table.AppendBlank())

@@ -164,6 +164,19 @@ class Interop(unittest.TestCase):
             "*|del|gone|    1.00|?|20000102",
         ])
 
+    def test_dump_marks_only_deleted_records_whatever_the_first_field(self):
+        for first in ("ID N(4,0)", "OK L", "DAY D"):
+            with self.subTest(first=first):
+                table = dbf.Table("first.dbf", first + "; NAME C(10)", dbf_type="db3", codepage="cp936")
+                table.open(dbf.READ_WRITE)
+                for i in range(3):
+                    table.append({"name": "r%d" % i})
+                dbf.delete(table[1])
+                table.close()
+                self.assertEqual([line[0] + line.split("|")[-1] for line in run_tool("dump", "first")],
+                                 [" r0", "*r1", " r2"])
+                os.remove("first.dbf")
+
     def test_reads_a_python_dbf_table_with_padded_records(self):
         # Writers may pad records beyond their fields; python3-dbf writes the
         # table, its records are then padded as such a writer leaves them.
@@ -269,6 +282,31 @@ class Interop(unittest.TestCase):
                 expected = [("abc", "中文note", 7), ("第二行", "新的", 42)]
                 self.assertEqual(read_notes_python(name, "db3"), expected)
                 self.assertEqual(perl(PERL_READ_ROWS, name + ".dbf"), ["0|%s|%s|%d" % row for row in expected])
+
+    def test_padded_table_with_a_stray_high_length_byte_is_refused(self):
+        # DBD::XBase's table of a NAME of 10 bytes and a NOTE of 300 (byte 16
+        # 44, byte 17 1), then a stray byte 17 of 1 on NAME: read wide, NAME
+        # passes the record; read narrow, NOTE is 44 bytes and the fields
+        # leave 256 bytes of the record over, so neither layout is the
+        # table's. DBD::XBase refuses it, python3-dbf too in both its forms,
+        # and so do we rather than read SCORE from the middle of NOTE.
+        write_notes_perl("mixed", [("alpha", "m" * 297 + "END", 7)], 300, "db3")
+        with open("mixed.dbf", "r+b") as file:
+            file.seek(49)
+            file.write(b"\x01")
+        with self.assertRaises(subprocess.CalledProcessError):
+            perl(PERL_READ_ROWS, "mixed.dbf")
+        for kind in ("db3", "clp"):
+            with self.subTest(kind=kind), self.assertRaises(Exception):
+                read_notes_python("mixed", kind)
+        with open("mixed.dbf", "rb") as file:
+            before = file.read()
+        self.assertNotEqual(run_tool("dump", "mixed", check=False), [" |alpha|" + "m" * 44 + "|mmmmmm"])
+        result = subprocess.run(TOOL + ["set", "mixed", "0"], input=b"SCORE=42\n", stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        self.assertNotEqual(result.returncode, 0)
+        with open("mixed.dbf", "rb") as file:
+            self.assertEqual(file.read(), before)
 
     def test_follows_a_perl_index(self):
         # Perl links sibling leaves by page number rather than by offset, so

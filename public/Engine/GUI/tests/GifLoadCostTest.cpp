@@ -1,0 +1,120 @@
+// What loading a GIF into a sprite costs, decoder and surfaces together:
+// files of a few dozen bytes that claim many huge frames, frames that
+// change nothing, and animations of many frames. The load's peak memory is
+// read from the kernel, so this runs natively on Linux only.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "GUI/Animation/GifLoadBudget.h"
+#include "GUI/Animation/GifSprite.h"
+#include "GifBytes.h"
+#include "PeakMemory.h"
+#include "WidgetScene.h"
+
+namespace {
+
+using engine::kMaxGifLoadBytes;
+using engine::PlainSurfaceBytes;
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+using fixture::GifBytes;
+
+// Clear, index 1 (white), end: one white pixel.
+const std::vector<uint8_t> kWhite = {0x4C, 0x01};
+
+std::vector<uint8_t> EmptyFrames(uint16_t screenWidth, uint16_t screenHeight, uint16_t width, uint16_t height,
+                                 int frames)
+{
+    GifBytes gif(screenWidth, screenHeight, false);
+    for (int i = 0; i < frames; ++i)
+        gif.Image(0, 0, width, height, {});
+    return gif.Finish();
+}
+
+// Frames of the whole screen, each with a control extension and the data
+// of one white pixel (padded to three bytes).
+std::vector<uint8_t> WhiteCornerFrames(uint16_t side, int frames)
+{
+    GifBytes gif(side, side, true);
+    for (int i = 0; i < frames; ++i)
+        gif.Control().Image(0, 0, side, side, {0x4C, 0x01, 0});
+    return gif.Finish();
+}
+
+// One white pixel more in each frame, along the top rows of the screen.
+std::vector<uint8_t> GrowingFrames(uint16_t screenWidth, uint16_t screenHeight, int frames)
+{
+    GifBytes gif(screenWidth, screenHeight, true);
+    for (int i = 0; i < frames; ++i)
+        gif.Image(static_cast<uint16_t>(i % screenWidth), static_cast<uint16_t>(i / screenWidth), 1, 1, kWhite);
+    return gif.Finish();
+}
+
+struct LoadCase
+{
+    const char* what;
+    std::vector<uint8_t> gif;
+    int frames;         // loaded; 0: refused
+    int surfaces;       // distinct frame images of a loaded file
+    uint64_t most;      // what the load needs at its peak, in bytes
+};
+
+// Far more than the load's few buffers for a small file.
+constexpr size_t kSlack = 16 * kMiB;
+
+std::vector<LoadCase> LoadCases()
+{
+    return {
+        // Every frame is a screen-sized picture of index 0: the indices and
+        // two surfaces (the first frame and its grey copy) cannot fit.
+        {"74 bytes: five empty 8000 x 6000 frames", EmptyFrames(8000, 6000, 8000, 6000, 5), 0, 0, 0},
+        {"86 bytes: six empty 7456 x 6000 frames", EmptyFrames(7456, 6000, 7456, 6000, 6), 0, 0, 0},
+        {"404 bytes: sixteen 4096 x 4096 frames, exactly the decoder's own budget of indices",
+         WhiteCornerFrames(4096, 16), 0, 0, 0},
+        // No surface can be as wide as the screen.
+        {"134 bytes: ten empty 11782 x 2052 frames on a screen of 63476 x 65530",
+         EmptyFrames(63476, 65530, 11782, 2052, 10), 0, 0, 0},
+        // The later frames paint what the first painted: they share its
+        // surface.
+        {"five empty 3000 x 2000 frames", EmptyFrames(3000, 2000, 3000, 2000, 5), 5, 1,
+         5 * 3000 * 2000 + 2 * PlainSurfaceBytes(3000, 2000)},
+        {"a real animation: 100 frames of 800 x 600 that each change a pixel", GrowingFrames(800, 600, 100), 100,
+         100, 101 * PlainSurfaceBytes(800, 600)},
+        // Each frame needs a surface of its own, and 300 of them pass the
+        // budget while the frames are composed.
+        {"300 frames of 800 x 600 that each change a pixel", GrowingFrames(800, 600, 300), 0, 0, kMaxGifLoadBytes},
+    };
+}
+
+class GifLoadCostTest : public fixture::WidgetScene
+{
+};
+
+TEST_F(GifLoadCostTest, ALoadCostsNoMoreThanItsBudgetAndFramesThatChangeNothingShareASurface)
+{
+    for (const LoadCase& c : LoadCases())
+    {
+        std::ofstream("cost.gif", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.gif.data()), static_cast<std::streamsize>(c.gif.size()));
+        QGifSprite gif(0, 0, 7, 5);
+        bool loaded = false;
+        const size_t growth = fixture::PeakGrowth([&] { loaded = gif.LoadImages("cost.gif", true, false); });
+        EXPECT_EQ(c.frames != 0, loaded) << c.what;
+        EXPECT_EQ(c.frames, gif.GetFrameCount()) << c.what;
+        // The sanitizers' shadow of the memory adds an eighth.
+        EXPECT_LT(growth, c.most + c.most / 8 + kSlack) << c.what << ": " << (growth / kMiB) << " MiB";
+        int surfaces = 0;
+        for (int i = 0; i < gif.GetFrameCount(); ++i)
+            if (i == 0 || gif.m_FrameList.At(i)->pImage != gif.m_FrameList.At(i - 1)->pImage)
+                ++surfaces;
+        EXPECT_EQ(c.surfaces, surfaces) << c.what;
+    }
+}
+
+}  // namespace

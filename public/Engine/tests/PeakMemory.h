@@ -1,0 +1,41 @@
+// The most memory a piece of work holds, from the kernel's figures of the
+// process: natively on Linux only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace fixture {
+
+// A figure of /proc/self/status, in bytes.
+inline size_t StatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stoul(line.substr(field.size() + 1)) * 1024;
+    ADD_FAILURE() << "no " << field << " in /proc/self/status";
+    return 0;
+}
+
+// The most resident memory the process held while work ran, above what it
+// held before (the kernel's peak is reset first).
+inline size_t PeakGrowth(const std::function<void()>& work)
+{
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        EXPECT_TRUE(reset.flush().good()) << "the peak resident size cannot be reset";
+    }
+    const size_t before = StatusBytes("VmRSS");
+    work();
+    const size_t peak = StatusBytes("VmHWM");
+    return peak > before ? peak - before : 0;
+}
+
+}  // namespace fixture
