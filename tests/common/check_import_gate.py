@@ -45,12 +45,23 @@ def source_of(obj, build, source):
     return os.path.normpath(os.path.join(source, *parts[:at], *below_target))
 
 
-def undefined_symbols(nm, obj):
-    out = subprocess.run([nm, "-u", obj], check=True, capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        name = line.split()[-1] if line.split() else ""
-        # Imports through a DLL's import library carry the __imp_ prefix.
-        yield name[len("__imp_"):] if name.startswith("__imp_") else name
+def undefined_symbols(nm, objects):
+    """Each object's undefined symbols, from one nm call per batch of objects."""
+    symbols = {obj: [] for obj in objects}
+    batch = 200
+    for at in range(0, len(objects), batch):
+        part = objects[at:at + batch]
+        out = subprocess.run([nm, "-u", "-A", *part], check=True, capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            # "OBJECT:                 U NAME"; the object's path may hold a colon only as a drive letter.
+            obj, _, rest = line.rpartition(": ") if ": " in line else line.partition(":")
+            fields = rest.split()
+            if obj not in symbols or not fields:
+                continue
+            name = fields[-1]
+            # Imports through a DLL's import library carry the __imp_ prefix.
+            symbols[obj].append(name[len("__imp_"):] if name.startswith("__imp_") else name)
+    return symbols
 
 
 def main():
@@ -71,7 +82,7 @@ def main():
 
     ignored = re.compile(args.ignore) if args.ignore else None
     read = 0
-    outside = []
+    sources = {}
     for obj in sorted(object_files(args.paths)):
         read += 1
         src = source_of(obj, build, source) or obj
@@ -79,9 +90,12 @@ def main():
             continue
         if any(src.startswith(folder) for folder in gate):
             continue
-        for symbol in undefined_symbols(args.nm, obj):
+        sources[obj] = src
+    outside = []
+    for obj, symbols in undefined_symbols(args.nm, list(sources)).items():
+        for symbol in symbols:
             if guarded.fullmatch(symbol):
-                outside.append((os.path.relpath(src, source), symbol))
+                outside.append((os.path.relpath(sources[obj], source), symbol))
     if read == 0:
         print("check_import_gate: no object files under %s" % " ".join(args.paths))
         return 2
