@@ -2,37 +2,54 @@
 
 namespace {
 
-// Window messages that the wait hands on: what the system and other
-// threads send or post, timers and painting. The user's keys and clicks
-// stay queued until the request has ended, as they did while a request
-// held the thread: a second click must not start a second call of the
-// page the first still waits for.
-constexpr UINT kAnsweredMessages = QS_SENDMESSAGE | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
-constexpr UINT kAnsweredPeek = PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT;
+// What wakes the wait: messages sent to the thread's windows, painting,
+// and anything posted, looked at only for a WM_QUIT. A posted message is
+// left where it is: the handler that waits may be the login's, and a
+// network package or a timer run inside it would start a second login
+// within the first.
+constexpr UINT kWakingMessages = QS_SENDMESSAGE | QS_PAINT | QS_POSTMESSAGE;
+
+// True when a WM_QUIT was queued: it is queued again for the loop that
+// ends on it.
+bool TookQuit()
+{
+    MSG message;
+    if (!::PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        return false;
+    ::PostQuitMessage(static_cast<int>(message.wParam));
+    return true;
+}
+
+// Hands on what is queued now of what the wait answers. Run before every
+// sleep: a message queued before the wait, or already seen by a look at
+// the queue, would not wake it.
+void HandleSentAndPainting()
+{
+    MSG message;
+    // Sent messages are handled inside the look itself and never returned.
+    ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    while (::PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
+        ::DispatchMessageA(&message);
+}
 
 } // namespace
 
 bool WaitHandlingMessages(HANDLE event, ULONGLONG deadline)
 {
     for (;;) {
+        if (::WaitForSingleObject(event, 0) == WAIT_OBJECT_0)
+            return true;
+        HandleSentAndPainting();
+        if (TookQuit())
+            return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
         const ULONGLONG now = ::GetTickCount64();
         if (now >= deadline)
             return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
         const DWORD wait = ::MsgWaitForMultipleObjects(1, &event, FALSE, static_cast<DWORD>(deadline - now),
-                                                       kAnsweredMessages);
+                                                       kWakingMessages);
         if (wait == WAIT_OBJECT_0)
             return true;
-        if (wait != WAIT_OBJECT_0 + 1)
-            continue;
-        MSG message;
-        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | kAnsweredPeek)) {
-            if (message.message == WM_QUIT) {
-                // The message loop that asked for it ends once we return.
-                ::PostQuitMessage(static_cast<int>(message.wParam));
-                return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
-            }
-            ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
-        }
+        if (wait == WAIT_FAILED)
+            ::Sleep(10);  // never spin on a wait that cannot be made
     }
 }
