@@ -156,6 +156,34 @@ int ThreadsOf(DWORD process)
     return count;
 }
 
+// The lobby's threads once their count has held for half a second (the
+// threads of its start-up have ended), or after five seconds.
+int SettledThreadsOf(DWORD process)
+{
+    int last = ThreadsOf(process);
+    for (int waited = 0; waited < 5000; waited += 500) {
+        ::Sleep(500);
+        const int now = ThreadsOf(process);
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
+// Types the account into the lobby's login dialog and presses OK.
+bool LogInThroughTheDialog(const Lobby& lobby, const std::string& account)
+{
+    HWND dialog = WaitForWindow(lobby.Id(), "用户登录");
+    if (!dialog)
+        return false;
+    constexpr int kUserField = 1029, kPasswordField = 1019;
+    ::SendMessageA(::GetDlgItem(dialog, kUserField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(account.c_str()));
+    ::SendMessageA(::GetDlgItem(dialog, kPasswordField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("pw"));
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return true;
+}
+
 // The threads of the lobby once they are back to the count or fewer; the
 // last count seen when they were not within the time.
 int ThreadsBackTo(DWORD process, int count, DWORD milliseconds)
@@ -207,6 +235,12 @@ public:
             m_thread.join();
     }
     ULONGLONG LongestAnswer() const { return m_longestAnswer; }
+    // For the log: what the watch saw.
+    void Report() const
+    {
+        std::printf("  the main window answered within %llu ms and painted within %llu ms\n",
+                    static_cast<unsigned long long>(m_longestAnswer), static_cast<unsigned long long>(m_longestPaint));
+    }
     ULONGLONG LongestPaint() const { return m_longestPaint; }
 
 private:
@@ -301,36 +335,49 @@ std::string TargetText(const std::string& target)
     return target.empty() ? std::string() : ReadFile(LobbyFolder() + target);
 }
 
-class LobbyNetworkWaitTest : public LobbyProgramTest
+using LobbyNetworkWaitTest = LobbyProgramTest;
+
+// One row of the table: a request of the lobby and how the server answers it.
+class LobbyNetworkWaitRow : public LobbyProgramTest,
+                            public ::testing::WithParamInterface<std::tuple<stRequest, stBehaviour>>
 {
-protected:
-    void RunRow(const stRequest& request, const stBehaviour& behaviour);
 };
 
-void LobbyNetworkWaitTest::RunRow(const stRequest& request, const stBehaviour& behaviour)
+TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
 {
-    SCOPED_TRACE(std::string(request.name) + ", " + behaviour.name);
+    const stRequest& request = std::get<0>(GetParam());
+    const stBehaviour& behaviour = std::get<1>(GetParam());
     ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
     ServedFile served(request.served, request.body);
     SetHallNumber("VERSION", request.hallVersion);
     DeleteLoginRecords();
     const std::string targetBefore = TargetText(request.target);
     std::unique_ptr<ServedBehaviour> scripted;
-    if (request.atLogin)
+    int threadsBefore = 0;
+    int asked = 0;
+    std::unique_ptr<Lobby> started;
+    if (request.atLogin) {
+        // The user logs in through the dialog once the lobby has started.
+        started = std::make_unique<Lobby>("");
+        ASSERT_TRUE(started->MainWindow());
+        ASSERT_TRUE(WaitForWindow(started->Id(), "用户登录"));
+        threadsBefore = SettledThreadsOf(started->Id());
         scripted = std::make_unique<ServedBehaviour>(behaviour, request.served);
-
-    Lobby lobby(" 0;0;" + request.account + ";pw;");
-    HWND main = lobby.MainWindow();
-    ASSERT_TRUE(main);
-    int threadsBefore = ThreadsOf(lobby.Id());
-    const int asked = WebRequestsFor(request.served);
-    if (!request.atLogin) {
+        asked = WebRequestsFor(request.served);
+        ASSERT_TRUE(LogInThroughTheDialog(*started, request.account));
+    } else {
         // The step comes after a login that went well.
-        ASSERT_TRUE(Shows(main, "the portal's rooms in the game tree",
+        started = std::make_unique<Lobby>(" 0;0;" + request.account + ";pw;");
+        ASSERT_TRUE(started->MainWindow());
+        ASSERT_TRUE(Shows(started->MainWindow(), "the portal's rooms in the game tree",
                           [](HWND window) { return StateSeen{TreeFilled(window), "no rooms"}; }));
-        threadsBefore = ThreadsOf(lobby.Id());
+        threadsBefore = SettledThreadsOf(started->Id());
+        asked = WebRequestsFor(request.served);
         scripted = std::make_unique<ServedBehaviour>(behaviour, request.served);
     }
+    const Lobby& lobby = *started;
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
     // The step has begun once the web base is asked.
     ASSERT_TRUE(WaitForWebRequests(request.served, asked + 1, 20000));
     const ULONGLONG begun = ::GetTickCount64();
@@ -358,6 +405,7 @@ void LobbyNetworkWaitTest::RunRow(const stRequest& request, const stBehaviour& b
         EXPECT_LE(closeAsked, stepEnd + kPromptMs) << "the click took effect "
                                                    << closeAsked - stepEnd << " ms after the step's end";
     watch.Stop();
+    watch.Report();
     EXPECT_LT(watch.LongestAnswer(), kPromptMs);
     EXPECT_LT(watch.LongestPaint(), kPromptMs);
     scripted.reset();
@@ -366,23 +414,31 @@ void LobbyNetworkWaitTest::RunRow(const stRequest& request, const stBehaviour& b
     EXPECT_LE(ThreadsBackTo(lobby.Id(), threadsBefore, 5000), threadsBefore) << "threads";
 }
 
-} // namespace
-
-TEST_F(LobbyNetworkWaitTest, EveryRequestEndsOnTheLobbysClockWhateverTheServerDoes)
+void PrintTo(const stRequest& request, std::ostream* out)
 {
-    const char* only = std::getenv("LUMO_WAIT_ROWS");  // "request:behaviour" substrings, to run a few rows
-    for (const stRequest& request : kRequests) {
-        for (const stBehaviour& behaviour : kBehaviours) {
-            const std::string row = std::string(request.name) + ":" + behaviour.name;
-            if (only && *only && std::string(only).find(row) == std::string::npos)
-                continue;
-            const ULONGLONG start = ::GetTickCount64();
-            RunRow(request, behaviour);
-            std::printf("[ ROW      ] %s %s (%llu ms)\n", row.c_str(), HasFailure() ? "seen failing so far" : "ok",
-                        ::GetTickCount64() - start);
-        }
-    }
+    *out << request.name;
 }
+
+void PrintTo(const stBehaviour& behaviour, std::ostream* out)
+{
+    *out << behaviour.name;
+}
+
+std::string RowName(const ::testing::TestParamInfo<std::tuple<stRequest, stBehaviour>>& row)
+{
+    std::string name = std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+    for (char& c : name) {
+        if (c == ' ')
+            c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LobbyNetworkWaitRow,
+                         ::testing::Combine(::testing::ValuesIn(kRequests), ::testing::ValuesIn(kBehaviours)),
+                         RowName);
+
+} // namespace
 
 // While the login's reply waits for the upgrade list (held by the web
 // base), the login server redirects the lobby to its second server. The
@@ -408,6 +464,7 @@ TEST_F(LobbyNetworkWaitTest, ARedirectWhileTheUpgradeListIsCheckedWaitsForTheChe
     ::Sleep(2500);
     EXPECT_EQ(1, LoginCount("moved_ivy")) << "a login inside the login";
     watch.Stop();
+    watch.Report();
     EXPECT_LT(watch.LongestAnswer(), kPromptMs);
     EXPECT_LT(watch.LongestPaint(), kPromptMs);
     // Once the check has ended, the redirect is followed: one login at the

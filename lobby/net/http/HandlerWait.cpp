@@ -39,9 +39,12 @@ bool WaitHandlingMessages(HANDLE event, ULONGLONG deadline)
     for (;;) {
         if (::WaitForSingleObject(event, 0) == WAIT_OBJECT_0)
             return true;
-        HandleSentAndPainting();
+        // The look for a quit first: any look at the queue makes what is
+        // in it old, and the wait below wakes only for what is new, so the
+        // painting must be looked at last.
         if (TookQuit())
             return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+        HandleSentAndPainting();
         const ULONGLONG now = ::GetTickCount64();
         if (now >= deadline)
             return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
