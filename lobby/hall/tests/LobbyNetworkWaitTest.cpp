@@ -58,6 +58,9 @@ class ServedFile
 public:
     ServedFile(const std::string& path, const std::string& bytes) : m_path(PortalPath("LUMO_WEB_ROOT", path))
     {
+        // Its folders, made when missing.
+        for (std::size_t at = m_path.find('\\', 3); at != std::string::npos; at = m_path.find('\\', at + 1))
+            ::CreateDirectoryA(m_path.substr(0, at).c_str(), nullptr);
         m_existed = Exists(m_path);
         if (!m_existed)
             std::ofstream(m_path, std::ios::binary) << bytes;
@@ -109,6 +112,7 @@ public:
         : m_path(PortalPath("LUMO_WEB_ROOT", served + behaviour.suffix))
     {
         std::ofstream(m_path, std::ios::binary) << behaviour.script(served);
+        EXPECT_TRUE(Exists(m_path)) << m_path;
     }
     ~ServedBehaviour() { ::DeleteFileA(m_path.c_str()); }
     ServedBehaviour(const ServedBehaviour&) = delete;
@@ -304,23 +308,32 @@ struct stRequest
     DWORD hallVersion;
     // Whether the request is asked at the login (else later, after it).
     bool atLogin;
-    // When the step's end is shown; never for a step the user cannot see.
-    std::function<bool(const Lobby&, HWND main)> ended;
+    // When the step's end is shown (given the game lists asked before the
+    // step); never for a step the user cannot see.
+    std::function<bool(const Lobby&, HWND main, int gameListsAsked)> ended;
     // The step's bound: the requests' bounds added up.
     ULONGLONG boundMs;
+    // The step's end comes inside the handler that waits, and the user's
+    // click must not take effect before it: nothing of the lobby runs
+    // inside the wait.
+    bool clickAfterEnd;
 };
+
+const char kGameList[] = "lumogameconfig/gamelist.xml";
 
 // The lobby's retries: the upgrade list four attempts, the game list five
 // with their pauses.
 const stRequest kRequests[] = {
     {"upgrade list", "hallconfig/vidudezo/upgrade.xml",
      "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n", "", "newer_row",
-     5, true, [](const Lobby&, HWND main) { return TreeFilled(main); }, 4 * kFetchMs},
-    {"game list", "lumogameconfig/gamelist.xml", "", "gamelist.xml", "list_row", 113, true,
-     [](const Lobby& lobby, HWND) { return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr; },
-     5 * (kFetchMs + 100)},
-    {"count refresh", "lumogameconfig/gamelist.xml", "", "gamelist.xml", "count_row", 113, false, nullptr,
-     kFetchMs},
+     5, true,
+     // The login goes on once the check has ended: the game list is asked.
+     [](const Lobby&, HWND, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; },
+     4 * kFetchMs, true},
+    {"game list", kGameList, "", "gamelist.xml", "list_row", 113, true,
+     [](const Lobby& lobby, HWND, int) { return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr; },
+     5 * (kFetchMs + 100), false},
+    {"count refresh", kGameList, "", "gamelist.xml", "count_row", 113, false, nullptr, kFetchMs, false},
 };
 
 // How many login requests the portal's login servers have had for the account.
@@ -378,6 +391,7 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     const Lobby& lobby = *started;
     HWND main = lobby.MainWindow();
     ASSERT_TRUE(main);
+    const int gameListsAsked = WebRequestsFor(kGameList);
     // The step has begun once the web base is asked.
     ASSERT_TRUE(WaitForWebRequests(request.served, asked + 1, 20000));
     const ULONGLONG begun = ::GetTickCount64();
@@ -389,10 +403,11 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     ULONGLONG ended = 0;
     ULONGLONG closeAsked = 0;
     while (::GetTickCount64() - begun < bound + kPromptMs) {
+        // The end first: a click seen in the same look came after it.
+        if (!ended && request.ended && request.ended(lobby, main, gameListsAsked))
+            ended = ::GetTickCount64();
         if (!closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅"))
             closeAsked = ::GetTickCount64();
-        if (!ended && request.ended && request.ended(lobby, main))
-            ended = ::GetTickCount64();
         if (closeAsked && (ended || !request.ended))
             break;
         ::Sleep(100);
@@ -401,6 +416,8 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     if (request.ended)
         EXPECT_TRUE(ended) << "the step did not end within " << bound << " ms";
     EXPECT_TRUE(closeAsked) << "the click had no effect";
+    if (closeAsked && ended && request.clickAfterEnd)
+        EXPECT_GE(closeAsked, ended) << "the click took effect inside the step";
     if (closeAsked)
         EXPECT_LE(closeAsked, stepEnd + kPromptMs) << "the click took effect "
                                                    << closeAsked - stepEnd << " ms after the step's end";
