@@ -8,6 +8,7 @@ namespace {
 // network package or a timer run inside it would start a second login
 // within the first.
 constexpr UINT kWakingMessages = QS_SENDMESSAGE | QS_PAINT | QS_POSTMESSAGE;
+constexpr int kMostPaintsPerLook = 64;
 
 // True when a WM_QUIT was queued: it is queued again for the loop that
 // ends on it.
@@ -28,7 +29,11 @@ void HandleSentAndPainting()
     MSG message;
     // Sent messages are handled inside the look itself and never returned.
     ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    while (::PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
+    // A few at a time: a window that never ends its painting must not keep
+    // the wait from its deadline.
+    for (int painted = 0; painted < kMostPaintsPerLook &&
+                          ::PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE);
+         ++painted)
         ::DispatchMessageA(&message);
 }
 
