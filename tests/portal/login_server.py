@@ -14,6 +14,10 @@ carries, so that each test picks the server's behaviour:
     loan...        success with a loan due 36 hours after the server time
     overdue...     success with a loan due 36 hours before the server time
     redirect...    type 100 to the second login server, which then accepts
+    moved...       success naming a newer lobby version and the online
+                   counts, then, a second later (while the lobby checks its
+                   upgrade list), type 100 to the second login server,
+                   which then accepts with the current version
     broken...      full success reply and online counts, then a header
                    announcing a total length of 5; the connection stays open
     anything else  full success reply, then the online counts (type 106);
@@ -52,6 +56,7 @@ def user_block(account):
 
 
 SERVER_TIME = 1800000000
+MOVED_PAUSE = 1.0  # seconds between a "moved" account's reply and its redirect
 
 
 def success_reply(account, version=SERVER_VERSION, user_id=1001, cut=False, short=False, flags=True):
@@ -112,6 +117,9 @@ class LoginServer(PeerServer):
             return [success_reply(account, short=True)]
         if account.startswith("newer"):
             return [success_reply(account, version=SERVER_VERSION + 1, flags=self.flags)]
+        if account.startswith("moved") and self.redirect_to:
+            return [success_reply(account, version=SERVER_VERSION + 1, flags=self.flags), online_counts(),
+                    MOVED_PAUSE, Writer(100).string("127.0.0.1").int(self.redirect_to.port).package()]
         if account.startswith("redirect") and self.redirect_to:
             return [Writer(100).string("127.0.0.1").int(self.redirect_to.port).package()]
         replies = [success_reply(account, user_id=self.user_id, flags=self.flags), online_counts()]
@@ -128,7 +136,10 @@ class LoginServer(PeerServer):
             time.sleep(self.answer_delay)
             try:
                 for reply in replies:
-                    sock.sendall(reply)
+                    if isinstance(reply, float):
+                        time.sleep(reply)  # a pause between two packages
+                    else:
+                        sock.sendall(reply)
             except OSError:
                 return  # the lobby gave up waiting
 

@@ -8,6 +8,7 @@
 
 #include "net/wire/CurrentUser.h"
 #include "hall/start/LobbyInstance.h"
+#include "hall/start/TimingsFromEnvironment.h"
 #include "store/RegValue.h"
 #include "ui/chat/RichEditCtrlEx.h"
 #include "net/util/UserMessage.h"
@@ -72,6 +73,7 @@ BOOL CViduDezoApp::InitInstance()
 {
     // Every message of the lobby goes through the skinned message box.
     InstallSkinnedUserMessages();
+    ApplyTimingsFromEnvironment();
 
     WSADATA winsock;
     m_bWinsock = ::WSAStartup(MAKEWORD(2, 2), &winsock) == 0;

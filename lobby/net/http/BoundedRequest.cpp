@@ -13,8 +13,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "net/http/GateThread.h"
@@ -238,41 +236,6 @@ BoundedOutcome Transfer(stFetchState& state)
     return ReadBody(request, state);
 }
 
-// Window messages that the wait hands on: what the system and other
-// threads send or post, timers and painting. The user's keys and clicks
-// stay queued until the request has ended, as they did while a request
-// held the thread: a second click must not start a second call of the
-// page the first still waits for.
-constexpr UINT kAnsweredMessages = QS_SENDMESSAGE | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
-constexpr UINT kAnsweredPeek = PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT;
-
-// Waits for the event while this thread's window messages are handled,
-// until the tick count reaches the deadline. False when the time ran out.
-bool WaitHandlingMessages(HANDLE event, ULONGLONG deadline)
-{
-    for (;;) {
-        const ULONGLONG now = ::GetTickCount64();
-        if (now >= deadline)
-            return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
-        const DWORD wait = ::MsgWaitForMultipleObjects(1, &event, FALSE, static_cast<DWORD>(deadline - now),
-                                                       kAnsweredMessages);
-        if (wait == WAIT_OBJECT_0)
-            return true;
-        if (wait != WAIT_OBJECT_0 + 1)
-            continue;
-        MSG message;
-        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | kAnsweredPeek)) {
-            if (message.message == WM_QUIT) {
-                // The message loop that asked for it ends once we return.
-                ::PostQuitMessage(static_cast<int>(message.wParam));
-                return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
-            }
-            ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
-        }
-    }
-}
-
 } // namespace
 
 BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer& answer)
@@ -301,50 +264,4 @@ BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer&
     if (state->outcome == BoundedOutcome::kAnswered)
         answer = std::move(state->answer);
     return state->outcome;
-}
-
-namespace {
-
-// What the caller and the work's thread share; the thread may outlive the call.
-struct stGateRun
-{
-    std::function<void()> work;
-    HANDLE done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ~stGateRun()
-    {
-        if (done)
-            ::CloseHandle(done);
-    }
-};
-
-DWORD WINAPI RunGateWork(void* parameter)
-{
-    const std::unique_ptr<std::shared_ptr<stGateRun>> run(static_cast<std::shared_ptr<stGateRun>*>(parameter));
-    (*run)->work();
-    ::SetEvent((*run)->done);
-    return 0;
-}
-
-} // namespace
-
-bool RunUntilDeadline(std::function<void()> work, unsigned long long deadline, const std::function<void()>& giveUp)
-{
-    auto run = std::make_shared<stGateRun>();
-    if (!run->done)
-        return false;
-    run->work = std::move(work);
-    auto* shared = new std::shared_ptr<stGateRun>(run);
-    HANDLE thread = ::CreateThread(nullptr, 0, RunGateWork, shared, 0, nullptr);
-    if (!thread) {
-        delete shared;
-        return false;
-    }
-    const bool finished = WaitHandlingMessages(run->done, deadline);
-    if (finished) {
-        ::CloseHandle(thread);
-        return true;
-    }
-    ::CloseHandle(thread);
-    giveUp();
-    return false;
 }

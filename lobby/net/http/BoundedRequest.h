@@ -1,9 +1,10 @@
 // The lobby's one gate to the network. Every request of the lobby is asked
 // here, within one total deadline that our clock keeps whatever the server
 // sends or withholds: the transfer runs on a thread of its own, the calling
-// thread goes on handling its window messages, and when the time is up the
-// caller stops waiting and closes the transfer's connection from its side,
-// so that the thread and the connection end within moments.
+// thread waits in WaitHandlingMessages (its windows paint and answer what is
+// sent to them), and when the time is up the caller stops waiting and closes
+// the transfer's connection from its side, so that the thread and the
+// connection end within moments.
 #pragma once
 
 #include <cstddef>

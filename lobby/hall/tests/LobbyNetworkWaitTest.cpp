@@ -1,0 +1,422 @@
+// LumoGame.exe against a web base that answers its own addresses badly: it
+// holds the connection and answers nothing, sends the head and then a
+// byte every 2.5 s, sends everything a byte every 0.5 s, redirects to
+// itself, or redirects to ftp:. For each request of the lobby that one
+// step of the user waits through, every such answer must leave the lobby
+// as a user expects: the step ends within its bound, the file the request
+// would replace is as it was, the main window paints and answers all
+// along, the user's click takes effect once the step has ended, the login
+// is not run twice, and the threads the request took have ended.
+//
+// The lobby's bounds are shortened from outside (LUMO_TIMINGS), so that a
+// row takes seconds. The lobby runs once per session: the rows run one
+// after the other.
+#include "LobbyProgram.h"
+
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <thread>
+
+#include "net/http/HttpFetch.h"
+
+namespace {
+
+// One fetch of the lobby gives up within 2 s; the online counts are asked
+// again every 30 ticks of 100 ms.
+constexpr char kShortTimings[] = "fetchConnectMs=1000,fetchReceiveMs=1000,gameListPauseMs=100,countTimerMs=100";
+constexpr ULONGLONG kFetchMs = 2000;
+// What one step adds to its requests' bound: the lobby's own work around them
+// under a loaded Wine.
+constexpr ULONGLONG kStepSlackMs = 4000;
+// The user's click and the window's answers.
+constexpr ULONGLONG kPromptMs = 1000;
+constexpr int kCloseCommand = 1010;
+
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        char kept[4096] = {};
+        m_had = ::GetEnvironmentVariableA(name, kept, sizeof kept) > 0;
+        m_kept = kept;
+        ::SetEnvironmentVariableA(name, value);
+    }
+    ~ScopedVariable() { ::SetEnvironmentVariableA(m_name, m_had ? m_kept.c_str() : nullptr); }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_kept;
+};
+
+// A file the web base serves (its path below the served folder, with "/"),
+// written for the time of a row and removed after it.
+class ServedFile
+{
+public:
+    ServedFile(const std::string& path, const std::string& bytes) : m_path(PortalPath("LUMO_WEB_ROOT", path))
+    {
+        m_existed = Exists(m_path);
+        if (!m_existed)
+            std::ofstream(m_path, std::ios::binary) << bytes;
+    }
+    ~ServedFile()
+    {
+        if (!m_existed)
+            ::DeleteFileA(m_path.c_str());
+    }
+    ServedFile(const ServedFile&) = delete;
+    ServedFile& operator=(const ServedFile&) = delete;
+
+private:
+    std::string m_path;
+    bool m_existed = false;
+};
+
+// How the web base answers: a query in NAME.behave, or a whole answer in
+// NAME.raw, beside the served NAME.
+struct stBehaviour
+{
+    const char* name;
+    const char* suffix;
+    std::string (*script)(const std::string& served);
+};
+
+std::string Redirect(const std::string& location)
+{
+    return "HTTP/1.0 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+}
+
+std::string FileName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+const stBehaviour kBehaviours[] = {
+    {"hold", ".behave", [](const std::string&) { return std::string("hold=120"); }},
+    {"dribble", ".behave", [](const std::string&) { return std::string("dribble=2500"); }},
+    {"drip", ".behave", [](const std::string&) { return std::string("drip=500"); }},
+    {"loop", ".raw", [](const std::string& served) { return Redirect(FileName(served)); }},
+    {"ftp", ".raw", [](const std::string& served) { return Redirect("ftp://127.0.0.1/" + served); }},
+};
+
+class ServedBehaviour
+{
+public:
+    ServedBehaviour(const stBehaviour& behaviour, const std::string& served)
+        : m_path(PortalPath("LUMO_WEB_ROOT", served + behaviour.suffix))
+    {
+        std::ofstream(m_path, std::ios::binary) << behaviour.script(served);
+    }
+    ~ServedBehaviour() { ::DeleteFileA(m_path.c_str()); }
+    ServedBehaviour(const ServedBehaviour&) = delete;
+    ServedBehaviour& operator=(const ServedBehaviour&) = delete;
+
+private:
+    std::string m_path;
+};
+
+// How many requests the web base has had for the served path.
+int WebRequestsFor(const std::string& served)
+{
+    std::string records;
+    if (!FetchUrlBytes(std::string(std::getenv("LUMO_WEB_BASE")) + "_requests", 16 << 20, records))
+        return -1;
+    int count = 0;
+    for (std::size_t at = records.find("/" + served); at != std::string::npos; at = records.find("/" + served, at + 1))
+        ++count;
+    return count;
+}
+
+bool WaitForWebRequests(const std::string& served, int count, DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
+        if (WebRequestsFor(served) >= count)
+            return true;
+        ::Sleep(100);
+    }
+    return false;
+}
+
+int ThreadsOf(DWORD process)
+{
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == process)
+            ++count;
+    }
+    ::CloseHandle(snapshot);
+    return count;
+}
+
+// The threads of the lobby once they are back to the count or fewer; the
+// last count seen when they were not within the time.
+int ThreadsBackTo(DWORD process, int count, DWORD milliseconds)
+{
+    int now = ThreadsOf(process);
+    for (DWORD waited = 0; now > count && waited < milliseconds; waited += 100) {
+        ::Sleep(100);
+        now = ThreadsOf(process);
+    }
+    return now;
+}
+
+// Whether the main window answers: a message sent to it comes back.
+bool Answers(HWND window, DWORD milliseconds)
+{
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, milliseconds, &result) != 0;
+}
+
+// Asks the lobby's main window from another thread, every 200 ms, to paint
+// itself again and to answer a message, for the time given (while the
+// requests wait: the lobby's own work after them is not watched); keeps the
+// longest wait for each.
+class CMainWindowWatch
+{
+public:
+    CMainWindowWatch(HWND window, ULONGLONG milliseconds) : m_window(window)
+    {
+        const ULONGLONG end = ::GetTickCount64() + milliseconds;
+        m_thread = std::thread([this, end] {
+            while (!m_stop && ::GetTickCount64() < end) {
+                ULONGLONG start = ::GetTickCount64();
+                const bool answered = Answers(m_window, 5000);
+                Keep(m_longestAnswer, answered ? ::GetTickCount64() - start : 5000);
+                start = ::GetTickCount64();
+                ::InvalidateRect(m_window, nullptr, FALSE);
+                while (::GetUpdateRect(m_window, nullptr, FALSE) && ::GetTickCount64() - start < 5000)
+                    ::Sleep(10);
+                Keep(m_longestPaint, ::GetTickCount64() - start);
+                ::Sleep(200);
+            }
+        });
+    }
+    ~CMainWindowWatch() { Stop(); }
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ULONGLONG LongestAnswer() const { return m_longestAnswer; }
+    ULONGLONG LongestPaint() const { return m_longestPaint; }
+
+private:
+    static void Keep(std::atomic<ULONGLONG>& longest, ULONGLONG value)
+    {
+        if (value > longest)
+            longest = value;
+    }
+
+    HWND m_window;
+    std::atomic<bool> m_stop{false};
+    std::atomic<ULONGLONG> m_longestAnswer{0};
+    std::atomic<ULONGLONG> m_longestPaint{0};
+    std::thread m_thread;
+};
+
+// A visible window of the process whose child shows a text holding the part.
+HWND BoxHolding(DWORD process, const std::string& part)
+{
+    std::pair<DWORD, std::pair<std::string, HWND>> search{process, {part, nullptr}};
+    ::EnumWindows(
+        [](HWND window, LPARAM state) -> BOOL {
+            auto* s = reinterpret_cast<decltype(search)*>(state);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner != s->first || !::IsWindowVisible(window))
+                return TRUE;
+            ::EnumChildWindows(
+                window,
+                [](HWND child, LPARAM text) -> BOOL {
+                    auto* t = reinterpret_cast<std::pair<std::string, HWND>*>(text);
+                    if (TextOf(child).find(t->first) == std::string::npos)
+                        return TRUE;
+                    t->second = ::GetAncestor(child, GA_ROOT);
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&s->second));
+            return s->second.second ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second.second;
+}
+
+// The portal's rooms in the tree, looked at only while the window answers:
+// a tree's messages would wait for ever on a window that does not.
+bool TreeFilled(HWND main)
+{
+    return Answers(main, 500) && TreeHoldsItem(main, kGameTreeControl, "聊天房间").reached;
+}
+
+// One request of the lobby that a step of the user waits through.
+struct stRequest
+{
+    const char* name;
+    std::string served;  // below the web base's folder
+    std::string body;    // what is served when the portal has no such file
+    // The lobby folder's file that the request replaces; empty for none.
+    std::string target;
+    // The login the lobby is started with, and the registry's hall version.
+    std::string account;
+    DWORD hallVersion;
+    // Whether the request is asked at the login (else later, after it).
+    bool atLogin;
+    // When the step's end is shown; never for a step the user cannot see.
+    std::function<bool(const Lobby&, HWND main)> ended;
+    // The step's bound: the requests' bounds added up.
+    ULONGLONG boundMs;
+};
+
+// The lobby's retries: the upgrade list four attempts, the game list five
+// with their pauses.
+const stRequest kRequests[] = {
+    {"upgrade list", "hallconfig/vidudezo/upgrade.xml",
+     "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n", "", "newer_row",
+     5, true, [](const Lobby&, HWND main) { return TreeFilled(main); }, 4 * kFetchMs},
+    {"game list", "lumogameconfig/gamelist.xml", "", "gamelist.xml", "list_row", 113, true,
+     [](const Lobby& lobby, HWND) { return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr; },
+     5 * (kFetchMs + 100)},
+    {"count refresh", "lumogameconfig/gamelist.xml", "", "gamelist.xml", "count_row", 113, false, nullptr,
+     kFetchMs},
+};
+
+// How many login requests the portal's login servers have had for the account.
+int LoginCount(const std::string& account)
+{
+    const std::string record = ReadFile(PortalPath("LUMO_PEER_STATE", "login-" + account + ".txt"));
+    return static_cast<int>(std::count(record.begin(), record.end(), '\n'));
+}
+
+std::string TargetText(const std::string& target)
+{
+    return target.empty() ? std::string() : ReadFile(LobbyFolder() + target);
+}
+
+class LobbyNetworkWaitTest : public LobbyProgramTest
+{
+protected:
+    void RunRow(const stRequest& request, const stBehaviour& behaviour);
+};
+
+void LobbyNetworkWaitTest::RunRow(const stRequest& request, const stBehaviour& behaviour)
+{
+    SCOPED_TRACE(std::string(request.name) + ", " + behaviour.name);
+    ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
+    ServedFile served(request.served, request.body);
+    SetHallNumber("VERSION", request.hallVersion);
+    DeleteLoginRecords();
+    const std::string targetBefore = TargetText(request.target);
+    std::unique_ptr<ServedBehaviour> scripted;
+    if (request.atLogin)
+        scripted = std::make_unique<ServedBehaviour>(behaviour, request.served);
+
+    Lobby lobby(" 0;0;" + request.account + ";pw;");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    int threadsBefore = ThreadsOf(lobby.Id());
+    const int asked = WebRequestsFor(request.served);
+    if (!request.atLogin) {
+        // The step comes after a login that went well.
+        ASSERT_TRUE(Shows(main, "the portal's rooms in the game tree",
+                          [](HWND window) { return StateSeen{TreeFilled(window), "no rooms"}; }));
+        threadsBefore = ThreadsOf(lobby.Id());
+        scripted = std::make_unique<ServedBehaviour>(behaviour, request.served);
+    }
+    // The step has begun once the web base is asked.
+    ASSERT_TRUE(WaitForWebRequests(request.served, asked + 1, 20000));
+    const ULONGLONG begun = ::GetTickCount64();
+    CMainWindowWatch watch(main, request.boundMs);
+    // The user clicks the close button while the step goes on.
+    ::PostMessageA(main, WM_COMMAND, MAKEWPARAM(kCloseCommand, BN_CLICKED), 0);
+
+    const ULONGLONG bound = request.boundMs + kStepSlackMs;
+    ULONGLONG ended = 0;
+    ULONGLONG closeAsked = 0;
+    while (::GetTickCount64() - begun < bound + kPromptMs) {
+        if (!closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅"))
+            closeAsked = ::GetTickCount64();
+        if (!ended && request.ended && request.ended(lobby, main))
+            ended = ::GetTickCount64();
+        if (closeAsked && (ended || !request.ended))
+            break;
+        ::Sleep(100);
+    }
+    const ULONGLONG stepEnd = ended ? ended : begun + bound;
+    if (request.ended)
+        EXPECT_TRUE(ended) << "the step did not end within " << bound << " ms";
+    EXPECT_TRUE(closeAsked) << "the click had no effect";
+    if (closeAsked)
+        EXPECT_LE(closeAsked, stepEnd + kPromptMs) << "the click took effect "
+                                                   << closeAsked - stepEnd << " ms after the step's end";
+    watch.Stop();
+    EXPECT_LT(watch.LongestAnswer(), kPromptMs);
+    EXPECT_LT(watch.LongestPaint(), kPromptMs);
+    scripted.reset();
+    EXPECT_EQ(1, LoginCount(request.account)) << "logins";
+    EXPECT_TRUE(TargetText(request.target) == targetBefore) << request.target << " changed";
+    EXPECT_LE(ThreadsBackTo(lobby.Id(), threadsBefore, 5000), threadsBefore) << "threads";
+}
+
+} // namespace
+
+TEST_F(LobbyNetworkWaitTest, EveryRequestEndsOnTheLobbysClockWhateverTheServerDoes)
+{
+    const char* only = std::getenv("LUMO_WAIT_ROWS");  // "request:behaviour" substrings, to run a few rows
+    for (const stRequest& request : kRequests) {
+        for (const stBehaviour& behaviour : kBehaviours) {
+            const std::string row = std::string(request.name) + ":" + behaviour.name;
+            if (only && *only && std::string(only).find(row) == std::string::npos)
+                continue;
+            const ULONGLONG start = ::GetTickCount64();
+            RunRow(request, behaviour);
+            std::printf("[ ROW      ] %s %s (%llu ms)\n", row.c_str(), HasFailure() ? "seen failing so far" : "ok",
+                        ::GetTickCount64() - start);
+        }
+    }
+}
+
+// While the login's reply waits for the upgrade list (held by the web
+// base), the login server redirects the lobby to its second server. The
+// redirect waits for the check to end: the lobby never logs in at the
+// second server inside the login at the first, and then follows the
+// redirect once.
+TEST_F(LobbyNetworkWaitTest, ARedirectWhileTheUpgradeListIsCheckedWaitsForTheCheck)
+{
+    ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
+    SetHallNumber("VERSION", 5);
+    const std::string list = "hallconfig/vidudezo/upgrade.xml";
+    HallUpgradeListFolder();
+    ServedBehaviour held(kBehaviours[0], list);
+    const int asked = WebRequestsFor(list);
+
+    Lobby lobby(" 0;0;moved_ivy;pw;");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_FALSE(LoginRequests("moved_ivy").empty());
+    ASSERT_TRUE(WaitForWebRequests(list, asked + 1, 10000));
+    CMainWindowWatch watch(main, 2500);
+    // The redirect comes a second after the reply; the check lasts longer.
+    ::Sleep(2500);
+    EXPECT_EQ(1, LoginCount("moved_ivy")) << "a login inside the login";
+    watch.Stop();
+    EXPECT_LT(watch.LongestAnswer(), kPromptMs);
+    EXPECT_LT(watch.LongestPaint(), kPromptMs);
+    // Once the check has ended, the redirect is followed: one login at the
+    // second server, and the rooms fill the tree.
+    for (int waited = 0; waited < 20000 && !TreeFilled(main); waited += 200)
+        ::Sleep(200);
+    EXPECT_TRUE(TreeFilled(main));
+    for (int waited = 0; waited < 5000 && LoginCount("moved_ivy") < 2; waited += 200)
+        ::Sleep(200);
+    ::Sleep(1000);
+    EXPECT_EQ(2, LoginCount("moved_ivy")) << "one login at each server";
+}
