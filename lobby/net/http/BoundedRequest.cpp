@@ -247,6 +247,8 @@ BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer&
     state->deadline = ::GetTickCount64() + state->timings.TotalMs();
     if (request.deadline)
         state->deadline = std::min<ULONGLONG>(state->deadline, request.deadline);
+    if (::GetTickCount64() >= state->deadline)
+        return BoundedOutcome::kOutOfTime;
     const bool finished = RunUntilDeadline(
         [state] {
             state->outcome = Transfer(*state);
