@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "net/http/GateThread.h"
+#include "net/wire/SocketOwner.h"
 
 namespace {
 
@@ -39,24 +40,6 @@ public:
 
 private:
     bool m_started;
-};
-
-// Closes the socket on every way out.
-class CSocketHolder
-{
-public:
-    explicit CSocketHolder(SOCKET socket) : m_socket(socket) {}
-    ~CSocketHolder()
-    {
-        if (m_socket != INVALID_SOCKET)
-            ::closesocket(m_socket);
-    }
-    CSocketHolder(const CSocketHolder&) = delete;
-    CSocketHolder& operator=(const CSocketHolder&) = delete;
-    SOCKET Get() const { return m_socket; }
-
-private:
-    SOCKET m_socket;
 };
 
 struct stExchange
@@ -131,7 +114,7 @@ BoundedOutcome Exchange(stExchange& exchange)
     if (!exchange.Remaining(left))
         return BoundedOutcome::kOutOfTime;
 
-    CSocketHolder socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    CSocketOwner socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     u_long nonBlocking = 1;
     if (socket.Get() == INVALID_SOCKET || ::ioctlsocket(socket.Get(), FIONBIO, &nonBlocking) != 0)
         return BoundedOutcome::kNoConnection;

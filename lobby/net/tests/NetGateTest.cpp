@@ -3,7 +3,6 @@
 // window answers meanwhile, and a request given up leaves no thread behind.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "net/http/HttpFetch.h"
 #include "net/http/HttpXmlDocument.h"
 #include "AnswerWatch.h"
+#include "ProcessThreads.h"
 
 namespace {
 
@@ -30,16 +30,7 @@ unsigned short WebPort()
 
 int ThreadsOfThisProcess()
 {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return -1;
-    int count = 0;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == ::GetCurrentProcessId();
-    ::CloseHandle(snapshot);
-    return count;
+    return ThreadsOf(::GetCurrentProcessId());
 }
 
 // The thread count once it has fallen to at most `wanted`, or what it is

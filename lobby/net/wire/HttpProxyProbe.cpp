@@ -4,26 +4,10 @@
 #include <windows.h>
 
 #include "net/wire/ProxyConnect.h"
+#include "net/wire/SocketOwner.h"
 #include "net/wire/ZSocket.h"
 
 namespace {
-
-class CSocketHandle
-{
-public:
-    CSocketHandle() : m_socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {}
-    ~CSocketHandle()
-    {
-        if (m_socket != INVALID_SOCKET)
-            ::closesocket(m_socket);
-    }
-    CSocketHandle(const CSocketHandle&) = delete;
-    CSocketHandle& operator=(const CSocketHandle&) = delete;
-    SOCKET Get() const { return m_socket; }
-
-private:
-    SOCKET m_socket;
-};
 
 bool SendAll(SOCKET socket, const void* data, size_t size)
 {
@@ -42,7 +26,7 @@ bool SendAll(SOCKET socket, const void* data, size_t size)
 
 ProxyProbeResult ProbeHttpProxy(stHttpProxyProbe& probe, const std::function<bool(const std::string& reply)>& opened)
 {
-    CSocketHandle socket;
+    CSocketOwner socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (socket.Get() == INVALID_SOCKET)
         return ProxyProbeResult::kNoSocket;
     sockaddr_in proxy = {};
