@@ -140,3 +140,30 @@ TEST_F(NetGateTest, EveryRequestEndsOnOurClockAndLeavesNoThreadBehind)
         }
     }
 }
+
+TEST_F(NetGateTest, ARedirectLoopEndsWithinItsBoundAndLeavesNoThreadBehind)
+{
+    const ShortBounds bounds;
+    const struct {
+        const char* name;
+        std::function<bool()> ask;
+    } requests[] = {
+        {"bytes",
+         [] {
+             std::string bytes;
+             return FetchUrlBytes(WebBase() + "redirect/loop.xml", 1 << 20, bytes);
+         }},
+        {"page",
+         [] {
+             char buffer[256];
+             return HttpRequestToBuffer(WebBase() + "redirect/loop.jsp", buffer, sizeof buffer) == 1;
+         }},
+    };
+    for (const auto& request : requests) {
+        const int threadsBefore = ThreadsOfThisProcess();
+        const ULONGLONG start = ::GetTickCount64();
+        EXPECT_FALSE(request.ask()) << request.name;
+        EXPECT_LT(::GetTickCount64() - start, kBoundMs + kLateMs) << request.name;
+        EXPECT_LE(ThreadsOnceAtMost(threadsBefore, kThreadsEndMs), threadsBefore) << request.name;
+    }
+}
