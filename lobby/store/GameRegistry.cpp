@@ -20,12 +20,13 @@ constexpr std::int32_t kDefaultSensitivity = 50;
 constexpr int kUpgradeListAttempts = 4;
 constexpr std::size_t kMostListBytes = 1 << 20;  // a list names versions, nothing more
 
-// One load of the list's address: its bytes reach the DOM through the file
-// layer, which bounds what the DOM is given, as for a file.
-bool LoadAddress(CXmlDocument& document, const std::string& address)
+// One load of the list's address, ended by the deadline at the latest: its
+// bytes reach the DOM through the file layer, which bounds what the DOM is
+// given, as for a file.
+bool LoadAddress(CXmlDocument& document, const std::string& address, unsigned long long deadline)
 {
     std::string bytes;
-    return FetchUrlBytes(address, kMostListBytes, bytes) && document.LoadBytes(bytes);
+    return FetchUrlBytes(address, kMostListBytes, bytes, deadline) && document.LoadBytes(bytes);
 }
 
 } // namespace
@@ -112,9 +113,13 @@ bool CGameRegistry::FetchUpgradeList()
     try {
         CXmlDocument document = CXmlDocument::Create();
         std::string address = UpgradeListAddress(g_strConfigBase, m_componentName);
+        // The attempts share one bound (g_FetchTimings.stepMs): the login
+        // waits for the check, and a list server that never answers must
+        // not hold it four times over.
+        const unsigned long long deadline = StepDeadline();
         bool loaded = false;
         for (int attempt = 0; attempt < kUpgradeListAttempts && !loaded; ++attempt)
-            loaded = LoadAddress(document, address);
+            loaded = LoadAddress(document, address, deadline);
         if (!loaded)
             return false;
 

@@ -1,13 +1,11 @@
 #include "hall/admin/LoginWatch.h"
 
-#include <wininet.h>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 
 #include "net/http/HttpAddress.h"
-#include "net/http/InternetHandle.h"
+#include "net/http/PageNotice.h"
 
 stLoginWatchTimings g_LoginWatchTimings;
 
@@ -28,7 +26,6 @@ namespace {
 // The lobby's title: its main window and its message boxes carry it.
 constexpr char kLobbyTitle[] = "Lumo游戏大厅";
 constexpr char kLoginDialogTitle[] = "用户登录";
-constexpr char kAgent[] = "LumoGame";
 constexpr UINT kCloseCommand = 1010;   // the main window's close button
 constexpr int kFirstWaitSeconds = 30;  // the lobby starts and logs in first
 constexpr DWORD kWaitStepMs = 50;
@@ -61,26 +58,18 @@ HWND FindLobbyWindow(const char* title, HWND mainWindow)
     return search.found;
 }
 
-// One PUT of the address, no headers, no body, the answer unread. FALSE
-// when the service could not be reached; an address that does not parse
-// sends nothing and is no failure.
+// One PUT of the address, no headers, no body, the answer unread, within
+// the network gate's bound. FALSE when the service could not be reached; an
+// address that does not parse sends nothing and is no failure.
 BOOL SendReport(const std::string& url)
 {
     stHttpAddress address;
     if (!ParseHttpAddress(url, address) || address.secure)
         return TRUE;
-
-    CInternetHandle internet(::InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!internet)
-        return FALSE;
-    CInternetHandle connection(::InternetConnectA(internet.Get(), ConnectHost(address).c_str(), address.port, nullptr,
-                                                  nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection)
-        return FALSE;
-    CInternetHandle request(::HttpOpenRequestA(
-        connection.Get(), "PUT", address.target.c_str(), nullptr, nullptr, nullptr,
-        INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE, 0));
-    return request && ::HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0);
+    stPageNotice report;
+    report.url = AddressText(address);
+    report.verb = "PUT";
+    return SendPageNotice(report) ? TRUE : FALSE;
 }
 
 }  // namespace

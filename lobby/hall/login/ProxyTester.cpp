@@ -3,6 +3,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include "net/wire/HttpProxyProbe.h"
 #include "net/wire/Package.h"
 #include "net/wire/ProxyConfig.h"
 #include "net/wire/ProxyTestSocket.h"
@@ -12,37 +13,6 @@ namespace {
 
 constexpr int32_t kTestPackageType = 101;
 constexpr int32_t kTestPackageValue = 1999;
-constexpr int kMostReplyBytes = 1024;
-
-class CSocketHandle
-{
-public:
-    CSocketHandle() : m_socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {}
-    ~CSocketHandle()
-    {
-        if (m_socket != INVALID_SOCKET)
-            ::closesocket(m_socket);
-    }
-    CSocketHandle(const CSocketHandle&) = delete;
-    CSocketHandle& operator=(const CSocketHandle&) = delete;
-    SOCKET Get() const { return m_socket; }
-
-private:
-    SOCKET m_socket;
-};
-
-bool SendAll(SOCKET socket, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const int sent = ::send(socket, bytes, static_cast<int>(size), 0);
-        if (sent <= 0)
-            return false;
-        bytes += sent;
-        size -= static_cast<size_t>(sent);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -68,31 +38,21 @@ enProxyTestResult CProxyTester::RunSocks(const stProxyTestSettings& settings, co
 
 enProxyTestResult CProxyTester::RunHttp(const stProxyTestSettings& settings, const stProxyTestTargets& targets)
 {
-    CSocketHandle socket;
-    if (socket.Get() == INVALID_SOCKET)
-        return PROXY_TEST_NOT_RUN;
-    sockaddr_in proxy = {};
-    proxy.sin_family = AF_INET;
-    proxy.sin_port = htons(static_cast<u_short>(settings.port));
-    if (!ResolveHost(settings.server.c_str(), proxy.sin_addr) ||
-        ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&proxy), sizeof proxy) != 0)
-        return PROXY_TEST_FAILED;
-    // A proxy that never answers must not hold the dialog for good.
-    SetProxyExchangeTimeouts(socket.Get());
-
-    std::string request = BuildProxyTestRequest(targets.tunnel, targets.socks, settings.user, settings.password);
-    const bool sent = SendAll(socket.Get(), request.data(), request.size());
-    ::SecureZeroMemory(&request[0], request.size());  // it may carry the proxy password
-    if (!sent)
-        return PROXY_TEST_FAILED;
-    char reply[kMostReplyBytes + 1] = {};
-    const int received = ::recv(socket.Get(), reply, kMostReplyBytes, 0);
-    if (received <= 0 || !IsProxyTunnelOpen(std::string(reply, static_cast<size_t>(received))))
-        return PROXY_TEST_FAILED;
-
     CPackage package(kTestPackageType, 1024);
     package.WriteInt(kTestPackageValue);
     package.SetChecksum();
-    SendAll(socket.Get(), package.GetBuffer(), package.GetLength());
+    stHttpProxyProbe probe;
+    probe.server = settings.server;
+    probe.port = settings.port;
+    probe.request = BuildProxyTestRequest(targets.tunnel, targets.socks, settings.user, settings.password);
+    probe.afterOpen.assign(reinterpret_cast<const char*>(package.GetBuffer()), package.GetLength());
+    switch (ProbeHttpProxy(probe, IsProxyTunnelOpen)) {
+    case ProxyProbeResult::kNoSocket:
+        return PROXY_TEST_NOT_RUN;
+    case ProxyProbeResult::kFailed:
+        return PROXY_TEST_FAILED;
+    case ProxyProbeResult::kOpened:
+        break;
+    }
     return PROXY_TEST_PASSED;
 }

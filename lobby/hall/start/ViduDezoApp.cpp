@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "net/wire/CurrentUser.h"
+#include "net/wire/WinsockUse.h"
 #include "hall/start/LobbyInstance.h"
 #include "hall/start/TimingsFromEnvironment.h"
 #include "store/RegValue.h"
@@ -75,8 +76,7 @@ BOOL CViduDezoApp::InitInstance()
     InstallSkinnedUserMessages();
     ApplyTimingsFromEnvironment();
 
-    WSADATA winsock;
-    m_bWinsock = ::WSAStartup(MAKEWORD(2, 2), &winsock) == 0;
+    m_bWinsock = StartWinsock();
     if (!m_bWinsock)
         SkinMessageBox("初始化失败", "提示", nullptr, MB_OK, 0);
 
@@ -150,7 +150,7 @@ int CViduDezoApp::ExitInstance()
     }
     CloseMutex();
     if (m_bWinsock)
-        ::WSACleanup();
+        EndWinsock();
     if (m_hRichEdit)
         ::FreeLibrary(m_hRichEdit);
     if (GetChatGroupPanel())

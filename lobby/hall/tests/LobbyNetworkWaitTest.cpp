@@ -13,11 +13,10 @@
 // after the other.
 #include "LobbyProgram.h"
 
-#include <tlhelp32.h>
-
 #include <atomic>
 #include <thread>
 
+#include "ProcessThreads.h"
 #include "net/http/HttpFetch.h"
 
 namespace {
@@ -142,22 +141,6 @@ bool WaitForWebRequests(const std::string& served, int count, DWORD milliseconds
         ::Sleep(100);
     }
     return false;
-}
-
-int ThreadsOf(DWORD process)
-{
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return -1;
-    int count = 0;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID == process)
-            ++count;
-    }
-    ::CloseHandle(snapshot);
-    return count;
 }
 
 // The lobby's threads once their count has held for half a second (the

@@ -1,7 +1,9 @@
 // A request on a thread of its own, redirects followed here, every wait
-// bounded. A server that never ends its answer, or that sends the lobby
-// round a loop of redirects, costs the caller at most the fetch's bounds and
-// never its window.
+// bounded by one deadline. A server that never ends its answer, that never
+// answers at all, or that sends the lobby round a loop of redirects, costs
+// the caller at most the request's bound and never its window; when the
+// bound is reached the caller closes the request's handles, which ends a
+// call of the transfer blocked on one of them.
 #include "net/http/BoundedRequest.h"
 
 #include <windows.h>
@@ -10,20 +12,84 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <mutex>
 #include <vector>
 
-#include "net/http/HandlerWait.h"
+#include "net/http/GateThread.h"
 #include "net/http/HttpAddress.h"
-#include "net/http/HttpFetch.h"
 #include "net/http/HttpRedirect.h"
-#include "net/http/InternetHandle.h"
 #include "net/http/WinInetRedirect.h"
 
 stFetchTimings g_FetchTimings;
 
+unsigned long long StepDeadline()
+{
+    return ::GetTickCount64() + g_FetchTimings.stepMs;
+}
+
 namespace {
+
+// The WinInet handles of one request. Each is closed once: by the transfer
+// when it is done with it, or all at once by the caller that stops waiting.
+// A handle opened after that is closed at once.
+class CRequestHandles
+{
+public:
+    CRequestHandles() = default;
+    CRequestHandles(const CRequestHandles&) = delete;
+    CRequestHandles& operator=(const CRequestHandles&) = delete;
+    ~CRequestHandles() { CloseAll(); }
+
+    // The handle, kept until closed; null when it is null or the request
+    // has been given up.
+    HINTERNET Keep(HINTERNET handle)
+    {
+        if (!handle)
+            return nullptr;
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_closed) {
+            ::InternetCloseHandle(handle);
+            return nullptr;
+        }
+        m_open.push_back(handle);
+        return handle;
+    }
+
+    // One of them, when the transfer is done with it.
+    void Close(HINTERNET handle)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto kept = std::find(m_open.begin(), m_open.end(), handle);
+        if (kept == m_open.end())
+            return;
+        ::InternetCloseHandle(handle);
+        m_open.erase(kept);
+    }
+
+    // Every one left, the last opened first; no more are opened.
+    void CloseAll()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        CloseAllHeld();
+    }
+
+    // From the waiting side, when the time is up: closing a handle ends a
+    // call blocked on it.
+    void GiveUp() { CloseAll(); }
+
+private:
+    void CloseAllHeld()
+    {
+        m_closed = true;
+        for (auto handle = m_open.rbegin(); handle != m_open.rend(); ++handle)
+            ::InternetCloseHandle(*handle);
+        m_open.clear();
+    }
+
+    std::mutex m_lock;
+    std::vector<HINTERNET> m_open;
+    bool m_closed = false;
+};
 
 // What the caller and the transfer's thread share. The thread owns it with
 // the caller: a caller that stops waiting leaves it to the thread.
@@ -33,21 +99,32 @@ struct stFetchState
     stFetchTimings timings;
     ULONGLONG deadline = 0;            // GetTickCount64 at which the fetch has run out of time
     std::atomic<bool> givenUp{false};  // the caller no longer waits
-    HANDLE done = nullptr;             // set when the thread has finished
+    CRequestHandles handles;
     BoundedOutcome outcome = BoundedOutcome::kNoConnection;
     stBoundedAnswer answer;
 
-    ~stFetchState()
-    {
-        if (done)
-            ::CloseHandle(done);
-    }
     bool OutOfTime() const { return givenUp || ::GetTickCount64() >= deadline; }
+    // What is left of the time, at least 1 ms (0 means no bound to WinInet).
+    DWORD RemainingMs() const
+    {
+        const ULONGLONG now = ::GetTickCount64();
+        return now >= deadline ? 1 : static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, MAXDWORD - 1));
+    }
 };
 
 void SetTimeout(HINTERNET handle, DWORD option, DWORD milliseconds)
 {
     ::InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
+}
+
+// Each blocking call of the request waits at most for what is left of the
+// request's time, so the transfer ends by its deadline on its own too.
+void BoundWaitsByDeadline(HINTERNET handle, const stFetchState& state)
+{
+    const DWORD remaining = state.RemainingMs();
+    SetTimeout(handle, INTERNET_OPTION_CONNECT_TIMEOUT, std::min<DWORD>(state.timings.connectMs, remaining));
+    SetTimeout(handle, INTERNET_OPTION_SEND_TIMEOUT, std::min<DWORD>(state.timings.receiveMs, remaining));
+    SetTimeout(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, std::min<DWORD>(state.timings.receiveMs, remaining));
 }
 
 DWORD StatusCode(HINTERNET request)
@@ -70,6 +147,7 @@ BoundedOutcome ReadBody(HINTERNET request, stFetchState& state)
     for (;;) {
         if (state.OutOfTime())
             return BoundedOutcome::kOutOfTime;
+        BoundWaitsByDeadline(request, state);
         DWORD available = 0;
         if (!::InternetQueryDataAvailable(request, &available, 0, 0))
             return state.OutOfTime() ? BoundedOutcome::kOutOfTime : BoundedOutcome::kBadAnswer;
@@ -97,34 +175,42 @@ BoundedOutcome ReadBody(HINTERNET request, stFetchState& state)
 
 BoundedOutcome Transfer(stFetchState& state)
 {
-    CInternetHandle session(::InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    CRequestHandles& handles = state.handles;
+    HINTERNET session = handles.Keep(::InternetOpenA("LumoGame", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
-        return BoundedOutcome::kNoConnection;
-    SetTimeout(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, state.timings.connectMs);
-    SetTimeout(session.Get(), INTERNET_OPTION_SEND_TIMEOUT, state.timings.receiveMs);
-    SetTimeout(session.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, state.timings.receiveMs);
+        return state.OutOfTime() ? BoundedOutcome::kOutOfTime : BoundedOutcome::kNoConnection;
+    BoundWaitsByDeadline(session, state);
 
     // Why the last address asked gave no answer.
     BoundedOutcome unanswered = BoundedOutcome::kNoConnection;
-    std::unique_ptr<CInternetHandle> connection, request;
+    HINTERNET connection = nullptr;
+    HINTERNET request = nullptr;
     const auto anyHost = [](const stHttpAddress&) { return true; };
     const RequestResult result =
         FollowRedirects(state.request.url, state.request.verb, anyHost,
                         [&](const std::string& from, const stHttpAddress& address, const std::string& verb) {
             stHop hop;
-            request.reset();
+            handles.Close(request);
+            handles.Close(connection);
+            request = connection = nullptr;
             unanswered = BoundedOutcome::kNoConnection;
-            connection = std::make_unique<CInternetHandle>(::InternetConnectA(
-                session.Get(), ConnectHost(address).c_str(), address.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-            if (!*connection)
+            if (state.OutOfTime()) {
+                unanswered = BoundedOutcome::kOutOfTime;
+                return hop;
+            }
+            BoundWaitsByDeadline(session, state);
+            connection = handles.Keep(::InternetConnectA(session, ConnectHost(address).c_str(), address.port, nullptr,
+                                                         nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+            if (!connection)
                 return hop;
             const DWORD flags = state.request.flags | INTERNET_FLAG_NO_AUTO_REDIRECT |
                                 (address.secure ? INTERNET_FLAG_SECURE : 0);
-            request = std::make_unique<CInternetHandle>(::HttpOpenRequestA(
-                connection->Get(), verb.c_str(), address.target.c_str(), nullptr, nullptr, nullptr, flags, 0));
-            if (!*request)
+            request = handles.Keep(::HttpOpenRequestA(connection, verb.c_str(), address.target.c_str(), nullptr,
+                                                      nullptr, nullptr, flags, 0));
+            if (!request)
                 return hop;
-            const bool sent = ::HttpSendRequestA(request->Get(), nullptr, 0, nullptr, 0);
+            BoundWaitsByDeadline(request, state);
+            const bool sent = ::HttpSendRequestA(request, nullptr, 0, nullptr, 0);
             if (state.OutOfTime()) {
                 unanswered = BoundedOutcome::kOutOfTime;
                 return hop;
@@ -134,10 +220,10 @@ BoundedOutcome Transfer(stFetchState& state)
                 return hop;
             }
             hop.answered = true;
-            hop.status = StatusCode(request->Get());
-            hop.redirect = IsRedirectStatus(hop.status);
+            hop.status = StatusCode(request);
+            hop.redirect = state.request.followRedirects && IsRedirectStatus(hop.status);
             if (hop.redirect)
-                hop.target = WinInetRedirectTarget(request->Get(), from);
+                hop.target = WinInetRedirectTarget(request, from);
             return hop;
         });
     switch (result) {
@@ -148,8 +234,8 @@ BoundedOutcome Transfer(stFetchState& state)
     case RequestResult::kAnswered:
         break;
     }
-    state.answer.status = StatusCode(request->Get());
-    return ReadBody(request->Get(), state);
+    state.answer.status = StatusCode(request);
+    return ReadBody(request, state);
 }
 
 } // namespace
@@ -161,19 +247,22 @@ BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer&
     state->request = request;
     state->timings = g_FetchTimings;
     state->deadline = ::GetTickCount64() + state->timings.TotalMs();
-    state->done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (!state->done)
-        return BoundedOutcome::kNoConnection;
-    try {
-        std::thread([state] {
+    if (request.deadline)
+        state->deadline = std::min<ULONGLONG>(state->deadline, request.deadline);
+    if (::GetTickCount64() >= state->deadline)
+        return BoundedOutcome::kOutOfTime;
+    const bool finished = RunUntilDeadline(
+        [state] {
             state->outcome = Transfer(*state);
-            ::SetEvent(state->done);
-        }).detach();
-    } catch (const std::system_error&) {
-        return BoundedOutcome::kNoConnection;
-    }
-    const bool finished = WaitHandlingMessages(state->done, state->deadline);
-    state->givenUp = true;
+            state->handles.CloseAll();
+        },
+        state->deadline,
+        [state] {
+            // Ends what the transfer waits for: its thread and connection
+            // go within moments, whatever the server does.
+            state->givenUp = true;
+            state->handles.GiveUp();
+        });
     if (!finished)
         return BoundedOutcome::kOutOfTime;
     if (state->outcome == BoundedOutcome::kAnswered)

@@ -1,14 +1,32 @@
-// One web request that no server can stall for long: it runs on a thread of
-// its own within the connect and receive bounds of g_FetchTimings, follows
-// its redirects itself (FollowRedirects: each target read by the one
-// address reader, a few at most, the verb kept but after a 303) and reads
-// at most a given size of answer, while the calling thread waits in
-// WaitHandlingMessages (its windows paint and answer sent messages). The
-// lobby's byte fetches and page calls both ask this way.
+// The lobby's one gate to the network. Every request of the lobby is asked
+// here, within one total deadline that our clock keeps whatever the server
+// sends or withholds: the transfer runs on a thread of its own, the calling
+// thread waits in WaitHandlingMessages (its windows paint and answer what is
+// sent to them), and when the time is up the caller stops waiting and closes
+// the transfer's connection from its side, so that the thread and the
+// connection end within moments.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+// The bounds of the gate's requests; the tests shorten them.
+struct stFetchTimings
+{
+    unsigned long connectMs = 10000;  // to reach a server, at each hop
+    unsigned long receiveMs = 15000;  // for the whole fetch once a server is reached
+    // The most one step the user waits through takes, however many
+    // attempts it makes (the upgrade-list check's four).
+    unsigned long stepMs = 30000;
+
+    // The most one request takes from start to end: connect, headers, body
+    // and every redirect.
+    unsigned long long TotalMs() const { return static_cast<unsigned long long>(connectMs) + receiveMs; }
+};
+extern stFetchTimings g_FetchTimings;
+
+// The tick count (GetTickCount64) by which a step begun now has to end.
+unsigned long long StepDeadline();
 
 enum class BoundedOutcome {
     kAnswered,      // the whole answer is in the bytes
@@ -25,6 +43,13 @@ struct stBoundedRequest
     std::string verb = "GET";
     unsigned long flags = 0;   // WinInet request flags; redirects are always left to us
     std::size_t maxBytes = 0;  // a longer answer is a bad one
+    // Redirects are followed here (FollowRedirects: each target read by the
+    // one address reader, a few at most, the verb kept); when false, a
+    // redirect is the final answer and its target is never asked.
+    bool followRedirects = true;
+    // The tick count by which the request ends at the latest: a step's
+    // deadline shared by its attempts. 0: its own total bound only.
+    unsigned long long deadline = 0;
 };
 
 struct stBoundedAnswer
@@ -33,4 +58,5 @@ struct stBoundedAnswer
     std::string bytes;
 };
 
+// Asks the request through WinInet within the bounds of g_FetchTimings.
 BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer& answer);

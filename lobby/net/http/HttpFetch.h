@@ -1,21 +1,14 @@
-// Calls of the portal's web pages through the system's internet functions.
-// Each blocks the calling thread until the transfer ends and show nothing:
-// the caller decides what a failure means.
+// Calls of the portal's web pages, through the gate (BoundedRequest.h).
+// Each returns once the transfer has ended or its bound has run out; the
+// calling thread's window keeps answering meanwhile. They show nothing: the
+// caller decides what a failure means.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-// Bounds of one FetchUrlBytes or HttpRequestToBuffer; the tests shorten them.
-struct stFetchTimings
-{
-    unsigned long connectMs = 10000;  // to reach a server, at each hop
-    unsigned long receiveMs = 15000;  // for the whole fetch once a server is reached
-
-    // The most one fetch takes from start to end.
-    unsigned long long TotalMs() const { return static_cast<unsigned long long>(connectMs) + receiveMs; }
-};
-extern stFetchTimings g_FetchTimings;
+// The bounds, g_FetchTimings, are the gate's.
+#include "net/http/BoundedRequest.h"
 
 // Calls a web-interface page (the verb PUT, no body, never from the cache)
 // and reads its whole answer into the buffer, zero-terminated. Redirects
@@ -39,8 +32,10 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
 // a thread of its own; the calling thread waits in WaitHandlingMessages,
 // so a window that fetches keeps painting and answering what is sent to it
 // (what is posted to it, the user's keys and clicks among them, waits
-// until the fetch has ended).
-bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes);
+// until the fetch has ended). A deadline (a tick count, StepDeadline) ends
+// the fetch earlier: the attempts of one step share it.
+bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes,
+                   unsigned long long deadline = 0);
 
 // Downloads the address, as the one address reader reads it, into the
 // system's download cache; cacheFile names the cached copy. False, with

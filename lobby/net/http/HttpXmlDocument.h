@@ -1,5 +1,6 @@
 // A TinyXML document that can also fetch its XML from a web server with a
-// plain HTTP/1.0 request over a socket. Loading local files is TinyXML's own.
+// plain HTTP/1.0 request over a socket, asked through the lobby's network
+// gate. Loading local files is TinyXML's own.
 #pragma once
 
 #include <cstddef>
@@ -22,16 +23,11 @@ public:
     // address writes, "http://host:port/path", when it writes one) and
     // parses the XML of the answer. True only when the answer carried an
     // XML file whose length matches its Content-Length header; a
-    // mismatched file is parsed all the same. Blocks until the server
-    // closes the connection.
+    // mismatched file is parsed all the same. Returns when the server has
+    // closed the connection, or false once the gate's bound (g_FetchTimings)
+    // has run out; the calling thread's window keeps answering meanwhile.
     bool LoadHttpXml(const std::string& url, unsigned short port);
 
 private:
-    // The whole answer to the request, or false when no connection could be
-    // made, the request could not be sent or the answer fills the buffer.
-    bool ReceiveAnswer(const std::string& host, const std::string& url, unsigned short port,
-                       std::size_t& received);
-
-    char m_receiveBuffer[kReceiveBufferSize];
     bool m_lengthMatched;
 };

@@ -409,6 +409,34 @@ TEST_F(RoomChat, ANewUserPageNamingTwoHostsNeverReachesTheSecond)
     EXPECT_EQ(0u, portal[0].find("GET /?x/@127.0.0.2:")) << portal[0];
 }
 
+// A new-user page whose host takes the request and never answers holds the
+// room no longer than the network's bound: the room goes on with what the
+// server sent after the user's record.
+TEST_F(RoomChat, ANewUserPageThatNeverAnswersHoldsTheRoomOnlyForItsBound)
+{
+    const std::string pages = GetAppFolder() + "profile-pages\\";
+    std::ofstream(pages + "newuser-silent.htm", std::ios::binary) << "<html></html>";
+    std::ofstream(pages + "newuser-silent.htm.behave", std::ios::binary) << "hold=60";
+    const auto anyHost = [](const stHttpAddress&) { return true; };
+    hub->isPortalPage = anyHost;
+    hub->isInstalledPortalPage = anyHost;
+    g_FetchTimings.connectMs = 1000;
+    g_FetchTimings.receiveMs = 2000;  // three seconds in all
+    const std::string base = std::string("http://127.0.0.1:") + std::getenv("LUMO_WEB_PORT");
+    SetRoomText(info.szNewUserUrl, (base + "/newuser-silent.htm").c_str());
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{4640, "我", 1000}}));
+    script.Send(*UserListPackage(RPK_USER_LIST, 0, {{4640, "我", 1000}}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, "完毕"));
+    const ULONGLONG start = ::GetTickCount64();
+    CDlgRoom* room = Enter(4640, script);
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(PumpUntil([&] { return ChatShows(room, "完毕"); }, 10000));
+    EXPECT_LT(::GetTickCount64() - start, 3000u + 3000u);
+    hub->CloseRoom(room->GetRoomId(), TRUE);
+    g_FetchTimings = stFetchTimings();
+}
+
 // A visible window of this thread that the test takes for the chooser.
 HWND FindChooser(bool font)
 {

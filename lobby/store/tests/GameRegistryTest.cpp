@@ -370,3 +370,20 @@ TEST_F(UpgradeListTest, MissingListIsAskedFourTimes)
     EXPECT_FALSE(record.CheckUpgrade(true));
     EXPECT_EQ(4, Requests("lumotest_missing"));
 }
+
+// The login waits for the check: its four attempts share one bound, however
+// the list's server holds them back.
+TEST_F(UpgradeListTest, TheAttemptsShareOneBound)
+{
+    g_FetchTimings.connectMs = 1000;
+    g_FetchTimings.receiveMs = 2000;  // three seconds per attempt
+    g_FetchTimings.stepMs = 5000;
+    for (const char* component : {"lumotest_silent", "lumotest_dribbled"}) {
+        CGameRegistry record = Installed(component, 5);
+        const ULONGLONG start = ::GetTickCount64();
+        EXPECT_FALSE(record.CheckUpgrade(true)) << component;
+        EXPECT_LT(::GetTickCount64() - start, 5000u + 1500u) << component;
+        EXPECT_EQ(5, record.GetLatestVersion()) << component;
+    }
+    g_FetchTimings = stFetchTimings();
+}

@@ -33,8 +33,18 @@ LISTS = {
                         '<versions SrcPath="p/"><version ID="&v;"/></versions>',
     'lumotest_deep': DECLARATION + '<versions SrcPath="p/"><version ID="9"/>' + '<x>' * 256 + '</x>' * 256 +
                      '</versions>',
+    # Lists whose server holds them back (BEHAVIOURS).
+    'lumotest_silent': DECLARATION + '<versions SrcPath="p/"><version ID="9"/></versions>\r\n',
+    'lumotest_dribbled': DECLARATION + '<versions SrcPath="p/"><version ID="9"/></versions>\r\n',
     # Past the most bytes a list may have.
     'lumotest_huge': DECLARATION + '<versions SrcPath="p/"><version ID="9"/>' + ' ' * (1 << 20) + '</versions>',
+}
+
+# What the web base does with a list: accept and never answer, or send the
+# head at once and then a byte every 2.5 s.
+BEHAVIOURS = {
+    'lumotest_silent': 'hold=60',
+    'lumotest_dribbled': 'dribble=2500',
 }
 
 
@@ -44,6 +54,9 @@ def main():
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, 'upgrade.xml'), 'w', encoding='gb2312', newline='') as out:
             out.write(text)
+        if name in BEHAVIOURS:
+            with open(os.path.join(folder, 'upgrade.xml.behave'), 'w', encoding='ascii') as out:
+                out.write(BEHAVIOURS[name])
 
 
 if __name__ == '__main__':

@@ -128,15 +128,12 @@ void CDlgGameDownload::FailBeforeStart(const std::string& text)
 
 bool CDlgGameDownload::SplitUrl()
 {
-    // Installers come over the web only; the worker connects to the host
-    // and port read here and asks for the target read here.
+    // Installers come over the web only; the worker asks for the address
+    // read here, written out again so that every reader reads it alike.
     stHttpAddress address;
     if (!ParseHttpAddress(m_strUrl, address))
         return false;
-    m_scheme = address.secure ? INTERNET_SCHEME_HTTPS : INTERNET_SCHEME_HTTP;
-    m_strServer = ConnectHost(address);
-    m_strObject = address.target;
-    m_nPort = address.port;
+    m_strAddress = AddressText(address);
     return true;
 }
 

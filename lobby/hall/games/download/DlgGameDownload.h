@@ -12,7 +12,6 @@
 #pragma once
 
 #include <windows.h>
-#include <wininet.h>
 
 #include <atomic>
 #include <string>
@@ -75,7 +74,6 @@ private:
     void RunWorker();
     // False (after reporting the error) when the download did not complete.
     bool Download();
-    bool SendRequest();
     void RunInstaller();
     // Sets the text of the error (enDownloadError) with %1 = code; closes
     // and deletes the local file.
@@ -84,11 +82,8 @@ private:
     void DeleteLocalFile();
     void SetTableViewBusy(BOOL busy);
 
-    // Parts of the URL.
-    std::string m_strServer;
-    std::string m_strObject;
-    INTERNET_PORT m_nPort = 0;
-    INTERNET_SCHEME m_scheme = INTERNET_SCHEME_HTTP;
+    // The address as read once, written out again for the download.
+    std::string m_strAddress;
 
     std::atomic<bool> m_bAbort{false};
     bool m_bFinished = false;
@@ -100,9 +95,6 @@ private:
     HWND m_hTableView = nullptr;
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
     HANDLE m_hThread = nullptr;
-    HINTERNET m_hInternet = nullptr;
-    HINTERNET m_hConnection = nullptr;
-    HINTERNET m_hRequest = nullptr;
 
     CSkinButton m_btnCancel;
     CBitmap m_bmpFill;

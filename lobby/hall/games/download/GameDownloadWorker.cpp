@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "download/InstallerTrust.h"
+#include "net/http/StreamDownload.h"
 #include "net/util/LobbyText.h"
 #include "download/DownloadErrors.h"
 
 namespace {
 
-const DWORD kReadPiece = 1024;
 const DWORD kInstallerPoll = 100;  // ms between two looks at the installer
-
-// The status texts (resolving, connecting, redirected) are not shown.
-void CALLBACK IgnoreStatus(HINTERNET, DWORD_PTR, DWORD, LPVOID, DWORD) {}
 
 } // namespace
 
@@ -30,11 +27,6 @@ void CDlgGameDownload::RunWorker()
 {
     SetTableViewBusy(TRUE);
     const bool downloaded = Download();
-    for (HINTERNET* handle : {&m_hRequest, &m_hConnection, &m_hInternet}) {
-        if (*handle)
-            ::InternetCloseHandle(*handle);
-        *handle = nullptr;
-    }
     if (downloaded) {
         ::CloseHandle(m_hFile);
         m_hFile = INVALID_HANDLE_VALUE;
@@ -59,61 +51,26 @@ bool CDlgGameDownload::Download()
     char agent[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, agent, MAX_PATH);
     const char* name = std::strrchr(agent, '\\');
-    m_hInternet = ::InternetOpenA(name ? name + 1 : agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (!m_hInternet) {
-        Fail(DOWNLOAD_SETUP_FAILED, ::GetLastError());
-        return false;
-    }
-    if (::InternetSetStatusCallbackA(m_hInternet, IgnoreStatus) == INTERNET_INVALID_STATUS_CALLBACK) {
-        Fail(DOWNLOAD_SETUP_FAILED, ::GetLastError());
-        return false;
-    }
-    m_hConnection = ::InternetConnectA(m_hInternet, m_strServer.c_str(), m_nPort, nullptr, nullptr,
-                                       INTERNET_SERVICE_HTTP, 0, reinterpret_cast<DWORD_PTR>(this));
-    if (!m_hConnection) {
-        Fail(DOWNLOAD_CONNECT_FAILED, ::GetLastError());
-        return false;
-    }
-    const char* accept[] = {"*/*", nullptr};
-    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
-    if (m_scheme == INTERNET_SCHEME_HTTPS)
-        flags |= INTERNET_FLAG_SECURE;
-    m_hRequest = ::HttpOpenRequestA(m_hConnection, "GET", m_strObject.c_str(), nullptr, nullptr, accept, flags,
-                                    reinterpret_cast<DWORD_PTR>(this));
-    if (!m_hRequest) {
-        Fail(DOWNLOAD_CONNECT_FAILED, ::GetLastError());
-        return false;
-    }
-    if (m_bAbort)
-        return true;
-    if (!SendRequest())
-        return false;
-
-    char lengthText[32] = {};
-    DWORD size = sizeof(lengthText);
+    stStreamDownload download;
+    download.url = m_strAddress;
+    download.agent = name ? name + 1 : agent;
+    download.owner = m_hWnd;
+    download.abort = &m_bAbort;
     unsigned long long contentLength = 0;
-    const bool known = ::HttpQueryInfoA(m_hRequest, HTTP_QUERY_CONTENT_LENGTH, lengthText, &size, nullptr) &&
-                       std::sscanf(lengthText, "%llu", &contentLength) == 1;
-    if (known)
-        m_nTotalSize = contentLength + 512;
-
+    bool known = false;
+    download.started = [&](unsigned long long length, bool announced) {
+        contentLength = length;
+        known = announced;
+        if (known)
+            m_nTotalSize = contentLength + 512;
+    };
     unsigned long long received = 0;
     int lastPercent = 0;
-    std::vector<char> piece(kReadPiece);
-    while (!m_bAbort) {
-        DWORD read = 0;
-        if (!::InternetReadFile(m_hRequest, piece.data(), kReadPiece, &read)) {
-            Fail(DOWNLOAD_TRANSFER_FAILED, ::GetLastError());
-            return false;
-        }
-        if (read == 0)
-            break;
+    download.write = [&](const char* bytes, unsigned long size) {
         DWORD written = 0;
-        if (!::WriteFile(m_hFile, piece.data(), read, &written, nullptr) || written != read) {
-            Fail(DOWNLOAD_TRANSFER_FAILED, ::GetLastError());
+        if (!::WriteFile(m_hFile, bytes, size, &written, nullptr) || written != size)
             return false;
-        }
-        received += read;
+        received += size;
         if (known) {
             const int percent = static_cast<int>(received / (contentLength + 0.1) * 100);
             if (percent != lastPercent) {
@@ -122,48 +79,30 @@ bool CDlgGameDownload::Download()
                 ::InvalidateRect(m_hWnd, &m_rcFrame, FALSE);
             }
         }
-    }
-    // A connection that ends before the announced length gives a cut
-    // installer: it must not run.
-    if (!m_bAbort && known && received < contentLength) {
-        Fail(DOWNLOAD_TRANSFER_FAILED, ERROR_HANDLE_EOF);
+        return true;
+    };
+    const stStreamResult result = StreamDownload(download);
+    switch (result.failure) {
+    case StreamFailure::kNone:
+        return true;  // also when stopped by the user: the caller deletes the file
+    case StreamFailure::kSetup:
+        Fail(DOWNLOAD_SETUP_FAILED, result.code);
+        return false;
+    case StreamFailure::kConnect:
+        Fail(DOWNLOAD_CONNECT_FAILED, result.code);
+        return false;
+    case StreamFailure::kNoStatus:
+        Fail(DOWNLOAD_NO_STATUS, std::string());
+        return false;
+    case StreamFailure::kHttpStatus:
+        Fail(DOWNLOAD_HTTP_FAILED, result.code);
+        return false;
+    case StreamFailure::kTransfer:
+    case StreamFailure::kWrite:
+        Fail(DOWNLOAD_TRANSFER_FAILED, result.code);
         return false;
     }
-    return true;
-}
-
-bool CDlgGameDownload::SendRequest()
-{
-    for (;;) {
-        if (!::HttpSendRequestA(m_hRequest, nullptr, 0, nullptr, 0)) {
-            Fail(DOWNLOAD_CONNECT_FAILED, ::GetLastError());
-            return false;
-        }
-        char statusText[32] = {};
-        DWORD size = sizeof(statusText);
-        if (!::HttpQueryInfoA(m_hRequest, HTTP_QUERY_STATUS_CODE, statusText, &size, nullptr)) {
-            Fail(DOWNLOAD_NO_STATUS, std::string());
-            return false;
-        }
-        const int status = std::atoi(statusText);
-        if (status == HTTP_STATUS_OK)
-            return true;
-        if (status != HTTP_STATUS_DENIED && status != HTTP_STATUS_PROXY_AUTH_REQ) {
-            Fail(DOWNLOAD_HTTP_FAILED, static_cast<DWORD>(status));
-            return false;
-        }
-        // The system's own dialog asks for the name and password.
-        char drain[50];
-        DWORD read = 0;
-        while (::InternetReadFile(m_hRequest, drain, sizeof(drain), &read) && read)
-            ;
-        const DWORD answer = ::InternetErrorDlg(m_hWnd, m_hRequest, ERROR_INTERNET_INCORRECT_PASSWORD,
-                                                FLAGS_ERROR_UI_FILTER_FOR_ERRORS | FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS |
-                                                    FLAGS_ERROR_UI_FLAGS_GENERATE_DATA,
-                                                nullptr);
-        if (answer != ERROR_INTERNET_FORCE_RETRY)
-            return true;
-    }
+    return false;
 }
 
 void CDlgGameDownload::RunInstaller()

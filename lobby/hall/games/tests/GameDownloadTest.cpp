@@ -124,6 +124,28 @@ TEST_F(GameDownload, InstallerRunsOnlyWhenItsSignatureIsAccepted)
     DeleteRecord("dltest");
 }
 
+// The installer's address may redirect: the lobby follows a few redirects
+// itself, and a loop of them fails instead of going round for good.
+TEST_F(GameDownload, RedirectsAreFollowedAFewAtMost)
+{
+    const struct {
+        const char* key;
+        const char* message;
+    } cases[] = {
+        {"hop", "安装完毕,请双击图标启动游戏。"},
+        {"loop", "连接到服务器过程中发现错误:12156"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        messages.shown.clear();
+        StartDownload(c.key, "dltest_redirect")->Start();
+        ASSERT_TRUE(PumpUntil([&] { return !CDlgGameDownload::FindRunning(LocalFile(c.key)); }, 20000));
+        EXPECT_EQ(messages.shown, std::vector<std::string>{c.message});
+        EXPECT_FALSE(FileExists(LocalFile(c.key)));
+    }
+    DeleteRecord("dltest_redirect");
+}
+
 TEST_F(GameDownload, AddressWithoutSchemeIsFetchedOverHttp)
 {
     CDlgGameDownload* dialog = StartDownload("signed", "dltest_bare");

@@ -69,6 +69,12 @@ def build(fixtures, installer):
     with open(target("download", "nolength") + ".raw", "wb") as out:
         out.write(raw_answer(body, []))
     shutil.copyfile(signed, target("qudownload", "slow"))
+    # Redirects: one hop to the signed installer, and one to itself.
+    redirect = "HTTP/1.0 302 Found\r\nLocation: %s\r\nContent-Length: 0\r\n\r\n"
+    with open(target("download", "hop") + ".raw", "wb") as out:
+        out.write((redirect % "/download/signed/lumo_signed.exe").encode("ascii"))
+    with open(target("download", "loop") + ".raw", "wb") as out:
+        out.write((redirect % "lumo_loop.exe").encode("ascii"))
     return web, signer_a.sha256
 
 
