@@ -60,7 +60,7 @@ public:
         // Its folders, made when missing.
         for (std::size_t at = m_path.find('\\', 3); at != std::string::npos; at = m_path.find('\\', at + 1))
             ::CreateDirectoryA(m_path.substr(0, at).c_str(), nullptr);
-        m_existed = Exists(m_path);
+        m_existed = PathExists(m_path);
         if (!m_existed)
             std::ofstream(m_path, std::ios::binary) << bytes;
     }
@@ -111,7 +111,7 @@ public:
         : m_path(PortalPath("LUMO_WEB_ROOT", served + behaviour.suffix))
     {
         std::ofstream(m_path, std::ios::binary) << behaviour.script(served);
-        EXPECT_TRUE(Exists(m_path)) << m_path;
+        EXPECT_TRUE(PathExists(m_path)) << m_path;
     }
     ~ServedBehaviour() { ::DeleteFileA(m_path.c_str()); }
     ServedBehaviour(const ServedBehaviour&) = delete;
@@ -247,28 +247,24 @@ private:
 // A visible window of the process whose child shows a text holding the part.
 HWND BoxHolding(DWORD process, const std::string& part)
 {
-    std::pair<DWORD, std::pair<std::string, HWND>> search{process, {part, nullptr}};
-    ::EnumWindows(
-        [](HWND window, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<decltype(search)*>(state);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner != s->first || !::IsWindowVisible(window))
-                return TRUE;
-            ::EnumChildWindows(
-                window,
-                [](HWND child, LPARAM text) -> BOOL {
-                    auto* t = reinterpret_cast<std::pair<std::string, HWND>*>(text);
-                    if (TextOf(child).find(t->first) == std::string::npos)
-                        return TRUE;
-                    t->second = ::GetAncestor(child, GA_ROOT);
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&s->second));
-            return s->second.second ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.second.second;
+    return FindVisibleWindow([&](HWND window) {
+        if (ProcessOfWindow(window) != process)
+            return false;
+        struct Search
+        {
+            const std::string* part;
+            bool found;
+        } search{&part, false};
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM state) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(state);
+                s->found = WindowCaption(child).find(*s->part) != std::string::npos;
+                return s->found ? FALSE : TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
 }
 
 // The portal's rooms in the tree, looked at only while the window answers:
