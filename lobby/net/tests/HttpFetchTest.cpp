@@ -17,6 +17,7 @@
 
 #include "net/util/FileUtil.h"
 #include "net/http/HttpFetch.h"
+#include "net/http/UrlDownload.h"
 #include "net/http/HttpXmlDocument.h"
 
 namespace {
