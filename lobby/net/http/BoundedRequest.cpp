@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/http/HandlerWait.h"
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpFetch.h"
 #include "net/http/HttpRedirect.h"
@@ -147,41 +148,6 @@ BoundedOutcome Transfer(stFetchState& state)
     }
     state.answer.status = StatusCode(request->Get());
     return ReadBody(request->Get(), state);
-}
-
-// Window messages that the wait hands on: what the system and other
-// threads send or post, timers and painting. The user's keys and clicks
-// stay queued until the request has ended, as they did while a request
-// held the thread: a second click must not start a second call of the
-// page the first still waits for.
-constexpr UINT kAnsweredMessages = QS_SENDMESSAGE | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
-constexpr UINT kAnsweredPeek = PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT;
-
-// Waits for the event while this thread's window messages are handled,
-// until the tick count reaches the deadline. False when the time ran out.
-bool WaitHandlingMessages(HANDLE event, ULONGLONG deadline)
-{
-    for (;;) {
-        const ULONGLONG now = ::GetTickCount64();
-        if (now >= deadline)
-            return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
-        const DWORD wait = ::MsgWaitForMultipleObjects(1, &event, FALSE, static_cast<DWORD>(deadline - now),
-                                                       kAnsweredMessages);
-        if (wait == WAIT_OBJECT_0)
-            return true;
-        if (wait != WAIT_OBJECT_0 + 1)
-            continue;
-        MSG message;
-        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | kAnsweredPeek)) {
-            if (message.message == WM_QUIT) {
-                // The message loop that asked for it ends once we return.
-                ::PostQuitMessage(static_cast<int>(message.wParam));
-                return ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
-            }
-            ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
-        }
-    }
 }
 
 } // namespace

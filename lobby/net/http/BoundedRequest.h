@@ -2,8 +2,8 @@
 // its own within the connect and receive bounds of g_FetchTimings, follows
 // its redirects itself (FollowRedirects: each target read by the one
 // address reader, a few at most, the verb kept) and reads at most a given
-// size of answer, while the calling thread goes on handling its window
-// messages. The lobby's byte fetches and page calls both ask this way.
+// size of answer, while the calling thread waits in WaitHandlingMessages
+// (its windows paint and answer sent messages). The lobby's byte fetches and page calls both ask this way.
 #pragma once
 
 #include <cstddef>

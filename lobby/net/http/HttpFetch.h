@@ -36,7 +36,8 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
 // no answer came, the server answered other than 200 OK, the answer was
 // cut short of the length it announced or it holds more than maxBytes, and
 // when the fetch ran out of its time (g_FetchTimings). The transfer runs on
-// a thread of its own; the calling thread handles its window messages
-// meanwhile, so a window that fetches keeps answering (the user's keys and
-// clicks wait until the fetch has ended).
+// a thread of its own; the calling thread waits in WaitHandlingMessages,
+// so a window that fetches keeps painting and answering what is sent to it
+// (what is posted to it, the user's keys and clicks among them, waits
+// until the fetch has ended).
 bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes);

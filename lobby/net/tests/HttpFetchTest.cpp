@@ -474,7 +474,8 @@ TEST_F(FetchTest, TheUsersClicksWaitUntilTheFetchHasEnded)
     };
     for (const auto& f : fetches) {
         g_clicks = 0;
-        std::thread clicker([] {
+        std::atomic<ULONGLONG> clicked{0};
+        std::thread clicker([&clicked] {
             ::Sleep(500);
             ::SetCursorPos(150, 150);
             INPUT input[2] = {};
@@ -482,11 +483,16 @@ TEST_F(FetchTest, TheUsersClicksWaitUntilTheFetchHasEnded)
             input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
             input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
             ::SendInput(2, input, sizeof(INPUT));
+            clicked = ::GetTickCount64();
         });
         f.fetch();
+        const ULONGLONG fetchEnded = ::GetTickCount64();
         const int clicksDuringFetch = g_clicks;
         clicker.join();
         PumpUntilClicked(5000);
+        // The click came while the fetch still waited: otherwise this case
+        // would show nothing.
+        EXPECT_LT(clicked.load(), fetchEnded) << f.name;
         EXPECT_EQ(0, clicksDuringFetch) << f.name;
         EXPECT_EQ(1, g_clicks) << f.name;
     }
