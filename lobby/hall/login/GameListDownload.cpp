@@ -5,7 +5,7 @@
 #include <tinyxml.h>
 
 #include "hall/login/TreeFileStamp.h"
-#include "net/http/HttpFetch.h"
+#include "net/http/UrlDownload.h"
 #include "net/util/LobbyText.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/LoginServices.h"

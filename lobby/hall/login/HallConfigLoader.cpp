@@ -8,7 +8,7 @@
 
 #include <tinyxml.h>
 
-#include "net/http/HttpFetch.h"
+#include "net/http/UrlDownload.h"
 #include "net/util/LobbyText.h"
 #include "net/wire/CurrentUser.h"
 #include "net/xml/BoundedXmlDocument.h"

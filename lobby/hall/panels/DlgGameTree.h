@@ -73,6 +73,11 @@ struct stGameTreeTimings
     int pollsWithLocalCopies = 300;  // ... at most this many when config.xml and region.xml exist
     int pollsWithoutCopies = 500;
     DWORD gameListPauseMs = 100;  // after each attempt of a game-list load
+    // The five attempts of the game-list load at login and their pauses, in
+    // all: the user waits through them before the tree or its failure shows.
+    // Two whole downloads of the fetch's bounds fit; a server that holds
+    // every one costs no more.
+    DWORD gameListLoadMs = 60000;
     DWORD countTimerMs = 60000;   // the online counts are fetched again every 30th tick
 };
 extern stGameTreeTimings g_GameTreeTimings;

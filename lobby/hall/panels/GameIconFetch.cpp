@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "net/http/HttpFetch.h"
+#include "net/http/UrlDownload.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "hall/login/HallConfigLoader.h"
 #include "hall/panels/DlgGameTree.h"
 #include "hall/panels/WebStartControl.h"
+#include "net/http/UrlDownload.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "net/util/UserMessage.h"
@@ -34,11 +35,11 @@ BOOL CDlgGameTree::ConnectHallServer()
     const std::string folder = GetAppFolder();
     const bool localCopies = FileExists(folder + "config.xml") && FileExists(folder + "region.xml");
     // The user-interface thread waits for a config.xml, less long when an
-    // earlier run left copies to fall back on.
+    // earlier run left copies to fall back on; its windows paint meanwhile.
     if (!m_pConfig->IsConfigLoaded()) {
         const int limit = localCopies ? g_GameTreeTimings.pollsWithLocalCopies : g_GameTreeTimings.pollsWithoutCopies;
         for (int polls = 0;;) {
-            ::Sleep(g_GameTreeTimings.configPollMs);
+            CDownloadStepBound::Pause(g_GameTreeTimings.configPollMs);
             if (polls++ > limit || m_pConfig->IsConfigLoaded())
                 break;
         }

@@ -96,15 +96,16 @@ bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, int32_t
 }
 
 bool LoadGameListWithRetry(CGameTree& tree, IGameListSource& source, int32_t& errorSum, int32_t& secondCode,
-                           const std::function<void()>& pause)
+                           const std::function<bool()>& pause)
 {
     for (int attempt = 0; attempt < kGameListAttempts; ++attempt) {
         tree.Clear();
         const bool loaded = LoadGameList(tree, source, false, errorSum, secondCode);
-        if (pause)
-            pause();
+        const bool timeLeft = !pause || pause();
         if (loaded)
             return true;
+        if (!timeLeft)
+            break;
     }
     return false;
 }

@@ -64,11 +64,12 @@ public:
 bool LoadGameList(CGameTree& tree, IGameListSource& source, bool reload, int32_t& errorSum, int32_t& secondCode);
 
 // The load after a login: up to five loads into the emptied tree, each one
-// followed by the pause, until one succeeds. The error values are those of
-// the last attempt.
+// followed by the pause, until one succeeds. The attempts and their pauses
+// share one bound: the pause says false once the step's time has run out,
+// and no attempt follows. The error values are those of the last attempt.
 constexpr int kGameListAttempts = 5;
 bool LoadGameListWithRetry(CGameTree& tree, IGameListSource& source, int32_t& errorSum, int32_t& secondCode,
-                           const std::function<void()>& pause);
+                           const std::function<bool()>& pause);
 
 // The category tabs' choice: the same category again changes nothing
 // (false); another one empties the tree and, when the user is logged in,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <objbase.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 
 #include "net/util/FileUtil.h"
 #include "net/http/HttpFetch.h"
+#include "net/http/UrlDownload.h"
 #include "net/http/HttpXmlDocument.h"
 #include "AnswerWatch.h"
 
@@ -511,4 +513,113 @@ TEST_F(DownloadBoundsTest, RedirectsAreFollowedAFewAtMost)
         // A failed download leaves the file that was there.
         EXPECT_TRUE(ReadFileBytes(target) == Fixture(c.downloaded ? "plain.xml" : "download\\file.bin")) << c.path;
     }
+}
+
+namespace {
+
+// The threads of this process now.
+int ThreadCount()
+{
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == ::GetCurrentProcessId() ? 1 : 0;
+    ::CloseHandle(snapshot);
+    return count;
+}
+
+// Waits up to the time given for the process to have no more threads than
+// before; the count at the end.
+int ThreadCountBackTo(int before, DWORD milliseconds)
+{
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    int count = ThreadCount();
+    while (count > before && ::GetTickCount64() < end) {
+        ::Sleep(100);
+        count = ThreadCount();
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(DownloadBoundsTest, EveryDownloadEndsOnTheLobbysClockAndKeepsTheTarget)
+{
+    const std::string target = GetAppFolder() + "http-scratch\\bounds\\file.bin";
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    const int threadsBefore = ThreadCount();
+    const ShortFetchTimings timings(1000, 2000);  // three seconds in all
+    const struct {
+        const char* server;
+        // Threads that may stay once the download has given up: Wine's web
+        // client reads on in a thread of its own until the server next
+        // sends or closes, which a silent one does only when it likes.
+        int stay;
+    } rows[] = {
+        {"download/file.bin?hold=20", 1},       // accepts and never answers
+        {"download/file.bin?dribble=2500", 0},  // the head at once, then a byte every 2.5 s
+        {"download/file.bin?drip=500", 0},      // everything a byte every 0.5 s
+    };
+    for (const auto& row : rows) {
+        const char* server = row.server;
+        CAnswerWatch watch;
+        const ULONGLONG start = ::GetTickCount64();
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + server, target)) << server;
+        const ULONGLONG took = ::GetTickCount64() - start;
+        const ULONGLONG longestUnanswered = watch.Stop();
+        EXPECT_LT(took, 4500u) << server;
+        EXPECT_LT(longestUnanswered, 1000u) << server;
+        EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin")) << server;
+        // The given-up download's worker and connection end soon after.
+        EXPECT_LE(ThreadCountBackTo(threadsBefore + row.stay, 10000), threadsBefore + row.stay) << server;
+    }
+}
+
+TEST_F(DownloadBoundsTest, OnlyATwoHundredAnswerWithAFileIsADownload)
+{
+    const std::string target = GetAppFolder() + "http-scratch\\status\\file.bin";
+    const char* answers[] = {
+        "download/error.bin",       // an error page
+        "download/nowhere.bin",     // a redirect without a target
+        "download/empty.bin",       // nothing
+        "redirect/ftp.bin",         // redirects out of the web
+        "redirect/file.bin",
+        "redirect/javascript.bin",
+    };
+    for (const char* answer : answers) {
+        ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+        const int threadsBefore = ThreadCount();
+        const ULONGLONG start = ::GetTickCount64();
+        std::string cached;
+        EXPECT_FALSE(DownloadUrlToCache(WebBase() + answer, cached)) << answer;
+        EXPECT_TRUE(cached.empty()) << answer;
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + answer, target)) << answer;
+        EXPECT_LT(::GetTickCount64() - start, 2 * g_FetchTimings.TotalMs()) << answer;
+        EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin")) << answer;
+        EXPECT_LE(ThreadCountBackTo(threadsBefore, 10000), threadsBefore) << answer;
+    }
+}
+
+TEST_F(DownloadBoundsTest, AStepsDownloadsShareItsTime)
+{
+    const std::string target = GetAppFolder() + "http-scratch\\step\\file.bin";
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    const ShortFetchTimings timings(1000, 2000);
+    const ULONGLONG start = ::GetTickCount64();
+    {
+        const CDownloadStepBound step(4000);
+        // Each alone would take its three seconds: the step ends the second.
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?hold=20", target));
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?hold=20", target));
+        EXPECT_LT(::GetTickCount64() - start, 5000u);
+        // Past the step's end nothing more is asked.
+        EXPECT_EQ(0u, CDownloadStepBound::RemainingMs());
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    }
+    EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin"));
+    EXPECT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
 }

@@ -49,6 +49,15 @@ def main():
         'download/file.bin': bytes(range(256)) * 40,
         # The connection ends 1,000 bytes before the announced end of the file.
         'download/cut.bin.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 6120\r\n\r\n' + bytes(range(256)) * 20,
+        # Answers that are no download of the file: an error with a page,
+        # a redirect without a target, and nothing at all.
+        'download/error.bin.raw': b'HTTP/1.0 500 Server Error\r\nContent-Length: 5\r\n\r\nerror',
+        'download/nowhere.bin.raw': b'HTTP/1.0 302 Found\r\nContent-Length: 5\r\n\r\nmoved',
+        'download/empty.bin.raw': b'HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n',
+        # Redirects out of the web, which a download does not follow.
+        'redirect/ftp.bin.raw': redirect('ftp://127.0.0.1/download/file.bin'),
+        'redirect/file.bin.raw': redirect('file:///C:/windows/win.ini'),
+        'redirect/javascript.bin.raw': redirect('javascript:alert(1)'),
     }
     # Redirects: one to itself, and chains of five and of six to plain.xml,
     # and the same for the page page.jsp.

@@ -9,8 +9,8 @@
 #include <tinyxml.h>
 
 #include "hallfiles/HallFileLists.h"
-#include "net/http/HttpFetch.h"
 #include "net/http/HttpXmlDocument.h"
+#include "net/http/UrlDownload.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "net/xml/BoundedXmlDocument.h"

@@ -169,19 +169,22 @@ TEST(GameListLoad, TheLoginLoadTriesFiveTimesPausingAfterEach)
         const char* what;
         std::function<void(FakeSource&)> arrange;
         int countsBackAfterPause;  // 0: never
+        int timeUpAfterPause;      // the step's time runs out with this pause; 0: never
         bool loaded;
         int pauses;
         int32_t sum;
     } cases[] = {
-        {"first attempt", [](FakeSource&) {}, 0, true, 1, 0},
-        {"counts back after two", [](FakeSource& s) { s.webCounts = s.localCounts = false; }, 2, true, 3, 0},
+        {"first attempt", [](FakeSource&) {}, 0, 0, true, 1, 0},
+        {"counts back after two", [](FakeSource& s) { s.webCounts = s.localCounts = false; }, 2, 0, true, 3, 0},
+        {"time up after two", [](FakeSource& s) { s.webCounts = s.localCounts = false; }, 0, 2, false, 2, 1},
+        {"time up with the success", [](FakeSource&) {}, 0, 1, true, 1, 0},
         {"tree not XML",
          [](FakeSource& s) {
              s.due = true;
              s.localTree.clear();
              s.webTree = "<gamelist id=";
          },
-         0, false, 5, 9000010},
+         0, 0, false, 5, 9000010},
     };
     for (const Case& c : cases) {
         CMemoryTreeView view;
@@ -193,6 +196,7 @@ TEST(GameListLoad, TheLoginLoadTriesFiveTimesPausingAfterEach)
         const bool loaded = LoadGameListWithRetry(tree, source, errorSum, secondCode, [&] {
             if (++pauses == c.countsBackAfterPause)
                 source.webCounts = true;
+            return pauses != c.timeUpAfterPause;
         });
         EXPECT_EQ(loaded, c.loaded) << c.what;
         EXPECT_EQ(pauses, c.pauses) << c.what;
