@@ -554,14 +554,20 @@ TEST(AgentProgram, LinksOnTheWayOfAnInstallAreNeverGoneThrough)
         stAgentInstall install("upgtest_linkpath", base + "game");
         CAgentProcess agent(install.agent, "upgtest_linkpath;1;" + ListUrl("upgtest_linkpath"), install.folder);
         ASSERT_TRUE(agent.Started()) << name;
-        HWND box = agent.WaitForWindow(kMessageCaption, 30000);
-        ASSERT_NE(box, nullptr) << name;
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        HWND dialog = agent.FindWindowTitled(kDialogTitle);
-        ASSERT_NE(dialog, nullptr) << name;
-        const auto shown = PictureOnceRed(dialog, 1007);  // "升级失败,请重试!"
-        EXPECT_TRUE(shown->HasRedIn(1007)) << name;
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        // Its failure message, unless it ends without one.
+        HWND box = nullptr;
+        for (const DWORD start = GetTickCount();
+             !box && agent.WaitForExit(0) == -1 && GetTickCount() - start < 30000; Sleep(50))
+            box = agent.FindWindowTitled(kMessageCaption);
+        EXPECT_NE(box, nullptr) << name << ": the install was not refused";
+        if (box) {
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            HWND dialog = agent.FindWindowTitled(kDialogTitle);
+            ASSERT_NE(dialog, nullptr) << name;
+            const auto shown = PictureOnceRed(dialog, 1007);  // "升级失败,请重试!"
+            EXPECT_TRUE(shown->HasRedIn(1007)) << name;
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
         EXPECT_EQ(agent.WaitForExit(10000), 0) << name;
         EXPECT_EQ(install.record.Number("VERSION"), 101) << name;
         EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 101\r\n") << name;
