@@ -518,23 +518,6 @@ TEST(AgentProgram, SecondSelfReplacementCutShortIsUndoneByTheNewProgram)
         EXPECT_FALSE(PathExists(install.folder + place)) << place;
 }
 
-// A case of run_upgrade_tests.py's LINK_PATH_CASES: its folder, with a
-// trailing backslash.
-std::string LinkPathCase(const char* name)
-{
-    return FixtureFolder() + "linkpaths\\" + name + "\\";
-}
-
-// Every file outside the case's component folder still holds what it held.
-void ExpectOutsideUntouched(const std::string& base, const std::string& row)
-{
-    for (const char* name : {"outside\\keep.txt", "outside\\maps\\keep.txt", "outside\\sub\\x.txt",
-                             "outside\\z0000.txt", "beside.txt", "maps\\keep.txt", "other\\prog.txt"})
-        EXPECT_EQ(ReadWholeFile(base + name), "outside") << row << ": " << name;
-    EXPECT_TRUE(PathExists(base + "outside\\sub")) << row;
-    EXPECT_TRUE(PathExists(base + "other")) << row;
-}
-
 void ExpectNoWorkPlace(const std::string& folder, const std::string& row)
 {
     for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})

@@ -529,21 +529,6 @@ TEST(UpgradeRun, AVersionThatCannotBeRecordedUndoesTheInstall)
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 }
 
-// A case of run_upgrade_tests.py's LINK_PATH_CASES: its folder, with a
-// trailing backslash.
-std::string LinkPathCase(const char* name)
-{
-    return FixtureFolder() + "linkpaths\\" + name + "\\";
-}
-
-// Every file outside the case's component folder still holds what it held.
-void ExpectOutsideUntouched(const std::string& base, const std::string& row)
-{
-    for (const char* name : {"outside\\keep.txt", "outside\\maps\\keep.txt", "outside\\sub\\x.txt",
-                             "outside\\z0000.txt", "beside.txt", "maps\\keep.txt", "other\\prog.txt"})
-        EXPECT_EQ(ReadWholeFile(base + name), "outside") << row << ": " << name;
-}
-
 // A package whose entry data\maps\keep.txt passes a link: the component's
 // own subfolder, a folder below a real one, and the component folder's
 // parent. The install is refused before anything changes, inside the
@@ -608,8 +593,6 @@ TEST(UpgradeRun, RecordEntriesPassingALinkAreSkipped)
         }
         EXPECT_TRUE(FinishInterruptedInstall(WideFromLobby(folder + "\\"), c.installed)) << c.name;
         ExpectOutsideUntouched(base, c.name);
-        EXPECT_TRUE(PathExists(base + "outside\\sub")) << c.name;
-        EXPECT_TRUE(PathExists(base + "other")) << c.name;
         EXPECT_TRUE(PathExists(base + (std::string(c.base) == "record" ? "game\\link" : "game\\up"))) << c.name;
         for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
             EXPECT_FALSE(PathExists(folder + beside)) << c.name << beside;
