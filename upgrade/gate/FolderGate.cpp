@@ -1,5 +1,7 @@
 #include "FolderGate.h"
 
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -107,16 +109,25 @@ bool IsLink(DWORD attributes)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// The folders on the way to a path, each opened for listing and shared for
-// reading and writing but not deleting: while they are held none can be
-// renamed or removed, so none can become a link.
-class CFolderGate::CHeldParts
+// The folders on the way to the paths the gate acted on, each looked at
+// once and then held for the gate's life: opened for listing and shared
+// for reading and writing but not deleting, none can be renamed or removed
+// meanwhile, so none can become a link. One the gate itself removes or
+// moves is let go first.
+struct CFolderGate::stHeld
 {
-public:
-    std::vector<CHandle> handles;
+    struct stNameLess
+    {
+        bool operator()(const std::wstring& a, const std::wstring& b) const
+        {
+            return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+        }
+    };
+    std::map<std::wstring, CHandle, stNameLess> folders;
 };
 
-CFolderGate::CFolderGate(std::vector<stGatePlace> places) : m_places(std::move(places))
+CFolderGate::CFolderGate(std::vector<stGatePlace> places)
+    : m_places(std::move(places)), m_held(std::make_shared<stHeld>())
 {
     for (stGatePlace& place : m_places)
         place.path = WithoutBackslash(place.path);
@@ -153,8 +164,20 @@ const stGatePlace* CFolderGate::PlaceOf(const std::wstring& path) const
     return found;
 }
 
-bool CFolderGate::HoldParents(const std::wstring& path, CHeldParts& held) const
+void CFolderGate::Release(const std::wstring& path) const
 {
+    const std::wstring folder = WithoutBackslash(path);
+    for (auto held = m_held->folders.begin(); held != m_held->folders.end();) {
+        if (StartsWithFolder(held->first, folder))
+            held = m_held->folders.erase(held);
+        else
+            ++held;
+    }
+}
+
+bool CFolderGate::HoldParents(const std::wstring& path) const
+{
+    auto& held = m_held->folders;
     const std::wstring target = WithoutBackslash(path);
     const stGatePlace* place = PlaceOf(target);
     if (!place)
@@ -165,21 +188,24 @@ bool CFolderGate::HoldParents(const std::wstring& path, CHeldParts& held) const
     constexpr DWORD kHoldShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
     // The place itself: a trusted one may be a link, and is held as what
     // it points to.
-    if (place->mustBeNoLink) {
+    if (held.count(place->path)) {
+    } else if (place->mustBeNoLink) {
         CHandle folder = OpenItself(place->path, kHold, kHoldShare);
         if (!folder.Valid())
             return PathIsLink(place->path) ? false : GetFileAttributesW(place->path.c_str()) == INVALID_FILE_ATTRIBUTES;
-        held.handles.push_back(std::move(folder));
+        held.emplace(place->path, std::move(folder));
     } else {
-        held.handles.emplace_back(CreateFileW(place->path.c_str(), kHold, kHoldShare, nullptr, OPEN_EXISTING,
-                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        CHandle folder(CreateFileW(place->path.c_str(), kHold, kHoldShare, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (folder.Valid())
+            held.emplace(place->path, std::move(folder));
     }
     const std::size_t last = target.rfind(L'\\');
     for (std::size_t slash = target.find(L'\\', place->path.size() + 1); slash != std::wstring::npos && slash <= last;
          slash = target.find(L'\\', slash + 1)) {
         const std::wstring part = target.substr(0, slash);
-        if (part.back() == L'\\')
-            continue;  // a doubled backslash
+        if (part.back() == L'\\' || held.count(part))
+            continue;  // a doubled backslash, or looked at already
         if (PathIsLink(part))
             return false;
         if (GetFileAttributesW(part.c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -187,15 +213,14 @@ bool CFolderGate::HoldParents(const std::wstring& path, CHeldParts& held) const
         CHandle folder = OpenItself(part, kHold, kHoldShare);
         if (!folder.Valid())
             return false;
-        held.handles.push_back(std::move(folder));
+        held.emplace(part, std::move(folder));
     }
     return true;
 }
 
 bool CFolderGate::IsClear(const std::wstring& path) const
 {
-    CHeldParts held;
-    if (!HoldParents(path, held))
+    if (!HoldParents(path))
         return false;
     const std::wstring target = WithoutBackslash(path);
     const stGatePlace* place = PlaceOf(target);
@@ -206,8 +231,7 @@ bool CFolderGate::IsClear(const std::wstring& path) const
 
 bool CFolderGate::CreateFolder(const std::wstring& path) const
 {
-    CHeldParts held;
-    if (!HoldParents(path, held))
+    if (!HoldParents(path))
         return Refuse(false);
     return CreateDirectoryW(path.c_str(), nullptr) != FALSE;
 }
@@ -215,8 +239,7 @@ bool CFolderGate::CreateFolder(const std::wstring& path) const
 HANDLE CFolderGate::Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                          DWORD attributes) const
 {
-    CHeldParts held;
-    if (!HoldParents(path, held) || PathIsLink(path))
+    if (!HoldParents(path) || PathIsLink(path))
         return Refuse(INVALID_HANDLE_VALUE);
     CHandle file(CreateFileW(path.c_str(), access, share, nullptr, disposition,
                              attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -232,8 +255,7 @@ HANDLE CFolderGate::OpenToRead(const std::wstring& path) const
 
 bool CFolderGate::Delete(const std::wstring& path) const
 {
-    CHeldParts held;
-    if (!HoldParents(path, held))
+    if (!HoldParents(path))
         return Refuse(false);
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
@@ -250,8 +272,8 @@ bool CFolderGate::Delete(const std::wstring& path) const
 
 bool CFolderGate::RemoveFolder(const std::wstring& path) const
 {
-    CHeldParts held;
-    if (!HoldParents(path, held))
+    Release(path);
+    if (!HoldParents(path))
         return Refuse(false);
     DWORD attributes = 0;
     CHandle folder = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, &attributes);
@@ -264,8 +286,8 @@ bool CFolderGate::RemoveFolder(const std::wstring& path) const
 
 bool CFolderGate::RemoveLink(const std::wstring& path) const
 {
-    CHeldParts held;
-    if (!HoldParents(path, held))
+    Release(path);
+    if (!HoldParents(path))
         return Refuse(false);
     CHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                              kNotFollowed, nullptr));
@@ -276,8 +298,8 @@ bool CFolderGate::RemoveLink(const std::wstring& path) const
 
 bool CFolderGate::Move(const std::wstring& from, const std::wstring& to, DWORD flags) const
 {
-    CHeldParts heldFrom, heldTo;
-    if (!HoldParents(from, heldFrom) || !HoldParents(to, heldTo) || PathIsLink(to))
+    Release(from);
+    if (!HoldParents(from) || !HoldParents(to) || PathIsLink(to))
         return Refuse(false);
     // A rename never follows the name it renames, so a link put there
     // after this look would only move the link.
@@ -288,8 +310,7 @@ bool CFolderGate::Move(const std::wstring& from, const std::wstring& to, DWORD f
 
 bool CFolderGate::SetAttributes(const std::wstring& path, DWORD attributes) const
 {
-    CHeldParts held;
-    if (!HoldParents(path, held))
+    if (!HoldParents(path))
         return Refuse(false);
     CHandle file = OpenItself(path, FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES, kShareAll);
     return file.Valid() && SetHandleAttributes(file.Get(), attributes);
@@ -297,8 +318,7 @@ bool CFolderGate::SetAttributes(const std::wstring& path, DWORD attributes) cons
 
 bool CFolderGate::IsRunningProgram(const std::wstring& path) const
 {
-    CHeldParts held;
-    if (!HoldParents(path, held) || PathIsLink(path))
+    if (!HoldParents(path) || PathIsLink(path))
         return false;
     HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);

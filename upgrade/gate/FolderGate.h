@@ -4,9 +4,10 @@
 // own rights, which reach further. So every change names its place (the
 // component's folder, a work place of its install, the download folder) and
 // goes through a gate over those places: below its place no part of a path
-// may be a link. The parts above what it acts on are held open while it
-// acts, so none of them can be renamed away and put back as a link between
-// the look and the act; what it acts on is opened without following a link
+// may be a link. The folders above what it acts on are held open from the
+// first look until the gate ends (or removes or moves them itself), so
+// none of them can be renamed away and put back as a link between the look
+// and the act; what it acts on is opened without following a link
 // and, where the system allows, changed through that handle. Reads go
 // through here too, so that nothing is read through a link either.
 //
@@ -17,6 +18,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,11 +80,15 @@ public:
     bool IsRunningProgram(const std::wstring& path) const;
 
 private:
-    class CHeldParts;
+    struct stHeld;
     const stGatePlace* PlaceOf(const std::wstring& path) const;
     // Holds every part of the path from its place down to, not including,
     // its last one; false when the path lies in no place or a part is a link.
-    bool HoldParents(const std::wstring& path, CHeldParts& held) const;
+    bool HoldParents(const std::wstring& path) const;
+    // Lets go of the folder and every one below it, before the gate
+    // removes or moves it.
+    void Release(const std::wstring& path) const;
 
     std::vector<stGatePlace> m_places;
+    std::shared_ptr<stHeld> m_held;
 };
