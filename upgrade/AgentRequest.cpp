@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gate/FolderGate.h"
 #include "net/http/WinInetRedirect.h"
 #include "net/util/LobbyText.h"
 
@@ -100,7 +101,8 @@ bool CAgentRequest::SaveBody(const std::wstring& path, IBindStatusCallback* prog
 {
     if (!m_request)
         return false;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const CFolderGate gate = CFolderGate::OverFolderOf(path);
+    HANDLE file = gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const int announced = ContentLength();
@@ -126,6 +128,6 @@ bool CAgentRequest::SaveBody(const std::wstring& path, IBindStatusCallback* prog
     }
     complete = CloseHandle(file) && complete && (total == 0 || received == total);
     if (!complete)
-        DeleteFileW(path.c_str());
+        gate.Delete(path);
     return complete;
 }

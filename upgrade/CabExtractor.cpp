@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 
+#include "gate/FolderGate.h"
 #include "net/util/LobbyText.h"
 #include "PackageNames.h"
-#include "PackageStorage.h"
 
 namespace {
 
@@ -19,7 +18,30 @@ std::string g_strDestination;
 
 FNALLOC(CabAlloc) { return std::malloc(cb); }
 FNFREE(CabFree) { std::free(pv); }
-FNOPEN(CabOpen) { return _open(pszFile, oflag | _O_BINARY, pmode); }
+// A file of the folder given, as a descriptor of the runtime library; -1
+// when it cannot be opened.
+int Descriptor(HANDLE file, int flags)
+{
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), flags | _O_BINARY);
+    if (descriptor == -1)
+        CloseHandle(file);
+    return descriptor;
+}
+
+// The decompressor opens only cabinets, for reading.
+int OpenCabinet(const std::string& path)
+{
+    const std::wstring wide = WideFromLobby(path);
+    return Descriptor(CFolderGate::OverFolderOf(wide).OpenToRead(wide), _O_RDONLY);
+}
+
+FNOPEN(CabOpen)
+{
+    (void)pmode;
+    return (oflag & (_O_WRONLY | _O_RDWR | _O_CREAT | _O_TRUNC)) ? -1 : OpenCabinet(pszFile);
+}
 FNREAD(CabRead) { return static_cast<UINT>(_read(static_cast<int>(hf), pv, cb)); }
 FNWRITE(CabWrite) { return static_cast<UINT>(_write(static_cast<int>(hf), pv, cb)); }
 FNCLOSE(CabClose) { return _close(static_cast<int>(hf)); }
@@ -93,7 +115,7 @@ BOOL CCabExtractor::Extract(const std::string& cabinetPath)
     if (!context)
         return FALSE;
 
-    const int file = _open(cabinetPath.c_str(), _O_RDONLY | _O_BINARY | _O_SEQUENTIAL);
+    const int file = OpenCabinet(cabinetPath);
     if (file == -1) {
         FDIDestroy(context);
         return FALSE;
@@ -127,15 +149,15 @@ INT_PTR DIAMONDAPI CabNotify(FDINOTIFICATIONTYPE type, PFDINOTIFICATION notifica
         if (path.empty())
             return -1;  // aborts the extraction
         // A read-only file left from an earlier run must not block the new one.
-        DeleteNamedFile(path);
-        return _wopen(path.c_str(), _O_BINARY | _O_CREAT | _O_WRONLY | _O_TRUNC | _O_SEQUENTIAL,
-                      _S_IREAD | _S_IWRITE);
+        const CFolderGate gate = CFolderGate::Over(WideFromLobby(g_strDestination));
+        gate.Delete(path);
+        return Descriptor(gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS), _O_WRONLY);
     }
     case fdintCLOSE_FILE_INFO: {
         const std::wstring path = OutputPath(notification->psz1, notification->attribs);
         _close(static_cast<int>(notification->hf));
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const CFolderGate gate = CFolderGate::Over(WideFromLobby(g_strDestination));
+        HANDLE file = gate.Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
         if (file != INVALID_HANDLE_VALUE) {
             FILETIME local = {}, utc = {};
             if (DosDateTimeToFileTime(notification->date, notification->time, &local) &&
@@ -145,7 +167,7 @@ INT_PTR DIAMONDAPI CabNotify(FDINOTIFICATIONTYPE type, PFDINOTIFICATION notifica
         }
         // UTF-8 and other flags above the four kept bits are no attributes.
         const DWORD attributes = notification->attribs & kKeptAttributes;
-        SetFileAttributesW(path.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+        gate.SetAttributes(path, attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
         return TRUE;
     }
     default:

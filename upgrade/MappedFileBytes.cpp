@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gate/FolderGate.h"
+
 namespace {
 
 class CMappedFileBytes : public ILockBytes
@@ -92,8 +94,7 @@ HRESULT OpenMappedFileBytes(const std::wstring& path, ILockBytes** bytes)
     if (!bytes)
         return E_POINTER;
     *bytes = nullptr;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CFolderGate::OverFolderOf(path).OpenToRead(path);
     if (file == INVALID_HANDLE_VALUE)
         return HRESULT_FROM_WIN32(GetLastError());
     LARGE_INTEGER size = {};

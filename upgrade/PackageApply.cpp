@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include "net/util/FileUtil.h"
+#include "gate/FolderGate.h"
 #include "InstanceChecker.h"
 #include "net/util/LobbyText.h"
 #include "PackageInstall.h"
@@ -59,7 +60,7 @@ BOOL CUpgradeManager::StagePackage(const std::string& tempFolder, const std::wst
 BOOL CUpgradeManager::ApplyPackages()
 {
     const std::string tempFolder = GetTempFolder();
-    CreateDirectories(tempFolder);
+    CFolderGate::CreatePlaceFolders(WideFromLobby(tempFolder));
     std::string destination = GetExeFolder();
     if (destination.empty())
         return FALSE;  // no installed component to write into
@@ -85,7 +86,14 @@ BOOL CUpgradeManager::ApplyPackages()
             return FALSE;
         }
         const ULONGLONG pauseEnd = GetTickCount64() + (started ? kAgentExitPause : 0);
-        WriteVersion(versions[i]);
+        if (!WriteVersion(versions[i])) {
+            // Not committed: its record keeps the install undoable. When the
+            // old version is what the registry holds, it is undone now;
+            // otherwise the next start finds which one stayed.
+            if (ReadVersion() != versions[i])
+                ::FinishInterruptedInstall(wideDestination, ReadVersion());
+            return FALSE;
+        }
         CommitInstall(wideDestination);
         if (i + 1 < versions.size())
             staged = StagePackage(tempFolder, wideDestination, versions[i + 1]);

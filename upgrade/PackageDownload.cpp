@@ -9,11 +9,10 @@
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
 #include "DownloadStatusCallback.h"
-#include "net/util/FileUtil.h"
+#include "gate/FolderGate.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "PackageSource.h"
-#include "PackageStorage.h"
 #include "SizeQuery.h"
 #include "UpgradeMessages.h"
 
@@ -63,7 +62,8 @@ bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstri
 BOOL CUpgradeManager::DownloadPackages()
 {
     const std::string tempFolder = GetTempFolder();
-    CreateDirectories(tempFolder);
+    const CFolderGate downloads = CFolderGate::Over(WideFromLobby(tempFolder));
+    CFolderGate::CreatePlaceFolders(WideFromLobby(tempFolder));
 
     // Downloaded code comes only from the list's own host or one the
     // portal's configuration names, wherever the server redirects, unless
@@ -89,20 +89,20 @@ BOOL CUpgradeManager::DownloadPackages()
         const std::string number = std::to_string(version);
         const std::wstring cabinet = WideFromLobby(tempFolder + number + ".cab");
         const std::wstring package = WideFromLobby(tempFolder + number + ".pak");
-        DeleteNamedFile(cabinet);
+        downloads.Delete(cabinet);
         if (!DownloadCabinet(session.Get(), PackageUrl(m_strPackageBase, version), cabinet, accept))
             return FALSE;
         if (!IsCabinetTrusted(cabinet, publisher)) {
-            DeleteNamedFile(cabinet);
+            downloads.Delete(cabinet);
             return FALSE;
         }
         // A package left from an earlier run must not pass for this one.
-        if (!DeleteNamedFile(package))
+        if (!downloads.Delete(package))
             return FALSE;
         CCabExtractor extractor;
         CCabExtractor::SetDestination(tempFolder);
         if (!extractor.Extract(tempFolder + number + ".cab")) {
-            DeleteNamedFile(package);  // no half-written package stays
+            downloads.Delete(package);  // no half-written package stays
             return FALSE;
         }
     }

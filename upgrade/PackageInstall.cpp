@@ -6,10 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "FolderLink.h"
+#include "gate/FolderGate.h"
 #include "InstallPlan.h"
-#include "net/util/FileUtil.h"
-#include "net/util/LobbyText.h"
 #include "PackageStorage.h"
 
 namespace {
@@ -92,11 +90,11 @@ void ListTree(const std::wstring& root, const std::wstring& relative, std::vecto
 // link, the folder itself or one inside it, goes as a link. True when
 // nothing is left under the name (a file under it is not the agent's and
 // stays).
-bool RemoveTree(const std::wstring& folder)
+bool RemoveTree(const CFolderGate& gate, const std::wstring& folder)
 {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (IsLink(attributes))
-        return RemoveLinkItself(folder);
+        return gate.RemoveLink(folder);
     if (!IsFolder(attributes))
         return attributes == INVALID_FILE_ATTRIBUTES;
     const std::wstring root = folder + L"\\";
@@ -105,36 +103,23 @@ bool RemoveTree(const std::wstring& folder)
     for (auto entry = found.rbegin(); entry != found.rend(); ++entry) {
         const std::wstring path = root + entry->relative;
         if (IsLink(entry->attributes))
-            RemoveLinkItself(path);
+            gate.RemoveLink(path);
         else if (IsFolder(entry->attributes))
-            RemoveDirectoryW(path.c_str());
-        else if (!DeleteFileW(path.c_str()))
-            DeleteNamedFile(path);  // read-only
+            gate.RemoveFolder(path);
+        else
+            gate.Delete(path);
     }
-    return RemoveDirectoryW(folder.c_str()) || !Exists(folder);
+    return gate.RemoveFolder(folder) || !Exists(folder);
 }
 
 // A file of the install's (one it added, its record), or a link someone
 // put in its place, which goes as a link.
-bool RemoveFileOrLink(const std::wstring& path)
+bool RemoveFileOrLink(const CFolderGate& gate, const std::wstring& path)
 {
-    return IsLink(GetFileAttributesW(path.c_str())) ? RemoveLinkItself(path) : DeleteNamedFile(path) != FALSE;
+    return IsLink(GetFileAttributesW(path.c_str())) ? gate.RemoveLink(path) : gate.Delete(path);
 }
 
-// True when the file is a program that runs: the system lets no one write
-// it. It can be renamed, but not deleted nor replaced.
-bool IsRunningProgram(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        return false;
-    }
-    return GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-bool CreateParentFolders(const std::wstring& path)
+bool CreateParentFolders(const CFolderGate& gate, const std::wstring& path)
 {
     const std::size_t slash = path.rfind(L'\\');
     if (slash == std::wstring::npos || slash < 3)
@@ -142,7 +127,7 @@ bool CreateParentFolders(const std::wstring& path)
     const std::wstring parent = path.substr(0, slash);
     if (IsFolder(GetFileAttributesW(parent.c_str())))
         return true;
-    return CreateParentFolders(parent) && CreateDirectoryW(parent.c_str(), nullptr);
+    return CreateParentFolders(gate, parent) && gate.CreateFolder(parent);
 }
 
 // The folders an install works in, and its record: the staged package and
@@ -167,6 +152,18 @@ std::vector<stWorkFolders> WorkPlaces(const std::wstring& destination)
     return {stWorkFolders::Named(WithoutBackslash(destination)), stWorkFolders::Named(destination)};
 }
 
+// Every change of an install goes through this gate: the component's
+// folder as it stands, and its work places, none of which may be a link.
+CFolderGate InstallGate(const std::wstring& destination)
+{
+    std::vector<stGatePlace> places = {{destination, false}};
+    for (const stWorkFolders& work : WorkPlaces(destination)) {
+        for (const std::wstring* place : {&work.staging, &work.kept, &work.discard, &work.plan})
+            places.push_back({*place, true});
+    }
+    return CFolderGate(std::move(places));
+}
+
 // True when the package has an element named like a work place at its
 // top: inside the component's folder it would meet the staged package, the
 // kept files or the record.
@@ -184,10 +181,10 @@ bool NamesWorkFolder(const std::vector<stEntry>& entries)
 
 // The record on disk before the first move: flushed, so that after a power
 // cut it is there whenever a move is.
-bool WritePlan(const std::wstring& path, const stInstallPlan& plan)
+bool WritePlan(const CFolderGate& gate, const std::wstring& path, const stInstallPlan& plan)
 {
     const std::wstring text = FormatInstallPlan(plan);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
@@ -197,9 +194,9 @@ bool WritePlan(const std::wstring& path, const stInstallPlan& plan)
     return CloseHandle(file) && whole;
 }
 
-bool ReadPlan(const std::wstring& path, stInstallPlan& plan)
+bool ReadPlan(const CFolderGate& gate, const std::wstring& path, stInstallPlan& plan)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = gate.OpenToRead(path);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER size = {};
@@ -218,12 +215,15 @@ bool ReadPlan(const std::wstring& path, stInstallPlan& plan)
 
 // What each staged entry will change in the folder, in the order of the
 // moves; false when the folder has a file where the package has a folder
-// or the other way round (nothing has moved then).
-bool PlanInstall(const std::wstring& folder, const std::vector<stEntry>& entries, const std::wstring& agentProgram,
-                 stInstallPlan& plan)
+// or the other way round, or when an entry's path passes or is a link
+// (nothing has moved then).
+bool PlanInstall(const CFolderGate& gate, const std::wstring& folder, const std::vector<stEntry>& entries,
+                 const std::wstring& agentProgram, stInstallPlan& plan)
 {
     for (const stEntry& entry : entries) {
         const std::wstring target = folder + entry.relative;
+        if (!gate.IsClear(target))
+            return false;
         const DWORD attributes = GetFileAttributesW(target.c_str());
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (entry.folder) {
@@ -269,28 +269,23 @@ std::set<std::wstring, stNameLess> KeptNames(const stInstallPlan& plan)
 
 // True when the file lies in the kept folder itself: neither the folder
 // nor one below it on the way is a link.
-bool IsKeptFile(const std::wstring& kept, const std::wstring& relative)
+bool IsKeptFile(const CFolderGate& gate, const std::wstring& kept, const std::wstring& relative)
 {
-    if (IsLink(GetFileAttributesW(kept.c_str())))
-        return false;
-    for (std::size_t slash = relative.find(L'\\'); slash != std::wstring::npos;
-         slash = relative.find(L'\\', slash + 1)) {
-        if (IsLink(GetFileAttributesW((kept + L"\\" + relative.substr(0, slash)).c_str())))
-            return false;
-    }
-    const DWORD attributes = GetFileAttributesW((kept + L"\\" + relative).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !IsFolder(attributes) && !IsLink(attributes);
+    const std::wstring path = kept + L"\\" + relative;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return gate.IsClear(path) && attributes != INVALID_FILE_ATTRIBUTES && !IsFolder(attributes);
 }
 
 // Files kept aside go back to where they were: with a record, only those
 // it names; without one (kept by an agent that wrote no records), every
-// file. What lies behind a link is never moved, and a kept folder that is
-// a link goes as a link. The kept folder goes only when every file is
-// back; true when it is gone.
-bool RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder, const stInstallPlan* plan)
+// file. What lies behind a link, in the kept folder or in the component's
+// folder, is never moved, and a kept folder that is a link goes as a link.
+// The kept folder goes only when every file is back; true when it is gone.
+bool RestoreKeptFiles(const CFolderGate& gate, const std::wstring& kept, const std::wstring& folder,
+                      const stInstallPlan* plan)
 {
     if (IsLink(GetFileAttributesW(kept.c_str())))
-        return RemoveLinkItself(kept);
+        return gate.RemoveLink(kept);
     const std::set<std::wstring, stNameLess> named = plan ? KeptNames(*plan) : std::set<std::wstring, stNameLess>();
     std::vector<stFound> found;
     ListTree(kept + L"\\", L"", found);
@@ -298,11 +293,13 @@ bool RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder, cons
     for (const stFound& entry : found) {
         if (IsFolder(entry.attributes) || IsLink(entry.attributes) || (plan && !named.count(entry.relative)))
             continue;
-        restored = MoveFileExW((kept + L"\\" + entry.relative).c_str(), (folder + entry.relative).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
+        const std::wstring target = folder + entry.relative;
+        if (!gate.IsClear(target))
+            continue;  // its place lies behind a link now: it never goes there
+        restored = gate.Move(kept + L"\\" + entry.relative, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
                    restored;
     }
-    return restored && RemoveTree(kept);
+    return restored && RemoveTree(gate, kept);
 }
 
 // The agent program back under its name. When the new one is in place
@@ -310,54 +307,65 @@ bool RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder, cons
 // the new one waits under ".tmp" as a replaced agent always does. When the
 // old one was kept aside whole (the running agent held ".tmp"), a new one
 // that runs now moves to ".tmp" for the kept one to come back.
-void RestoreAgentProgram(const std::wstring& target, const std::wstring& kept, const std::wstring& relative,
-                         PlannedChange change)
+void RestoreAgentProgram(const CFolderGate& gate, const std::wstring& target, const std::wstring& kept,
+                         const std::wstring& relative, PlannedChange change)
 {
     const std::wstring renamed = target + L".tmp", swap = target + kSwapSuffix;
     const std::wstring keptOlderTmp = kept + L"\\" + relative + L".tmp";
-    if (change == PlannedChange::kAgentOverTmp && IsKeptFile(kept, relative)) {
-        if (Exists(target) && IsRunningProgram(target) && DeleteNamedFile(renamed))
-            MoveFileW(target.c_str(), renamed.c_str());
+    if (change == PlannedChange::kAgentOverTmp && IsKeptFile(gate, kept, relative)) {
+        if (Exists(target) && gate.IsRunningProgram(target) && gate.Delete(renamed))
+            gate.Move(target, renamed, 0);
         return;  // the kept one comes back with the other kept files
     }
     if (Exists(swap) && !Exists(target))
-        MoveFileW(swap.c_str(), target.c_str());  // an undo cut short in the middle of the swap
+        gate.Move(swap, target, 0);  // an undo cut short in the middle of the swap
     const bool movedAside =
-        Exists(renamed) && (change == PlannedChange::kAgent || IsKeptFile(kept, relative + L".tmp"));
+        Exists(renamed) && (change == PlannedChange::kAgent || IsKeptFile(gate, kept, relative + L".tmp"));
     if (!movedAside)
         return;
     if (!Exists(target)) {
-        MoveFileW(renamed.c_str(), target.c_str());
+        gate.Move(renamed, target, 0);
         return;
     }
-    if (MoveFileW(target.c_str(), swap.c_str()) && MoveFileW(renamed.c_str(), target.c_str()) &&
-        MoveFileW(swap.c_str(), renamed.c_str()))
-        DeleteNamedFile(keptOlderTmp);  // the ".tmp" name is taken again
+    if (gate.Move(target, swap, 0) && gate.Move(renamed, target, 0) && gate.Move(swap, renamed, 0))
+        gate.Delete(keptOlderTmp);  // the ".tmp" name is taken again
 }
 
 // Undoes the recorded install, whatever part of it happened: what it added
 // goes, latest first, then what it replaced comes back. Each step looks at
-// the folder first, so an undo cut short can run again. True when
-// everything is back.
-bool UndoInstall(const std::wstring& folder, const stWorkFolders& work, const stInstallPlan& plan)
+// the folder first, so an undo cut short can run again. An entry whose
+// path passes a link is skipped and the link left alone: the install never
+// went there. True when everything is back.
+bool UndoInstall(const CFolderGate& gate, const std::wstring& folder, const stWorkFolders& work,
+                 const stInstallPlan& plan)
 {
     for (const stPlannedEntry& entry : plan.entries) {
-        if (entry.change == PlannedChange::kAgent || entry.change == PlannedChange::kAgentOverTmp)
-            RestoreAgentProgram(folder + entry.relative, work.kept, entry.relative, entry.change);
+        if ((entry.change == PlannedChange::kAgent || entry.change == PlannedChange::kAgentOverTmp) &&
+            gate.IsClear(folder + entry.relative))
+            RestoreAgentProgram(gate, folder + entry.relative, work.kept, entry.relative, entry.change);
     }
+    // A name the install added may have become a link, which goes as a
+    // link; a name that passes a link was never the install's.
+    const auto passesLink = [&](const std::wstring& relative) {
+        const std::wstring target = folder + relative;
+        return !gate.IsClear(target.substr(0, target.rfind(L'\\')));
+    };
     bool undone = true;
     for (auto entry = plan.entries.rbegin(); entry != plan.entries.rend(); ++entry) {
+        if (passesLink(entry->relative))
+            continue;
         const std::wstring target = folder + entry->relative;
         if (entry->change == PlannedChange::kNewFile)
-            undone = RemoveFileOrLink(target) && undone;
+            undone = RemoveFileOrLink(gate, target) && undone;
         else if (entry->change == PlannedChange::kNewFolder)
-            RemoveTree(target);
+            RemoveTree(gate, target);
     }
     for (const stPlannedEntry& entry : plan.entries) {
-        if (entry.change == PlannedChange::kNewFolder && Exists(folder + entry.relative))
+        if (entry.change == PlannedChange::kNewFolder && !passesLink(entry.relative) &&
+            Exists(folder + entry.relative))
             undone = false;
     }
-    return RestoreKeptFiles(work.kept, folder, &plan) && undone;
+    return RestoreKeptFiles(gate, work.kept, folder, &plan) && undone;
 }
 
 // Moves the staged package into the component's folder as planned,
@@ -365,7 +373,10 @@ bool UndoInstall(const std::wstring& folder, const stWorkFolders& work, const st
 class CFolderSwap
 {
 public:
-    CFolderSwap(const std::wstring& folder, const std::wstring& kept) : m_folder(folder), m_kept(kept) {}
+    CFolderSwap(const CFolderGate& gate, const std::wstring& folder, const std::wstring& kept)
+        : m_gate(gate), m_folder(folder), m_kept(kept)
+    {
+    }
 
     bool MoveIn(const std::wstring& staging, const stInstallPlan& plan)
     {
@@ -378,9 +389,9 @@ public:
             switch (entry.change) {
             case PlannedChange::kNewFolder:
                 // Across volumes its files move one by one.
-                if (MoveFileExW(staged.c_str(), target.c_str(), 0))
+                if (m_gate.Move(staged, target, 0))
                     movedWhole = entry.relative + L"\\";
-                else if (!CreateDirectoryW(target.c_str(), nullptr))
+                else if (!m_gate.CreateFolder(target))
                     return false;
                 continue;
             case PlannedChange::kNewFile:
@@ -394,15 +405,15 @@ public:
                 // The new program takes the name before the pause, so that
                 // an agent ended in the pause (a cancel ends it within
                 // 2.1 s) still leaves a program to start under it.
-                const bool replaced = PutAgentAside(target, entry) &&
-                                      MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED);
+                const bool replaced =
+                    PutAgentAside(target, entry) && m_gate.Move(staged, target, MOVEFILE_COPY_ALLOWED);
                 Sleep(kSelfRenamePause);
                 if (!replaced)
                     return false;
                 continue;
             }
             }
-            if (!MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
+            if (!m_gate.Move(staged, target, MOVEFILE_COPY_ALLOWED))
                 return false;
         }
         return true;
@@ -412,9 +423,9 @@ private:
     bool Keep(const std::wstring& path, const std::wstring& aside)
     {
         const std::wstring folder = aside.substr(0, aside.rfind(L'\\'));
-        if (m_keptFolders.insert(folder).second && !CreateParentFolders(aside))
+        if (m_keptFolders.insert(folder).second && !CreateParentFolders(m_gate, aside))
             return false;
-        return MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_COPY_ALLOWED) != FALSE;
+        return m_gate.Move(path, aside, MOVEFILE_COPY_ALLOWED);
     }
 
     // The running agent is renamed to its name with ".tmp" (a running
@@ -427,17 +438,18 @@ private:
     {
         const std::wstring renamed = target + L".tmp";
         if (entry.change == PlannedChange::kAgentOverTmp && Exists(renamed)) {
-            if (IsRunningProgram(renamed))
+            if (m_gate.IsRunningProgram(renamed))
                 return Keep(target, m_kept + entry.relative);
             if (!Keep(renamed, m_kept + entry.relative + L".tmp"))
                 return false;
         }
-        const bool moved = MoveFileW(target.c_str(), renamed.c_str()) != FALSE;
+        const bool moved = m_gate.Move(target, renamed, 0);
         if (!moved)
             MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
         return moved;
     }
 
+    const CFolderGate& m_gate;
     std::wstring m_folder, m_kept;
     std::set<std::wstring> m_keptFolders;  // made in the kept folder so far
 };
@@ -445,24 +457,25 @@ private:
 // Finishes what one work place holds: commits a recorded install whose
 // version is installed, undoes any other, and clears the place. True when
 // nothing is left in it.
-bool FinishWorkPlace(const std::wstring& folder, const stWorkFolders& work, int installedVersion)
+bool FinishWorkPlace(const CFolderGate& gate, const std::wstring& folder, const stWorkFolders& work,
+                     int installedVersion)
 {
     stInstallPlan plan;
     bool finished = true;
-    if (ReadPlan(work.plan, plan)) {
+    if (ReadPlan(gate, work.plan, plan)) {
         if (plan.version <= installedVersion)
-            finished = RemoveTree(work.kept);  // recorded: what it replaced is no longer needed
+            finished = RemoveTree(gate, work.kept);  // recorded: what it replaced is no longer needed
         else
-            finished = UndoInstall(folder, work, plan);
+            finished = UndoInstall(gate, folder, work, plan);
     } else {
         // No whole record: the install moved nothing yet, or an agent
         // without records left its kept files.
-        finished = RestoreKeptFiles(work.kept, folder, nullptr);
+        finished = RestoreKeptFiles(gate, work.kept, folder, nullptr);
     }
-    finished = RemoveTree(work.staging) && finished;
-    finished = RemoveTree(work.discard) && finished;
+    finished = RemoveTree(gate, work.staging) && finished;
+    finished = RemoveTree(gate, work.discard) && finished;
     if (finished)
-        RemoveFileOrLink(work.plan);
+        RemoveFileOrLink(gate, work.plan);
     return finished && !Exists(work.plan);
 }
 
@@ -471,54 +484,58 @@ bool FinishWorkPlace(const std::wstring& folder, const stWorkFolders& work, int 
 bool FinishInterruptedInstall(const std::wstring& folder, int installedVersion)
 {
     const std::wstring destination = LongFolderName(folder);
+    const CFolderGate gate = InstallGate(destination);
     bool finished = true;
     for (const stWorkFolders& work : WorkPlaces(destination))
-        finished = FinishWorkPlace(destination, work, installedVersion) && finished;
+        finished = FinishWorkPlace(gate, destination, work, installedVersion) && finished;
     return finished;
 }
 
 void CommitInstall(const std::wstring& folder)
 {
-    for (const stWorkFolders& work : WorkPlaces(LongFolderName(folder))) {
+    const std::wstring destination = LongFolderName(folder);
+    const CFolderGate gate = InstallGate(destination);
+    for (const stWorkFolders& work : WorkPlaces(destination)) {
         if (!Exists(work.plan))
             continue;
         // The record goes only with the kept files: kept files without a
         // record would be put back. One that cannot go yet (a file held
         // open) goes at the next start, which finds the version recorded.
-        if (RemoveTree(work.kept) && RemoveTree(work.discard))
-            RemoveFileOrLink(work.plan);
-        RemoveTree(work.staging);  // the folders the files moved out of
+        if (RemoveTree(gate, work.kept) && RemoveTree(gate, work.discard))
+            RemoveFileOrLink(gate, work.plan);
+        RemoveTree(gate, work.staging);  // the folders the files moved out of
     }
 }
 
 BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version)
 {
-    CreateDirectories(LobbyFromWide(folder));
+    CFolderGate::CreatePlaceFolders(folder);
     const std::wstring destination = LongFolderName(folder);
+    const CFolderGate gate = InstallGate(destination);
     const std::vector<stWorkFolders> places = WorkPlaces(destination);
     for (const stWorkFolders& place : places) {
         if (Exists(place.plan) || Exists(place.kept))
             return FALSE;  // an earlier install is still open
-        RemoveTree(place.staging);
-        RemoveTree(place.discard);
+        RemoveTree(gate, place.staging);
+        RemoveTree(gate, place.discard);
     }
 
     // A parent that takes no new folder (a protected folder holding a
     // writable installation) leaves the folder itself to work in.
-    const stWorkFolders& work = CreateDirectoryW(places[0].staging.c_str(), nullptr) ? places[0] : places[1];
+    const stWorkFolders& work = gate.CreateFolder(places[0].staging) ? places[0] : places[1];
 
     // The staging folder has the longest names; a package that fits there
     // fits in the component's folder.
     std::vector<stEntry> entries;
-    bool staged = CheckPackageNames(package, work.staging) && ApplyPackageStorage(package, work.staging, &entries) &&
-                  !NamesWorkFolder(entries);
+    bool staged = CheckPackageNames(package, work.staging) &&
+                  ApplyPackageStorage(package, gate, work.staging, &entries) && !NamesWorkFolder(entries);
     std::sort(entries.begin(), entries.end(),
               [](const stEntry& a, const stEntry& b) { return InTreeOrder(a.relative, b.relative); });
     stInstallPlan plan;
     plan.version = version;
-    if (!staged || !PlanInstall(destination, entries, agentProgram, plan) || !WritePlan(work.plan, plan)) {
-        RemoveFileOrLink(work.plan);
-        RemoveTree(work.staging);
+    if (!staged || !PlanInstall(gate, destination, entries, agentProgram, plan) || !WritePlan(gate, work.plan, plan)) {
+        RemoveFileOrLink(gate, work.plan);
+        RemoveTree(gate, work.staging);
         return FALSE;
     }
     return TRUE;
@@ -527,17 +544,18 @@ BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstr
 BOOL MoveInStagedInstall(const std::wstring& folder)
 {
     const std::wstring destination = LongFolderName(folder);
+    const CFolderGate gate = InstallGate(destination);
     for (const stWorkFolders& work : WorkPlaces(destination)) {
         // The moves follow the record, so an undo knows every one of them.
         stInstallPlan plan;
-        if (!ReadPlan(work.plan, plan))
+        if (!ReadPlan(gate, work.plan, plan))
             continue;
-        CFolderSwap swap(destination, work.kept + L"\\");
+        CFolderSwap swap(gate, destination, work.kept + L"\\");
         if (swap.MoveIn(work.staging + L"\\", plan))
             return TRUE;
-        if (UndoInstall(destination, work, plan))
-            RemoveFileOrLink(work.plan);
-        RemoveTree(work.staging);
+        if (UndoInstall(gate, destination, work, plan))
+            RemoveFileOrLink(gate, work.plan);
+        RemoveTree(gate, work.staging);
         return FALSE;
     }
     return FALSE;  // nothing staged

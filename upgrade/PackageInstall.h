@@ -10,9 +10,11 @@
 // everything back, so the folder holds either the old version or the new
 // one, never a mix. The running agent's own program is moved aside to its
 // name with ".tmp" added, as the agent always did, and never into a work
-// place that is removed later. No walk goes through a link (FolderLink.h):
-// a work place, or anything in one or named by the record, that is a link
-// is removed as a link. The folder changes only in the second of an
+// place that is removed later. Every change goes through the folder gate
+// (gate/FolderGate.h), so nothing passes a link: a package entry whose path
+// passes or is a link is refused before anything moves, a record entry
+// whose path passes one is skipped, and a work place, or anything in one or
+// named by the record, that is a link is removed as a link. The folder changes only in the second of an
 // install's two halves, so the first can run while the caller waits for
 // something else.
 #pragma once

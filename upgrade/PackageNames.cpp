@@ -15,8 +15,12 @@ bool IsDeviceName(const std::wstring& name)
     if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL" || stem == L"CONIN$" ||
         stem == L"CONOUT$")
         return true;
-    return stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
-           stem[3] >= L'1' && stem[3] <= L'9';
+    // Windows takes the superscript digits one to three for the ports'
+    // numbers too: "COM\u00b9" opens COM1.
+    const wchar_t number = stem.size() == 4 ? stem[3] : 0;
+    const bool portNumber = (number >= L'1' && number <= L'9') || number == L'\u00b9' || number == L'\u00b2' ||
+                            number == L'\u00b3';
+    return portNumber && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0);
 }
 
 } // namespace

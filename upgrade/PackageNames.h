@@ -18,6 +18,6 @@ constexpr std::size_t kMostPackagePath = 259;
 // One file or folder name: not empty, not "." or "..", no control
 // characters, none of \ / : * ? " < > |, not ending in a dot or a blank
 // (the file system would drop them and the name would become another), and
-// not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with
-// an extension).
+// not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, the ports
+// also with a superscript 1, 2 or 3, each also with an extension).
 bool IsSafeEntryName(const std::wstring& name);

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "net/util/FileUtil.h"
-#include "net/util/LobbyText.h"
+#include "gate/FolderGate.h"
 #include "MappedFileBytes.h"
 #include "PackageNames.h"
 
@@ -49,18 +48,15 @@ bool ForEachElement(IStorage* storage, Visit visit)
 // The stream's bytes into a new file. A stream counts only when all its
 // declared bytes arrive: a compound file cut short can end a stream early
 // without any read failing.
-bool CopyStream(IStream* stream, const std::wstring& target)
+bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& target)
 {
     STATSTG stat = {};
     if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
         return false;
-    const auto create = [&] {
-        return CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
+    const auto create = [&] { return gate.Open(target, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS); };
     HANDLE file = create();
     // A read-only file in the way is deleted first.
-    if (file == INVALID_HANDLE_VALUE && DeleteNamedFile(target))
+    if (file == INVALID_HANDLE_VALUE && gate.Delete(target))
         file = create();
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -85,13 +81,13 @@ bool CopyStream(IStream* stream, const std::wstring& target)
     }
     complete = CloseHandle(file) && complete && copied == stat.cbSize.QuadPart;
     if (!complete)
-        DeleteNamedFile(target);  // no half-written file stays
+        gate.Delete(target);  // no half-written file stays
     return complete;
 }
 
 // The storage into the folder (which exists, with a backslash), recursively;
 // what was written is added to the list, relative to the top folder.
-bool WriteStorage(IStorage* storage, const std::wstring& base, const std::wstring& relative,
+bool WriteStorage(const CFolderGate& gate, IStorage* storage, const std::wstring& base, const std::wstring& relative,
                   std::vector<stPackageElement>* written)
 {
     return ForEachElement(storage, [&](const std::wstring& name, DWORD type) {
@@ -99,17 +95,17 @@ bool WriteStorage(IStorage* storage, const std::wstring& base, const std::wstrin
         if (type == STGTY_STORAGE) {
             ComPtr<IStorage> child;
             if (FAILED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) ||
-                !(CreateDirectoryW(target.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS))
+                !(gate.CreateFolder(target) || GetLastError() == ERROR_ALREADY_EXISTS))
                 return false;
             if (written)
                 written->push_back({relative + name, true});
-            return WriteStorage(child.Get(), target + L"\\", relative + name + L"\\", written);
+            return WriteStorage(gate, child.Get(), target + L"\\", relative + name + L"\\", written);
         }
         if (type != STGTY_STREAM)
             return true;
         ComPtr<IStream> stream;
         if (FAILED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)) ||
-            !CopyStream(stream.Get(), target))
+            !CopyStream(gate, stream.Get(), target))
             return false;
         if (written)
             written->push_back({relative + name, false});
@@ -134,18 +130,6 @@ std::wstring LongFolderName(const std::wstring& folder)
     wchar_t buffer[kMostLongFolder + 1];
     const DWORD length = GetLongPathNameW(folder.c_str(), buffer, kMostLongFolder + 1);
     return length && length <= kMostLongFolder ? WithBackslash(std::wstring(buffer, length)) : WithBackslash(folder);
-}
-
-BOOL DeleteNamedFile(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return FALSE;
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    return DeleteFileW(path.c_str());
 }
 
 namespace {
@@ -178,9 +162,11 @@ BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder, std::size_
     return CheckElements(storage, folder, elementsLeft) ? TRUE : FALSE;
 }
 
-BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder, std::vector<stPackageElement>* written)
+BOOL ApplyPackageStorage(IStorage* storage, const CFolderGate& gate, const std::wstring& folder,
+                         std::vector<stPackageElement>* written)
 {
-    std::wstring base = WithBackslash(folder);
-    CreateDirectories(LobbyFromWide(base));
-    return WriteStorage(storage, LongFolderName(base), std::wstring(), written) ? TRUE : FALSE;
+    const std::wstring base = WithBackslash(folder);
+    if (!gate.IsClear(base) || !(gate.CreateFolder(base) || GetLastError() == ERROR_ALREADY_EXISTS))
+        return FALSE;
+    return WriteStorage(gate, storage, LongFolderName(base), std::wstring(), written) ? TRUE : FALSE;
 }

@@ -10,6 +10,8 @@
 
 #include "PackageNames.h"
 
+class CFolderGate;
+
 // One file or folder a package stands for, relative to the folder it is
 // written into ("\" between names).
 struct stPackageElement
@@ -23,10 +25,6 @@ struct stPackageElement
 // system for each one; a file that cannot be mapped is opened directly.
 HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage);
 
-// Deletes one named file, clearing its read-only attribute first. No
-// wildcards, no folders. TRUE when the file is gone (or was never there).
-BOOL DeleteNamedFile(const std::wstring& path);
-
 // The folder with a backslash, short 8.3 names in it expanded as the
 // system does; as given when it cannot be expanded.
 std::wstring LongFolderName(const std::wstring& folder);
@@ -39,9 +37,10 @@ std::wstring LongFolderName(const std::wstring& folder);
 BOOL CheckPackageNames(IStorage* storage, const std::wstring& folder,
                        std::size_t mostElements = kMostPackageElements);
 
-// Writes the storage into the folder, recursively, creating missing
-// folders. TRUE only when every element was written completely: each
-// stream to the size the package declares for it. What was written is
-// added to the list when one is given, each folder before what it holds.
-BOOL ApplyPackageStorage(IStorage* storage, const std::wstring& folder,
+// Writes the storage into the folder, recursively, creating the folder
+// and the ones below it, each change through the gate. TRUE only when
+// every element was written completely: each stream to the size the
+// package declares for it. What was written is added to the list when one
+// is given, each folder before what it holds.
+BOOL ApplyPackageStorage(IStorage* storage, const CFolderGate& gate, const std::wstring& folder,
                          std::vector<stPackageElement>* written = nullptr);

@@ -117,14 +117,13 @@ void CUpgradeManager::SetAutoRun(BOOL autoRun)
         value.SetRaw(REG_DWORD, &number, sizeof(number));
 }
 
-void CUpgradeManager::WriteVersion(int version)
+bool CUpgradeManager::WriteVersion(int version)
 {
     if (m_strKeyPath.empty())
-        return;
+        return false;
     CRegValue value(ValuePath("VERSION"));
     const DWORD number = static_cast<DWORD>(version);
-    if (value.Open(true))
-        value.SetRaw(REG_DWORD, &number, sizeof(number));
+    return value.Open(true) && value.SetRaw(REG_DWORD, &number, sizeof(number)) && value.Flush();
 }
 
 std::string CUpgradeManager::ReadPublisher() const

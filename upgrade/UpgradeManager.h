@@ -81,7 +81,11 @@ public:
 
 private:
     void ParseCommandLine(const std::string& commandLine);
-    void WriteVersion(int version);
+    // Records the version and has the registry write it to the disk before
+    // the install is committed: a commit removes the files the install
+    // replaced, and after a power cut the old version must not be recorded
+    // over the new files. False when it is not recorded for certain.
+    bool WriteVersion(int version);
     std::string ValuePath(const char* valueName) const { return m_strKeyPath + valueName; }
     // Starts the agent's own program and waits for it to end, as the
     // running agent's single-instance test makes it do; started is false

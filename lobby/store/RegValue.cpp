@@ -72,6 +72,11 @@ bool CRegValue::SetRaw(DWORD type, const void* data, DWORD size)
                                    static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
 }
 
+bool CRegValue::Flush()
+{
+    return m_key && RegFlushKey(m_key) == ERROR_SUCCESS;
+}
+
 std::string CRegValue::ReadString()
 {
     std::string text;

@@ -32,6 +32,9 @@ public:
     // Stores the bytes under the value name in the open key. False when no
     // key is open or the registry refuses.
     bool SetRaw(DWORD type, const void* data, DWORD size);
+    // Writes the open key to the disk now rather than when the registry
+    // gets round to it. False when no key is open or the registry refuses.
+    bool Flush();
 
     // Opens the key for reading, reads the value as text up to its first
     // zero character and closes the key again; empty when the key or the

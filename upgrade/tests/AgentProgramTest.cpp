@@ -192,8 +192,9 @@ stBoxContrast BoxContrastOnceRead(HWND box)
 // the skins it paints from, as in the lobby's program folder.
 struct stAgentInstall
 {
-    explicit stAgentInstall(const std::string& name)
-        : component(name), record(name), folder(FreshFolder(name)), agent(folder + "\\LumoUpgrade.exe")
+    explicit stAgentInstall(const std::string& name, const std::string& installFolder = "")
+        : component(name), record(name), folder(installFolder.empty() ? FreshFolder(name) : installFolder),
+          agent(folder + "\\LumoUpgrade.exe")
     {
         record.SetNumber("VERSION", 101);
         record.SetText("EXEPATH", folder + "\\Game.exe");
@@ -487,6 +488,97 @@ TEST(AgentProgram, SecondSelfReplacementCutShortIsUndoneByTheNewProgram)
     EXPECT_EQ(install.record.Number("VERSION"), 101);
     for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
         EXPECT_FALSE(PathExists(install.folder + place)) << place;
+}
+
+void ExpectNoWorkPlace(const std::string& folder, const std::string& row)
+{
+    for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(folder + place)) << row << " " << place;
+}
+
+// The agent against links on the way to what it changes. A package entry
+// (data\maps\keep.txt) passing a link: the install shows its failure and
+// nothing changes inside or outside. Record entries passing a link, at the
+// next start: skipped, the link left alone. An install ended while it
+// moves files into game\sub\data, whose data then becomes a link to a
+// folder holding a file of the same name: the next start's undo leaves it.
+TEST(AgentProgram, LinksOnTheWayOfAnInstallAreNeverGoneThrough)
+{
+    for (const char* name : {"agent_subfolder", "agent_middle", "agent_parent"}) {
+        const std::string base = LinkPathCase(name);
+        stAgentInstall install("upgtest_linkpath", base + "game");
+        CAgentProcess agent(install.agent, "upgtest_linkpath;1;" + ListUrl("upgtest_linkpath"), install.folder);
+        ASSERT_TRUE(agent.Started()) << name;
+        // Its failure message, unless it ends without one.
+        HWND box = nullptr;
+        for (const DWORD start = GetTickCount();
+             !box && agent.WaitForExit(0) == -1 && GetTickCount() - start < 30000; Sleep(50))
+            box = agent.FindWindowTitled(kMessageCaption);
+        EXPECT_NE(box, nullptr) << name << ": the install was not refused";
+        if (box) {
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            HWND dialog = agent.FindWindowTitled(kDialogTitle);
+            ASSERT_NE(dialog, nullptr) << name;
+            const auto shown = PictureOnceRed(dialog, 1007);  // "升级失败,请重试!"
+            EXPECT_TRUE(shown->HasRedIn(1007)) << name;
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        EXPECT_EQ(agent.WaitForExit(10000), 0) << name;
+        EXPECT_EQ(install.record.Number("VERSION"), 101) << name;
+        EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 101\r\n") << name;
+        ExpectOutsideUntouched(base, name);
+        ExpectNoWorkPlace(install.folder, name);
+    }
+
+    struct RecordCase {
+        const char* name;
+        std::vector<stPlannedEntry> entries;
+    } records[] = {
+        {"agent_record",
+         {{PlannedChange::kNewFile, L"link\\keep.txt"}, {PlannedChange::kNewFolder, L"link\\sub"},
+          {PlannedChange::kReplacedFile, L"link\\maps\\keep.txt"}}},
+        {"agent_record_parent",
+         {{PlannedChange::kNewFile, L"up\\beside.txt"}, {PlannedChange::kNewFolder, L"up\\other"},
+          {PlannedChange::kReplacedFile, L"up\\maps\\keep.txt"}}},
+    };
+    for (const RecordCase& c : records) {
+        const std::string base = LinkPathCase(c.name);
+        stAgentInstall install("upgtest_linkrecord", base + "game");
+        stInstallPlan plan;
+        plan.version = 105;
+        plan.entries = c.entries;
+        ASSERT_TRUE(WriteInstallRecord(install.folder + ".~lumo-plan", plan)) << c.name;
+        const std::string kept = install.folder + ".~lumo-old\\" + LobbyFromWide(c.entries.back().relative);
+        std::filesystem::create_directories(WideFromLobby(kept.substr(0, kept.rfind('\\'))));
+        ASSERT_TRUE(WriteWholeFile(kept, "kept by the install")) << c.name;
+        EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0) << c.name;
+        ExpectOutsideUntouched(base, c.name);
+        ExpectNoWorkPlace(install.folder, c.name);
+    }
+
+    const std::string base = LinkPathCase("agent_undo");
+    stAgentInstall install("upgtest_linkundo", base + "game");
+    ASSERT_TRUE(CreateDirectoryW(WideFromLobby(install.File("sub")).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(WideFromLobby(install.File("sub\\data")).c_str(), nullptr));
+    {
+        CAgentProcess agent(install.agent, "upgtest_linkundo;1;" + ListUrl("upgtest_linkundo"), install.folder);
+        ASSERT_TRUE(agent.Started());
+        const std::wstring firstNew = WideFromLobby(install.File("sub\\data\\z0000.txt"));
+        for (DWORD start = GetTickCount();
+             GetFileAttributesW(firstNew.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 60000;)
+            ;
+        ASSERT_TRUE(agent.Kill());
+    }
+    ASSERT_FALSE(PathExists(install.File("sub\\data\\z1499.txt")));  // it ended in the middle
+    // game\sub\data becomes a link to outside, which holds a z0000.txt.
+    ASSERT_TRUE(MoveFileW(WideFromLobby(install.File("sub")).c_str(), WideFromLobby(base + "sub-moved").c_str()));
+    ASSERT_TRUE(MoveFileW(WideFromLobby(base + "swap").c_str(), WideFromLobby(install.File("sub")).c_str()));
+    ASSERT_TRUE(PathExists(install.File("sub\\data\\z0000.txt")));
+    EXPECT_EQ(RunWithUnreachableList(install).exitCode, 0);
+    ExpectOutsideUntouched(base, "agent_undo");
+    EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 101\r\n");
+    EXPECT_EQ(install.record.Number("VERSION"), 101);
+    ExpectNoWorkPlace(install.folder, "agent_undo");
 }
 
 TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)

@@ -1,5 +1,7 @@
 #include "AgentTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,4 +131,18 @@ bool RunningUnderWine()
 {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+std::string LinkPathCase(const char* name)
+{
+    return FixtureFolder() + "linkpaths\\" + name + "\\";
+}
+
+void ExpectOutsideUntouched(const std::string& base, const std::string& row)
+{
+    for (const char* name : {"outside\\keep.txt", "outside\\maps\\keep.txt", "outside\\sub\\x.txt",
+                             "outside\\z0000.txt", "beside.txt", "maps\\keep.txt", "other\\prog.txt"})
+        EXPECT_EQ(ReadWholeFile(base + name), "outside") << row << ": " << name;
+    EXPECT_TRUE(PathExists(base + "outside\\sub")) << row;
+    EXPECT_TRUE(PathExists(base + "other")) << row;
 }

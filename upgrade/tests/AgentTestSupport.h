@@ -55,6 +55,12 @@ bool WriteInstallRecord(const std::string& path, const stInstallPlan& plan);
 // a1.txt to a6.txt, big.bin, and the folders zdata and sub with a file in
 // each.
 void WriteOldVersionFiles(const std::string& folder);
+// A case of run_upgrade_tests.py's LINK_PATH_CASES: its folder, with a
+// trailing backslash.
+std::string LinkPathCase(const char* name);
+// Every file and folder outside the case's component folder is still what
+// it was (a failed expectation names the row).
+void ExpectOutsideUntouched(const std::string& base, const std::string& row);
 // True under Wine, whose platform gaps a few checks step around.
 bool RunningUnderWine();
 // The requests a web base (by default the fixtures' own) has recorded so

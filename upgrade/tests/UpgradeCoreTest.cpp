@@ -66,11 +66,15 @@ TEST(AgentCommandLine, NumbersReadLikeAtol)
 
 TEST(PackageNames, OnlyPlainNamesPass)
 {
-    for (const wchar_t* name : {L"LumoUpgrade.exe", L"data", L"a.b.c", L"\u6e38\u620f.dat", L"con1", L"comx", L"..a"})
+    for (const wchar_t* name : {L"LumoUpgrade.exe", L"data", L"a.b.c", L"\u6e38\u620f.dat", L"con1", L"comx", L"..a",
+                              L"COM\u00b9\u00b9"})
         EXPECT_TRUE(IsSafeEntryName(name)) << name;
     for (const wchar_t* name : {L"", L".", L"..", L"..\\x", L"C:\\x", L"C:x", L"a/b", L"*", L"a?", L"a|b", L"<a>",
                                 L"a\"b", L"a\tb", L"a\x7f", L"name.", L"name ", L"CON", L"con.txt", L"Nul",
-                                L"COM1", L"lpt9.log", L"aux "})
+                                L"COM1", L"lpt9.log", L"aux ",
+                                // The superscript digits one to three name the same ports.
+                                L"COM\u00b9", L"com\u00b2.txt", L"Com\u00b3", L"LPT\u00b9", L"lpt\u00b2.log",
+                                L"LPT\u00b3"})
         EXPECT_FALSE(IsSafeEntryName(name)) << name;
 }
 

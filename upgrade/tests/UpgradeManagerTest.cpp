@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <sddl.h>
 #include <wininet.h>
 #include <wrl/client.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "AgentTestSupport.h"
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
+#include "gate/FolderGate.h"
 #include "net/util/FileUtil.h"
 #include "InstanceChecker.h"
 #include "net/http/InternetHandle.h"
@@ -467,6 +470,135 @@ TEST(UpgradeRun, LinksBesideAndInTheFolderAreNeverGoneThrough)
     }
 }
 
+// The component's key made one that only lets anyone read it, as a key
+// whose rights an administrator narrowed; its rights come back when the
+// object ends, so that the key can be removed.
+class CReadOnlyKey
+{
+public:
+    explicit CReadOnlyKey(const std::string& component)
+        : m_key(L"SOFTWARE\\Corvantis\\LumoGame\\" + WideFromLobby(component))
+    {
+        m_narrowed = SetRights(L"D:P(A;;KR;;;WD)");
+    }
+    ~CReadOnlyKey() { SetRights(L"D:P(A;;KA;;;WD)"); }
+    bool Narrowed() const { return m_narrowed; }
+
+private:
+    bool SetRights(const wchar_t* sddl)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), 0, WRITE_DAC | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+            return false;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        bool set = ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr) &&
+                   RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+        LocalFree(descriptor);
+        RegCloseKey(key);
+        return set;
+    }
+
+    std::wstring m_key;
+    bool m_narrowed = false;
+};
+
+// VERSION cannot be written: the install is not committed but undone, so
+// the folder keeps the version the registry names, and the run fails (the
+// user is told "升级失败,请重试!").
+TEST(UpgradeRun, AVersionThatCannotBeRecordedUndoesTheInstall)
+{
+    stRunningAgent runningAgent;
+    stInstalled game("upgtest_quiet", 101);
+    ASSERT_TRUE(WriteWholeFile(game.File("readme.txt"), "version 101\r\n"));
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    {
+        CReadOnlyKey readOnly("upgtest_quiet");
+        ASSERT_TRUE(readOnly.Narrowed());
+        // The key really refuses the agent's write.
+        HKEY key = nullptr;
+        ASSERT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Corvantis\\LumoGame\\upgtest_quiet", 0,
+                                KEY_SET_VALUE | KEY_WOW64_64KEY, &key),
+                  ERROR_SUCCESS);
+        EXPECT_FALSE(game.manager.ApplyPackages());
+    }
+    EXPECT_EQ(game.record.Number("VERSION"), 101);
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 101\r\n");
+    EXPECT_FALSE(PathExists(game.File("data")));
+    for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
+}
+
+// A package whose entry data\maps\keep.txt passes a link: the component's
+// own subfolder, a folder below a real one, and the component folder's
+// parent. The install is refused before anything changes, inside the
+// folder or outside it.
+TEST(UpgradeRun, APackagePathPassingALinkIsRefusedBeforeAnythingChanges)
+{
+    struct Case {
+        const char* name;
+        const char* link;
+    } cases[] = {
+        {"subfolder", "game\\data"},
+        {"middle", "game\\data\\maps"},
+        {"parent", "game\\data"},
+    };
+    for (const Case& c : cases) {
+        const std::string base = LinkPathCase(c.name);
+        stInstalled game("upgtest_linkpath", 101, 0, base + "game");
+        ASSERT_TRUE(game.manager.LoadUpgradeList()) << c.name;
+        ASSERT_TRUE(game.manager.DownloadPackages()) << c.name;
+        EXPECT_FALSE(game.manager.ApplyPackages()) << c.name;
+        EXPECT_EQ(game.record.Number("VERSION"), 101) << c.name;
+        EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 101\r\n") << c.name;
+        ExpectOutsideUntouched(base, c.name);
+        EXPECT_TRUE(PathExists(base + c.link)) << c.name;
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+            EXPECT_FALSE(PathExists(game.folder + beside)) << c.name << beside;
+    }
+}
+
+// Record entries whose path passes a link (game\link to a folder outside,
+// game\up to the component folder's parent), as the next start finds them:
+// the install is undone or committed without going through the link, the
+// link stays, and the record goes.
+TEST(UpgradeRun, RecordEntriesPassingALinkAreSkipped)
+{
+    struct Case {
+        const char* name;
+        const char* base;
+        PlannedChange change;
+        const wchar_t* relative;
+        int installed;  // below 105 the install is undone, otherwise committed
+    } cases[] = {
+        {"F through a link", "record", PlannedChange::kNewFile, L"link\\keep.txt", 101},
+        {"D through a link", "record", PlannedChange::kNewFolder, L"link\\sub", 101},
+        {"R through a link", "record", PlannedChange::kReplacedFile, L"link\\keep.txt", 101},
+        {"R through a link, committed", "record", PlannedChange::kReplacedFile, L"link\\keep.txt", 105},
+        {"F through the parent", "record_parent", PlannedChange::kNewFile, L"up\\beside.txt", 101},
+        {"D through the parent", "record_parent", PlannedChange::kNewFolder, L"up\\other", 101},
+        {"R through the parent", "record_parent", PlannedChange::kReplacedFile, L"up\\maps\\keep.txt", 101},
+    };
+    for (const Case& c : cases) {
+        const std::string base = LinkPathCase(c.base);
+        const std::string folder = base + "game";
+        stInstallPlan plan;
+        plan.version = 105;
+        plan.entries.push_back({c.change, c.relative});
+        ASSERT_TRUE(WriteInstallRecord(folder + ".~lumo-plan", plan)) << c.name;
+        if (c.change == PlannedChange::kReplacedFile) {
+            const std::string kept = folder + ".~lumo-old\\" + LobbyFromWide(c.relative);
+            std::filesystem::create_directories(WideFromLobby(kept.substr(0, kept.rfind('\\'))));
+            ASSERT_TRUE(WriteWholeFile(kept, "kept by the install")) << c.name;
+        }
+        EXPECT_TRUE(FinishInterruptedInstall(WideFromLobby(folder + "\\"), c.installed)) << c.name;
+        ExpectOutsideUntouched(base, c.name);
+        EXPECT_TRUE(PathExists(base + (std::string(c.base) == "record" ? "game\\link" : "game\\up"))) << c.name;
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+            EXPECT_FALSE(PathExists(folder + beside)) << c.name << beside;
+    }
+}
+
 // A recorded install whose kept file is held open (a virus scanner, a
 // viewer) while it is committed: the record stays until the file can go,
 // so the next start drops it rather than putting it back.
@@ -532,7 +664,7 @@ TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
     ASSERT_TRUE(SUCCEEDED(StgOpenStorage(WideFromLobby(folder + "\\103.pak").c_str(), nullptr,
                                          STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &package)));
     const std::string target = FreshFolder("truncated-target");
-    EXPECT_FALSE(ApplyPackageStorage(package.Get(), WideFromLobby(target)));
+    EXPECT_FALSE(ApplyPackageStorage(package.Get(), CFolderGate::Over(WideFromLobby(target)), WideFromLobby(target)));
     EXPECT_FALSE(PathExists(target + "\\big.bin"));  // no half-written file stays
 }
 

@@ -9,7 +9,8 @@ name the web base's port), packages, cabinets and signatures, then runs the
 command. With --tls-der a twin of the web base serves the same folder over
 HTTPS, with a certificate whose authority's DER form goes to FILE (the
 redirect to it waits in pkg/upgtest_redirect_https). DIR/links holds folder
-links beside and inside component folders (LINK_CASES). A second web base on
+links beside and inside component folders (LINK_CASES), DIR/linkpaths links
+on the way to what an install changes (LINK_PATH_CASES). A second web base on
 127.0.0.2 serves the same folder: the host that addresses naming two hosts
 point to, which no request may reach. With --skins (an installed lobby's
 skin folder) DIR/skin gets what the agent loads of it, as an install has
@@ -112,6 +113,21 @@ def build(fixtures, web, agent, secure_port=None, other=None):
         thrice[version] = f.make_cabinet(f.path("cabs", "thrice-%d.cab" % version), [("%d.pak" % version, pak)],
                                          compress=True)
     offer("upgtest_thrice", [102, 103, 104], thrice)
+    # A package whose entry lies two folders down: LINK_PATH_CASES put a
+    # link on its way.
+    pak = f.make_package(f.path("paks", "upgtest_linkpath", "102.pak"), {
+        "readme.txt": b"version 102\r\n",
+        "data/maps/keep.txt": b"version 102 keep",
+    })
+    offer("upgtest_linkpath", [102], {102: f.make_cabinet(f.path("cabs", "linkpath.cab"), [("102.pak", pak)],
+                                                           compress=True)})
+    # One replacing file and many new ones in a folder the game has: the
+    # agent can be ended while it moves them in one by one.
+    many = {"readme.txt": b"version 102, many files\r\n"}
+    many.update({"sub/data/z%04d.txt" % n: b"new file %d\r\n" % n for n in range(1500)})
+    pak = f.make_package(f.path("paks", "upgtest_linkundo", "102.pak"), many)
+    offer("upgtest_linkundo", [102], {102: f.make_cabinet(f.path("cabs", "linkundo.cab"), [("102.pak", pak)],
+                                                           compress=True)})
 
     for name, text in LIST_CASES.items():
         f.write("web/lists/%s.xml" % name, text)
@@ -256,7 +272,49 @@ LINK_CASES = {
 }
 
 
+# Links on the way to what an install changes, each in a folder of its own
+# under DIR/linkpaths: CASE/game is the component's folder (holding
+# readme.txt "version 101"), and the link (below CASE) points to the target
+# (below CASE). Every file outside game holds "outside": keep.txt and
+# maps/keep.txt in CASE/outside, beside.txt and maps/keep.txt in CASE
+# itself, prog.txt in CASE/other, z0000.txt in CASE/outside.
+# "swap" holds a link to outside, data, for a test to rename into place
+# with the folder that holds it: under Wine a test cannot make a link, and
+# renaming the link itself moves its target.
+LINK_PATH_CASES = {
+    "subfolder": ("game/data", "outside"),   # the package's folder itself
+    "middle": ("game/data/maps", "outside"),  # a folder below a real one
+    "parent": ("game/data", "."),            # the component folder's parent
+    "record": ("game/link", "outside"),      # record entries through a link
+    "record_parent": ("game/up", "."),       # record entries through the parent
+    "agent_subfolder": ("game/data", "outside"),
+    "agent_middle": ("game/data/maps", "outside"),
+    "agent_parent": ("game/data", "."),
+    "agent_record": ("game/link", "outside"),
+    "agent_record_parent": ("game/up", "."),
+    "agent_undo": ("swap/data", "outside"),
+}
+
+
+def make_link_paths(root):
+    for case, (link, target) in LINK_PATH_CASES.items():
+        base = os.path.join(root, "linkpaths", case)
+        for folder in ("game", "outside/maps", "outside/sub", "maps", "other"):
+            os.makedirs(os.path.join(base, folder), exist_ok=True)
+        for name in ("outside/keep.txt", "outside/maps/keep.txt", "outside/sub/x.txt", "outside/z0000.txt",
+                     "beside.txt", "maps/keep.txt", "other/prog.txt"):
+            with open(os.path.join(base, name), "wb") as out:
+                out.write(b"outside")
+        with open(os.path.join(base, "game", "readme.txt"), "wb") as out:
+            out.write(b"version 101\r\n")
+        path = os.path.join(base, link)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        # Absolute: the link in "swap" still points to outside once moved.
+        os.symlink(os.path.abspath(os.path.join(base, target)), path)
+
+
 def make_links(root):
+    make_link_paths(root)
     for case, link in LINK_CASES.items():
         base = os.path.join(root, "links", case)
         os.makedirs(os.path.join(base, "outside"))

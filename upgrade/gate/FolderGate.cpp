@@ -1,0 +1,330 @@
+#include "FolderGate.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Opened on the name itself: a link is opened as the link, never followed
+// (Wine follows a folder link all the same), and a folder opens too.
+constexpr DWORD kNotFollowed = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::wstring WithoutBackslash(std::wstring path)
+{
+    while (path.size() > 3 && path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+bool StartsWithFolder(const std::wstring& path, const std::wstring& folder)
+{
+    if (folder.empty() || path.size() < folder.size() ||
+        CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                             static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
+        return false;
+    return path.size() == folder.size() || folder.back() == L'\\' || path[folder.size()] == L'\\';
+}
+
+// What the system says of an open handle: its attributes with the
+// reparse-point mark as the file system holds it.
+bool HandleIsLink(HANDLE handle, DWORD* attributes = nullptr)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag = {};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
+        return true;  // what cannot be looked at is not acted on
+    if (attributes)
+        *attributes = tag.FileAttributes;
+    return IsLink(tag.FileAttributes);
+}
+
+bool PathIsLink(const std::wstring& path)
+{
+    return IsLink(GetFileAttributesW(path.c_str()));
+}
+
+bool SetDeleted(HANDLE handle)
+{
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+}
+
+bool SetHandleAttributes(HANDLE handle, DWORD attributes)
+{
+    FILE_BASIC_INFO basic = {};
+    basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic)) != FALSE;
+}
+
+// The error a refused path leaves for the caller.
+constexpr DWORD kRefused = ERROR_CANT_ACCESS_FILE;
+
+template <class T>
+T Refuse(T result)
+{
+    SetLastError(kRefused);
+    return result;
+}
+
+// One handle, closed with the object.
+class CHandle
+{
+public:
+    explicit CHandle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
+    ~CHandle()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    CHandle(CHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, INVALID_HANDLE_VALUE)) {}
+    CHandle(const CHandle&) = delete;
+    CHandle& operator=(const CHandle&) = delete;
+    HANDLE Get() const { return m_handle; }
+    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
+
+private:
+    HANDLE m_handle;
+};
+
+// Opens what the path names itself, a link as the link; invalid when that
+// is a link (by its path, as Wine shows it, or by the handle).
+CHandle OpenItself(const std::wstring& path, DWORD access, DWORD share, DWORD* attributes = nullptr)
+{
+    if (PathIsLink(path))
+        return Refuse(CHandle());
+    CHandle item(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
+    if (!item.Valid())
+        return item;
+    if (PathIsLink(path) || HandleIsLink(item.Get(), attributes))
+        return Refuse(CHandle());
+    return item;
+}
+
+} // namespace
+
+bool IsLink(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The folders on the way to the paths the gate acted on, each looked at
+// once and then held for the gate's life: opened for listing and shared
+// for reading and writing but not deleting, none can be renamed or removed
+// meanwhile, so none can become a link. One the gate itself removes or
+// moves is let go first.
+struct CFolderGate::stHeld
+{
+    struct stNameLess
+    {
+        bool operator()(const std::wstring& a, const std::wstring& b) const
+        {
+            return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+        }
+    };
+    std::map<std::wstring, CHandle, stNameLess> folders;
+};
+
+CFolderGate::CFolderGate(std::vector<stGatePlace> places)
+    : m_places(std::move(places)), m_held(std::make_shared<stHeld>())
+{
+    for (stGatePlace& place : m_places)
+        place.path = WithoutBackslash(place.path);
+}
+
+CFolderGate CFolderGate::Over(const std::wstring& folder)
+{
+    return CFolderGate({{folder, false}});
+}
+
+CFolderGate CFolderGate::OverFolderOf(const std::wstring& file)
+{
+    const std::size_t slash = file.rfind(L'\\');
+    return Over(slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1));
+}
+
+bool CFolderGate::CreatePlaceFolders(const std::wstring& folder)
+{
+    const std::wstring path = WithoutBackslash(folder);
+    for (std::size_t slash = path.find(L'\\', 3); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1))
+        CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    CreateDirectoryW(path.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+const stGatePlace* CFolderGate::PlaceOf(const std::wstring& path) const
+{
+    const stGatePlace* found = nullptr;
+    for (const stGatePlace& place : m_places) {
+        if (StartsWithFolder(path, place.path) && (!found || place.path.size() > found->path.size()))
+            found = &place;
+    }
+    return found;
+}
+
+void CFolderGate::Release(const std::wstring& path) const
+{
+    const std::wstring folder = WithoutBackslash(path);
+    for (auto held = m_held->folders.begin(); held != m_held->folders.end();) {
+        if (StartsWithFolder(held->first, folder))
+            held = m_held->folders.erase(held);
+        else
+            ++held;
+    }
+}
+
+bool CFolderGate::HoldParents(const std::wstring& path) const
+{
+    auto& held = m_held->folders;
+    const std::wstring target = WithoutBackslash(path);
+    const stGatePlace* place = PlaceOf(target);
+    if (!place)
+        return false;
+    if (target.size() == place->path.size())
+        return true;  // the place itself: its own handle is what acts
+    constexpr DWORD kHold = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    constexpr DWORD kHoldShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    // The place itself: a trusted one may be a link, and is held as what
+    // it points to.
+    if (held.count(place->path)) {
+    } else if (place->mustBeNoLink) {
+        CHandle folder = OpenItself(place->path, kHold, kHoldShare);
+        if (!folder.Valid())
+            return PathIsLink(place->path) ? false : GetFileAttributesW(place->path.c_str()) == INVALID_FILE_ATTRIBUTES;
+        held.emplace(place->path, std::move(folder));
+    } else {
+        CHandle folder(CreateFileW(place->path.c_str(), kHold, kHoldShare, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (folder.Valid())
+            held.emplace(place->path, std::move(folder));
+    }
+    const std::size_t last = target.rfind(L'\\');
+    for (std::size_t slash = target.find(L'\\', place->path.size() + 1); slash != std::wstring::npos && slash <= last;
+         slash = target.find(L'\\', slash + 1)) {
+        const std::wstring part = target.substr(0, slash);
+        if (part.back() == L'\\' || held.count(part))
+            continue;  // a doubled backslash, or looked at already
+        if (PathIsLink(part))
+            return false;
+        if (GetFileAttributesW(part.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return true;  // nothing below a missing part exists to pass through
+        CHandle folder = OpenItself(part, kHold, kHoldShare);
+        if (!folder.Valid())
+            return false;
+        held.emplace(part, std::move(folder));
+    }
+    return true;
+}
+
+bool CFolderGate::IsClear(const std::wstring& path) const
+{
+    if (!HoldParents(path))
+        return false;
+    const std::wstring target = WithoutBackslash(path);
+    const stGatePlace* place = PlaceOf(target);
+    if (target.size() == place->path.size() && !place->mustBeNoLink)
+        return true;
+    return !PathIsLink(target);
+}
+
+bool CFolderGate::CreateFolder(const std::wstring& path) const
+{
+    if (!HoldParents(path))
+        return Refuse(false);
+    return CreateDirectoryW(path.c_str(), nullptr) != FALSE;
+}
+
+HANDLE CFolderGate::Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                         DWORD attributes) const
+{
+    if (!HoldParents(path) || PathIsLink(path))
+        return Refuse(INVALID_HANDLE_VALUE);
+    CHandle file(CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                             attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file.Valid() && HandleIsLink(file.Get()))
+        return Refuse(INVALID_HANDLE_VALUE);
+    return file.Release();
+}
+
+HANDLE CFolderGate::OpenToRead(const std::wstring& path) const
+{
+    return Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
+}
+
+bool CFolderGate::Delete(const std::wstring& path) const
+{
+    if (!HoldParents(path))
+        return Refuse(false);
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+    DWORD attributes = 0;
+    CHandle file = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, &attributes);
+    if (!file.Valid())
+        return false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Refuse(false);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) && !SetHandleAttributes(file.Get(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        return false;
+    return SetDeleted(file.Get());
+}
+
+bool CFolderGate::RemoveFolder(const std::wstring& path) const
+{
+    Release(path);
+    if (!HoldParents(path))
+        return Refuse(false);
+    DWORD attributes = 0;
+    CHandle folder = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, &attributes);
+    if (!folder.Valid())
+        return false;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Refuse(false);
+    return SetDeleted(folder.Get());
+}
+
+bool CFolderGate::RemoveLink(const std::wstring& path) const
+{
+    Release(path);
+    if (!HoldParents(path))
+        return Refuse(false);
+    CHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                             kNotFollowed, nullptr));
+    if (!link.Valid())
+        return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    return HandleIsLink(link.Get()) && SetDeleted(link.Get());
+}
+
+bool CFolderGate::Move(const std::wstring& from, const std::wstring& to, DWORD flags) const
+{
+    Release(from);
+    if (!HoldParents(from) || !HoldParents(to) || PathIsLink(to))
+        return Refuse(false);
+    // A rename never follows the name it renames, so a link put there
+    // after this look would only move the link.
+    if (!OpenItself(from, FILE_READ_ATTRIBUTES, kShareAll).Valid())
+        return false;
+    return MoveFileExW(from.c_str(), to.c_str(), flags) != FALSE;
+}
+
+bool CFolderGate::SetAttributes(const std::wstring& path, DWORD attributes) const
+{
+    if (!HoldParents(path))
+        return Refuse(false);
+    CHandle file = OpenItself(path, FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES, kShareAll);
+    return file.Valid() && SetHandleAttributes(file.Get(), attributes);
+}
+
+bool CFolderGate::IsRunningProgram(const std::wstring& path) const
+{
+    if (!HoldParents(path) || PathIsLink(path))
+        return false;
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}

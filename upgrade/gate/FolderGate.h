@@ -1,0 +1,94 @@
+// The one place where the agent changes files. Anyone who may write in a
+// component's folder can make a folder link (a junction needs no rights on
+// Windows) anywhere in it, and the agent creates, moves and deletes with its
+// own rights, which reach further. So every change names its place (the
+// component's folder, a work place of its install, the download folder) and
+// goes through a gate over those places: below its place no part of a path
+// may be a link. The folders above what it acts on are held open from the
+// first look until the gate ends (or removes or moves them itself), so
+// none of them can be renamed away and put back as a link between the look
+// and the act; what it acts on is opened without following a link
+// and, where the system allows, changed through that handle. Reads go
+// through here too, so that nothing is read through a link either.
+//
+// Wine (8.0) shows a link to a folder as a reparse point by its path but
+// opens its target whatever the flags, so both are looked at; a link to a
+// file looks like a plain file there and cannot be told apart.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A junction, a symbolic link or any other reparse point.
+bool IsLink(DWORD attributes);
+
+// A folder the gate works in. The component's folder is trusted as it
+// stands (a user may have put the whole game behind a link); a work place
+// the install made itself must be no link either.
+struct stGatePlace
+{
+    std::wstring path;
+    bool mustBeNoLink;
+};
+
+class CFolderGate
+{
+public:
+    explicit CFolderGate(std::vector<stGatePlace> places);
+    // One folder, trusted as it stands: the download folder.
+    static CFolderGate Over(const std::wstring& folder);
+    // The folder a file lies in, trusted as it stands: only the file's own
+    // name is looked at.
+    static CFolderGate OverFolderOf(const std::wstring& file);
+    // Creates, outermost first, each missing folder of a place's own path,
+    // which is trusted as it stands. True when it is a folder now.
+    static bool CreatePlaceFolders(const std::wstring& folder);
+
+    // True when the path lies in a place of the gate and no part of it below
+    // the place (its last one included) is a link.
+    bool IsClear(const std::wstring& path) const;
+
+    // Creates the folder; false with the system's error, ERROR_ALREADY_EXISTS
+    // included, otherwise.
+    bool CreateFolder(const std::wstring& path) const;
+    // The file opened as CreateFileW opens it, never through a link: a link
+    // at the path, or on the way to it, gives INVALID_HANDLE_VALUE.
+    HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                    DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+    // Opens an existing file for reading, others may read it too.
+    HANDLE OpenToRead(const std::wstring& path) const;
+    // Deletes one file, a read-only one too. True when it is gone or was never
+    // there; a folder or a link is refused.
+    bool Delete(const std::wstring& path) const;
+    // Removes an empty folder; a link is refused.
+    bool RemoveFolder(const std::wstring& path) const;
+    // Removes a link itself: opened on the link, not through it, and deleted
+    // only when the system says it holds a reparse point, so what it points
+    // to is never touched. True when the link is gone. Under Wine the link
+    // stays and this returns false.
+    bool RemoveLink(const std::wstring& path) const;
+    // Renames or moves a file or folder as MoveFileExW does; neither name may
+    // pass or be a link.
+    bool Move(const std::wstring& from, const std::wstring& to, DWORD flags) const;
+    // The file's attributes; a link is refused.
+    bool SetAttributes(const std::wstring& path, DWORD attributes) const;
+    // True when the file is a program that runs: the system lets no one write
+    // it. It can be renamed, but not deleted nor replaced.
+    bool IsRunningProgram(const std::wstring& path) const;
+
+private:
+    struct stHeld;
+    const stGatePlace* PlaceOf(const std::wstring& path) const;
+    // Holds every part of the path from its place down to, not including,
+    // its last one; false when the path lies in no place or a part is a link.
+    bool HoldParents(const std::wstring& path) const;
+    // Lets go of the folder and every one below it, before the gate
+    // removes or moves it.
+    void Release(const std::wstring& path) const;
+
+    std::vector<stGatePlace> m_places;
+    std::shared_ptr<stHeld> m_held;
+};
