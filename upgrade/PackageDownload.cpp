@@ -9,6 +9,7 @@
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
 #include "DownloadStatusCallback.h"
+#include "HeldFileWait.h"
 #include "net/util/FileUtil.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
@@ -97,7 +98,7 @@ BOOL CUpgradeManager::DownloadPackages()
             return FALSE;
         }
         // A package left from an earlier run must not pass for this one.
-        if (!DeleteNamedFile(package))
+        if (!RetryWhileHeld([&] { return DeleteNamedFile(package); }))
             return FALSE;
         CCabExtractor extractor;
         CCabExtractor::SetDestination(tempFolder);

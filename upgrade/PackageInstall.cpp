@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "FolderLink.h"
+#include "HeldFileWait.h"
+#include "InstallFailure.h"
 #include "InstallPlan.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
@@ -108,10 +110,13 @@ bool RemoveTree(const std::wstring& folder)
             RemoveLinkItself(path);
         else if (IsFolder(entry->attributes))
             RemoveDirectoryW(path.c_str());
-        else if (!DeleteFileW(path.c_str()))
-            DeleteNamedFile(path);  // read-only
+        else if (!DeleteFileW(path.c_str()) && !DeleteNamedFile(path))  // read-only
+            NoteInstallFailure("删除文件", path);
     }
-    return RemoveDirectoryW(folder.c_str()) || !Exists(folder);
+    if (RemoveDirectoryW(folder.c_str()))
+        return true;
+    const DWORD error = GetLastError();
+    return !Exists(folder) || NoteInstallFailure("删除文件夹", folder, error);
 }
 
 // A file of the install's (one it added, its record), or a link someone
@@ -228,13 +233,13 @@ bool PlanInstall(const std::wstring& folder, const std::vector<stEntry>& entries
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (entry.folder) {
             if (exists && !IsFolder(attributes))
-                return false;
+                return NoteInstallFailure("文件夹的位置已有文件", target, ERROR_ALREADY_EXISTS);
             if (!exists)
                 plan.entries.push_back({PlannedChange::kNewFolder, entry.relative});
             continue;
         }
         if (IsFolder(attributes))
-            return false;
+            return NoteInstallFailure("文件的位置已有文件夹", target, ERROR_ALREADY_EXISTS);
         PlannedChange change = PlannedChange::kNewFile;
         if (exists && SameFile(target, agentProgram))
             change = Exists(target + L".tmp") ? PlannedChange::kAgentOverTmp : PlannedChange::kAgent;
@@ -298,8 +303,11 @@ bool RestoreKeptFiles(const std::wstring& kept, const std::wstring& folder, cons
     for (const stFound& entry : found) {
         if (IsFolder(entry.attributes) || IsLink(entry.attributes) || (plan && !named.count(entry.relative)))
             continue;
-        restored = MoveFileExW((kept + L"\\" + entry.relative).c_str(), (folder + entry.relative).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
+        restored = (RetryWhileHeld([&] {
+                        return MoveFileExW((kept + L"\\" + entry.relative).c_str(), (folder + entry.relative).c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+                    }) ||
+                    NoteInstallFailure("放回被替换的文件", folder + entry.relative)) &&
                    restored;
     }
     return restored && RemoveTree(kept);
@@ -381,7 +389,7 @@ public:
                 if (MoveFileExW(staged.c_str(), target.c_str(), 0))
                     movedWhole = entry.relative + L"\\";
                 else if (!CreateDirectoryW(target.c_str(), nullptr))
-                    return false;
+                    return NoteInstallFailure("创建文件夹", target);
                 continue;
             case PlannedChange::kNewFile:
                 break;
@@ -398,12 +406,12 @@ public:
                                       MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED);
                 Sleep(kSelfRenamePause);
                 if (!replaced)
-                    return false;
+                    return NoteInstallFailure("替换升级程序自身", target);
                 continue;
             }
             }
-            if (!MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
-                return false;
+            if (!RetryWhileHeld([&] { return MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED); }))
+                return NoteInstallFailure("移入文件", target);
         }
         return true;
     }
@@ -413,8 +421,9 @@ private:
     {
         const std::wstring folder = aside.substr(0, aside.rfind(L'\\'));
         if (m_keptFolders.insert(folder).second && !CreateParentFolders(aside))
-            return false;
-        return MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_COPY_ALLOWED) != FALSE;
+            return NoteInstallFailure("创建保留文件夹", folder);
+        return RetryWhileHeld([&] { return MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_COPY_ALLOWED); }) ||
+               NoteInstallFailure("移开被替换的文件", path);
     }
 
     // The running agent is renamed to its name with ".tmp" (a running
@@ -432,7 +441,8 @@ private:
             if (!Keep(renamed, m_kept + entry.relative + L".tmp"))
                 return false;
         }
-        const bool moved = MoveFileW(target.c_str(), renamed.c_str()) != FALSE;
+        const bool moved = RetryWhileHeld([&] { return MoveFileW(target.c_str(), renamed.c_str()); }) ||
+                           NoteInstallFailure("改名升级程序", target);
         if (!moved)
             MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
         return moved;
@@ -497,8 +507,8 @@ BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstr
     const std::wstring destination = LongFolderName(folder);
     const std::vector<stWorkFolders> places = WorkPlaces(destination);
     for (const stWorkFolders& place : places) {
-        if (Exists(place.plan) || Exists(place.kept))
-            return FALSE;  // an earlier install is still open
+        if (Exists(place.plan) || Exists(place.kept))  // an earlier install is still open
+            return NoteInstallFailure("上次的安装仍未完成", place.plan, ERROR_ALREADY_EXISTS);
         RemoveTree(place.staging);
         RemoveTree(place.discard);
     }
@@ -510,13 +520,17 @@ BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstr
     // The staging folder has the longest names; a package that fits there
     // fits in the component's folder.
     std::vector<stEntry> entries;
-    bool staged = CheckPackageNames(package, work.staging) && ApplyPackageStorage(package, work.staging, &entries) &&
-                  !NamesWorkFolder(entries);
+    bool staged = (CheckPackageNames(package, work.staging) ||
+                   NoteInstallFailure("检查升级包的名字", work.staging, ERROR_INVALID_NAME)) &&
+                  ApplyPackageStorage(package, work.staging, &entries) &&
+                  (!NamesWorkFolder(entries) || NoteInstallFailure("升级包占用工作文件夹的名字", work.staging,
+                                                                   ERROR_INVALID_NAME));
     std::sort(entries.begin(), entries.end(),
               [](const stEntry& a, const stEntry& b) { return InTreeOrder(a.relative, b.relative); });
     stInstallPlan plan;
     plan.version = version;
-    if (!staged || !PlanInstall(destination, entries, agentProgram, plan) || !WritePlan(work.plan, plan)) {
+    if (!staged || !PlanInstall(destination, entries, agentProgram, plan) ||
+        !(WritePlan(work.plan, plan) || NoteInstallFailure("写入安装记录", work.plan))) {
         RemoveFileOrLink(work.plan);
         RemoveTree(work.staging);
         return FALSE;
@@ -540,5 +554,5 @@ BOOL MoveInStagedInstall(const std::wstring& folder)
         RemoveTree(work.staging);
         return FALSE;
     }
-    return FALSE;  // nothing staged
+    return NoteInstallFailure("找不到暂存的升级包", destination, ERROR_FILE_NOT_FOUND);
 }

@@ -8,6 +8,7 @@
 
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
+#include "InstallFailure.h"
 #include "MappedFileBytes.h"
 #include "PackageNames.h"
 
@@ -63,7 +64,7 @@ bool CopyStream(IStream* stream, const std::wstring& target)
     if (file == INVALID_HANDLE_VALUE && DeleteNamedFile(target))
         file = create();
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return NoteInstallFailure("创建文件", target);
     std::vector<BYTE> block(static_cast<size_t>(std::min<ULONGLONG>(stat.cbSize.QuadPart + 1, kCopyBlock)));
     ULONGLONG copied = 0;
     bool complete = true;
@@ -71,19 +72,20 @@ bool CopyStream(IStream* stream, const std::wstring& target)
         ULONG read = 0;
         const HRESULT result = stream->Read(block.data(), static_cast<ULONG>(block.size()), &read);
         if (FAILED(result)) {
-            complete = false;
+            complete = NoteInstallFailure("读取升级包", target, static_cast<DWORD>(result));
             break;
         }
         if (read == 0)
             break;
         DWORD written = 0;
         if (!WriteFile(file, block.data(), read, &written, nullptr) || written != read) {
-            complete = false;
+            complete = NoteInstallFailure("写入文件", target);
             break;
         }
         copied += read;
     }
-    complete = CloseHandle(file) && complete && copied == stat.cbSize.QuadPart;
+    complete = (CloseHandle(file) || NoteInstallFailure("写入文件", target)) && complete &&
+               (copied == stat.cbSize.QuadPart || NoteInstallFailure("升级包中的文件不完整", target, ERROR_HANDLE_EOF));
     if (!complete)
         DeleteNamedFile(target);  // no half-written file stays
     return complete;
@@ -98,9 +100,11 @@ bool WriteStorage(IStorage* storage, const std::wstring& base, const std::wstrin
         const std::wstring target = base + name;
         if (type == STGTY_STORAGE) {
             ComPtr<IStorage> child;
-            if (FAILED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) ||
-                !(CreateDirectoryW(target.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS))
-                return false;
+            const HRESULT opened = storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child);
+            if (FAILED(opened))
+                return NoteInstallFailure("读取升级包", target, static_cast<DWORD>(opened));
+            if (!(CreateDirectoryW(target.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS))
+                return NoteInstallFailure("创建文件夹", target);
             if (written)
                 written->push_back({relative + name, true});
             return WriteStorage(child.Get(), target + L"\\", relative + name + L"\\", written);
@@ -108,8 +112,10 @@ bool WriteStorage(IStorage* storage, const std::wstring& base, const std::wstrin
         if (type != STGTY_STREAM)
             return true;
         ComPtr<IStream> stream;
-        if (FAILED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)) ||
-            !CopyStream(stream.Get(), target))
+        const HRESULT opened = storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream);
+        if (FAILED(opened))
+            return NoteInstallFailure("读取升级包", target, static_cast<DWORD>(opened));
+        if (!CopyStream(stream.Get(), target))
             return false;
         if (written)
             written->push_back({relative + name, false});
