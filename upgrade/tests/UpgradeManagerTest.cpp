@@ -340,7 +340,7 @@ TEST(UpgradeRun, PackageWrittenInPartKeepsTheVersion)
 TEST(UpgradeRun, FileHeldForAMomentIsWaitedFor)
 {
     stRunningAgent runningAgent;
-    stInstalled game("upgtest_main", 101);
+    stInstalled game("upgtest_quiet", 101);
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     ASSERT_TRUE(game.manager.DownloadPackages());
     CreateDirectoryW(WideFromLobby(game.File("data")).c_str(), nullptr);
@@ -370,7 +370,7 @@ TEST(UpgradeRun, FileHeldForAMomentIsWaitedFor)
     EXPECT_EQ(held, 1u);
     CloseHandle(thread);
     CloseHandle(holder.opened);
-    EXPECT_EQ(game.record.Number("VERSION"), 105);
+    EXPECT_EQ(game.record.Number("VERSION"), 103);
     EXPECT_EQ(ReadWholeFile(game.File("data\\level1.dat")).size(), 256u * 40);
 }
 
