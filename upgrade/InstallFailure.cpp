@@ -46,6 +46,15 @@ std::string SystemText(DWORD error)
     return LobbyFromWide(wide);
 }
 
+// A system error in decimal, as the system's tools show it; a COM result
+// (the storage's) in hexadecimal.
+std::string ErrorNumber(DWORD error)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), error & 0x80000000u ? "0x%08lX" : "%lu", static_cast<unsigned long>(error));
+    return text;
+}
+
 // Opens the log for appending; never through a link someone put in its
 // place (the agent may run with rights the one who put it there lacks).
 HANDLE OpenLog(const std::wstring& path)
@@ -88,7 +97,7 @@ std::string FormatEntry(int version, const char* step)
     std::string entry = head;
     entry += "版本 " + std::to_string(version) + " 的安装失败于: " + step + "\r\n";
     for (const stNote& note : t_notes) {
-        entry += "  " + note.action + " " + LobbyFromWide(note.path) + ": 错误 " + std::to_string(note.error);
+        entry += "  " + note.action + " " + LobbyFromWide(note.path) + ": 错误 " + ErrorNumber(note.error);
         const std::string text = SystemText(note.error);
         if (!text.empty())
             entry += " (" + text + ")";
