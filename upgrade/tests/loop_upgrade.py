@@ -42,6 +42,7 @@ def main():
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--runs", type=int, default=1000)
     parser.add_argument("--agent", help="the agent to loop (default: the build's)")
+    parser.add_argument("--pictures", help="a folder for a picture of the screen at each failure")
     options = parser.parse_args()
     build = os.path.abspath(options.build)
     tools = os.path.join(build, "upgrade", "tests")
@@ -75,10 +76,14 @@ def main():
                            upgrade_list(web.url + "pkg/" + COMPONENT, list(VERSIONS)))
             wine("reg", "add", KEY, "/v", "EXEPATH", "/d", to_windows(folder) + "\\Game.exe", "/f")
 
+            outcome = {}
+
             def upgrade(program):
-                """True when the program upgraded the component from a fresh folder."""
+                """True when the program upgraded the component from a fresh folder; what
+                happened goes into outcome."""
                 fresh(folder)
                 wine("reg", "add", KEY, "/v", "VERSION", "/t", "REG_DWORD", "/d", str(INSTALLED), "/f")
+                started = time.time()
                 agent = subprocess.Popen(["wine", start_agent, to_windows(program),
                                           "%s;1;%s" % (COMPONENT, list_url)],
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -87,13 +92,26 @@ def main():
                 end = time.time() + AGENT_TIMEOUT
                 while agent.poll() is None and time.time() < end and not os.path.exists(log):
                     time.sleep(0.1)
+                outcome.clear()
+                outcome["seconds"] = time.time() - started
+                outcome["ended"] = agent.poll() is not None
                 if agent.poll() is None:
                     time.sleep(0.5)
+                    if options.pictures:
+                        os.makedirs(options.pictures, exist_ok=True)
+                        outcome["picture"] = os.path.join(options.pictures, "failure-%d.png" % runs)
+                        subprocess.run(["import", "-window", "root", outcome["picture"]],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    outcome["processes"] = subprocess.run(
+                        ["wine", "tasklist"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                        stderr=subprocess.DEVNULL).stdout.decode("latin-1", "replace")
                     subprocess.run(["wine", "taskkill", "/f", "/im", os.path.basename(program)],
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     agent.wait()
+                    outcome["version"] = installed_version()
                     return False
-                return installed_version() == VERSIONS[-1]
+                outcome["version"] = installed_version()
+                return outcome["version"] == VERSIONS[-1]
 
             while runs < options.runs and time.time() < deadline:
                 after_other = runs % 2 == 1
@@ -107,8 +125,14 @@ def main():
                 if upgrade(agent_program):
                     continue
                 failures += 1
-                print("run %d failed (%s), load %.2f; log:" %
-                      (runs, "after another agent" if after_other else "alone", os.getloadavg()[0]), flush=True)
+                print("run %d failed (%s), load %.2f; %s after %.1f s, VERSION %s; beside the folder: %s; log:" %
+                      (runs, "after another agent" if after_other else "alone", os.getloadavg()[0],
+                       "ended" if outcome.get("ended") else "still running", outcome.get("seconds", 0),
+                       outcome.get("version"), sorted(n for n in os.listdir(work) if n.startswith("agent-dest"))),
+                      flush=True)
+                for key in ("picture", "processes"):
+                    if key in outcome:
+                        print(outcome[key], flush=True)
                 if os.path.exists(log):
                     with open(log, "rb") as text:
                         print(text.read().decode("gb2312", "replace"), flush=True)
