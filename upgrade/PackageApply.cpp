@@ -7,6 +7,8 @@
 
 #include "net/util/FileUtil.h"
 #include "gate/FolderGate.h"
+#include "HeldFileWait.h"
+#include "InstallFailure.h"
 #include "InstanceChecker.h"
 #include "net/util/LobbyText.h"
 #include "PackageInstall.h"
@@ -32,7 +34,7 @@ BOOL CUpgradeManager::RunAgentProgramOnce(bool& started) const
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(m_strAgentProgram.c_str(), nullptr, nullptr, nullptr, FALSE,
                         CREATE_NEW_CONSOLE | CREATE_SEPARATE_WOW_VDM, nullptr, nullptr, &startup, &process))
-        return FALSE;
+        return NoteInstallFailure("启动升级程序", m_strAgentProgram);
     started = true;
     // Each pause between two looks at the exit code ends early when the
     // program ends, so the normal case waits only for its quick exit.
@@ -53,8 +55,15 @@ BOOL CUpgradeManager::StagePackage(const std::string& tempFolder, const std::wst
     // Read only: the agent never changes a package, and a package the
     // cabinet marked read-only opens all the same.
     ComPtr<IStorage> storage;
-    return SUCCEEDED(OpenPackageFile(package, &storage)) &&
-           StageInstall(storage.Get(), destination, m_strAgentProgram, version);
+    HRESULT opened = S_OK;
+    RetryWhileHeld([&] {
+        opened = OpenPackageFile(package, &storage);
+        SetLastError(HRESULT_CODE(opened));
+        return SUCCEEDED(opened);
+    });
+    if (FAILED(opened))
+        return NoteInstallFailure("打开升级包", package, static_cast<DWORD>(opened));
+    return StageInstall(storage.Get(), destination, m_strAgentProgram, version);
 }
 
 BOOL CUpgradeManager::ApplyPackages()
@@ -67,23 +76,33 @@ BOOL CUpgradeManager::ApplyPackages()
     if (destination.back() != '\\')
         destination += '\\';
     const std::wstring wideDestination = WideFromLobby(destination);
+    const std::vector<int>& versions = m_arrNewerVersions;
+    // Each failure leaves a line in the log beside the folder: the step,
+    // and what the system said on the way.
+    const auto failed = [&](std::size_t i, const char* step) {
+        WriteInstallFailureLog(wideDestination, WideFromLobby(tempFolder), i < versions.size() ? versions[i] : 0,
+                               step);
+        return FALSE;
+    };
+    ClearInstallFailures();
     if (!::FinishInterruptedInstall(wideDestination, ReadVersion()))
-        return FALSE;  // an earlier install cannot be put right yet
+        return failed(0, "整理上次未完成的安装");  // it cannot be put right yet
 
     // A package counts only when all of it is in place and its version is
     // recorded; otherwise the folder and VERSION stay as they were, and the
     // next run applies it again. Each package after the first is staged
     // during the fixed pause after the start test of the one before: the
     // folder does not change while it is staged.
-    const std::vector<int>& versions = m_arrNewerVersions;
     BOOL staged = !versions.empty() && StagePackage(tempFolder, wideDestination, versions.front());
     for (std::size_t i = 0; i < versions.size(); ++i) {
-        if (!staged || !MoveInStagedInstall(wideDestination))
-            return FALSE;
+        if (!staged)
+            return failed(i, "暂存升级包");
+        if (!MoveInStagedInstall(wideDestination))
+            return failed(i, "移入升级包");
         bool started = false;
         if (!RunAgentProgramOnce(started)) {
             ::FinishInterruptedInstall(wideDestination, ReadVersion());  // undone: the version is not recorded
-            return FALSE;
+            return failed(i, "启动测试");
         }
         const ULONGLONG pauseEnd = GetTickCount64() + (started ? kAgentExitPause : 0);
         if (!WriteVersion(versions[i])) {
@@ -92,7 +111,7 @@ BOOL CUpgradeManager::ApplyPackages()
             // otherwise the next start finds which one stayed.
             if (ReadVersion() != versions[i])
                 ::FinishInterruptedInstall(wideDestination, ReadVersion());
-            return FALSE;
+            return failed(i, "记录版本");
         }
         CommitInstall(wideDestination);
         if (i + 1 < versions.size())

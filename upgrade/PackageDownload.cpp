@@ -10,6 +10,7 @@
 #include "CabinetTrust.h"
 #include "DownloadStatusCallback.h"
 #include "gate/FolderGate.h"
+#include "HeldFileWait.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "PackageSource.h"
@@ -97,7 +98,7 @@ BOOL CUpgradeManager::DownloadPackages()
             return FALSE;
         }
         // A package left from an earlier run must not pass for this one.
-        if (!downloads.Delete(package))
+        if (!RetryWhileHeld([&] { return downloads.Delete(package); }))
             return FALSE;
         CCabExtractor extractor;
         CCabExtractor::SetDestination(tempFolder);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "gate/FolderGate.h"
+#include "HeldFileWait.h"
+#include "InstallFailure.h"
 #include "InstallPlan.h"
 #include "PackageStorage.h"
 
@@ -106,10 +108,13 @@ bool RemoveTree(const CFolderGate& gate, const std::wstring& folder)
             gate.RemoveLink(path);
         else if (IsFolder(entry->attributes))
             gate.RemoveFolder(path);
-        else
-            gate.Delete(path);
+        else if (!gate.Delete(path))
+            NoteInstallFailure("删除文件", path);
     }
-    return gate.RemoveFolder(folder) || !Exists(folder);
+    if (gate.RemoveFolder(folder))
+        return true;
+    const DWORD error = GetLastError();
+    return !Exists(folder) || NoteInstallFailure("删除文件夹", folder, error);
 }
 
 // A file of the install's (one it added, its record), or a link someone
@@ -228,13 +233,13 @@ bool PlanInstall(const CFolderGate& gate, const std::wstring& folder, const std:
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (entry.folder) {
             if (exists && !IsFolder(attributes))
-                return false;
+                return NoteInstallFailure("文件夹的位置已有文件", target, ERROR_ALREADY_EXISTS);
             if (!exists)
                 plan.entries.push_back({PlannedChange::kNewFolder, entry.relative});
             continue;
         }
         if (IsFolder(attributes))
-            return false;
+            return NoteInstallFailure("文件的位置已有文件夹", target, ERROR_ALREADY_EXISTS);
         PlannedChange change = PlannedChange::kNewFile;
         if (exists && SameFile(target, agentProgram))
             change = Exists(target + L".tmp") ? PlannedChange::kAgentOverTmp : PlannedChange::kAgent;
@@ -296,7 +301,11 @@ bool RestoreKeptFiles(const CFolderGate& gate, const std::wstring& kept, const s
         const std::wstring target = folder + entry.relative;
         if (!gate.IsClear(target))
             continue;  // its place lies behind a link now: it never goes there
-        restored = gate.Move(kept + L"\\" + entry.relative, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
+        restored = (RetryWhileHeld([&] {
+                        return gate.Move(kept + L"\\" + entry.relative, target,
+                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+                    }) ||
+                    NoteInstallFailure("放回被替换的文件", target)) &&
                    restored;
     }
     return restored && RemoveTree(gate, kept);
@@ -392,7 +401,7 @@ public:
                 if (m_gate.Move(staged, target, 0))
                     movedWhole = entry.relative + L"\\";
                 else if (!m_gate.CreateFolder(target))
-                    return false;
+                    return NoteInstallFailure("创建文件夹", target);
                 continue;
             case PlannedChange::kNewFile:
                 break;
@@ -409,12 +418,12 @@ public:
                     PutAgentAside(target, entry) && m_gate.Move(staged, target, MOVEFILE_COPY_ALLOWED);
                 Sleep(kSelfRenamePause);
                 if (!replaced)
-                    return false;
+                    return NoteInstallFailure("替换升级程序自身", target);
                 continue;
             }
             }
-            if (!m_gate.Move(staged, target, MOVEFILE_COPY_ALLOWED))
-                return false;
+            if (!RetryWhileHeld([&] { return m_gate.Move(staged, target, MOVEFILE_COPY_ALLOWED); }))
+                return NoteInstallFailure("移入文件", target);
         }
         return true;
     }
@@ -424,8 +433,9 @@ private:
     {
         const std::wstring folder = aside.substr(0, aside.rfind(L'\\'));
         if (m_keptFolders.insert(folder).second && !CreateParentFolders(m_gate, aside))
-            return false;
-        return m_gate.Move(path, aside, MOVEFILE_COPY_ALLOWED);
+            return NoteInstallFailure("创建保留文件夹", folder);
+        return RetryWhileHeld([&] { return m_gate.Move(path, aside, MOVEFILE_COPY_ALLOWED); }) ||
+               NoteInstallFailure("移开被替换的文件", path);
     }
 
     // The running agent is renamed to its name with ".tmp" (a running
@@ -443,7 +453,8 @@ private:
             if (!Keep(renamed, m_kept + entry.relative + L".tmp"))
                 return false;
         }
-        const bool moved = m_gate.Move(target, renamed, 0);
+        const bool moved = RetryWhileHeld([&] { return m_gate.Move(target, renamed, 0); }) ||
+                           NoteInstallFailure("改名升级程序", target);
         if (!moved)
             MessageBoxA(nullptr, "升级自身失败!", "LumoUpgrade", MB_OK);
         return moved;
@@ -514,8 +525,8 @@ BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstr
     const CFolderGate gate = InstallGate(destination);
     const std::vector<stWorkFolders> places = WorkPlaces(destination);
     for (const stWorkFolders& place : places) {
-        if (Exists(place.plan) || Exists(place.kept))
-            return FALSE;  // an earlier install is still open
+        if (Exists(place.plan) || Exists(place.kept))  // an earlier install is still open
+            return NoteInstallFailure("上次的安装仍未完成", place.plan, ERROR_ALREADY_EXISTS);
         RemoveTree(gate, place.staging);
         RemoveTree(gate, place.discard);
     }
@@ -527,13 +538,17 @@ BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstr
     // The staging folder has the longest names; a package that fits there
     // fits in the component's folder.
     std::vector<stEntry> entries;
-    bool staged = CheckPackageNames(package, work.staging) &&
-                  ApplyPackageStorage(package, gate, work.staging, &entries) && !NamesWorkFolder(entries);
+    bool staged = (CheckPackageNames(package, work.staging) ||
+                   NoteInstallFailure("检查升级包的名字", work.staging, ERROR_INVALID_NAME)) &&
+                  ApplyPackageStorage(package, gate, work.staging, &entries) &&
+                  (!NamesWorkFolder(entries) || NoteInstallFailure("升级包占用工作文件夹的名字", work.staging,
+                                                                   ERROR_INVALID_NAME));
     std::sort(entries.begin(), entries.end(),
               [](const stEntry& a, const stEntry& b) { return InTreeOrder(a.relative, b.relative); });
     stInstallPlan plan;
     plan.version = version;
-    if (!staged || !PlanInstall(gate, destination, entries, agentProgram, plan) || !WritePlan(gate, work.plan, plan)) {
+    if (!staged || !PlanInstall(gate, destination, entries, agentProgram, plan) ||
+        !(WritePlan(gate, work.plan, plan) || NoteInstallFailure("写入安装记录", work.plan))) {
         RemoveFileOrLink(gate, work.plan);
         RemoveTree(gate, work.staging);
         return FALSE;
@@ -558,5 +573,5 @@ BOOL MoveInStagedInstall(const std::wstring& folder)
         RemoveTree(gate, work.staging);
         return FALSE;
     }
-    return FALSE;  // nothing staged
+    return NoteInstallFailure("找不到暂存的升级包", destination, ERROR_FILE_NOT_FOUND);
 }

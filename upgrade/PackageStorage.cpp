@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gate/FolderGate.h"
+#include "InstallFailure.h"
 #include "MappedFileBytes.h"
 #include "PackageNames.h"
 
@@ -59,7 +60,7 @@ bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& ta
     if (file == INVALID_HANDLE_VALUE && gate.Delete(target))
         file = create();
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return NoteInstallFailure("创建文件", target);
     std::vector<BYTE> block(static_cast<size_t>(std::min<ULONGLONG>(stat.cbSize.QuadPart + 1, kCopyBlock)));
     ULONGLONG copied = 0;
     bool complete = true;
@@ -67,19 +68,20 @@ bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& ta
         ULONG read = 0;
         const HRESULT result = stream->Read(block.data(), static_cast<ULONG>(block.size()), &read);
         if (FAILED(result)) {
-            complete = false;
+            complete = NoteInstallFailure("读取升级包", target, static_cast<DWORD>(result));
             break;
         }
         if (read == 0)
             break;
         DWORD written = 0;
         if (!WriteFile(file, block.data(), read, &written, nullptr) || written != read) {
-            complete = false;
+            complete = NoteInstallFailure("写入文件", target);
             break;
         }
         copied += read;
     }
-    complete = CloseHandle(file) && complete && copied == stat.cbSize.QuadPart;
+    complete = (CloseHandle(file) || NoteInstallFailure("写入文件", target)) && complete &&
+               (copied == stat.cbSize.QuadPart || NoteInstallFailure("升级包中的文件不完整", target, ERROR_HANDLE_EOF));
     if (!complete)
         gate.Delete(target);  // no half-written file stays
     return complete;
@@ -94,9 +96,11 @@ bool WriteStorage(const CFolderGate& gate, IStorage* storage, const std::wstring
         const std::wstring target = base + name;
         if (type == STGTY_STORAGE) {
             ComPtr<IStorage> child;
-            if (FAILED(storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child)) ||
-                !(gate.CreateFolder(target) || GetLastError() == ERROR_ALREADY_EXISTS))
-                return false;
+            const HRESULT opened = storage->OpenStorage(name.c_str(), nullptr, kOpenMode, nullptr, 0, &child);
+            if (FAILED(opened))
+                return NoteInstallFailure("读取升级包", target, static_cast<DWORD>(opened));
+            if (!(gate.CreateFolder(target) || GetLastError() == ERROR_ALREADY_EXISTS))
+                return NoteInstallFailure("创建文件夹", target);
             if (written)
                 written->push_back({relative + name, true});
             return WriteStorage(gate, child.Get(), target + L"\\", relative + name + L"\\", written);
@@ -104,8 +108,10 @@ bool WriteStorage(const CFolderGate& gate, IStorage* storage, const std::wstring
         if (type != STGTY_STREAM)
             return true;
         ComPtr<IStream> stream;
-        if (FAILED(storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream)) ||
-            !CopyStream(gate, stream.Get(), target))
+        const HRESULT opened = storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream);
+        if (FAILED(opened))
+            return NoteInstallFailure("读取升级包", target, static_cast<DWORD>(opened));
+        if (!CopyStream(gate, stream.Get(), target))
             return false;
         if (written)
             written->push_back({relative + name, false});

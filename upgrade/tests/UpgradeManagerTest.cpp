@@ -16,6 +16,7 @@
 #include "CabinetTrust.h"
 #include "gate/FolderGate.h"
 #include "net/util/FileUtil.h"
+#include "HeldFileWait.h"
 #include "InstanceChecker.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
@@ -301,9 +302,20 @@ TEST(UpgradeRun, PackageThatCannotBeStagedAfterAnotherKeepsTheFirst)
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 }
 
+// The wait for a held file, shortened for the test's length.
+class CHeldFileWaitFor
+{
+public:
+    explicit CHeldFileWaitFor(DWORD milliseconds) { SetHeldFileWait(milliseconds); }
+    ~CHeldFileWaitFor() { SetHeldFileWait(kHeldFileWait); }
+};
+
 TEST(UpgradeRun, PackageWrittenInPartKeepsTheVersion)
 {
+    CHeldFileWaitFor shortWait(200);
     stInstalled game("upgtest_main", 101);
+    const std::string log = game.folder + ".~lumo-log";
+    DeleteFileW(WideFromLobby(log).c_str());
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     ASSERT_TRUE(game.manager.DownloadPackages());
     // A file of the package that cannot be replaced.
@@ -318,6 +330,51 @@ TEST(UpgradeRun, PackageWrittenInPartKeepsTheVersion)
     CloseHandle(busy);
     EXPECT_EQ(game.record.Number("VERSION"), 101);
     EXPECT_EQ(ReadWholeFile(game.File("data\\level1.dat")), "in use");
+    // The log beside the folder says which step failed, on which file, and
+    // what the system answered.
+    const std::string text = ReadWholeFile(log);
+    EXPECT_NE(text.find("版本 103 的安装失败于: 移入升级包"), std::string::npos) << text;
+    EXPECT_NE(text.find("移开被替换的文件 " + game.File("data\\level1.dat") + ": 错误 32 ("), std::string::npos)
+        << text;
+}
+
+// A file of the component that another program holds for a moment when
+// the install moves it (a program that is ending) is waited for.
+TEST(UpgradeRun, FileHeldForAMomentIsWaitedFor)
+{
+    stRunningAgent runningAgent;
+    stInstalled game("upgtest_quiet", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    CreateDirectoryW(WideFromLobby(game.File("data")).c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(game.File("data\\level1.dat"), "held for a moment"));
+    struct stHolder
+    {
+        std::wstring path;
+        HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    } holder{WideFromLobby(game.File("data\\level1.dat"))};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID parameter) -> DWORD {
+            auto& holder = *static_cast<stHolder*>(parameter);
+            HANDLE file = CreateFileW(holder.path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            SetEvent(holder.opened);
+            Sleep(1000);  // the moment it is held: a fifth of the bound
+            CloseHandle(file);
+            return file != INVALID_HANDLE_VALUE;
+        },
+        &holder, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(holder.opened, INFINITE);
+    EXPECT_TRUE(game.manager.ApplyPackages());
+    WaitForSingleObject(thread, INFINITE);
+    DWORD held = 0;
+    GetExitCodeThread(thread, &held);
+    EXPECT_EQ(held, 1u);
+    CloseHandle(thread);
+    CloseHandle(holder.opened);
+    EXPECT_EQ(game.record.Number("VERSION"), 103);
+    EXPECT_EQ(ReadWholeFile(game.File("data\\level1.dat")).size(), 256u * 40);
 }
 
 // The ways a package can go wrong after the list named it: each leaves the
@@ -872,6 +929,10 @@ TEST(UpgradeRun, FolderUnderAReadOnlyParentIsUpgradedInPlace)
         EXPECT_EQ(game.record.Number("VERSION"), c.version) << c.component;
         if (!c.applied) {
             EXPECT_EQ(FolderContents(folder), before) << c.component;
+            // The log, which the parent does not take, is in the agent's
+            // own temporary folder.
+            EXPECT_NE(ReadWholeFile(game.manager.GetTempFolder() + "install.log").find("版本 103 的安装失败于"),
+                      std::string::npos);
             continue;
         }
         EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");

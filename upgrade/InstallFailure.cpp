@@ -1,0 +1,144 @@
+#include "InstallFailure.h"
+
+#include "gate/FolderGate.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "net/util/LobbyText.h"
+
+namespace {
+
+constexpr wchar_t kLogSuffix[] = L".~lumo-log";
+constexpr wchar_t kOtherLogName[] = L"install.log";
+
+// A log past this size starts anew: failures that repeat at every run
+// must not fill the disk.
+constexpr LONGLONG kMostLogBytes = 64 * 1024;
+// Notes kept per step: the first ones say why; an undo after them can add
+// many more of the same.
+constexpr std::size_t kMostNotes = 16;
+
+struct stNote
+{
+    std::string action;
+    std::wstring path;
+    DWORD error;
+};
+
+thread_local std::vector<stNote> t_notes;
+
+std::wstring WithoutBackslash(std::wstring folder)
+{
+    while (folder.size() > 3 && folder.back() == L'\\')
+        folder.pop_back();
+    return folder;
+}
+
+std::string SystemText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring wide = length ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
+        wide.pop_back();
+    return LobbyFromWide(wide);
+}
+
+// A system error in decimal, as the system's tools show it; a COM result
+// (the storage's) in hexadecimal.
+std::string ErrorNumber(DWORD error)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), error & 0x80000000u ? "0x%08lX" : "%lu", static_cast<unsigned long>(error));
+    return text;
+}
+
+// Opens the log for appending; never through a link someone put in its
+// place (the agent may run with rights the one who put it there lacks).
+// A log past its bound starts anew.
+HANDLE OpenLog(const std::wstring& path)
+{
+    const CFolderGate gate = CFolderGate::OverFolderOf(path);
+    HANDLE file = gate.Open(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, OPEN_ALWAYS);
+    if (file == INVALID_HANDLE_VALUE)
+        return file;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    LARGE_INTEGER size = {};
+    if (!GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+        !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (size.QuadPart > kMostLogBytes) {
+        CloseHandle(file);
+        file = gate.Open(path, GENERIC_WRITE, FILE_SHARE_READ, TRUNCATE_EXISTING);
+    }
+    return file;
+}
+
+std::string FormatEntry(int version, const char* step)
+{
+    SYSTEMTIME now = {};
+    GetLocalTime(&now);
+    char head[96];
+    std::snprintf(head, sizeof(head), "%04u-%02u-%02u %02u:%02u:%02u.%03u ", now.wYear, now.wMonth, now.wDay,
+                  now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+    std::string entry = head;
+    entry += "版本 " + std::to_string(version) + " 的安装失败于: " + step + "\r\n";
+    for (const stNote& note : t_notes) {
+        entry += "  " + note.action + " " + LobbyFromWide(note.path) + ": 错误 " + ErrorNumber(note.error);
+        const std::string text = SystemText(note.error);
+        if (!text.empty())
+            entry += " (" + text + ")";
+        entry += "\r\n";
+    }
+    if (t_notes.empty())
+        entry += "  (没有系统错误)\r\n";
+    return entry;
+}
+
+} // namespace
+
+std::wstring InstallLogPath(const std::wstring& folder)
+{
+    return WithoutBackslash(folder) + kLogSuffix;
+}
+
+void ClearInstallFailures()
+{
+    t_notes.clear();
+}
+
+bool NoteInstallFailure(const char* action, const std::wstring& path)
+{
+    return NoteInstallFailure(action, path, GetLastError());
+}
+
+bool NoteInstallFailure(const char* action, const std::wstring& path, DWORD error)
+{
+    if (t_notes.size() < kMostNotes)
+        t_notes.push_back({action, path, error});
+    SetLastError(error);
+    return false;
+}
+
+bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,
+                            const char* step)
+{
+    const std::string entry = FormatEntry(version, step);
+    t_notes.clear();
+    HANDLE file = OpenLog(InstallLogPath(folder));
+    if (file == INVALID_HANDLE_VALUE)
+        file = OpenLog(WithoutBackslash(otherFolder) + L"\\" + kOtherLogName);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool whole = WriteFile(file, entry.data(), static_cast<DWORD>(entry.size()), &written, nullptr) &&
+                       written == entry.size();
+    return CloseHandle(file) && whole;
+}

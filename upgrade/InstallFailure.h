@@ -1,0 +1,34 @@
+// Why an install failed, for the next person who has to read it. The code
+// that meets a failing call notes it at once (what it was doing, the path
+// and the system's error, before another call overwrites the error); the
+// step that gives up writes the notes it collected, with its own name, to
+// a log beside the component's folder (InstallLogPath). The notes belong
+// to the thread that runs the install.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The log: beside the component's folder, named after it (the folder's
+// name followed by ".~lumo-log").
+std::wstring InstallLogPath(const std::wstring& folder);
+
+// Forgets what was noted so far: a new step begins.
+void ClearInstallFailures();
+
+// Notes a failed call: what it was doing, on which path, and the error
+// (the thread's last error unless given). Returns false, so that a failing
+// site can end with "return NoteInstallFailure(...)".
+bool NoteInstallFailure(const char* action, const std::wstring& path);
+bool NoteInstallFailure(const char* action, const std::wstring& path, DWORD error);
+
+// Appends one entry to the log beside the folder, or, when the folder's
+// parent takes no new file, to "install.log" in the other folder given
+// (never inside the component's folder, which a failed install leaves as
+// it was). The entry: the time, the version being installed, the
+// step that failed and every note since the last clear, each with the
+// system's text of its error; the notes are cleared. The log is started
+// anew when it has grown past a bound. False when it cannot be written.
+bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,
+                            const char* step);
