@@ -33,6 +33,8 @@ void Apply(const std::string& name, unsigned long ms)
         g_GameTreeTimings.countTimerMs = ms;
     else if (name == "gameListPauseMs")
         g_GameTreeTimings.gameListPauseMs = ms;
+    else if (name == "gameListLoadMs")
+        g_GameTreeTimings.gameListLoadMs = ms;
     else if (name == "hallFilesMs")
         g_HallFileTimings.refreshMs = ms;
 }

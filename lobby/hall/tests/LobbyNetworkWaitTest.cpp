@@ -25,10 +25,12 @@ namespace {
 
 // One fetch of the lobby gives up within 2 s; the online counts are asked
 // again every 30 ticks of 100 ms.
-// The hall files' refresh before a table room opens has 3 s in all.
-constexpr char kShortTimings[] =
-    "fetchConnectMs=1000,fetchReceiveMs=1000,gameListPauseMs=100,countTimerMs=100,hallFilesMs=3000";
+// The game list's attempts at login have 6 s in all, the hall files'
+// refresh before a table room opens 3 s.
+constexpr char kShortTimings[] = "fetchConnectMs=1000,fetchReceiveMs=1000,gameListPauseMs=100,countTimerMs=100,"
+                                 "gameListLoadMs=6000,hallFilesMs=3000";
 constexpr ULONGLONG kFetchMs = 2000;
+constexpr ULONGLONG kGameListMs = 6000;
 constexpr ULONGLONG kHallFilesMs = 3000;
 // What one step adds to its requests' bound: the lobby's own work around them
 // under a loaded Wine.
@@ -372,7 +374,7 @@ bool EnterTheTableRoom(const Lobby& lobby, HWND main)
 }
 
 // The lobby's retries: the upgrade list four attempts, the game list five
-// with their pauses.
+// with their pauses within the step's one bound.
 const stRequest kRequests[] = {
     {"upgrade list", "hallconfig/vidudezo/upgrade.xml",
      "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n", "", "newer_row",
@@ -381,8 +383,12 @@ const stRequest kRequests[] = {
      [](const Lobby&, HWND, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; },
      4 * kFetchMs, true},
     {"game list", kGameList, "", "gamelist.xml", "list_row", 113, true,
-     [](const Lobby& lobby, HWND, int) { return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr; },
-     5 * (kFetchMs + 100), false},
+     // The lobby's own copy of the list fills the tree when the download
+     // fails; the failure box comes only when there is none.
+     [](const Lobby& lobby, HWND main, int) {
+         return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr || TreeFilled(main);
+     },
+     kGameListMs, false},
     {"count refresh", kGameList, "", "gamelist.xml", "count_row", 113, false, nullptr, kFetchMs, false},
     // The hall files' list, read by the raw-socket reader, and the files
     // after it (held alike), all within the refresh's one bound. The step
