@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "hall/games/hallfiles/HallFileRefresh.h"
 #include "hall/panels/DlgGameTree.h"
 #include "net/http/HttpFetch.h"
 
@@ -32,6 +33,10 @@ void Apply(const std::string& name, unsigned long ms)
         g_GameTreeTimings.countTimerMs = ms;
     else if (name == "gameListPauseMs")
         g_GameTreeTimings.gameListPauseMs = ms;
+    else if (name == "gameListLoadMs")
+        g_GameTreeTimings.gameListLoadMs = ms;
+    else if (name == "hallFilesMs")
+        g_HallFileTimings.refreshMs = ms;
 }
 
 } // namespace

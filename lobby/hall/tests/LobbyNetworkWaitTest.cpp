@@ -14,17 +14,24 @@
 #include "LobbyProgram.h"
 
 #include <atomic>
+#include <commctrl.h>
 #include <thread>
 
 #include "ProcessThreads.h"
 #include "net/http/HttpFetch.h"
+#include "tools/RemoteTree.h"
 
 namespace {
 
 // One fetch of the lobby gives up within 2 s; the online counts are asked
 // again every 30 ticks of 100 ms.
-constexpr char kShortTimings[] = "fetchConnectMs=1000,fetchReceiveMs=1000,gameListPauseMs=100,countTimerMs=100";
+// The game list's attempts at login have 6 s in all, the hall files'
+// refresh before a table room opens 3 s.
+constexpr char kShortTimings[] = "fetchConnectMs=1000,fetchReceiveMs=1000,gameListPauseMs=100,countTimerMs=100,"
+                                 "gameListLoadMs=6000,hallFilesMs=3000";
 constexpr ULONGLONG kFetchMs = 2000;
+constexpr ULONGLONG kGameListMs = 6000;
+constexpr ULONGLONG kHallFilesMs = 3000;
 // What one step adds to its requests' bound: the lobby's own work around them
 // under a loaded Wine.
 constexpr ULONGLONG kStepSlackMs = 4000;
@@ -201,20 +208,23 @@ public:
     {
         const ULONGLONG end = ::GetTickCount64() + milliseconds;
         m_thread = std::thread([this, end] {
-            while (!m_stop && ::GetTickCount64() < end) {
+            while (!m_stop && ::GetTickCount64() < std::min<ULONGLONG>(end, m_stepEnd)) {
                 ULONGLONG start = ::GetTickCount64();
                 const bool answered = Answers(m_window, 5000);
-                Keep(m_longestAnswer, answered ? ::GetTickCount64() - start : 5000);
+                Keep(m_longestAnswer, start, answered ? ::GetTickCount64() : start + 5000);
                 start = ::GetTickCount64();
                 ::InvalidateRect(m_window, nullptr, FALSE);
                 while (::GetUpdateRect(m_window, nullptr, FALSE) && ::GetTickCount64() - start < 5000)
                     ::Sleep(10);
-                Keep(m_longestPaint, ::GetTickCount64() - start);
+                Keep(m_longestPaint, start, ::GetTickCount64());
                 ::Sleep(200);
             }
         });
     }
     ~CMainWindowWatch() { Stop(); }
+    // The step ended then: what the lobby does after it (opening a room) is
+    // not the request's wait.
+    void StepEnded(ULONGLONG tick) { m_stepEnd = tick; }
     void Stop()
     {
         m_stop = true;
@@ -231,8 +241,12 @@ public:
     ULONGLONG LongestPaint() const { return m_longestPaint; }
 
 private:
-    static void Keep(std::atomic<ULONGLONG>& longest, ULONGLONG value)
+    void Keep(std::atomic<ULONGLONG>& longest, ULONGLONG start, ULONGLONG end)
     {
+        const ULONGLONG stepEnd = m_stepEnd;
+        if (start >= stepEnd)
+            return;
+        const ULONGLONG value = std::min(end, stepEnd) - start;
         if (value > longest)
             longest = value;
     }
@@ -241,6 +255,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<ULONGLONG> m_longestAnswer{0};
     std::atomic<ULONGLONG> m_longestPaint{0};
+    std::atomic<ULONGLONG> m_stepEnd{~0ull};
     std::thread m_thread;
 };
 
@@ -296,12 +311,70 @@ struct stRequest
     // click must not take effect before it: nothing of the lobby runs
     // inside the wait.
     bool clickAfterEnd;
+    // Further files of the step, served as the request is (path, body).
+    std::vector<std::pair<std::string, std::string>> alsoServed = {};
+    // Files the step reads that are served as they are.
+    std::vector<std::pair<std::string, std::string>> servedPlain = {};
+    // What the row needs in place before the lobby starts; nothing when null.
+    void (*prepare)() = nullptr;
+    // What the user does to begin a step after the login; nothing when null
+    // (the lobby begins it itself).
+    bool (*begin)(const Lobby&, HWND main) = nullptr;
 };
 
 const char kGameList[] = "lumogameconfig/gamelist.xml";
 
+// The table game's hall files: the web base's folder, and the game's own
+// folder below the lobby's.
+const char kHallFiles[] = "hallconfig/standgame/";
+const char kLocalHallFiles[] = "..\\standgame\\vidudezo\\";
+const char kTableRoom[] = "棋牌房间";
+constexpr int kTableView = 9803;
+
+// The server's hall files are newer than the game's own (another stamp), so
+// every one is fetched again, the game's rank list first among them.
+void PrepareOlderHallFiles()
+{
+    const std::string local = LobbyFolder() + kLocalHallFiles;
+    ::CreateDirectoryA((LobbyFolder() + "..\\standgame").c_str(), nullptr);
+    ::CreateDirectoryA(local.c_str(), nullptr);
+    std::ofstream(local + "upgrade.xml", std::ios::binary) << "<versions hallconfig=\"old\"><version ID=\"1\"/></versions>";
+    std::ofstream(local + "rank.xml", std::ios::binary) << "the game's own rank list";
+}
+
+// Double-clicks the table room in the game tree, as the user would.
+bool EnterTheTableRoom(const Lobby& lobby, HWND main)
+{
+    HWND tree = nullptr;
+    for (HWND control : VisibleControls(main, kGameTreeControl))
+        tree = control;
+    if (!tree)
+        return false;
+    HTREEITEM item = nullptr;
+    for (const TreeRow& row : ReadTree(tree)) {
+        if (row.text.rfind(kTableRoom, 0) == 0)
+            item = row.item;
+    }
+    if (!item)
+        return false;
+    ::SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    RemoteBuffer buffer(lobby.Id(), sizeof(RECT));
+    buffer.Write(&item, sizeof item);  // the rectangle's first bytes name the item
+    RECT place = {};
+    if (!::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address())))
+        return false;
+    buffer.Read(&place, sizeof place);
+    POINT middle = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    const LPARAM at = MAKELPARAM(middle.x, middle.y);
+    // The lobby looks at the item under the cursor.
+    ::ClientToScreen(tree, &middle);
+    ::SetCursorPos(middle.x, middle.y);
+    return ::PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at) != 0;
+}
+
 // The lobby's retries: the upgrade list four attempts, the game list five
-// with their pauses.
+// with their pauses within the step's one bound.
 const stRequest kRequests[] = {
     {"upgrade list", "hallconfig/vidudezo/upgrade.xml",
      "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n", "", "newer_row",
@@ -310,9 +383,32 @@ const stRequest kRequests[] = {
      [](const Lobby&, HWND, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; },
      4 * kFetchMs, true},
     {"game list", kGameList, "", "gamelist.xml", "list_row", 113, true,
-     [](const Lobby& lobby, HWND, int) { return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr; },
-     5 * (kFetchMs + 100), false},
+     // The lobby's own copy of the list fills the tree when the download
+     // fails; the failure box comes only when there is none.
+     [](const Lobby& lobby, HWND main, int) {
+         return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr || TreeFilled(main);
+     },
+     kGameListMs, false},
     {"count refresh", kGameList, "", "gamelist.xml", "count_row", 113, false, nullptr, kFetchMs, false},
+    // The hall files' list, read by the raw-socket reader, and the files
+    // after it (held alike), all within the refresh's one bound. The step
+    // ends when the room opens.
+    {"hall files", std::string(kHallFiles) + "extfile.xml",
+     "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<files><file>coinrank.xml</file></files>\r\n",
+     std::string(kLocalHallFiles) + "rank.xml", "hall_row", 113, false,
+     // The room begins to open: its tips, or its tables.
+     [](const Lobby& lobby, HWND main, int) {
+         return FindWindowOf(lobby.Id(), "正在读取大厅数据,请稍候...") ||
+                FindWindowOf(lobby.Id(), "正在获取房间信息,请稍候...") || ControlShowing(main, kTableView).reached;
+     },
+     kHallFilesMs, false,
+     {{std::string(kHallFiles) + "HallConfig.xml", "<hall/>"},
+      {std::string(kHallFiles) + "rank.xml", "<rank/>"},
+      {std::string(kHallFiles) + "gametable1.bmp", "BM"},
+      {std::string(kHallFiles) + "gametable2.bmp", "BM"}},
+     {{std::string(kHallFiles) + "upgrade.xml",
+       "<versions hallconfig=\"row\" extfile=\"1\"><version ID=\"1\"/></versions>"}},
+     PrepareOlderHallFiles, EnterTheTableRoom},
 };
 
 // How many login requests the portal's login servers have had for the account.
@@ -341,10 +437,18 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     const stBehaviour& behaviour = std::get<1>(GetParam());
     ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
     ServedFile served(request.served, request.body);
+    std::vector<std::unique_ptr<ServedFile>> servedToo;
+    for (const auto& file : request.alsoServed)
+        servedToo.push_back(std::make_unique<ServedFile>(file.first, file.second));
+    for (const auto& file : request.servedPlain)
+        servedToo.push_back(std::make_unique<ServedFile>(file.first, file.second));
+    if (request.prepare)
+        request.prepare();
     SetHallNumber("VERSION", request.hallVersion);
     DeleteLoginRecords();
     const std::string targetBefore = TargetText(request.target);
     std::unique_ptr<ServedBehaviour> scripted;
+    std::vector<std::unique_ptr<ServedBehaviour>> scriptedToo;
     int threadsBefore = 0;
     int asked = 0;
     std::unique_ptr<Lobby> started;
@@ -366,6 +470,11 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
         threadsBefore = SettledThreadsOf(started->Id());
         asked = WebRequestsFor(request.served);
         scripted = std::make_unique<ServedBehaviour>(behaviour, request.served);
+        for (const auto& file : request.alsoServed)
+            scriptedToo.push_back(std::make_unique<ServedBehaviour>(behaviour, file.first));
+        if (request.begin) {
+            ASSERT_TRUE(request.begin(*started, started->MainWindow())) << "the step could not be begun";
+        }
     }
     const Lobby& lobby = *started;
     HWND main = lobby.MainWindow();
@@ -383,8 +492,10 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     ULONGLONG closeAsked = 0;
     while (::GetTickCount64() - begun < bound + kPromptMs) {
         // The end first: a click seen in the same look came after it.
-        if (!ended && request.ended && request.ended(lobby, main, gameListsAsked))
+        if (!ended && request.ended && request.ended(lobby, main, gameListsAsked)) {
             ended = ::GetTickCount64();
+            watch.StepEnded(ended);
+        }
         if (!closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅"))
             closeAsked = ::GetTickCount64();
         if (closeAsked && (ended || !request.ended))
@@ -405,6 +516,7 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     EXPECT_LT(watch.LongestAnswer(), kPromptMs);
     EXPECT_LT(watch.LongestPaint(), kPromptMs);
     scripted.reset();
+    scriptedToo.clear();
     EXPECT_EQ(1, LoginCount(request.account)) << "logins";
     EXPECT_TRUE(TargetText(request.target) == targetBefore) << request.target << " changed";
     EXPECT_LE(ThreadsBackTo(lobby.Id(), threadsBefore, 5000), threadsBefore) << "threads";

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "net/http/GateThread.h"
+#include "net/http/UrlDownload.h"
 #include "net/wire/SocketOwner.h"
 
 namespace {
@@ -178,7 +179,12 @@ BoundedOutcome AskOverSocket(const stSocketRequest& request, std::string& answer
     answer.clear();
     auto exchange = std::make_shared<stExchange>();
     exchange->request = request;
-    exchange->deadline = ::GetTickCount64() + g_FetchTimings.TotalMs();
+    // A request of a step ends with the step, as the step's downloads do.
+    const unsigned long long allowed = std::min<unsigned long long>(g_FetchTimings.TotalMs(),
+                                                                    CDownloadStepBound::RemainingMs());
+    if (allowed == 0)
+        return BoundedOutcome::kOutOfTime;
+    exchange->deadline = ::GetTickCount64() + allowed;
     const bool finished = RunUntilDeadline([exchange] { exchange->outcome = Exchange(*exchange); },
                                            exchange->deadline, [exchange] { exchange->givenUp = true; });
     if (!finished)

@@ -24,9 +24,9 @@ bool DownloadUrlToCache(const std::string& url, std::string& cacheFile);
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath);
 
 // One step the user waits through that may download several times (retries,
-// several files): while one lives on a thread, every download the thread
-// starts ends by the step's deadline as well as its own, and one started
-// after the deadline fails at once. Steps nest; the earlier deadline holds.
+// several files): while one lives on a thread, every download and socket
+// request (AskOverSocket) the thread starts ends by the step's deadline as
+// well as its own, and one started after the deadline fails at once. Steps nest; the earlier deadline holds.
 class CDownloadStepBound
 {
 public:

@@ -38,6 +38,8 @@ bool ReadExtFileList(const std::string& url, std::vector<std::string>& names)
 
 }  // namespace
 
+stHallFileTimings g_HallFileTimings;
+
 bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url)
 {
     std::string cached;
@@ -51,6 +53,9 @@ void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CG
     if (!IsPlainComponentName(gameKey))
         return;
     const std::string remote = webBase + "hallconfig/" + gameKey + "/";
+    // Once the step's time is up every request left fails at once: the
+    // room opens with the files it has.
+    CDownloadStepBound step(g_HallFileTimings.refreshMs);
     CBoundedXmlDocument serverList;
     if (!DownloadXmlToCache(serverList, remote + "upgrade.xml"))
         return;

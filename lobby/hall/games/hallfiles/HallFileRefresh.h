@@ -11,6 +11,14 @@ class CGameRegistry;
 class CBoundedXmlDocument;
 class TiXmlDocument;
 
+// The user waits through the whole refresh before the room opens: its
+// lists and every file share this one bound, whatever the server does.
+struct stHallFileTimings
+{
+    unsigned long refreshMs = 30000;
+};
+extern stHallFileTimings g_HallFileTimings;
+
 // Downloads the address through the system's cache, within the bounds of
 // DownloadUrlToCache, and parses the cached copy; false when either fails.
 bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url);
