@@ -146,5 +146,6 @@ int CUpgradeManager::StartGame()
     if (reinterpret_cast<INT_PTR>(result) > 32)
         return 1;
     NoteInstallFailure("启动", WideFromLobby(program));
+    Failed("启动游戏");  // the install itself is done
     return 0;
 }
