@@ -36,11 +36,13 @@ bool CAgentRequest::Send(const stHttpAddress& address)
     Close();
     const std::wstring host = WideFromLobby(ConnectHost(address));
     m_connection = InternetConnectW(m_session, host.c_str(), address.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-    if (!m_connection)
-        return false;
-    m_request = HttpOpenRequestW(m_connection, L"GET", WideFromLobby(address.target).c_str(), nullptr, nullptr,
-                                 nullptr, kRequestFlags | (address.secure ? INTERNET_FLAG_SECURE : 0), 0);
-    return m_request && HttpSendRequestW(m_request, nullptr, 0, nullptr, 0);
+    if (m_connection)
+        m_request = HttpOpenRequestW(m_connection, L"GET", WideFromLobby(address.target).c_str(), nullptr, nullptr,
+                                     nullptr, kRequestFlags | (address.secure ? INTERNET_FLAG_SECURE : 0), 0);
+    if (m_request && HttpSendRequestW(m_request, nullptr, 0, nullptr, 0))
+        return true;
+    m_sendError = GetLastError();
+    return false;
 }
 
 CAgentRequest::Result CAgentRequest::Open(const std::string& url)
@@ -89,12 +91,17 @@ bool CAgentRequest::ReadBody(std::string& body, size_t limit)
             return false;
         if (read == 0)
             break;
-        if (body.size() + read > limit)
+        if (body.size() + read > limit) {
+            SetLastError(ERROR_FILE_TOO_LARGE);
             return false;
+        }
         body.append(block.data(), read);
     }
     const int announced = ContentLength();
-    return announced <= 0 || body.size() == static_cast<size_t>(announced);
+    if (announced <= 0 || body.size() == static_cast<size_t>(announced))
+        return true;
+    SetLastError(ERROR_HANDLE_EOF);
+    return false;
 }
 
 bool CAgentRequest::SaveBody(const std::wstring& path, IBindStatusCallback* progress)
@@ -104,30 +111,35 @@ bool CAgentRequest::SaveBody(const std::wstring& path, IBindStatusCallback* prog
     const CFolderGate gate = CFolderGate::OverFolderOf(path);
     HANDLE file = gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return false;  // the gate's error stays the thread's
     const int announced = ContentLength();
     const ULONG total = announced > 0 ? static_cast<ULONG>(announced) : 0;
     std::vector<char> block(kReadBlock);
     ULONG received = 0;
-    bool complete = true;
+    DWORD error = ERROR_SUCCESS;
     for (;;) {
         DWORD read = 0, written = 0;
         if (!InternetReadFile(m_request, block.data(), kReadBlock, &read)) {
-            complete = false;
+            error = GetLastError();
             break;
         }
         if (read == 0)
             break;
         if (!WriteFile(file, block.data(), read, &written, nullptr) || written != read) {
-            complete = false;
+            error = written != read && GetLastError() == ERROR_SUCCESS ? ERROR_WRITE_FAULT : GetLastError();
             break;
         }
         received += read;
         if (progress)
             progress->OnProgress(received, total, BINDSTATUS_DOWNLOADINGDATA, nullptr);
     }
-    complete = CloseHandle(file) && complete && (total == 0 || received == total);
-    if (!complete)
-        gate.Delete(path);
-    return complete;
+    if (!CloseHandle(file) && error == ERROR_SUCCESS)
+        error = GetLastError();
+    if (error == ERROR_SUCCESS && total != 0 && received != total)
+        error = ERROR_HANDLE_EOF;  // the body ended short of its Content-Length
+    if (error == ERROR_SUCCESS)
+        return true;
+    gate.Delete(path);
+    SetLastError(error);
+    return false;
 }

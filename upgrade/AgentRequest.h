@@ -34,13 +34,19 @@ public:
     // Content-Length header read like atoi (0 when missing).
     DWORD StatusCode() const;
     int ContentLength() const;
+    // The library's error of the last request that got no answer (0 when
+    // every one was answered).
+    DWORD SendError() const { return m_sendError; }
     // The whole body, at most `limit` bytes; false when a read fails, the
-    // body is longer, or it is shorter than its Content-Length.
+    // body is longer, or it is shorter than its Content-Length (the thread's
+    // last error then says which: the library's, ERROR_FILE_TOO_LARGE,
+    // ERROR_HANDLE_EOF).
     bool ReadBody(std::string& body, size_t limit);
     // Writes the body into a new file, reporting each block to the
     // callback's OnProgress (BINDSTATUS_DOWNLOADINGDATA, with the
     // Content-Length as the maximum). False, and no file left, when a read
-    // or write fails or the body is shorter than its Content-Length.
+    // or write fails or the body is shorter than its Content-Length; the
+    // thread's last error then says why, as for ReadBody.
     bool SaveBody(const std::wstring& path, IBindStatusCallback* progress);
 
 private:
@@ -52,4 +58,5 @@ private:
     AddressFilter m_accept;
     HINTERNET m_connection = nullptr;
     HINTERNET m_request = nullptr;
+    DWORD m_sendError = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gate/FolderGate.h"
+#include "InstallFailure.h"
 #include "net/util/LobbyText.h"
 #include "PackageNames.h"
 
@@ -76,7 +77,10 @@ std::wstring OutputPath(const char* name, USHORT attributes)
 FNFDINOTIFY(CheckNames)
 {
     if (fdint == fdintCOPY_FILE) {
-        *static_cast<bool*>(pfdin->pv) &= !OutputPath(pfdin->psz1, pfdin->attribs).empty();
+        if (OutputPath(pfdin->psz1, pfdin->attribs).empty()) {
+            *static_cast<bool*>(pfdin->pv) = false;
+            NoteRefusal("拒绝 cabinet 中的文件名", StoredName(pfdin->psz1, pfdin->attribs));
+        }
         return 0;  // skip: nothing is written in this pass
     }
     return 0;
@@ -107,16 +111,18 @@ PFNFDINOTIFY CCabExtractor::GetNotifyFunc() { return CabNotify; }
 
 BOOL CCabExtractor::Extract(const std::string& cabinetPath)
 {
+    const std::wstring wide = WideFromLobby(cabinetPath);
     if (cabinetPath.empty() || cabinetPath.size() > kMostPathLength)
-        return FALSE;
+        return NoteInstallFailure("解开 cabinet", wide, ERROR_FILENAME_EXCED_RANGE);
     ERF error = {};
     HFDI context = FDICreate(GetAllocFunc(), GetFreeFunc(), GetOpenFunc(), GetReadFunc(), GetWriteFunc(),
                              GetCloseFunc(), GetSeekFunc(), cpu80386, &error);
     if (!context)
-        return FALSE;
+        return NoteCabinetError("准备解开 cabinet", wide, error.erfOper);
 
     const int file = OpenCabinet(cabinetPath);
     if (file == -1) {
+        NoteInstallFailure("打开 cabinet", wide);
         FDIDestroy(context);
         return FALSE;
     }
@@ -124,6 +130,7 @@ BOOL CCabExtractor::Extract(const std::string& cabinetPath)
     const BOOL isCabinet = FDIIsCabinet(context, file, &info);
     _close(file);
     if (!isCabinet) {
+        NoteCabinetError("读取 cabinet 的头", wide, error.erfOper ? error.erfOper : FDIERROR_NOT_A_CABINET);
         FDIDestroy(context);
         return FALSE;
     }
@@ -135,6 +142,8 @@ BOOL CCabExtractor::Extract(const std::string& cabinetPath)
     bool namesAccepted = true;
     if (!FDICopy(context, &name[0], &folder[0], 0, CheckNames, nullptr, &namesAccepted) || !namesAccepted ||
         !FDICopy(context, &name[0], &folder[0], 0, GetNotifyFunc(), nullptr, nullptr)) {
+        if (namesAccepted)
+            NoteCabinetError("解开 cabinet", wide, error.erfOper);
         FDIDestroy(context);
         return FALSE;
     }
@@ -151,7 +160,10 @@ INT_PTR DIAMONDAPI CabNotify(FDINOTIFICATIONTYPE type, PFDINOTIFICATION notifica
         // A read-only file left from an earlier run must not block the new one.
         const CFolderGate gate = CFolderGate::Over(WideFromLobby(g_strDestination));
         gate.Delete(path);
-        return Descriptor(gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS), _O_WRONLY);
+        const HANDLE file = gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+        if (file == INVALID_HANDLE_VALUE)
+            NoteInstallFailure("写出", path);
+        return Descriptor(file, _O_WRONLY);
     }
     case fdintCLOSE_FILE_INFO: {
         const std::wstring path = OutputPath(notification->psz1, notification->attribs);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "InstallFailure.h"
 #include "net/util/Authenticode.h"
 
 namespace {
@@ -25,8 +26,12 @@ bool IsCabinetTrusted(const std::wstring& path, const std::string& publisherHash
 {
     if (publisherHash.empty()) {
         const LONG status = VerifyFileSignature(path, nullptr);
-        return status == ERROR_SUCCESS || IsUnsignedStatus(status);
+        return status == ERROR_SUCCESS || IsUnsignedStatus(status) ||
+               NoteInstallFailure("验证签名", path, static_cast<DWORD>(status));
     }
-    const std::string signer = CabinetSignerHash(path);
-    return !signer.empty() && signer == Lower(publisherHash);
+    std::string signer;
+    const LONG status = VerifyFileSignature(path, &signer);
+    if (status != ERROR_SUCCESS)
+        return NoteInstallFailure("验证发布者的签名", path, static_cast<DWORD>(status));
+    return signer == Lower(publisherHash) || NoteRefusal(("签名者 " + signer + " 不是组件的发布者:").c_str(), path);
 }

@@ -11,5 +11,6 @@ std::string CabinetSignerHash(const std::wstring& path);
 
 // publisherHash empty: an unsigned cabinet passes, a signed one must verify.
 // Otherwise the cabinet must carry a verified signature whose signer's
-// certificate has that SHA-256 (hex digits, capitals aside).
+// certificate has that SHA-256 (hex digits, capitals aside). A refusal is
+// noted for the install log (InstallFailure.h) with the check's result.
 bool IsCabinetTrusted(const std::wstring& path, const std::string& publisherHash);

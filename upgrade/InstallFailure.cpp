@@ -19,11 +19,14 @@ constexpr LONGLONG kMostLogBytes = 64 * 1024;
 // many more of the same.
 constexpr std::size_t kMostNotes = 16;
 
+enum class NoteKind { kSystem, kHttpStatus, kCabinet, kRefusal };
+
 struct stNote
 {
     std::string action;
     std::wstring path;
     DWORD error;
+    NoteKind kind;
 };
 
 thread_local std::vector<stNote> t_notes;
@@ -35,12 +38,19 @@ std::wstring WithoutBackslash(std::wstring folder)
     return folder;
 }
 
+// The Internet libraries' errors (12000 and up) have their texts in the
+// library, not in the system's table.
+constexpr DWORD kFirstInternetError = 12000;
+constexpr DWORD kLastInternetError = 12999;
+
 std::string SystemText(DWORD error)
 {
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    HMODULE internet = error >= kFirstInternetError && error <= kLastInternetError ? GetModuleHandleW(L"wininet.dll")
+                                                                                    : nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                            (internet ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM),
+                                        internet, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring wide = length ? std::wstring(text, length) : std::wstring();
     LocalFree(text);
     while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
@@ -81,6 +91,45 @@ HANDLE OpenLog(const std::wstring& path)
     return file;
 }
 
+// The cabinet library's errors (FDIERROR), which the system has no text for.
+const char* CabinetErrorText(DWORD error)
+{
+    static const char* const texts[] = {
+        "没有错误",       "找不到文件",   "不是 cabinet 文件", "不认识的 cabinet 版本", "cabinet 文件已损坏",
+        "内存不足",       "不认识的压缩方式", "解压失败",      "无法写出文件",        "保留区大小不符",
+        "不是同一组的 cabinet", "被中止",
+    };
+    return error < sizeof(texts) / sizeof(texts[0]) ? texts[error] : "";
+}
+
+std::string NoteText(const stNote& note)
+{
+    std::string text = "  " + note.action + " " + LobbyFromWide(note.path);
+    switch (note.kind) {
+    case NoteKind::kRefusal:
+        return text;
+    case NoteKind::kHttpStatus:
+        return text + ": HTTP 状态 " + std::to_string(note.error);
+    case NoteKind::kCabinet: {
+        text += ": cabinet 错误 " + std::to_string(note.error);
+        const std::string reason = CabinetErrorText(note.error);
+        return reason.empty() ? text : text + " (" + reason + ")";
+    }
+    case NoteKind::kSystem:
+        break;
+    }
+    text += ": 错误 " + ErrorNumber(note.error);
+    const std::string reason = SystemText(note.error);
+    return reason.empty() ? text : text + " (" + reason + ")";
+}
+
+bool AddNote(const char* action, const std::wstring& path, DWORD error, NoteKind kind)
+{
+    if (t_notes.size() < kMostNotes)
+        t_notes.push_back({action, path, error, kind});
+    return false;
+}
+
 std::string FormatEntry(int version, const char* step)
 {
     SYSTEMTIME now = {};
@@ -89,14 +138,12 @@ std::string FormatEntry(int version, const char* step)
     std::snprintf(head, sizeof(head), "%04u-%02u-%02u %02u:%02u:%02u.%03u ", now.wYear, now.wMonth, now.wDay,
                   now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
     std::string entry = head;
-    entry += "版本 " + std::to_string(version) + " 的安装失败于: " + step + "\r\n";
-    for (const stNote& note : t_notes) {
-        entry += "  " + note.action + " " + LobbyFromWide(note.path) + ": 错误 " + ErrorNumber(note.error);
-        const std::string text = SystemText(note.error);
-        if (!text.empty())
-            entry += " (" + text + ")";
-        entry += "\r\n";
-    }
+    if (version > 0)
+        entry += "版本 " + std::to_string(version) + " 的安装失败于: " + step + "\r\n";
+    else
+        entry += "升级失败于: " + std::string(step) + "\r\n";
+    for (const stNote& note : t_notes)
+        entry += NoteText(note) + "\r\n";
     if (t_notes.empty())
         entry += "  (没有系统错误)\r\n";
     return entry;
@@ -121,10 +168,24 @@ bool NoteInstallFailure(const char* action, const std::wstring& path)
 
 bool NoteInstallFailure(const char* action, const std::wstring& path, DWORD error)
 {
-    if (t_notes.size() < kMostNotes)
-        t_notes.push_back({action, path, error});
+    AddNote(action, path, error, NoteKind::kSystem);
     SetLastError(error);
     return false;
+}
+
+bool NoteHttpStatus(const char* action, const std::wstring& url, DWORD status)
+{
+    return AddNote(action, url, status, NoteKind::kHttpStatus);
+}
+
+bool NoteCabinetError(const char* action, const std::wstring& path, int error)
+{
+    return AddNote(action, path, static_cast<DWORD>(error), NoteKind::kCabinet);
+}
+
+bool NoteRefusal(const char* action, const std::wstring& path)
+{
+    return AddNote(action, path, 0, NoteKind::kRefusal);
 }
 
 bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,
@@ -132,7 +193,7 @@ bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& othe
 {
     const std::string entry = FormatEntry(version, step);
     t_notes.clear();
-    HANDLE file = OpenLog(InstallLogPath(folder));
+    HANDLE file = folder.empty() ? INVALID_HANDLE_VALUE : OpenLog(InstallLogPath(folder));
     if (file == INVALID_HANDLE_VALUE)
         file = OpenLog(WithoutBackslash(otherFolder) + L"\\" + kOtherLogName);
     if (file == INVALID_HANDLE_VALUE)

@@ -23,11 +23,19 @@ void ClearInstallFailures();
 bool NoteInstallFailure(const char* action, const std::wstring& path);
 bool NoteInstallFailure(const char* action, const std::wstring& path, DWORD error);
 
+// Notes of failures that are no system error: the server's answer (an
+// HTTP status), the cabinet library's error number, or a refusal of the
+// agent's own (nothing but what it was doing and on what).
+bool NoteHttpStatus(const char* action, const std::wstring& url, DWORD status);
+bool NoteCabinetError(const char* action, const std::wstring& path, int error);
+bool NoteRefusal(const char* action, const std::wstring& path);
+
 // Appends one entry to the log beside the folder, or, when the folder's
 // parent takes no new file, to "install.log" in the other folder given
 // (never inside the component's folder, which a failed install leaves as
-// it was). The entry: the time, the version being installed, the
-// step that failed and every note since the last clear, each with the
+// it was; with no folder, straight to the other). The entry: the time,
+// the version being installed (none for the steps before one is known:
+// 0), the step that failed and every note since the last clear, each with the
 // system's text of its error; the notes are cleared. The log is started
 // anew when it has grown past a bound. False when it cannot be written.
 bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,

@@ -140,7 +140,12 @@ int CUpgradeManager::StartGame()
     const std::string program = ReadExePath();
     if (program.empty() || !FileExists(program))
         return 1;  // nothing to start
+    ClearInstallFailures();
     const HINSTANCE result = ShellExecuteW(nullptr, nullptr, WideFromLobby(program).c_str(), nullptr,
                                            WideFromLobby(folder).c_str(), SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32 ? 1 : 0;
+    if (reinterpret_cast<INT_PTR>(result) > 32)
+        return 1;
+    NoteInstallFailure("启动", WideFromLobby(program));
+    Failed("启动游戏");  // the install itself is done
+    return 0;
 }

@@ -11,6 +11,7 @@
 #include "DownloadStatusCallback.h"
 #include "gate/FolderGate.h"
 #include "HeldFileWait.h"
+#include "InstallFailure.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "PackageSource.h"
@@ -36,7 +37,7 @@ bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std
         for (int attempt = 0; attempt < kSizeAttempts && length == 0; ++attempt) {
             const RequestResult result = query.ContentLength(url, accept, length);
             if (result == RequestResult::kRefused)
-                return false;
+                return NoteRefusal("不接受的地址(或其转向)", WideFromLobby(url));
             if (result == RequestResult::kUnreachable) {
                 total = kFallbackTotal;
                 return true;
@@ -53,11 +54,21 @@ bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std
 bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstring& path,
                      const AddressFilter& accept)
 {
+    const std::wstring wideUrl = WideFromLobby(url);
     CAgentRequest request(session, accept);
-    if (request.Open(url) != RequestResult::kAnswered || request.StatusCode() != HTTP_STATUS_OK)
-        return false;
+    switch (request.Open(url)) {
+    case RequestResult::kAnswered:
+        break;
+    case RequestResult::kRefused:
+        return NoteRefusal("不接受的地址(或其转向)", wideUrl);
+    default:
+        return NoteInstallFailure("请求升级包", wideUrl, request.SendError());
+    }
+    const DWORD status = request.StatusCode();
+    if (status != HTTP_STATUS_OK)
+        return NoteHttpStatus("请求升级包", wideUrl, status);
     CDownloadStatusCallback callback;
-    return request.SaveBody(path, &callback);
+    return request.SaveBody(path, &callback) || NoteInstallFailure("下载升级包到", path);
 }
 
 BOOL CUpgradeManager::DownloadPackages()
@@ -74,17 +85,20 @@ BOOL CUpgradeManager::DownloadPackages()
 
     // The size query asks the server directly; the cabinets come through
     // the system's proxy settings, as any download the user starts.
+    ClearInstallFailures();
     DWORD total = kFallbackTotal;
     {
         CSizeQuery direct;
         if (direct && !QueryTotalSize(direct, m_strPackageBase, m_arrNewerVersions, accept, total))
-            return FALSE;
+            return Failed("查询升级包大小", m_nNewestVersion);
     }
     if (m_hNotifyWnd && IsWindow(m_hNotifyWnd))
         PostMessageW(m_hNotifyWnd, WM_UPG_TOTAL_SIZE, total / 1024, 0);
     CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session.Get())
-        return FALSE;
+    if (!session.Get()) {
+        NoteInstallFailure("打开网络会话", WideFromLobby(m_strPackageBase));
+        return Failed("下载升级包", m_nNewestVersion);
+    }
 
     for (int version : m_arrNewerVersions) {
         const std::string number = std::to_string(version);
@@ -92,19 +106,21 @@ BOOL CUpgradeManager::DownloadPackages()
         const std::wstring package = WideFromLobby(tempFolder + number + ".pak");
         downloads.Delete(cabinet);
         if (!DownloadCabinet(session.Get(), PackageUrl(m_strPackageBase, version), cabinet, accept))
-            return FALSE;
+            return Failed("下载升级包", version);
         if (!IsCabinetTrusted(cabinet, publisher)) {
             downloads.Delete(cabinet);
-            return FALSE;
+            return Failed("验证升级包的签名", version);
         }
         // A package left from an earlier run must not pass for this one.
-        if (!RetryWhileHeld([&] { return downloads.Delete(package); }))
-            return FALSE;
+        if (!RetryWhileHeld([&] { return downloads.Delete(package); })) {
+            NoteInstallFailure("删除旧的升级包", package);
+            return Failed("解开升级包", version);
+        }
         CCabExtractor extractor;
         CCabExtractor::SetDestination(tempFolder);
         if (!extractor.Extract(tempFolder + number + ".cab")) {
             downloads.Delete(package);  // no half-written package stays
-            return FALSE;
+            return Failed("解开升级包", version);
         }
     }
     return TRUE;

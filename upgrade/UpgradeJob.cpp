@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "InstallFailure.h"
 #include "UpgradeMessages.h"
 
 namespace {
@@ -39,6 +40,7 @@ UINT RunSteps(CUpgradeJob& job)
         return WM_UPG_DOWNLOAD_FAILED;
     if (job.m_nCancel)
         return 0;
+    ClearInstallFailures();
     if (manager.IsGameRunning())
         return WM_UPG_GAME_RUNNING;
     if (job.m_nCancel)
@@ -59,6 +61,24 @@ UINT RunSteps(CUpgradeJob& job)
     }
 }
 
+// The step a failure message ends, for the install log; null for the
+// messages that are no failure, and for the install, which logs its own.
+const char* FailedStep(UINT result)
+{
+    switch (result) {
+    case WM_UPG_LIST_FAILED:
+        return "读取升级列表";
+    case WM_UPG_DOWNLOAD_FAILED:
+        return "下载升级包";
+    case WM_UPG_GAME_RUNNING:
+        return "游戏正在运行,没有安装";
+    case WM_UPG_START_FAILED:
+        return "启动游戏";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 DWORD WINAPI UpgradeWorkerProc(LPVOID parameter)
@@ -67,8 +87,12 @@ DWORD WINAPI UpgradeWorkerProc(LPVOID parameter)
     Sleep(kStartPause);
     job.m_nDone = 0;
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (const UINT result = RunSteps(job))
+    if (const UINT result = RunSteps(job)) {
+        // A failure the user caused by cancelling is no failure to read later.
+        if (const char* step = FailedStep(result); step && !job.m_nCancel)
+            job.m_manager.LogFailure(step);
         Report(job, result);
+    }
     CoUninitialize();
     job.m_nDone = 1;
     return 0;

@@ -4,6 +4,8 @@
 
 #include "AgentCommandLine.h"
 #include "AgentRequest.h"
+#include "gate/FolderGate.h"
+#include "InstallFailure.h"
 #include "net/util/FileUtil.h"
 #include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
@@ -29,15 +31,32 @@ enum class ListFetch { kLoaded, kFailed, kRefused };
 ListFetch LoadFromAddress(HINTERNET session, CXmlDocument& document, const std::string& address,
                           const AddressFilter& accept)
 {
+    const std::wstring url = WideFromLobby(address);
     CAgentRequest request(session, accept);
     const CAgentRequest::Result result = request.Open(address);
-    if (result == RequestResult::kRefused)
+    if (result == RequestResult::kRefused) {
+        NoteRefusal("不接受的地址(或其转向)", url);
         return ListFetch::kRefused;
-    std::string bytes;
-    if (result != RequestResult::kAnswered || request.StatusCode() != HTTP_STATUS_OK ||
-        !request.ReadBody(bytes, kMostListBytes))
+    }
+    if (result != RequestResult::kAnswered) {
+        NoteInstallFailure("请求升级列表", url, request.SendError());
         return ListFetch::kFailed;
-    return document.LoadBytes(bytes) ? ListFetch::kLoaded : ListFetch::kFailed;
+    }
+    const DWORD status = request.StatusCode();
+    if (status != HTTP_STATUS_OK) {
+        NoteHttpStatus("请求升级列表", url, status);
+        return ListFetch::kFailed;
+    }
+    std::string bytes;
+    if (!request.ReadBody(bytes, kMostListBytes)) {
+        NoteInstallFailure("读取升级列表", url);
+        return ListFetch::kFailed;
+    }
+    if (!document.LoadBytes(bytes)) {
+        NoteInstallFailure("解析升级列表", url, ERROR_INVALID_DATA);
+        return ListFetch::kFailed;
+    }
+    return ListFetch::kLoaded;
 }
 
 std::wstring RunningProgramPath()
@@ -139,31 +158,43 @@ BOOL CUpgradeManager::LoadUpgradeList()
     m_nInstalledVersion = m_nNewestVersion = ReadVersion();
     if (m_strComponent.empty())
         return FALSE;  // no record to upgrade
+    ClearInstallFailures();
+    constexpr const char* kStep = "读取升级列表";
+    const std::wstring url = WideFromLobby(m_strListUrl);
     try {
         CXmlDocument document = CXmlDocument::Create();
         // The system's proxy settings apply, as for any page the user opens.
         CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-        if (!session.Get())
-            return FALSE;
+        if (!session.Get()) {
+            NoteInstallFailure("打开网络会话", url);
+            return Failed(kStep);
+        }
         const AddressFilter accept = [this](const stHttpAddress& address) { return IsAcceptedAddress(address); };
         ListFetch fetched = ListFetch::kFailed;
         for (int attempt = 0; attempt < kListLoadAttempts && fetched == ListFetch::kFailed; ++attempt)
             fetched = LoadFromAddress(session.Get(), document, m_strListUrl, accept);
         if (fetched != ListFetch::kLoaded)
-            return FALSE;
+            return Failed(kStep);
 
         ComPtr<IXMLDOMElement> rootElement;
-        if (document.Get()->get_documentElement(&rootElement) != S_OK || !rootElement)
-            return FALSE;
+        const HRESULT rooted = document.Get()->get_documentElement(&rootElement);
+        if (rooted != S_OK || !rootElement) {
+            NoteInstallFailure("升级列表没有根元素", url, FAILED(rooted) ? static_cast<DWORD>(rooted) : ERROR_INVALID_DATA);
+            return Failed(kStep);
+        }
         const CXmlNode root{ComPtr<IXMLDOMNode>(rootElement.Get())};
-        if (root.Name() != "versions")
-            return FALSE;
+        if (root.Name() != "versions") {
+            NoteRefusal("升级列表的根元素不是 versions", url);
+            return Failed(kStep);
+        }
         m_strPackageBase = root.Attribute("SrcPath");
 
         const int installed = ReadVersion();
         for (CXmlNode child = root.FirstChild(); child; child = child.NextSibling()) {
-            if (!child.IsElement())
-                return FALSE;  // the list holds nothing but elements
+            if (!child.IsElement()) {
+                NoteRefusal("升级列表含有元素以外的内容", url);
+                return Failed(kStep);  // the list holds nothing but elements
+            }
             // A version without ID reads as 0: never newer.
             if (child.Name() != "version" || !child.HasAttribute("ID"))
                 continue;
@@ -175,9 +206,29 @@ BOOL CUpgradeManager::LoadUpgradeList()
         }
         std::stable_sort(m_arrNewerVersions.begin(), m_arrNewerVersions.end());
         return TRUE;
-    } catch (const CXmlError&) {
-        return FALSE;
+    } catch (const CXmlError& error) {
+        NoteInstallFailure(error.what(), url, static_cast<DWORD>(error.Result()));
+        return Failed(kStep);
     }
+}
+
+BOOL CUpgradeManager::Failed(const char* step, int version)
+{
+    m_pszFailedStep = step;
+    m_nFailedVersion = version;
+    return FALSE;
+}
+
+void CUpgradeManager::LogFailure(const char* step)
+{
+    const std::string folder = GetExeFolder();
+    const std::string tempFolder = GetTempFolder();
+    CFolderGate::CreatePlaceFolders(WideFromLobby(tempFolder));
+    WriteInstallFailureLog(folder.empty() ? std::wstring() : WideFromLobby(folder), WideFromLobby(tempFolder),
+                           m_pszFailedStep ? m_nFailedVersion : (m_arrNewerVersions.empty() ? 0 : m_nNewestVersion),
+                           m_pszFailedStep ? m_pszFailedStep : step);
+    m_pszFailedStep = nullptr;
+    m_nFailedVersion = 0;
 }
 
 bool CUpgradeManager::IsAcceptedAddress(const stHttpAddress& address) const

@@ -50,6 +50,11 @@ public:
     BOOL FinishInterruptedInstall() const;
     // 2: the start flag is 0; 1: started or nothing to start; 0: failed.
     int StartGame();
+    // Appends the failure of the list, the download or the start to the
+    // install log (see InstallFailure.h): the step that failed there, or the
+    // one given, with what the system said on the way. The install step
+    // writes its own.
+    void LogFailure(const char* step);
 
     // Where the list, the packages and every redirect on the way may lead:
     // the list's own scheme, host and port, or a host the portal's own
@@ -93,6 +98,8 @@ private:
     BOOL RunAgentProgramOnce(bool& started) const;
     // Opens the version's package and stages its install (PackageInstall.h).
     BOOL StagePackage(const std::string& tempFolder, const std::wstring& destination, int version) const;
+    // Remembers the step that failed for LogFailure; FALSE.
+    BOOL Failed(const char* step, int version = 0);
 
     std::string m_strKeyPath;  // empty without a component name
     std::vector<int> m_arrNewerVersions;
@@ -104,6 +111,9 @@ private:
     std::string m_strListUrl;
     HWND m_hNotifyWnd = nullptr;
     std::wstring m_strAgentProgram;
+    // The step that failed last and the version it worked on (0: none).
+    const char* m_pszFailedStep = nullptr;
+    int m_nFailedVersion = 0;
 };
 
 // Downloads one cabinet into a new file at the path, with progress reports

@@ -591,4 +591,51 @@ TEST(AgentProgram, UnreachableListShowsItsMessageAndCancelCloses)
     EXPECT_EQ(install.record.Number("UPGRADEAUTORUN"), 0);
 }
 
+// Every failure the agent shows before it installs leaves an entry in the
+// log beside the component's folder: the step and what the server, the
+// network library, the signature check or the cabinet library said. The
+// dialog's message is the step's own as before.
+TEST(AgentProgram, FailuresBeforeTheInstallAreLoggedWithTheirStepAndError)
+{
+    struct Case {
+        const char* component;
+        const char* listUrl;  // null: the component's list on the web base
+        const char* step;
+        const char* error;
+        bool withPublisher = false;  // the component names publisher A
+    } cases[] = {
+        {"upgtest_nolist", nullptr, "升级失败于: 读取升级列表", "upgtest_nolist/upgrade.xml: HTTP 状态 404"},
+        {"upgtest_offline_log", "http://127.0.0.1:9/hallconfig/upgtest_offline_log/upgrade.xml",
+         "升级失败于: 读取升级列表", "upgrade.xml: 错误 120"},  // WinInet's 12xxx
+        {"upgtest_nocab", nullptr, "版本 103 的安装失败于: 下载升级包", "103.cab: HTTP 状态 404"},
+        {"upgtest_unsignedpub", nullptr, "版本 103 的安装失败于: 验证升级包的签名",
+         "103.cab: 错误 0x800B0100", true},  // TRUST_E_NOSIGNATURE
+        {"upgtest_wrongpub", nullptr, "版本 103 的安装失败于: 验证升级包的签名", "不是组件的发布者", true},
+        {"upgtest_brokencab", nullptr, "版本 103 的安装失败于: 解开升级包", "103.cab: cabinet 错误 "},
+    };
+    for (const Case& c : cases) {
+        stAgentInstall install(c.component);
+        const std::string log = install.folder + ".~lumo-log";
+        DeleteFileW(WideFromLobby(log).c_str());
+        if (c.withPublisher)
+            install.record.SetText("PUBLISHER", TestEnvironment("LUMO_PUBLISHER_A"));
+        const std::string listUrl = c.listUrl ? c.listUrl : ListUrl(c.component);
+        CAgentProcess agent(install.agent, std::string(c.component) + ";1;" + listUrl, install.folder);
+        ASSERT_TRUE(agent.Started()) << c.component;
+        HWND box = agent.WaitForWindow(kMessageCaption, 30000);
+        ASSERT_NE(box, nullptr) << c.component;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        if (HWND dialog = agent.FindWindowTitled(kDialogTitle)) {
+            for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
+                Sleep(50);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        EXPECT_EQ(agent.WaitForExit(10000), 0) << c.component;
+        EXPECT_EQ(install.record.Number("VERSION"), 101) << c.component;
+        const std::string entry = ReadWholeFile(log);
+        EXPECT_NE(entry.find(c.step), std::string::npos) << c.component << ":\n" << entry;
+        EXPECT_NE(entry.find(c.error), std::string::npos) << c.component << ":\n" << entry;
+    }
+}
+
 } // namespace

@@ -138,6 +138,12 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     with open(cab103, "rb") as source:
         f.write("web/pkg/upgtest_nolen/103.cab.raw",
                 b"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n" + source.read())
+    # A list whose package is missing, and a cabinet cut short after its head.
+    offer("upgtest_nocab", [103], {})
+    with open(cab103, "rb") as source:
+        whole = source.read()
+    f.write("web/pkg/upgtest_brokencab/103.cab", whole[:len(whole) // 2])
+    offer("upgtest_brokencab", [103], {})
     # Package sources that are no web base of the portal, or that cannot be reached.
     offer("upgtest_foreign", [103], {}, src=web.replace("127.0.0.1", "localhost") + "pkg/upgtest_main/")
     offer("upgtest_fallback", [103], {}, src="http://127.0.0.1:9/pkg/")
