@@ -16,6 +16,7 @@
 #include <atomic>
 #include <commctrl.h>
 #include <cstdio>
+#include <tlhelp32.h>
 #include <thread>
 
 #include "ProcessThreads.h"
@@ -427,6 +428,27 @@ bool WineKeepsTheClientsThread(const stRequest& request, const stBehaviour& beha
     return name == "drip" || (download && (name == "hold" || name == "loop"));
 }
 
+// The game client a table room starts outlives the lobby, and would hold
+// the test's output open after the test has ended.
+void EndTableGameClients()
+{
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry)) {
+        if (_stricmp(entry.szExeFile, "standgame.exe") != 0)
+            continue;
+        if (HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+            ::TerminateProcess(process, 1);
+            ::WaitForSingleObject(process, 5000);
+            ::CloseHandle(process);
+        }
+    }
+    ::CloseHandle(snapshot);
+}
+
 // How many login requests the portal's login servers have had for the account.
 int LoginCount(const std::string& account)
 {
@@ -451,6 +473,11 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
 {
     const stRequest& request = std::get<0>(GetParam());
     const stBehaviour& behaviour = std::get<1>(GetParam());
+    // Ended last, after the lobby, however the row ends.
+    struct GameClientsEnder
+    {
+        ~GameClientsEnder() { EndTableGameClients(); }
+    } endGameClients;
     ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
     ServedFile served(request.served, request.body);
     std::vector<std::unique_ptr<ServedFile>> servedToo;
@@ -600,11 +627,12 @@ TEST_F(LobbyNetworkWaitTest, ARedirectWhileTheUpgradeListIsCheckedWaitsForTheChe
     EXPECT_LT(watch.LongestPaint(), kPromptMs);
     // Once the check has ended, the redirect is followed: one login at the
     // second server, and the rooms fill the tree.
+    // The tree fills after the first login and again after the second.
+    for (int waited = 0; waited < 20000 && LoginCount("moved_ivy") < 2; waited += 200)
+        ::Sleep(200);
     for (int waited = 0; waited < 20000 && !TreeFilled(main); waited += 200)
         ::Sleep(200);
     EXPECT_TRUE(TreeFilled(main));
-    for (int waited = 0; waited < 5000 && LoginCount("moved_ivy") < 2; waited += 200)
-        ::Sleep(200);
     ::Sleep(1000);
     EXPECT_EQ(2, LoginCount("moved_ivy")) << "one login at each server";
 }
