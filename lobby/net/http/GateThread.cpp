@@ -44,12 +44,9 @@ bool RunUntilDeadline(std::function<void()> work, unsigned long long deadline, c
         delete shared;
         return false;
     }
-    const bool finished = WaitHandlingMessages(run->done, deadline);
-    if (finished) {
-        ::CloseHandle(thread);
-        return true;
-    }
     ::CloseHandle(thread);
+    if (WaitHandlingMessages(run->done, deadline))
+        return true;
     giveUp();
     return false;
 }
