@@ -1,7 +1,8 @@
-"""The rooms of the local test portal: a web room and a chat room, and a
-table room and a wealth room of the table game "standgame", in the game tree
-file (lumogameconfig/gametree.xml), the web room's page, and what the room
-servers play to a lobby that enters them (room-server scripts).
+"""The rooms of the local test portal: a web room and a chat room (with a
+new-user page), and a table room and a wealth room of the table game
+"standgame", in the game tree file (lumogameconfig/gametree.xml), the web
+room's page, and what the room servers play to a lobby that enters them
+(room-server scripts).
 """
 
 import os
@@ -42,7 +43,7 @@ def tree_file(room_port, web_base, table_port):
             '   <game id="%d" text="%s" ip="127.0.0.1" port="%d" url="%srooms/webroom.htm"/>\r\n'
             '  </gametype>\r\n'
             '  <gametype id="201" text="语音聊天" name="voicechat" type="1" max_players="100">\r\n'
-            '   <game id="%d" text="%s" ip="127.0.0.1" port="%d"/>\r\n'
+            '   <game id="%d" text="%s" ip="127.0.0.1" port="%d" newuserurl="%srooms/newuser.htm"/>\r\n'
             '  </gametype>\r\n'
             ' </grouptype>\r\n'
             ' <grouptype id="11" text="棋牌游戏" catalog="3">\r\n'
@@ -52,7 +53,7 @@ def tree_file(room_port, web_base, table_port):
             '  </gametype>\r\n'
             ' </grouptype>\r\n'
             '</gamelist>\r\n' % (WEB_ROOM_ID, WEB_ROOM_NAME, room_port, web_base,
-                                 CHAT_ROOM_ID, CHAT_ROOM_NAME, room_port,
+                                 CHAT_ROOM_ID, CHAT_ROOM_NAME, room_port, web_base,
                                  TABLE_GAME, TABLE_ROOM_ID, TABLE_ROOM_NAME, table_port,
                                  WEALTH_ROOM_ID, WEALTH_ROOM_NAME, table_port))
 
@@ -70,6 +71,8 @@ def write_room_files(web_root, room_port, web_base, table_port):
     write_gb2312(os.path.join(folder, "gametree.xml"), tree_file(room_port, web_base, table_port))
     os.makedirs(os.path.join(web_root, "rooms"), exist_ok=True)
     write_gb2312(os.path.join(web_root, "rooms", "webroom.htm"), WEB_ROOM_PAGE)
+    # The chat room's new-user page: the portal learns who entered.
+    write_gb2312(os.path.join(web_root, "rooms", "newuser.htm"), "<html></html>\r\n")
 
 
 def user_record(writer, user_id, nickname, coins, level, score, state=1):

@@ -220,6 +220,15 @@ void CHallConfigLoader::ReadLocalConfigFiles()
     g_strConfigBase = m_shared->values.webBase;
 }
 
+bool CHallConfigLoader::IsFetching() const
+{
+    for (HANDLE thread : m_threads) {
+        if (::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT)
+            return true;
+    }
+    return false;
+}
+
 stHallConfigValues CHallConfigLoader::GetValues() const
 {
     std::lock_guard<std::mutex> guard(m_shared->lock);

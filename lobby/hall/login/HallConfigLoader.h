@@ -57,6 +57,9 @@ public:
     BOOL ReadSceneConfig();
     // True once a config.xml has arrived.
     bool IsConfigLoaded() const;
+    // True while a thread still fetches: once none does, no config.xml is
+    // coming (user-interface thread only).
+    bool IsFetching() const;
     // Reads the local config.xml and region.xml under the lock, as the hall
     // login does after its wait, and makes the web base in force the store's
     // configuration web base (user-interface thread only).

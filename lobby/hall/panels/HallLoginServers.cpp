@@ -36,11 +36,12 @@ BOOL CDlgGameTree::ConnectHallServer()
     const bool localCopies = FileExists(folder + "config.xml") && FileExists(folder + "region.xml");
     // The user-interface thread waits for a config.xml, less long when an
     // earlier run left copies to fall back on; its windows paint meanwhile.
+    // Once every thread has given up, none is coming: the wait ends.
     if (!m_pConfig->IsConfigLoaded()) {
         const int limit = localCopies ? g_GameTreeTimings.pollsWithLocalCopies : g_GameTreeTimings.pollsWithoutCopies;
         for (int polls = 0;;) {
             CDownloadStepBound::Pause(g_GameTreeTimings.configPollMs);
-            if (polls++ > limit || m_pConfig->IsConfigLoaded())
+            if (polls++ > limit || m_pConfig->IsConfigLoaded() || !m_pConfig->IsFetching())
                 break;
         }
     }

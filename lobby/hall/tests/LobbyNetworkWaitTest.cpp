@@ -14,13 +14,18 @@
 #include "LobbyProgram.h"
 
 #include <atomic>
+#include <cctype>
 #include <commctrl.h>
 #include <cstdio>
 #include <tlhelp32.h>
 #include <thread>
 
 #include "ProcessThreads.h"
+#include "RoomTestSupport.h"
+#include "hall/account/AccountResource.h"
+#include "hall/start/StartBlock.h"
 #include "net/http/HttpFetch.h"
+#include "room/core/RoomPackageType.h"
 #include "tools/RemoteTree.h"
 
 namespace {
@@ -261,6 +266,13 @@ private:
     std::thread m_thread;
 };
 
+// How many login requests the portal's login servers have had for the account.
+int LoginCount(const std::string& account)
+{
+    const std::string record = ReadFile(PortalPath("LUMO_PEER_STATE", "login-" + account + ".txt"));
+    return static_cast<int>(std::count(record.begin(), record.end(), '\n'));
+}
+
 // A visible window of the process whose child shows a text holding the part.
 HWND BoxHolding(DWORD process, const std::string& part)
 {
@@ -284,6 +296,38 @@ HWND BoxHolding(DWORD process, const std::string& part)
     });
 }
 
+// Whether a rich-text view of the process shows the part. Its text is asked
+// with WM_GETTEXT: another process's GetWindowText does not ask a control.
+bool TextViewShows(DWORD process, const std::string& part)
+{
+    return FindVisibleWindow([&](HWND window) {
+               if (ProcessOfWindow(window) != process)
+                   return false;
+               struct Search
+               {
+                   const std::string* part;
+                   bool found;
+               } search{&part, false};
+               ::EnumChildWindows(
+                   window,
+                   [](HWND child, LPARAM state) -> BOOL {
+                       auto* s = reinterpret_cast<Search*>(state);
+                       char kind[64] = {};
+                       ::GetClassNameA(child, kind, sizeof kind);
+                       if (_strnicmp(kind, "RichEdit", 8) != 0)
+                           return TRUE;
+                       std::vector<char> text(1 << 16);
+                       DWORD_PTR copied = 0;
+                       if (::SendMessageTimeoutA(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                                                 SMTO_NORMAL, 500, &copied))
+                           s->found = std::string(text.data(), copied).find(*s->part) != std::string::npos;
+                       return s->found ? FALSE : TRUE;
+                   },
+                   reinterpret_cast<LPARAM>(&search));
+               return search.found;
+           }) != nullptr;
+}
+
 // The portal's rooms in the tree, looked at only while the window answers:
 // a tree's messages would wait for ever on a window that does not.
 bool TreeFilled(HWND main)
@@ -302,8 +346,13 @@ struct stRequest
     // The login the lobby is started with, and the registry's hall version.
     std::string account;
     DWORD hallVersion;
-    // Whether the request is asked at the login (else later, after it).
-    bool atLogin;
+    // When the request is asked.
+    enum When {
+        kFromStart,     // as the lobby starts; the user logs in through the dialog
+        kAtLogin,       // once the user logs in through the dialog
+        kAtLoginDialog, // by what the user does at the login dialog, without logging in
+        kAfterLogin,    // after a login that went well
+    } when;
     // When the step's end is shown (given the game lists asked before the
     // step); never for a step the user cannot see.
     std::function<bool(const Lobby&, HWND main, int gameListsAsked)> ended;
@@ -319,12 +368,17 @@ struct stRequest
     std::vector<std::pair<std::string, std::string>> servedPlain = {};
     // What the row needs in place before the lobby starts; nothing when null.
     void (*prepare)() = nullptr;
-    // What the user does to begin a step after the login; nothing when null
-    // (the lobby begins it itself).
+    // What the user does to begin the step; nothing when null (the lobby
+    // begins it itself).
     bool (*begin)(const Lobby&, HWND main) = nullptr;
+    // What the row puts back once it has ended; nothing when null.
+    void (*finish)() = nullptr;
+    // The logins the step leaves: one, or none for a step before the login.
+    int logins = 1;
 };
 
 const char kGameList[] = "lumogameconfig/gamelist.xml";
+const char kConfig[] = "lumogameconfig/config.xml";
 
 // The table game's hall files: the web base's folder, and the game's own
 // folder below the lobby's.
@@ -344,8 +398,8 @@ void PrepareOlderHallFiles()
     std::ofstream(local + "rank.xml", std::ios::binary) << "the game's own rank list";
 }
 
-// Double-clicks the table room in the game tree, as the user would.
-bool EnterTheTableRoom(const Lobby& lobby, HWND main)
+// Double-clicks the room in the game tree, as the user would.
+bool EnterRoom(const Lobby& lobby, HWND main, const char* room)
 {
     HWND tree = nullptr;
     for (HWND control : VisibleControls(main, kGameTreeControl))
@@ -354,7 +408,7 @@ bool EnterTheTableRoom(const Lobby& lobby, HWND main)
         return false;
     HTREEITEM item = nullptr;
     for (const TreeRow& row : ReadTree(tree)) {
-        if (row.text.rfind(kTableRoom, 0) == 0)
+        if (row.text.rfind(room, 0) == 0)
             item = row.item;
     }
     if (!item)
@@ -375,29 +429,118 @@ bool EnterTheTableRoom(const Lobby& lobby, HWND main)
     return ::PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at) != 0;
 }
 
+bool EnterTheTableRoom(const Lobby& lobby, HWND main)
+{
+    return EnterRoom(lobby, main, kTableRoom);
+}
+
+// The portal's chat room names a new-user page; its room server sends the
+// user's own record as a single change, which asks the page, and then a
+// notice line, which shows once the page's request has ended.
+const char kNewUserPage[] = "rooms/newuser.htm";
+const char kAfterNewUserPage[] = "新用户页之后";
+constexpr int kPortalUserId = 1001;
+
+std::string RoomScriptPath()
+{
+    return PortalPath("LUMO_PEER_STATE", "room-script-" + std::to_string(kPortalUserId) + ".txt");
+}
+
+// The portal's own script, kept while the row's stands in its place.
+std::string g_keptRoomScript;
+
+void PrepareTheNewcomersRecord()
+{
+    g_keptRoomScript = ReadFile(RoomScriptPath());
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{kPortalUserId, "我", 1000}}));
+    script.Send(*UserListPackage(RPK_USER_LIST, 0, {{kPortalUserId, "我", 1000}}));
+    script.Send(*TextPackage(RPK_NOTICE_CHAT, kAfterNewUserPage));
+    script.WriteFor(kPortalUserId);
+}
+
+void PutBackThePortalsRoomScript()
+{
+    std::ofstream(RoomScriptPath(), std::ios::binary) << g_keptRoomScript;
+}
+
+bool EnterTheChatRoom(const Lobby& lobby, HWND main)
+{
+    return EnterRoom(lobby, main, "聊天房间");
+}
+
+// The lobby's folder keeps config.xml and region.xml of an earlier run: the
+// login goes on with them when no configuration arrives.
+void PrepareLocalConfiguration()
+{
+    for (const char* name : {"config.xml", "region.xml"}) {
+        const std::string served = ReadFile(PortalPath("LUMO_WEB_ROOT", std::string("lumogameconfig/") + name));
+        std::ofstream(LobbyFolder() + name, std::ios::binary)
+            << (served.empty() ? std::string("<?xml version=\"1.0\"?>\r\n<region/>\r\n") : served);
+    }
+}
+
+// Another start of the lobby hands the running one a start block: start
+// the installed game of a key no game is installed under. The lobby asks
+// the web base's config.xml for the upgrade server to offer the download.
+bool StartAGameThatIsNotInstalled(const Lobby&, HWND main)
+{
+    stStartBlock block = {};
+    block.nMode = kStartInstalledGame;
+    std::snprintf(block.szGameKey, sizeof block.szGameKey, "%s", "notinstalled");
+    COPYDATASTRUCT data = {};
+    data.cbData = sizeof block;
+    data.lpData = &block;
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutA(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000,
+                                 &result) &&
+           result;
+}
+
+// At the login dialog the user opens the registration, types a name and
+// asks whether it is free: the account page is asked.
+bool CheckANameInTheRegistration(const Lobby& lobby, HWND)
+{
+    HWND login = WaitForWindow(lobby.Id(), "用户登录");
+    if (!login)
+        return false;
+    ::PostMessageA(login, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0);  // 注册
+    HWND registration = nullptr;
+    for (int waited = 0; !registration && waited < 15000; waited += 100) {
+        registration = BoxHolding(lobby.Id(), "重名校验");
+        if (!registration)
+            ::Sleep(100);
+    }
+    if (!registration)
+        return false;
+    ::SendMessageA(::GetDlgItem(registration, IDC_REG_USER), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>("newcomer_row"));
+    return ::PostMessageA(registration, WM_COMMAND, MAKEWPARAM(IDC_REG_CHECK_NAME, BN_CLICKED), 0) != 0;
+}
+
 // The lobby's retries: the upgrade list four attempts, the game list five
 // with their pauses within the step's one bound.
 const stRequest kRequests[] = {
     {"upgrade list", "hallconfig/vidudezo/upgrade.xml",
      "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n", "", "newer_row",
-     5, true,
+     5, stRequest::kAtLogin,
      // The login goes on once the check has ended: the game list is asked.
      [](const Lobby&, HWND, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; },
      4 * kFetchMs, true},
-    {"game list", kGameList, "", "gamelist.xml", "list_row", 113, true,
+    {"game list", kGameList, "", "gamelist.xml", "list_row", 113, stRequest::kAtLogin,
      // The lobby's own copy of the list fills the tree when the download
      // fails; the failure box comes only when there is none.
      [](const Lobby& lobby, HWND main, int) {
          return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr || TreeFilled(main);
      },
      kGameListMs, false},
-    {"count refresh", kGameList, "", "gamelist.xml", "count_row", 113, false, nullptr, kFetchMs, false},
+    {"count refresh", kGameList, "", "gamelist.xml", "count_row", 113, stRequest::kAfterLogin, nullptr, kFetchMs, false},
     // The hall files' list, read by the raw-socket reader, and the files
     // after it (held alike), all within the refresh's one bound. The step
     // ends when the room opens.
     {"hall files", std::string(kHallFiles) + "extfile.xml",
      "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<files><file>coinrank.xml</file></files>\r\n",
-     std::string(kLocalHallFiles) + "rank.xml", "hall_row", 113, false,
+     std::string(kLocalHallFiles) + "rank.xml", "hall_row", 113, stRequest::kAfterLogin,
      // The room begins to open: its tips, or its tables.
      [](const Lobby& lobby, HWND main, int) {
          return FindWindowOf(lobby.Id(), "正在读取大厅数据,请稍候...") ||
@@ -411,6 +554,28 @@ const stRequest kRequests[] = {
      {{std::string(kHallFiles) + "upgrade.xml",
        "<versions hallconfig=\"row\" extfile=\"1\"><version ID=\"1\"/></versions>"}},
      PrepareOlderHallFiles, EnterTheTableRoom},
+    // The configuration of the hall, fetched by its threads as the lobby
+    // starts; the login waits for it and then goes on with the copy an
+    // earlier run left.
+    {"hall configuration", kConfig, "", "config.xml", "config_row", 113, stRequest::kFromStart,
+     [](const Lobby&, HWND, int) { return LoginCount("config_row") > 0; },
+     // config.xml, then region.xml.
+     2 * kFetchMs, false, {}, {}, PrepareLocalConfiguration},
+    // The upgrade server's address, read from config.xml by the raw-socket
+    // reader when a start asks for a game that is not installed. Nothing
+    // shows when it fails.
+    {"upgrade server", kConfig, "", "", "upgrade_server_row", 113, stRequest::kAfterLogin, nullptr, kFetchMs, false,
+     {}, {}, nullptr, StartAGameThatIsNotInstalled},
+    // The room's new-user page, asked when the room server sends the user's
+    // own record; the room goes on with the server's next line.
+    {"new-user page", kNewUserPage, "<html></html>", "", "newcomer_row", 113, stRequest::kAfterLogin,
+     [](const Lobby& lobby, HWND, int) { return TextViewShows(lobby.Id(), kAfterNewUserPage); }, kFetchMs,
+     false, {}, {}, PrepareTheNewcomersRecord, EnterTheChatRoom, PutBackThePortalsRoomScript},
+    // An account page: the registration asks whether a name is free. The
+    // answer that never comes is told as an unknown error.
+    {"account page", "interface/UserIsExist.jsp", "", "", "registration_row", 113, stRequest::kAtLoginDialog,
+     [](const Lobby& lobby, HWND, int) { return BoxHolding(lobby.Id(), "未知错误") != nullptr; }, kFetchMs, true, {},
+     {}, nullptr, CheckANameInTheRegistration, nullptr, 0},
 };
 
 // Where Wine's web client (behind WinInet and urlmon) keeps a thread of the
@@ -449,13 +614,6 @@ void EndTableGameClients()
     ::CloseHandle(snapshot);
 }
 
-// How many login requests the portal's login servers have had for the account.
-int LoginCount(const std::string& account)
-{
-    const std::string record = ReadFile(PortalPath("LUMO_PEER_STATE", "login-" + account + ".txt"));
-    return static_cast<int>(std::count(record.begin(), record.end(), '\n'));
-}
-
 std::string TargetText(const std::string& target)
 {
     return target.empty() ? std::string() : ReadFile(LobbyFolder() + target);
@@ -492,19 +650,25 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     const std::string targetBefore = TargetText(request.target);
     std::unique_ptr<ServedBehaviour> scripted;
     std::vector<std::unique_ptr<ServedBehaviour>> scriptedToo;
+    const auto serveBadly = [&] {
+        scripted = std::make_unique<ServedBehaviour>(behaviour, request.served);
+        for (const auto& file : request.alsoServed)
+            scriptedToo.push_back(std::make_unique<ServedBehaviour>(behaviour, file.first));
+    };
+    // Put back however the row ends.
+    struct Finisher
+    {
+        void (*finish)();
+        ~Finisher()
+        {
+            if (finish)
+                finish();
+        }
+    } finisher{request.finish};
     int threadsBefore = 0;
     int asked = 0;
     std::unique_ptr<Lobby> started;
-    if (request.atLogin) {
-        // The user logs in through the dialog once the lobby has started.
-        started = std::make_unique<Lobby>("");
-        ASSERT_TRUE(started->MainWindow());
-        ASSERT_TRUE(WaitForWindow(started->Id(), "用户登录"));
-        threadsBefore = SettledThreadsOf(started->Id());
-        scripted = std::make_unique<ServedBehaviour>(behaviour, request.served);
-        asked = WebRequestsFor(request.served);
-        ASSERT_TRUE(LogInThroughTheDialog(*started, request.account));
-    } else {
+    if (request.when == stRequest::kAfterLogin) {
         // The step comes after a login that went well.
         started = std::make_unique<Lobby>(" 0;0;" + request.account + ";pw;");
         ASSERT_TRUE(started->MainWindow());
@@ -512,12 +676,27 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
                           [](HWND window) { return StateSeen{TreeFilled(window), "no rooms"}; }));
         threadsBefore = SettledThreadsOf(started->Id());
         asked = WebRequestsFor(request.served);
-        scripted = std::make_unique<ServedBehaviour>(behaviour, request.served);
-        for (const auto& file : request.alsoServed)
-            scriptedToo.push_back(std::make_unique<ServedBehaviour>(behaviour, file.first));
-        if (request.begin) {
-            ASSERT_TRUE(request.begin(*started, started->MainWindow())) << "the step could not be begun";
+        serveBadly();
+    } else {
+        // The lobby starts without a login and shows its dialog.
+        if (request.when == stRequest::kFromStart) {
+            asked = WebRequestsFor(request.served);
+            serveBadly();
         }
+        started = std::make_unique<Lobby>("");
+        ASSERT_TRUE(started->MainWindow());
+        ASSERT_TRUE(WaitForWindow(started->Id(), "用户登录"));
+        threadsBefore = SettledThreadsOf(started->Id());
+        if (request.when != stRequest::kFromStart) {
+            asked = WebRequestsFor(request.served);
+            serveBadly();
+        }
+        if (request.when != stRequest::kAtLoginDialog) {
+            ASSERT_TRUE(LogInThroughTheDialog(*started, request.account));
+        }
+    }
+    if (request.begin) {
+        ASSERT_TRUE(request.begin(*started, started->MainWindow())) << "the step could not be begun";
     }
     const Lobby& lobby = *started;
     HWND main = lobby.MainWindow();
@@ -546,21 +725,24 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
         ::Sleep(100);
     }
     const ULONGLONG stepEnd = ended ? ended : begun + bound;
-    if (request.ended)
+    if (request.ended) {
         EXPECT_TRUE(ended) << "the step did not end within " << bound << " ms";
+    }
     EXPECT_TRUE(closeAsked) << "the click had no effect";
-    if (closeAsked && ended && request.clickAfterEnd)
+    if (closeAsked && ended && request.clickAfterEnd) {
         EXPECT_GE(closeAsked, ended) << "the click took effect inside the step";
-    if (closeAsked)
-        EXPECT_LE(closeAsked, stepEnd + kPromptMs) << "the click took effect "
-                                                   << closeAsked - stepEnd << " ms after the step's end";
+    }
+    if (closeAsked) {
+        EXPECT_LE(closeAsked, stepEnd + kPromptMs)
+            << "the click took effect " << closeAsked - stepEnd << " ms after the step's end";
+    }
     watch.Stop();
     watch.Report();
     EXPECT_LT(watch.LongestAnswer(), kPromptMs);
     EXPECT_LT(watch.LongestPaint(), kPromptMs);
     scripted.reset();
     scriptedToo.clear();
-    EXPECT_EQ(1, LoginCount(request.account)) << "logins";
+    EXPECT_EQ(request.logins, LoginCount(request.account)) << "logins";
     EXPECT_TRUE(TargetText(request.target) == targetBefore) << request.target << " changed";
     // A download given up ends at the next byte the server sends: a
     // dribbling server's next comes 2.5 s on, and a step may have given up
@@ -586,7 +768,7 @@ std::string RowName(const ::testing::TestParamInfo<std::tuple<stRequest, stBehav
 {
     std::string name = std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
     for (char& c : name) {
-        if (c == ' ')
+        if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
     }
     return name;

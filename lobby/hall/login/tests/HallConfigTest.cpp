@@ -11,6 +11,7 @@
 #include "hall/login/GameListDownload.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/login/TreeFileStamp.h"
+#include "net/http/BoundedRequest.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 
@@ -126,6 +127,28 @@ TEST_F(HallConfig, ClosingWhileAThreadWaitsEndsPromptlyAndWritesNothing)
     EXPECT_FALSE(FileExists(folder + "config.xml"));
     CHallConfigLoader reader(folder);
     EXPECT_EQ(5, reader.GetDefaultIsp());
+}
+
+// The hall login waits for config.xml only while a thread still fetches
+// one: a base that never answers is given up at the fetch's bound, and then
+// nothing is fetching any more.
+TEST_F(HallConfig, NothingIsFetchingOnceTheStalledBaseIsGivenUp)
+{
+    const stFetchTimings kept = g_FetchTimings;
+    g_FetchTimings.connectMs = 500;
+    g_FetchTimings.receiveMs = 500;
+    const std::string folder = Folder("given-up");
+    WriteBytes(folder + "SceneConfig.xml", SceneConfig(WebUrl(3, WebBase("LUMO_HALL_WEB_STALLED")), 5));
+    CHallConfigLoader loader(folder);
+    EXPECT_FALSE(loader.IsFetching()) << "no thread before the scene is read";
+    ASSERT_TRUE(loader.ReadSceneConfig());
+    EXPECT_TRUE(loader.IsFetching());
+    const DWORD start = ::GetTickCount();
+    while (loader.IsFetching() && ::GetTickCount() - start < 10000)
+        ::Sleep(50);
+    g_FetchTimings = kept;
+    EXPECT_FALSE(loader.IsFetching()) << "still fetching after " << ::GetTickCount() - start << " ms";
+    EXPECT_FALSE(loader.IsConfigLoaded());
 }
 
 TEST_F(HallConfig, LocalFilesAreReadWhenNothingArrives)
