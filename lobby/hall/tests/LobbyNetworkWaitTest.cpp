@@ -680,14 +680,22 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     } else {
         // The lobby starts without a login and shows its dialog.
         if (request.when == stRequest::kFromStart) {
+            // The threads of a lobby whose start went well, at its dialog:
+            // the row's own start has its requests still running there.
+            {
+                Lobby served("");
+                ASSERT_TRUE(served.MainWindow());
+                ASSERT_TRUE(WaitForWindow(served.Id(), "用户登录"));
+                threadsBefore = SettledThreadsOf(served.Id());
+            }
             asked = WebRequestsFor(request.served);
             serveBadly();
         }
         started = std::make_unique<Lobby>("");
         ASSERT_TRUE(started->MainWindow());
         ASSERT_TRUE(WaitForWindow(started->Id(), "用户登录"));
-        threadsBefore = SettledThreadsOf(started->Id());
         if (request.when != stRequest::kFromStart) {
+            threadsBefore = SettledThreadsOf(started->Id());
             asked = WebRequestsFor(request.served);
             serveBadly();
         }
@@ -794,27 +802,41 @@ TEST_F(LobbyNetworkWaitTest, ARedirectWhileTheUpgradeListIsCheckedWaitsForTheChe
     ServedBehaviour held(kBehaviours[0], list);
     const int asked = WebRequestsFor(list);
 
+    const int gameListsAsked = WebRequestsFor(kGameList);
     Lobby lobby(" 0;0;moved_ivy;pw;");
     HWND main = lobby.MainWindow();
     ASSERT_TRUE(main);
     ASSERT_FALSE(LoginRequests("moved_ivy").empty());
     ASSERT_TRUE(WaitForWebRequests(list, asked + 1, 10000));
-    CMainWindowWatch watch(main, 2500);
     // The redirect comes a second after the reply; the check lasts longer.
-    ::Sleep(2500);
-    EXPECT_EQ(1, LoginCount("moved_ivy")) << "a login inside the login";
+    // It has ended once the login goes on and asks for the game list: no
+    // second login may come before.
+    const ULONGLONG checkBegun = ::GetTickCount64();
+    CMainWindowWatch watch(main, 30000);
+    int loginsInside = 1;
+    bool checkEnded = false;
+    for (int waited = 0; !checkEnded && waited < 30000; waited += 50) {
+        loginsInside = std::max(loginsInside, LoginCount("moved_ivy"));
+        checkEnded = WebRequestsFor(kGameList) > gameListsAsked;
+        ::Sleep(50);
+    }
+    watch.StepEnded(::GetTickCount64());
+    ASSERT_TRUE(checkEnded) << "the check did not end";
+    const ULONGLONG checkMs = ::GetTickCount64() - checkBegun;
+    std::printf("  the check lasted %llu ms\n", static_cast<unsigned long long>(checkMs));
+    EXPECT_GT(checkMs, 2000u) << "the check ended before the redirect came";
+    EXPECT_EQ(1, loginsInside) << "a login inside the login";
     watch.Stop();
     watch.Report();
     EXPECT_LT(watch.LongestAnswer(), kPromptMs);
     EXPECT_LT(watch.LongestPaint(), kPromptMs);
-    // Once the check has ended, the redirect is followed: one login at the
-    // second server, and the rooms fill the tree.
-    // The tree fills after the first login and again after the second.
-    for (int waited = 0; waited < 20000 && LoginCount("moved_ivy") < 2; waited += 200)
-        ::Sleep(200);
-    for (int waited = 0; waited < 20000 && !TreeFilled(main); waited += 200)
-        ::Sleep(200);
-    EXPECT_TRUE(TreeFilled(main));
-    ::Sleep(1000);
+    // Then the redirect is followed: one login at the second server, and the
+    // rooms fill the tree. The lobby goes on after it (its next request of
+    // the game list, for the tree or the counts), without another login.
+    for (int waited = 0; waited < 30000 && LoginCount("moved_ivy") < 2; waited += 100)
+        ::Sleep(100);
+    EXPECT_TRUE(Shows(main, "the portal's rooms in the game tree",
+                      [](HWND window) { return StateSeen{TreeFilled(window), "no rooms"}; }));
+    EXPECT_TRUE(WaitForWebRequests(kGameList, WebRequestsFor(kGameList) + 1, 30000));
     EXPECT_EQ(2, LoginCount("moved_ivy")) << "one login at each server";
 }
