@@ -43,25 +43,31 @@ inline std::wstring WindowCaptionW(HWND window)
     return text;
 }
 
-// A child control with the text, or null.
-inline HWND ChildWithText(HWND parent, const std::string& text)
+// The first child control (at any depth) that matches, or null.
+inline HWND ChildWhere(HWND parent, const std::function<bool(HWND)>& matches)
 {
     struct Search
     {
-        const std::string* text;
+        const std::function<bool(HWND)>* matches;
         HWND found;
-    } search{&text, nullptr};
+    } search{&matches, nullptr};
     ::EnumChildWindows(
         parent,
         [](HWND child, LPARAM state) -> BOOL {
             auto* s = reinterpret_cast<Search*>(state);
-            if (WindowCaption(child) != *s->text)
+            if (!(*s->matches)(child))
                 return TRUE;
             s->found = child;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// A child control with the text, or null.
+inline HWND ChildWithText(HWND parent, const std::string& text)
+{
+    return ChildWhere(parent, [&](HWND child) { return WindowCaption(child) == text; });
 }
 
 // The first visible top-level window that matches, or null.

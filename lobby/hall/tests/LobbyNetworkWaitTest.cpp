@@ -273,58 +273,35 @@ int LoginCount(const std::string& account)
     return static_cast<int>(std::count(record.begin(), record.end(), '\n'));
 }
 
+// A visible window of the process with a child that matches.
+HWND WindowOfProcessWithChild(DWORD process, const std::function<bool(HWND)>& childMatches)
+{
+    return FindVisibleWindow(
+        [&](HWND window) { return ProcessOfWindow(window) == process && ChildWhere(window, childMatches); });
+}
+
 // A visible window of the process whose child shows a text holding the part.
 HWND BoxHolding(DWORD process, const std::string& part)
 {
-    return FindVisibleWindow([&](HWND window) {
-        if (ProcessOfWindow(window) != process)
-            return false;
-        struct Search
-        {
-            const std::string* part;
-            bool found;
-        } search{&part, false};
-        ::EnumChildWindows(
-            window,
-            [](HWND child, LPARAM state) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(state);
-                s->found = WindowCaption(child).find(*s->part) != std::string::npos;
-                return s->found ? FALSE : TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    });
+    return WindowOfProcessWithChild(
+        process, [&](HWND child) { return WindowCaption(child).find(part) != std::string::npos; });
 }
 
 // Whether a rich-text view of the process shows the part. Its text is asked
 // with WM_GETTEXT: another process's GetWindowText does not ask a control.
 bool TextViewShows(DWORD process, const std::string& part)
 {
-    return FindVisibleWindow([&](HWND window) {
-               if (ProcessOfWindow(window) != process)
+    return WindowOfProcessWithChild(process, [&](HWND child) {
+               char kind[64] = {};
+               ::GetClassNameA(child, kind, sizeof kind);
+               if (_strnicmp(kind, "RichEdit", 8) != 0)
                    return false;
-               struct Search
-               {
-                   const std::string* part;
-                   bool found;
-               } search{&part, false};
-               ::EnumChildWindows(
-                   window,
-                   [](HWND child, LPARAM state) -> BOOL {
-                       auto* s = reinterpret_cast<Search*>(state);
-                       char kind[64] = {};
-                       ::GetClassNameA(child, kind, sizeof kind);
-                       if (_strnicmp(kind, "RichEdit", 8) != 0)
-                           return TRUE;
-                       std::vector<char> text(1 << 16);
-                       DWORD_PTR copied = 0;
-                       if (::SendMessageTimeoutA(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                                                 SMTO_NORMAL, 500, &copied))
-                           s->found = std::string(text.data(), copied).find(*s->part) != std::string::npos;
-                       return s->found ? FALSE : TRUE;
-                   },
-                   reinterpret_cast<LPARAM>(&search));
-               return search.found;
+               std::vector<char> text(1 << 16);
+               DWORD_PTR copied = 0;
+               return ::SendMessageTimeoutA(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                                            SMTO_NORMAL, 500, &copied) &&
+                      std::string(text.data(), std::min<std::size_t>(copied, text.size())).find(part) !=
+                          std::string::npos;
            }) != nullptr;
 }
 
