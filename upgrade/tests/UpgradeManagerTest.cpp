@@ -656,6 +656,31 @@ TEST(UpgradeRun, RecordEntriesPassingALinkAreSkipped)
     }
 }
 
+// The gate's moves with a link in the middle of either name (game\data\maps
+// leads to outside): refused, nothing moves into or out of the link.
+TEST(FolderGate, AMovePassingALinkIsRefused)
+{
+    const std::string base = LinkPathCase("gate_move");
+    const CFolderGate gate = CFolderGate::Over(WideFromLobby(base + "game"));
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"a file out of the link", "game\\data\\maps\\keep.txt", "game\\taken.txt"},
+        {"a folder out of the link", "game\\data\\maps\\sub", "game\\sub"},
+        {"a file into the link", "game\\readme.txt", "game\\data\\maps\\readme.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(gate.Move(WideFromLobby(base + c.from), WideFromLobby(base + c.to),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+            << c.name;
+        EXPECT_FALSE(PathExists(base + c.to)) << c.name;
+    }
+    EXPECT_EQ(ReadWholeFile(base + "game\\readme.txt"), "version 101\r\n");
+    ExpectOutsideUntouched(base, "gate_move");
+}
+
 // A recorded install whose kept file is held open (a virus scanner, a
 // viewer) while it is committed: the record stays until the file can go,
 // so the next start drops it rather than putting it back.

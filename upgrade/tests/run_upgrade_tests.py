@@ -299,6 +299,7 @@ LINK_PATH_CASES = {
     "agent_record": ("game/link", "outside"),
     "agent_record_parent": ("game/up", "."),
     "agent_undo": ("swap/data", "outside"),
+    "gate_move": ("game/data/maps", "outside"),  # the gate's own moves
 }
 
 
