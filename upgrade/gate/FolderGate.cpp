@@ -1,8 +1,11 @@
 #include "FolderGate.h"
 
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,20 @@ bool SetDeleted(HANDLE handle)
 {
     FILE_DISPOSITION_INFO disposition = {TRUE};
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+}
+
+// Renames what the handle holds to the full path `to`, as MoveFileExW
+// would rename it without copying.
+bool RenameHandle(HANDLE handle, const std::wstring& to, bool replace)
+{
+    const std::size_t nameBytes = to.size() * sizeof(wchar_t);
+    std::vector<BYTE> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = replace;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, to.c_str(), nameBytes + sizeof(wchar_t));
+    return SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
 }
 
 bool SetHandleAttributes(HANDLE handle, DWORD attributes)
@@ -206,9 +223,10 @@ bool CFolderGate::HoldParents(const std::wstring& path) const
         const std::wstring part = target.substr(0, slash);
         if (part.back() == L'\\' || held.count(part))
             continue;  // a doubled backslash, or looked at already
-        if (PathIsLink(part))
+        const DWORD attributes = GetFileAttributesW(part.c_str());
+        if (IsLink(attributes))
             return false;
-        if (GetFileAttributesW(part.c_str()) == INVALID_FILE_ATTRIBUTES)
+        if (attributes == INVALID_FILE_ATTRIBUTES)
             return true;  // nothing below a missing part exists to pass through
         CHandle folder = OpenItself(part, kHold, kHoldShare);
         if (!folder.Valid())
@@ -301,10 +319,18 @@ bool CFolderGate::Move(const std::wstring& from, const std::wstring& to, DWORD f
     Release(from);
     if (!HoldParents(from) || !HoldParents(to) || PathIsLink(to))
         return Refuse(false);
-    // A rename never follows the name it renames, so a link put there
-    // after this look would only move the link.
-    if (!OpenItself(from, FILE_READ_ATTRIBUTES, kShareAll).Valid())
+    // Renamed through the handle that was looked at, which saves the
+    // system opening the name again. Only a move to another volume, which
+    // copies, goes by the names; a rename never follows the name it
+    // renames, so a link put there after this look would only move the link.
+    CHandle item = OpenItself(from, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll);
+    if (!item.Valid())
         return false;
+    if (RenameHandle(item.Get(), to, (flags & MOVEFILE_REPLACE_EXISTING) != 0))
+        return true;
+    if (GetLastError() != ERROR_NOT_SAME_DEVICE || !(flags & MOVEFILE_COPY_ALLOWED))
+        return false;
+    CloseHandle(item.Release());
     return MoveFileExW(from.c_str(), to.c_str(), flags) != FALSE;
 }
 
