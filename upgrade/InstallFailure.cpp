@@ -31,13 +31,6 @@ struct stNote
 
 thread_local std::vector<stNote> t_notes;
 
-std::wstring WithoutBackslash(std::wstring folder)
-{
-    while (folder.size() > 3 && folder.back() == L'\\')
-        folder.pop_back();
-    return folder;
-}
-
 // The Internet libraries' errors (12000 and up) have their texts in the
 // library, not in the system's table.
 constexpr DWORD kFirstInternetError = 12000;

@@ -23,13 +23,6 @@ constexpr wchar_t kPlanSuffix[] = L".~lumo-plan";
 // The new agent program while an undo swaps it with the old one.
 constexpr wchar_t kSwapSuffix[] = L".~lumo-swap";
 
-std::wstring WithoutBackslash(std::wstring folder)
-{
-    while (folder.size() > 3 && folder.back() == L'\\')
-        folder.pop_back();
-    return folder;
-}
-
 bool IsFolder(DWORD attributes)
 {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -251,18 +244,10 @@ bool PlanInstall(const CFolderGate& gate, const std::wstring& folder, const std:
 }
 
 // Compares names as the file system does, letters without regard to case.
-struct stNameLess
-{
-    bool operator()(const std::wstring& a, const std::wstring& b) const
-    {
-        return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-    }
-};
-
 // The files the record kept aside, relative to the kept folder.
-std::set<std::wstring, stNameLess> KeptNames(const stInstallPlan& plan)
+std::set<std::wstring, stFileNameLess> KeptNames(const stInstallPlan& plan)
 {
-    std::set<std::wstring, stNameLess> names;
+    std::set<std::wstring, stFileNameLess> names;
     for (const stPlannedEntry& entry : plan.entries) {
         if (entry.change == PlannedChange::kReplacedFile || entry.change == PlannedChange::kAgentOverTmp)
             names.insert(entry.relative);
@@ -291,7 +276,7 @@ bool RestoreKeptFiles(const CFolderGate& gate, const std::wstring& kept, const s
 {
     if (IsLink(GetFileAttributesW(kept.c_str())))
         return gate.RemoveLink(kept);
-    const std::set<std::wstring, stNameLess> named = plan ? KeptNames(*plan) : std::set<std::wstring, stNameLess>();
+    const std::set<std::wstring, stFileNameLess> named = plan ? KeptNames(*plan) : std::set<std::wstring, stFileNameLess>();
     std::vector<stFound> found;
     ListTree(kept + L"\\", L"", found);
     bool restored = true;

@@ -21,3 +21,16 @@ inline int ThreadsOf(DWORD process)
     ::CloseHandle(snapshot);
     return count;
 }
+
+// The process's threads once they are back to the count or fewer, looked at
+// every 100 ms; the last count seen when they were not within the time.
+inline int ThreadsBackTo(DWORD process, int count, DWORD milliseconds)
+{
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    int now = ThreadsOf(process);
+    while (now > count && ::GetTickCount64() < end) {
+        ::Sleep(100);
+        now = ThreadsOf(process);
+    }
+    return now;
+}

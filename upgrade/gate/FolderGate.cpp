@@ -14,13 +14,6 @@ namespace {
 constexpr DWORD kNotFollowed = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::wstring WithoutBackslash(std::wstring path)
-{
-    while (path.size() > 3 && path.back() == L'\\')
-        path.pop_back();
-    return path;
-}
-
 bool StartsWithFolder(const std::wstring& path, const std::wstring& folder)
 {
     if (folder.empty() || path.size() < folder.size() ||
@@ -121,6 +114,18 @@ CHandle OpenItself(const std::wstring& path, DWORD access, DWORD share, DWORD* a
 
 } // namespace
 
+std::wstring WithoutBackslash(std::wstring path)
+{
+    while (path.size() > 3 && path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+bool stFileNameLess::operator()(const std::wstring& a, const std::wstring& b) const
+{
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+}
+
 bool IsLink(DWORD attributes)
 {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -133,14 +138,7 @@ bool IsLink(DWORD attributes)
 // moves is let go first.
 struct CFolderGate::stHeld
 {
-    struct stNameLess
-    {
-        bool operator()(const std::wstring& a, const std::wstring& b) const
-        {
-            return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-        }
-    };
-    std::map<std::wstring, CHandle, stNameLess> folders;
+    std::map<std::wstring, CHandle, stFileNameLess> folders;
 };
 
 CFolderGate::CFolderGate(std::vector<stGatePlace> places)

@@ -25,6 +25,15 @@
 // A junction, a symbolic link or any other reparse point.
 bool IsLink(DWORD attributes);
 
+// The path without the backslashes at its end; a drive's root keeps its own.
+std::wstring WithoutBackslash(std::wstring path);
+
+// Orders names as the file system tells them apart: ordinal, without case.
+struct stFileNameLess
+{
+    bool operator()(const std::wstring& a, const std::wstring& b) const;
+};
+
 // A folder the gate works in. The component's folder is trusted as it
 // stands (a user may have put the whole game behind a link); a work place
 // the install made itself must be no link either.

@@ -348,18 +348,24 @@ TEST(UpgradeRun, FileHeldForAMomentIsWaitedFor)
     ASSERT_TRUE(game.manager.DownloadPackages());
     CreateDirectoryW(WideFromLobby(game.File("data")).c_str(), nullptr);
     ASSERT_TRUE(WriteWholeFile(game.File("data\\level1.dat"), "held for a moment"));
+    // Held until the install has come to it (its kept folder is made just
+    // before the file is moved aside), and a few of the install's tries on.
     struct stHolder
     {
         std::wstring path;
+        std::wstring keptFolder;
         HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    } holder{WideFromLobby(game.File("data\\level1.dat"))};
+    } holder{WideFromLobby(game.File("data\\level1.dat")), WideFromLobby(game.folder + ".~lumo-old\\data")};
     HANDLE thread = CreateThread(
         nullptr, 0,
         [](LPVOID parameter) -> DWORD {
             auto& holder = *static_cast<stHolder*>(parameter);
             HANDLE file = CreateFileW(holder.path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             SetEvent(holder.opened);
-            Sleep(1000);  // the moment it is held: a fifth of the bound
+            for (int waited = 0; waited < 20000 && GetFileAttributesW(holder.keptFolder.c_str()) == INVALID_FILE_ATTRIBUTES;
+                 waited += 10)
+                Sleep(10);
+            Sleep(6 * kHeldFileRetryPause);
             CloseHandle(file);
             return file != INVALID_HANDLE_VALUE;
         },

@@ -69,19 +69,7 @@ TEST_F(LobbyProgramTest, TheTreeShowsThePortalsRoomsAndADoubleClickEntersTheWebR
     // it; the second opens it.
     const LPARAM game = ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(web->item));
     ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, game);
-    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(web->item));
-    RemoteBuffer buffer(lobby.Id(), sizeof(RECT));
-    const HTREEITEM item = web->item;  // the rectangle's first bytes name the item
-    buffer.Write(&item, sizeof item);
-    RECT place = {};
-    ASSERT_TRUE(::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address())));
-    buffer.Read(&place, sizeof place);
-    POINT middle = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-    const LPARAM at = MAKELPARAM(middle.x, middle.y);
-    // The lobby looks at the item under the cursor.
-    ::ClientToScreen(tree, &middle);
-    ::SetCursorPos(middle.x, middle.y);
-    ::PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ASSERT_TRUE(DoubleClickTreeItem(tree, web->item));
     const std::string entered = WaitForFile(record);
     EXPECT_NE(entered.find("\"type\": 1"), std::string::npos) << entered;
     EXPECT_NE(entered.find("\"account\": \"tree_gus\""), std::string::npos) << entered;

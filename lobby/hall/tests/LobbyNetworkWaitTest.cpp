@@ -185,18 +185,6 @@ bool LogInThroughTheDialog(const Lobby& lobby, const std::string& account)
     return true;
 }
 
-// The threads of the lobby once they are back to the count or fewer; the
-// last count seen when they were not within the time.
-int ThreadsBackTo(DWORD process, int count, DWORD milliseconds)
-{
-    int now = ThreadsOf(process);
-    for (DWORD waited = 0; now > count && waited < milliseconds; waited += 100) {
-        ::Sleep(100);
-        now = ThreadsOf(process);
-    }
-    return now;
-}
-
 // Whether the main window answers: a message sent to it comes back.
 bool Answers(HWND window, DWORD milliseconds)
 {
@@ -376,7 +364,7 @@ void PrepareOlderHallFiles()
 }
 
 // Double-clicks the room in the game tree, as the user would.
-bool EnterRoom(const Lobby& lobby, HWND main, const char* room)
+bool EnterRoom(HWND main, const char* room)
 {
     HWND tree = nullptr;
     for (HWND control : VisibleControls(main, kGameTreeControl))
@@ -388,27 +376,12 @@ bool EnterRoom(const Lobby& lobby, HWND main, const char* room)
         if (row.text.rfind(room, 0) == 0)
             item = row.item;
     }
-    if (!item)
-        return false;
-    ::SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
-    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-    RemoteBuffer buffer(lobby.Id(), sizeof(RECT));
-    buffer.Write(&item, sizeof item);  // the rectangle's first bytes name the item
-    RECT place = {};
-    if (!::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address())))
-        return false;
-    buffer.Read(&place, sizeof place);
-    POINT middle = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-    const LPARAM at = MAKELPARAM(middle.x, middle.y);
-    // The lobby looks at the item under the cursor.
-    ::ClientToScreen(tree, &middle);
-    ::SetCursorPos(middle.x, middle.y);
-    return ::PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at) != 0;
+    return item && DoubleClickTreeItem(tree, item);
 }
 
-bool EnterTheTableRoom(const Lobby& lobby, HWND main)
+bool EnterTheTableRoom(const Lobby&, HWND main)
 {
-    return EnterRoom(lobby, main, kTableRoom);
+    return EnterRoom(main, kTableRoom);
 }
 
 // The portal's chat room names a new-user page; its room server sends the
@@ -441,9 +414,9 @@ void PutBackThePortalsRoomScript()
     std::ofstream(RoomScriptPath(), std::ios::binary) << g_keptRoomScript;
 }
 
-bool EnterTheChatRoom(const Lobby& lobby, HWND main)
+bool EnterTheChatRoom(const Lobby&, HWND main)
 {
-    return EnterRoom(lobby, main, "聊天房间");
+    return EnterRoom(main, "聊天房间");
 }
 
 // The lobby's folder keeps config.xml and region.xml of an earlier run: the

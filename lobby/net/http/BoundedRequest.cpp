@@ -66,26 +66,19 @@ public:
         m_open.erase(kept);
     }
 
-    // Every one left, the last opened first; no more are opened.
+    // Every one left, the last opened first; no more are opened. From the
+    // waiting side when the time is up too: closing a handle ends a call
+    // blocked on it.
     void CloseAll()
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        CloseAllHeld();
-    }
-
-    // From the waiting side, when the time is up: closing a handle ends a
-    // call blocked on it.
-    void GiveUp() { CloseAll(); }
-
-private:
-    void CloseAllHeld()
-    {
         m_closed = true;
         for (auto handle = m_open.rbegin(); handle != m_open.rend(); ++handle)
             ::InternetCloseHandle(*handle);
         m_open.clear();
     }
 
+private:
     std::mutex m_lock;
     std::vector<HINTERNET> m_open;
     bool m_closed = false;
@@ -261,7 +254,7 @@ BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer&
             // Ends what the transfer waits for: its thread and connection
             // go within moments, whatever the server does.
             state->givenUp = true;
-            state->handles.GiveUp();
+            state->handles.CloseAll();
         });
     if (!finished)
         return BoundedOutcome::kOutOfTime;

@@ -6,7 +6,6 @@
 #include "net/http/SocketRequest.h"
 
 #include <winsock2.h>
-#include <ws2tcpip.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -16,32 +15,12 @@
 #include "net/http/GateThread.h"
 #include "net/http/UrlDownload.h"
 #include "net/wire/SocketOwner.h"
+#include "net/wire/WinsockUse.h"
+#include "net/wire/ZSocket.h"
 
 namespace {
 
 constexpr int kReceivePiece = 4096;
-
-// Winsock for the time of one exchange: the callers need not have started it.
-class CWinsockUse
-{
-public:
-    CWinsockUse()
-    {
-        WSADATA data;
-        m_started = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }
-    ~CWinsockUse()
-    {
-        if (m_started)
-            ::WSACleanup();
-    }
-    CWinsockUse(const CWinsockUse&) = delete;
-    CWinsockUse& operator=(const CWinsockUse&) = delete;
-    bool Started() const { return m_started; }
-
-private:
-    bool m_started;
-};
 
 struct stExchange
 {
@@ -86,30 +65,15 @@ Readiness WaitFor(SOCKET socket, bool write, const stExchange& exchange)
     }
 }
 
-bool LookUp(const std::string& host, unsigned short port, sockaddr_in& address)
-{
-    addrinfo hints = {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-        return false;
-    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owned(found, &::freeaddrinfo);
-    if (found->ai_addrlen < sizeof address)
-        return false;
-    address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address.sin_port = htons(port);
-    return true;
-}
-
 BoundedOutcome Exchange(stExchange& exchange)
 {
     CWinsockUse winsock;
     if (!winsock.Started())
         return BoundedOutcome::kNoConnection;
     sockaddr_in address = {};
-    if (!LookUp(exchange.request.host, exchange.request.port, address))
+    address.sin_family = AF_INET;
+    address.sin_port = htons(exchange.request.port);
+    if (!ResolveHost(exchange.request.host.c_str(), address.sin_addr))
         return BoundedOutcome::kNoConnection;
     timeval left = {};
     if (!exchange.Remaining(left))

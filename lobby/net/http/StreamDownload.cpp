@@ -100,11 +100,8 @@ stStreamResult StreamDownload(const stStreamDownload& download)
                 hop.target = WinInetRedirectTarget(request->Get(), from);
             return hop;
         });
-    if (Aborted(download)) {
-        stStreamResult result;
-        result.aborted = true;
-        return result;
-    }
+    if (Aborted(download))
+        return {};
     switch (asked) {
     case RequestResult::kRefused:
         return Failed(StreamFailure::kConnect, ERROR_INTERNET_INVALID_URL);
@@ -139,11 +136,8 @@ stStreamResult StreamDownload(const stStreamDownload& download)
             return Failed(StreamFailure::kWrite, ::GetLastError());
         received += read;
     }
-    if (Aborted(download)) {
-        stStreamResult result;
-        result.aborted = true;
-        return result;
-    }
+    if (Aborted(download))
+        return {};
     // A connection that ends before the announced length gives a cut file.
     if (known && received < length)
         return Failed(StreamFailure::kTransfer, ERROR_HANDLE_EOF);

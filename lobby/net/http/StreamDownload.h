@@ -27,7 +27,7 @@ struct stStreamDownload
     std::string url;
     std::string agent;      // the program's name, as the user agent
     HWND owner = nullptr;   // of the system's name-and-password dialog
-    const std::atomic<bool>* abort = nullptr;  // looked at between pieces
+    const std::atomic<bool>* abort = nullptr;  // looked at between pieces; a stop is no failure
     // The answer has come: its announced length, when it announced one.
     std::function<void(unsigned long long length, bool known)> started;
     // A piece of the body; false when it could not be kept.
@@ -38,7 +38,6 @@ struct stStreamResult
 {
     StreamFailure failure = StreamFailure::kNone;
     unsigned long code = 0;  // the system's error, or the HTTP status
-    bool aborted = false;    // stopped by the abort flag; no failure
 };
 
 stStreamResult StreamDownload(const stStreamDownload& download);

@@ -28,12 +28,6 @@ namespace {
 // The deadline of the step this thread's downloads belong to; 0 for none.
 thread_local ULONGLONG t_stepDeadline = 0;
 
-std::string FolderOf(const std::string& path)
-{
-    std::size_t slash = FindLastBackslash(path);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // Who has the last word on a download's cached file.
 enum DownloadPhase : int {
     kRunning = 0,

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <objbase.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +20,8 @@
 #include "net/http/UrlDownload.h"
 #include "net/http/HttpXmlDocument.h"
 #include "AnswerWatch.h"
+#include "ProcessThreads.h"
+#include "ShortFetchTimings.h"
 
 namespace {
 
@@ -242,18 +243,6 @@ std::string RequestsAt(const std::string& base)
     EXPECT_EQ(1, HttpRequestToBuffer(base + "_requests", buffer.data(), buffer.size()));
     return buffer.data();
 }
-
-// Short bounds for the time of a test.
-class ShortFetchTimings
-{
-public:
-    ShortFetchTimings(unsigned long connectMs, unsigned long receiveMs)
-    {
-        g_FetchTimings.connectMs = connectMs;
-        g_FetchTimings.receiveMs = receiveMs;
-    }
-    ~ShortFetchTimings() { g_FetchTimings = stFetchTimings(); }
-};
 
 } // namespace
 
@@ -520,29 +509,7 @@ namespace {
 // The threads of this process now.
 int ThreadCount()
 {
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return -1;
-    int count = 0;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == ::GetCurrentProcessId() ? 1 : 0;
-    ::CloseHandle(snapshot);
-    return count;
-}
-
-// Waits up to the time given for the process to have no more threads than
-// before; the count at the end.
-int ThreadCountBackTo(int before, DWORD milliseconds)
-{
-    const ULONGLONG end = ::GetTickCount64() + milliseconds;
-    int count = ThreadCount();
-    while (count > before && ::GetTickCount64() < end) {
-        ::Sleep(100);
-        count = ThreadCount();
-    }
-    return count;
+    return ThreadsOf(::GetCurrentProcessId());
 }
 
 } // namespace
@@ -575,7 +542,7 @@ TEST_F(DownloadBoundsTest, EveryDownloadEndsOnTheLobbysClockAndKeepsTheTarget)
         EXPECT_LT(longestUnanswered, 1000u) << server;
         EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin")) << server;
         // The given-up download's worker and connection end soon after.
-        EXPECT_LE(ThreadCountBackTo(threadsBefore + row.stay, 10000), threadsBefore + row.stay) << server;
+        EXPECT_LE(ThreadsBackTo(::GetCurrentProcessId(), threadsBefore + row.stay, 10000), threadsBefore + row.stay) << server;
     }
 }
 
@@ -600,7 +567,7 @@ TEST_F(DownloadBoundsTest, OnlyATwoHundredAnswerWithAFileIsADownload)
         EXPECT_FALSE(DownloadUrlToFile(WebBase() + answer, target)) << answer;
         EXPECT_LT(::GetTickCount64() - start, 2 * g_FetchTimings.TotalMs()) << answer;
         EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin")) << answer;
-        EXPECT_LE(ThreadCountBackTo(threadsBefore, 10000), threadsBefore) << answer;
+        EXPECT_LE(ThreadsBackTo(::GetCurrentProcessId(), threadsBefore, 10000), threadsBefore) << answer;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "net/http/HttpXmlDocument.h"
 #include "AnswerWatch.h"
 #include "ProcessThreads.h"
+#include "ShortFetchTimings.h"
 
 namespace {
 
@@ -51,16 +52,10 @@ int ThreadsOnceAtMost(int wanted, ULONGLONG milliseconds)
 
 // Short bounds for the time of a test: one request takes three seconds at
 // most, one step five.
-class ShortBounds
+class ShortBounds : public ShortFetchTimings
 {
 public:
-    ShortBounds()
-    {
-        g_FetchTimings.connectMs = 1000;
-        g_FetchTimings.receiveMs = 2000;
-        g_FetchTimings.stepMs = 5000;
-    }
-    ~ShortBounds() { g_FetchTimings = stFetchTimings(); }
+    ShortBounds() : ShortFetchTimings(1000, 2000, 5000) {}
 };
 
 struct stGateRequest

@@ -33,3 +33,11 @@ TEST(PathUtil, FindLastBackslashSkipsTrailBytes)
     // A lead byte at the very end has no trail byte to take.
     EXPECT_EQ(0u, FindLastBackslash("\\\x81"));
 }
+
+TEST(PathUtil, FolderOfAFile)
+{
+    EXPECT_EQ("C:\\x", FolderOf("C:\\x\\a.exe"));
+    EXPECT_EQ("", FolderOf("a.exe"));
+    EXPECT_EQ("C:\\x\\\x81\x5C", FolderOf("C:\\x\\\x81\x5C\\a.exe"));
+    EXPECT_EQ("C:", FolderOf("C:\\\x81\x5C.exe"));  // the trail byte is no backslash
+}

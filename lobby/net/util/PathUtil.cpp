@@ -13,6 +13,12 @@ std::size_t FindLastBackslash(const std::string& path)
     return last;
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = FindLastBackslash(path);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 std::string MakeAbsolutePath(const std::string& basePath, const std::string& path)
 {
     if (path.find(':') != std::string::npos)

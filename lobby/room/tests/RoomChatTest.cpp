@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 
+#include "ShortFetchTimings.h"
 #include "ShownWindows.h"
 #include "WindowPicture.h"
 #include "net/http/HttpFetch.h"
@@ -420,8 +421,7 @@ TEST_F(RoomChat, ANewUserPageThatNeverAnswersHoldsTheRoomOnlyForItsBound)
     const auto anyHost = [](const stHttpAddress&) { return true; };
     hub->isPortalPage = anyHost;
     hub->isInstalledPortalPage = anyHost;
-    g_FetchTimings.connectMs = 1000;
-    g_FetchTimings.receiveMs = 2000;  // three seconds in all
+    const ShortFetchTimings timings(1000, 2000);  // three seconds in all
     const std::string base = std::string("http://127.0.0.1:") + std::getenv("LUMO_WEB_PORT");
     SetRoomText(info.szNewUserUrl, (base + "/newuser-silent.htm").c_str());
     RoomScript script;
@@ -434,7 +434,6 @@ TEST_F(RoomChat, ANewUserPageThatNeverAnswersHoldsTheRoomOnlyForItsBound)
     EXPECT_TRUE(PumpUntil([&] { return ChatShows(room, "完毕"); }, 10000));
     EXPECT_LT(::GetTickCount64() - start, 3000u + 3000u);
     hub->CloseRoom(room->GetRoomId(), TRUE);
-    g_FetchTimings = stFetchTimings();
 }
 
 // A visible window of this thread that the test takes for the chooser.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ShortFetchTimings.h"
 #include "store/ConfigBase.h"
 #include "net/util/FileUtil.h"
 #include "store/GameRegistry.h"
@@ -375,9 +376,7 @@ TEST_F(UpgradeListTest, MissingListIsAskedFourTimes)
 // the list's server holds them back.
 TEST_F(UpgradeListTest, TheAttemptsShareOneBound)
 {
-    g_FetchTimings.connectMs = 1000;
-    g_FetchTimings.receiveMs = 2000;  // three seconds per attempt
-    g_FetchTimings.stepMs = 5000;
+    const ShortFetchTimings timings(1000, 2000, 5000);  // three seconds per attempt, five in all
     for (const char* component : {"lumotest_silent", "lumotest_dribbled"}) {
         CGameRegistry record = Installed(component, 5);
         const ULONGLONG start = ::GetTickCount64();
@@ -385,5 +384,4 @@ TEST_F(UpgradeListTest, TheAttemptsShareOneBound)
         EXPECT_LT(::GetTickCount64() - start, 5000u + 1500u) << component;
         EXPECT_EQ(5, record.GetLatestVersion()) << component;
     }
-    g_FetchTimings = stFetchTimings();
 }

@@ -333,20 +333,21 @@ bool QGifDecoder::OpenFile(const char* file, bool decodeAll, GifOpenCheck* check
 
 bool QGifDecoder::Open(const unsigned char* buffer, size_t length)
 {
-    if (m_bOpen || !buffer)
-        return false;
-    m_bDecodeAll = 1;
-    MemoryInput in(buffer, length);
-    return OpenFrom(in, nullptr);
+    return OpenMemory(buffer, length, nullptr);
 }
 
 bool QGifDecoder::Open(const unsigned char* buffer, size_t length, GifOpenCheck& check)
+{
+    return OpenMemory(buffer, length, &check);
+}
+
+bool QGifDecoder::OpenMemory(const unsigned char* buffer, size_t length, GifOpenCheck* check)
 {
     if (m_bOpen || !buffer)
         return false;
     m_bDecodeAll = 1;
     MemoryInput in(buffer, length);
-    return OpenFrom(in, &check);
+    return OpenFrom(in, check);
 }
 
 bool QGifDecoder::OpenFrom(GifInput& in, GifOpenCheck* check)

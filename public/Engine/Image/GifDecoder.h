@@ -133,6 +133,7 @@ public:
 
 private:
     bool OpenFile(const char* file, bool decodeAll, GifOpenCheck* check);
+    bool OpenMemory(const unsigned char* buffer, size_t length, GifOpenCheck* check);
     bool OpenFrom(GifInput& in, GifOpenCheck* check);
     bool ReadHeader(GifInput& in);
     // Counts the images from the current position, adding what decoding

@@ -8,6 +8,7 @@
 #include "net/http/HttpAddress.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
+#include "net/util/PathUtil.h"
 #include "net/util/UserMessage.h"
 #include "res/GamesResource.h"
 #include "ui/skin/UiResource.h"
@@ -22,12 +23,6 @@ std::map<std::string, CDlgGameDownload*>& RunningDownloads()
 }
 
 const COLORREF kStaticTextColour = RGB(255, 229, 187);
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 } // namespace
 

@@ -2,9 +2,7 @@
 #include "download/DlgGameDownload.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "download/InstallerTrust.h"
 #include "net/http/StreamDownload.h"

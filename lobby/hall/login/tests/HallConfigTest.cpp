@@ -11,7 +11,7 @@
 #include "hall/login/GameListDownload.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/login/TreeFileStamp.h"
-#include "net/http/BoundedRequest.h"
+#include "ShortFetchTimings.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 
@@ -134,9 +134,7 @@ TEST_F(HallConfig, ClosingWhileAThreadWaitsEndsPromptlyAndWritesNothing)
 // nothing is fetching any more.
 TEST_F(HallConfig, NothingIsFetchingOnceTheStalledBaseIsGivenUp)
 {
-    const stFetchTimings kept = g_FetchTimings;
-    g_FetchTimings.connectMs = 500;
-    g_FetchTimings.receiveMs = 500;
+    const ShortFetchTimings timings(500, 500);
     const std::string folder = Folder("given-up");
     WriteBytes(folder + "SceneConfig.xml", SceneConfig(WebUrl(3, WebBase("LUMO_HALL_WEB_STALLED")), 5));
     CHallConfigLoader loader(folder);
@@ -146,7 +144,6 @@ TEST_F(HallConfig, NothingIsFetchingOnceTheStalledBaseIsGivenUp)
     const DWORD start = ::GetTickCount();
     while (loader.IsFetching() && ::GetTickCount() - start < 10000)
         ::Sleep(50);
-    g_FetchTimings = kept;
     EXPECT_FALSE(loader.IsFetching()) << "still fetching after " << ::GetTickCount() - start << " ms";
     EXPECT_FALSE(loader.IsConfigLoaded());
 }

@@ -63,3 +63,22 @@ std::vector<TreeRow> ReadTree(HWND tree)
     }
     return rows;
 }
+
+bool DoubleClickTreeItem(HWND tree, HTREEITEM item)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(tree, &process);
+    ::SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    RemoteBuffer buffer(process, sizeof(RECT));
+    buffer.Write(&item, sizeof item);  // the rectangle's first bytes name the item
+    RECT place = {};
+    if (!::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address())))
+        return false;
+    buffer.Read(&place, sizeof place);
+    POINT middle = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    const LPARAM at = MAKELPARAM(middle.x, middle.y);
+    ::ClientToScreen(tree, &middle);
+    ::SetCursorPos(middle.x, middle.y);
+    return ::PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at) != 0;
+}

@@ -36,3 +36,8 @@ struct TreeRow
 
 // Every item of the tree, depth first, with its text.
 std::vector<TreeRow> ReadTree(HWND tree);
+
+// Double-clicks the item as the user would: made visible and selected, the
+// cursor over its middle (the lobby looks at the item under the cursor).
+// False when its place could not be read.
+bool DoubleClickTreeItem(HWND tree, HTREEITEM item);

@@ -38,8 +38,6 @@ public:
     // One more frame surface; false when it does not fit.
     bool TakeSurface();
 
-    uint64_t Used() const { return m_used; }
-
 private:
     uint64_t m_limit;
     uint64_t m_surfaceBytes = 0;
