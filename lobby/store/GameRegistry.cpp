@@ -3,6 +3,7 @@
 #include "store/ComponentRules.h"
 #include "store/ConfigBase.h"
 #include "net/http/HttpFetch.h"
+#include "net/http/StepBound.h"
 #include "net/util/DecimalText.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
@@ -20,13 +21,12 @@ constexpr std::int32_t kDefaultSensitivity = 50;
 constexpr int kUpgradeListAttempts = 4;
 constexpr std::size_t kMostListBytes = 1 << 20;  // a list names versions, nothing more
 
-// One load of the list's address, ended by the deadline at the latest: its
-// bytes reach the DOM through the file layer, which bounds what the DOM is
-// given, as for a file.
-bool LoadAddress(CXmlDocument& document, const std::string& address, unsigned long long deadline)
+// One load of the list's address: its bytes reach the DOM through the file
+// layer, which bounds what the DOM is given, as for a file.
+bool LoadAddress(CXmlDocument& document, const std::string& address)
 {
     std::string bytes;
-    return FetchUrlBytes(address, kMostListBytes, bytes, deadline) && document.LoadBytes(bytes);
+    return FetchUrlBytes(address, kMostListBytes, bytes) && document.LoadBytes(bytes);
 }
 
 } // namespace
@@ -116,10 +116,12 @@ bool CGameRegistry::FetchUpgradeList()
         // The attempts share one bound (g_FetchTimings.stepMs): the login
         // waits for the check, and a list server that never answers must
         // not hold it four times over.
-        const unsigned long long deadline = StepDeadline();
         bool loaded = false;
-        for (int attempt = 0; attempt < kUpgradeListAttempts && !loaded; ++attempt)
-            loaded = LoadAddress(document, address, deadline);
+        {
+            const CStepBound step(g_FetchTimings.stepMs);
+            for (int attempt = 0; attempt < kUpgradeListAttempts && !loaded; ++attempt)
+                loaded = LoadAddress(document, address);
+        }
         if (!loaded)
             return false;
 

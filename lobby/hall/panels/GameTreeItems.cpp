@@ -10,6 +10,7 @@
 #include "hall/tree/TreeClicks.h"
 #include "hall/tree/TreeTexts.h"
 #include "store/Setting.h"
+#include "net/http/StepBound.h"
 #include "net/http/UrlDownload.h"
 #include "net/util/FileUtil.h"
 #include "store/GameRegistry.h"
@@ -64,8 +65,8 @@ void CDlgGameTree::LoadGameListThreadStart()
     ClearTree();
     PrepareSource();
     int32_t errorSum = 0, secondCode = 0;
-    const CDownloadStepBound step(g_GameTreeTimings.gameListLoadMs);
-    const auto pause = [] { return CDownloadStepBound::Pause(g_GameTreeTimings.gameListPauseMs); };
+    const CStepBound step(g_GameTreeTimings.gameListLoadMs);
+    const auto pause = [] { return CStepBound::Pause(g_GameTreeTimings.gameListPauseMs); };
     if (LoadGameListWithRetry(m_tree, m_source, errorSum, secondCode, pause))
         PostMessage(WM_GAMELIST_LOADED);
     else

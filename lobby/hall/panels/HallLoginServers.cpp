@@ -8,7 +8,7 @@
 #include "hall/login/HallConfigLoader.h"
 #include "hall/panels/DlgGameTree.h"
 #include "hall/panels/WebStartControl.h"
-#include "net/http/UrlDownload.h"
+#include "net/http/StepBound.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "net/util/UserMessage.h"
@@ -40,7 +40,7 @@ BOOL CDlgGameTree::ConnectHallServer()
     if (!m_pConfig->IsConfigLoaded()) {
         const int limit = localCopies ? g_GameTreeTimings.pollsWithLocalCopies : g_GameTreeTimings.pollsWithoutCopies;
         for (int polls = 0;;) {
-            CDownloadStepBound::Pause(g_GameTreeTimings.configPollMs);
+            CStepBound::Pause(g_GameTreeTimings.configPollMs);
             if (polls++ > limit || m_pConfig->IsConfigLoaded() || !m_pConfig->IsFetching())
                 break;
         }

@@ -18,14 +18,10 @@
 #include "net/http/GateThread.h"
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpRedirect.h"
+#include "net/http/StepBound.h"
 #include "net/http/WinInetRedirect.h"
 
 stFetchTimings g_FetchTimings;
-
-unsigned long long StepDeadline()
-{
-    return ::GetTickCount64() + g_FetchTimings.stepMs;
-}
 
 namespace {
 
@@ -239,11 +235,10 @@ BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer&
     auto state = std::make_shared<stFetchState>();
     state->request = request;
     state->timings = g_FetchTimings;
-    state->deadline = ::GetTickCount64() + state->timings.TotalMs();
-    if (request.deadline)
-        state->deadline = std::min<ULONGLONG>(state->deadline, request.deadline);
-    if (::GetTickCount64() >= state->deadline)
+    const unsigned long long allowed = RequestAllowedMs();
+    if (allowed == 0)
         return BoundedOutcome::kOutOfTime;
+    state->deadline = ::GetTickCount64() + allowed;
     const bool finished = RunUntilDeadline(
         [state] {
             state->outcome = Transfer(*state);

@@ -25,9 +25,6 @@ struct stFetchTimings
 };
 extern stFetchTimings g_FetchTimings;
 
-// The tick count (GetTickCount64) by which a step begun now has to end.
-unsigned long long StepDeadline();
-
 enum class BoundedOutcome {
     kAnswered,      // the whole answer is in the bytes
     kRefused,       // the address or a redirect target is not to be asked
@@ -47,9 +44,6 @@ struct stBoundedRequest
     // one address reader, a few at most, the verb kept); when false, a
     // redirect is the final answer and its target is never asked.
     bool followRedirects = true;
-    // The tick count by which the request ends at the latest: a step's
-    // deadline shared by its attempts. 0: its own total bound only.
-    unsigned long long deadline = 0;
 };
 
 struct stBoundedAnswer
@@ -58,5 +52,6 @@ struct stBoundedAnswer
     std::string bytes;
 };
 
-// Asks the request through WinInet within the bounds of g_FetchTimings.
+// Asks the request through WinInet within the bounds of g_FetchTimings and
+// of the thread's step (CStepBound).
 BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer& answer);

@@ -32,8 +32,7 @@ int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t buffer
 // a thread of its own; the calling thread waits in WaitHandlingMessages,
 // so a window that fetches keeps painting and answering what is sent to it
 // (what is posted to it, the user's keys and clicks among them, waits
-// until the fetch has ended). A deadline (a tick count, StepDeadline) ends
-// the fetch earlier: the attempts of one step share it.
-bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes,
-                   unsigned long long deadline = 0);
+// until the fetch has ended). The thread's step (CStepBound) ends it
+// earlier: the attempts of one step share its time.
+bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes);
 

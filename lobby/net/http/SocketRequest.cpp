@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "net/http/GateThread.h"
-#include "net/http/UrlDownload.h"
+#include "net/http/StepBound.h"
 #include "net/wire/SocketOwner.h"
 #include "net/wire/WinsockUse.h"
 #include "net/wire/ZSocket.h"
@@ -144,8 +144,7 @@ BoundedOutcome AskOverSocket(const stSocketRequest& request, std::string& answer
     auto exchange = std::make_shared<stExchange>();
     exchange->request = request;
     // A request of a step ends with the step, as the step's downloads do.
-    const unsigned long long allowed = std::min<unsigned long long>(g_FetchTimings.TotalMs(),
-                                                                    CDownloadStepBound::RemainingMs());
+    const unsigned long long allowed = RequestAllowedMs();
     if (allowed == 0)
         return BoundedOutcome::kOutOfTime;
     exchange->deadline = ::GetTickCount64() + allowed;

@@ -18,7 +18,7 @@ struct stSocketRequest
 
 // Sends the bytes and reads the answer until the server closes the
 // connection, within g_FetchTimings' total bound and the
-// thread's step (CDownloadStepBound). kAnswered with the whole
+// thread's step (CStepBound). kAnswered with the whole
 // answer; kNoConnection when the host is not found or cannot be reached,
 // kNotSent when the bytes could not be sent, kBadAnswer when the answer is
 // longer than maxBytes (a broken connection ends the answer as a close

@@ -14,14 +14,13 @@ constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WR
 
 } // namespace
 
-bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes, unsigned long long deadline)
+bool FetchUrlBytes(const std::string& url, std::size_t maxBytes, std::string& bytes)
 {
     bytes.clear();
     stBoundedRequest request;
     request.url = url;
     request.flags = kRequestFlags;
     request.maxBytes = maxBytes;
-    request.deadline = deadline;
     stBoundedAnswer answer;
     if (AskWithinBounds(request, answer) != BoundedOutcome::kAnswered || answer.status != HTTP_STATUS_OK)
         return false;

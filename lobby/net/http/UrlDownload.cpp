@@ -19,14 +19,12 @@
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpFetch.h"
 #include "net/http/HttpRedirect.h"
+#include "net/http/StepBound.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "net/util/PathUtil.h"
 
 namespace {
-
-// The deadline of the step this thread's downloads belong to; 0 for none.
-thread_local ULONGLONG t_stepDeadline = 0;
 
 // Who has the last word on a download's cached file.
 enum DownloadPhase : int {
@@ -227,38 +225,6 @@ void RunDownload(const std::shared_ptr<stDownloadState>& state)
 
 } // namespace
 
-CDownloadStepBound::CDownloadStepBound(unsigned long long totalMs)
-    : m_outer(t_stepDeadline)
-{
-    const ULONGLONG deadline = ::GetTickCount64() + totalMs;
-    t_stepDeadline = m_outer ? std::min(m_outer, deadline) : deadline;
-}
-
-CDownloadStepBound::~CDownloadStepBound()
-{
-    t_stepDeadline = m_outer;
-}
-
-unsigned long long CDownloadStepBound::RemainingMs()
-{
-    if (!t_stepDeadline)
-        return ~0ull;
-    const ULONGLONG now = ::GetTickCount64();
-    return now < t_stepDeadline ? t_stepDeadline - now : 0;
-}
-
-bool CDownloadStepBound::Pause(unsigned long milliseconds)
-{
-    const ULONGLONG wait = std::min<unsigned long long>(milliseconds, RemainingMs());
-    const HANDLE never = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (never) {
-        WaitHandlingMessages(never, ::GetTickCount64() + wait);
-        ::CloseHandle(never);
-    } else {
-        ::Sleep(static_cast<DWORD>(wait));
-    }
-    return RemainingMs() > 0;
-}
 
 bool DownloadUrlToCache(const std::string& url, std::string& cacheFile)
 {
@@ -268,8 +234,7 @@ bool DownloadUrlToCache(const std::string& url, std::string& cacheFile)
     stHttpAddress address;
     if (!ParseHttpAddress(url, address))
         return false;
-    const unsigned long long allowed = std::min<unsigned long long>(g_FetchTimings.TotalMs(),
-                                                                    CDownloadStepBound::RemainingMs());
+    const unsigned long long allowed = RequestAllowedMs();
     if (allowed == 0)
         return false;
     auto state = std::make_shared<stDownloadState>();

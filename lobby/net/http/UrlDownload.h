@@ -14,7 +14,7 @@
 // answer was empty or ended before the length the server announced; and
 // when the download left its bounds: a redirect target the address reader
 // refuses, more than kMostRedirects redirects, or the time of a fetch
-// (g_FetchTimings), or of the step it belongs to (CDownloadStepBound), run
+// (g_FetchTimings), or of the step it belongs to (CStepBound), run
 // out, whether or not the server was sending anything.
 bool DownloadUrlToCache(const std::string& url, std::string& cacheFile);
 
@@ -22,27 +22,3 @@ bool DownloadUrlToCache(const std::string& url, std::string& cacheFile);
 // file over the target, creating the target's missing folders. True when
 // the file is at the target; a failed download leaves it untouched.
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath);
-
-// One step the user waits through that may download several times (retries,
-// several files): while one lives on a thread, every download and socket
-// request (AskOverSocket) the thread starts ends by the step's deadline as
-// well as its own, and one started after the deadline fails at once. Steps nest; the earlier deadline holds.
-class CDownloadStepBound
-{
-public:
-    explicit CDownloadStepBound(unsigned long long totalMs);
-    ~CDownloadStepBound();
-    CDownloadStepBound(const CDownloadStepBound&) = delete;
-    CDownloadStepBound& operator=(const CDownloadStepBound&) = delete;
-
-    // What is left of the current step's time on this thread; the largest
-    // value when no step is bounded.
-    static unsigned long long RemainingMs();
-    // Waits the pause, or what is left of the step if less, as a handler
-    // waits (the thread's windows paint and answer what is sent to them).
-    // False when the step's time has run out.
-    static bool Pause(unsigned long milliseconds);
-
-private:
-    unsigned long long m_outer;  // the deadline of the step around this one; 0 for none
-};

@@ -17,6 +17,7 @@
 
 #include "net/util/FileUtil.h"
 #include "net/http/HttpFetch.h"
+#include "net/http/StepBound.h"
 #include "net/http/UrlDownload.h"
 #include "net/http/HttpXmlDocument.h"
 #include "AnswerWatch.h"
@@ -578,13 +579,13 @@ TEST_F(DownloadBoundsTest, AStepsDownloadsShareItsTime)
     const ShortFetchTimings timings(1000, 2000);
     const ULONGLONG start = ::GetTickCount64();
     {
-        const CDownloadStepBound step(4000);
+        const CStepBound step(4000);
         // Each alone would take its three seconds: the step ends the second.
         EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?hold=20", target));
         EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?hold=20", target));
         EXPECT_LT(::GetTickCount64() - start, 5000u);
         // Past the step's end nothing more is asked.
-        EXPECT_EQ(0u, CDownloadStepBound::RemainingMs());
+        EXPECT_EQ(0u, CStepBound::RemainingMs());
         EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
     }
     EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin"));

@@ -10,6 +10,7 @@
 
 #include "hallfiles/HallFileLists.h"
 #include "net/http/HttpXmlDocument.h"
+#include "net/http/StepBound.h"
 #include "net/http/UrlDownload.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
@@ -55,7 +56,7 @@ void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CG
     const std::string remote = webBase + "hallconfig/" + gameKey + "/";
     // Once the step's time is up every request left fails at once: the
     // room opens with the files it has.
-    CDownloadStepBound step(g_HallFileTimings.refreshMs);
+    CStepBound step(g_HallFileTimings.refreshMs);
     CBoundedXmlDocument serverList;
     if (!DownloadXmlToCache(serverList, remote + "upgrade.xml"))
         return;
