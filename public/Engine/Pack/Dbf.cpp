@@ -94,6 +94,19 @@ bool LayOutFields(const unsigned char* descriptors, int count, bool wideCharacte
     return !exact || offset == recordLength;
 }
 
+// Whether a character field keeps a byte after its length's low byte, so
+// that the wide and narrow readings of the fields differ.
+bool ReadingsDiffer(const unsigned char* descriptors, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const unsigned char* descriptor = descriptors + i * kDescriptorSize;
+        if (descriptor[11] == 'C' && descriptor[17] != 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void DbfErrorReport(const char* format, ...)
@@ -152,12 +165,13 @@ DBF::DBF(const char* name, int exclusive) : m_bShared(exclusive == 0)
     // Fields that pass the record's end would read and write the next
     // record. A record longer than its fields is padded: the tail is left
     // as it is, on reading and on writing. Some writers leave a stray byte
-    // after a narrow character field's length: when the wide reading does
-    // not fit the record, the narrow one is taken only if it fills the
-    // record exactly, as other dBase readers take it; a narrow reading that
-    // leaves a tail could as well be a wide table read wrong.
+    // after a narrow character field's length where others keep the high
+    // byte of a wide one: where the two readings differ, one of them must
+    // fill the record exactly (the wide one first), as other dBase readers
+    // take it; with a tail either could be the table's read wrong.
+    const bool differ = count > 0 && ReadingsDiffer(descriptorBytes.data(), count);
     if (count == 0 ||
-        (!LayOutFields(descriptorBytes.data(), count, true, m_nRecordLen, false, fields) &&
+        (!LayOutFields(descriptorBytes.data(), count, true, m_nRecordLen, differ, fields) &&
          !LayOutFields(descriptorBytes.data(), count, false, m_nRecordLen, true, fields)))
     {
         delete[] fields;

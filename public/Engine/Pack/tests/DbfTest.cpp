@@ -218,30 +218,35 @@ TEST_F(DbfTest, ReadsAndWritesCharacterFieldsWiderThan255Bytes)
 }
 
 // Some writers leave a stray byte after a narrow character field's length.
-// The wide reading is taken when the fields then fit the record, else the
-// narrow one when it fills the record exactly, else the header is damaged.
+// The wide reading is taken when the fields then fill the record (or fit it
+// with padding, when no field has a high byte), else the narrow one when it
+// fills the record exactly, else the header is damaged.
 TEST_F(DbfTest, ReadsCharacterFieldLengthsWideOrNarrowAsTheRecordFits)
 {
     struct Case
     {
         const char* what;
-        int highLengthByte;  // byte 17 of NOTE, a C(20) field
+        int field;           // 0: NAME, a C(10) field; 1: NOTE, a C(20) field
+        int highLengthByte;  // byte 17 of that field
         int recordLength;
         int noteLength;  // 0: refused
         int noteDecimals;
     };
     const Case cases[] = {
-        {"no high byte", 0, 37, 20, 0},
-        {"stray high byte, fits only narrow", 1, 37, 20, 1},
-        {"stray high byte, fits narrow with padding", 1, 40, 0, 0},
-        {"high byte, fits wide", 1, 293, 276, 0},
-        {"stray high byte, fits neither", 1, 36, 0, 0},
+        {"no high byte", 1, 0, 37, 20, 0},
+        {"stray high byte, fits only narrow", 1, 1, 37, 20, 1},
+        {"stray high byte, fits narrow with padding", 1, 1, 40, 0, 0},
+        {"high byte, fits wide", 1, 1, 293, 276, 0},
+        {"high byte, fits wide with padding", 1, 1, 296, 0, 0},
+        {"stray high byte, fits neither", 1, 1, 36, 0, 0},
+        // Read wide, NAME is 266 bytes and SCORE lies in the padding.
+        {"stray high byte on NAME, fits wide with 300 bytes of padding", 0, 1, 337, 0, 0},
     };
     for (const Case& c : cases)
     {
         boxes.Texts().clear();
         std::string bytes = fixture::TableBytes({{"NAME", 'C', 10, 0}, {"NOTE", 'C', 20, 0}, {"SCORE", 'N', 6, 0}});
-        bytes[32 * 2 + 17] = static_cast<char>(c.highLengthByte);
+        bytes[32 * (1 + c.field) + 17] = static_cast<char>(c.highLengthByte);
         fixture::PutLe(bytes, 4, 1, 4);
         fixture::PutLe(bytes, 10, c.recordLength, 2);
         const std::string record = " abc       " + std::string(19, 'n') + "E" + "     7";

@@ -308,6 +308,41 @@ class Interop(unittest.TestCase):
         with open("mixed.dbf", "rb") as file:
             self.assertEqual(file.read(), before)
 
+    def test_padded_table_with_a_stray_high_length_byte_on_a_narrow_field_is_refused(self):
+        # A dBase III table of NAME C(10), NOTE C(20) and SCORE N(6) with a
+        # stray byte 17 of 1 on NAME and 300 bytes of padding behind each
+        # record: read wide, NAME is 266 bytes and SCORE lies in the padding;
+        # read narrow, the fields leave 300 bytes over. python3-dbf and
+        # DBD::XBase refuse it, and so do we.
+        rows = [("abc", "note", 7), ("第二行", "x", 8)]
+        for name, write in (("py", write_notes_python), ("pl", write_notes_perl)):
+            with self.subTest(writer=name):
+                write(name, rows, 20, "db3")
+                with open(name + ".dbf", "rb") as file:
+                    data = bytearray(file.read())
+                count, header, length = struct.unpack_from("<IHH", data, 4)
+                self.assertEqual(length, 1 + 10 + 20 + 6)
+                data[32 + 17] = 1
+                struct.pack_into("<H", data, 10, length + 300)
+                records = [bytes(data[header + i * length:header + (i + 1) * length]) + b"#" * 300
+                           for i in range(count)]
+                padded = bytes(data[:header]) + b"".join(records) + bytes(data[header + count * length:])
+                with open(name + ".dbf", "wb") as file:
+                    file.write(padded)
+                with self.assertRaises(subprocess.CalledProcessError):
+                    perl(PERL_READ_ROWS, name + ".dbf")
+                for kind in ("db3", "clp"):
+                    with self.subTest(kind=kind), self.assertRaises(Exception):
+                        read_notes_python(name, kind)
+                dump = subprocess.run(TOOL + ["dump", name], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                self.assertNotEqual(dump.returncode, 0)
+                self.assertEqual(dump.stdout, b"")
+                result = subprocess.run(TOOL + ["set", name, "0"], input=b"SCORE=42\n", stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+                self.assertNotEqual(result.returncode, 0)
+                with open(name + ".dbf", "rb") as file:
+                    self.assertEqual(file.read(), padded)
+
     def test_follows_a_perl_index(self):
         # Perl links sibling leaves by page number rather than by offset, so
         # a walk through its leaves stays within one leaf here; seeking
