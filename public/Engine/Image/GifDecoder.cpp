@@ -200,19 +200,20 @@ size_t LastKeptStoredRow(const stGifFrame& frame, size_t keptRows)
     return last;
 }
 
-// What decoding one image costs, in indices: those it keeps on the screen,
-// and those the LZW writes to reach them. A frame kept whole is decoded
-// straight into what it keeps; of a cut one, every stored row up to the
-// last kept one is decoded at the frame's full width, as far as its data
-// can reach.
+// What decoding one image costs: the indices it keeps on the screen, those
+// the LZW writes to reach them, and the bytes of its record and table. A
+// frame kept whole is decoded straight into what it keeps; of a cut one,
+// every stored row up to the last kept one is decoded at the frame's full
+// width, as far as its data can reach.
 struct FrameCost
 {
     VisiblePart part;
     uint64_t kept;
     uint64_t decoded;
+    uint64_t record;
 
-    // What the image takes of the budget of its stream.
-    uint64_t Charge() const { return std::max(kept, decoded); }
+    // What the image takes of the budget of its stream, in bytes.
+    uint64_t Charge() const { return std::max(kept, decoded) + record; }
 };
 
 FrameCost CostOf(const stGifFrame& frame, uint16_t screenWidth, uint16_t screenHeight, size_t dataSize,
@@ -220,6 +221,7 @@ FrameCost CostOf(const stGifFrame& frame, uint16_t screenWidth, uint16_t screenH
 {
     FrameCost cost;
     cost.part = OnScreen(frame, screenWidth, screenHeight);
+    cost.record = kGifFrameRecordBytes + (frame.bLocalTable ? 3 * static_cast<uint64_t>(frame.nLocalTableSize) : 0);
     cost.kept = uint64_t{cost.part.columns} * cost.part.rows;
     if (cost.part.columns == frame.wWidth && cost.part.rows == frame.wHeight)
         cost.decoded = cost.kept;
@@ -362,12 +364,12 @@ bool QGifDecoder::OpenFrom(GifInput& in, GifOpenCheck* check)
         return false;
     // A stream whose frames together cost more than the budget is refused
     // before anything of it is decoded.
-    if (m_bDecodeAll && charge > kMaxGifHeldIndices)
+    if (m_bDecodeAll && charge > kMaxGifHeldBytes)
         return false;
     if (check && !check->Admit(*this, charge))
         return false;
     m_nNextFrame = 0;
-    m_nPassBudget = kMaxGifHeldIndices;
+    m_nPassBudget = kMaxGifHeldBytes;
     if (m_bDecodeAll && !DecodeAll(in))
         return false;
     m_bOpen = 1;
@@ -456,7 +458,7 @@ bool QGifDecoder::DecodeAll(GifInput& in)
     int decoded = 0;
     // Counting judged the stream already; a file that changed since is
     // held to the same budget as it is decoded.
-    uint64_t budget = kMaxGifHeldIndices;
+    uint64_t budget = kMaxGifHeldBytes;
     stGifFrame scratch{};
     while (true)
     {
@@ -661,7 +663,7 @@ stGifFrame* QGifDecoder::NextFrame()
     if (result == 0)  // the trailer: again from the first image
     {
         in.Seek(m_nStartPos);
-        m_nPassBudget = kMaxGifHeldIndices;
+        m_nPassBudget = kMaxGifHeldBytes;
         result = ReadToImage(in, m_CurrentFrame, m_nPassBudget);
     }
     if (result != 1)

@@ -57,15 +57,23 @@ struct stGifControl
 
 namespace engine::image {
 
-// What decoding the frames of a stream at open may cost, in indices: for
-// each frame what it keeps or, when it is cut to the screen, what the
-// decoder must write to reach what it keeps (every stored row up to the
-// last kept one, at the frame's full width), whichever is more. 256 MiB:
-// above any real animation (300 frames of 1024 x 768 hold 236 MB), while a
-// small file of many screen-sized frames, or of frames far wider or taller
-// than the screen, is refused before it is decoded. Frames read one by one
-// share the same budget for each pass through the stream.
-constexpr size_t kMaxGifHeldIndices = size_t{256} << 20;
+// What the decoder holds for each frame beside its indices and the bytes
+// of its local colour table: its record, and the heap's share of its index
+// buffer and of its table. Measured with frames of one pixel, 112 bytes
+// under Wine (128 with a local table) and 118 natively under the
+// sanitizers: a file of millions of tiny frames is charged for them.
+constexpr size_t kGifFrameRecordBytes = 160;
+
+// What decoding the frames of a stream at open may cost, in bytes: for
+// each frame its indices (what it keeps or, when it is cut to the screen,
+// what the decoder must write to reach what it keeps: every stored row up
+// to the last kept one, at the frame's full width, whichever is more), its
+// local colour table and kGifFrameRecordBytes. 256 MiB: above any real
+// animation (300 frames of 1024 x 768 hold 236 MB), while a small file of
+// many screen-sized frames, of frames far wider or taller than the screen,
+// or of millions of frames, is refused before it is decoded. Frames read
+// one by one share the same budget for each pass through the stream.
+constexpr size_t kMaxGifHeldBytes = size_t{256} << 20;
 
 // Frames are cut to the logical screen, and what remains of a frame may
 // hold at most as many indices as the largest engine image has pixels,
@@ -83,9 +91,9 @@ class QGifDecoder;
 class GifOpenCheck
 {
 public:
-    // indexBytes: the most that decoding every frame holds at once. False
-    // refuses the stream.
-    virtual bool Admit(const QGifDecoder& decoder, uint64_t indexBytes) = 0;
+    // heldBytes: the most that decoding every frame holds at once, as the
+    // decoder's budget counts it. False refuses the stream.
+    virtual bool Admit(const QGifDecoder& decoder, uint64_t heldBytes) = 0;
 
 protected:
     ~GifOpenCheck() = default;
@@ -141,8 +149,8 @@ private:
     int CountFrames(GifInput& in, uint64_t& charge);
     bool DecodeAll(GifInput& in);
     // Reads blocks up to the next image, into frame: 1 for an image, 0 at
-    // the trailer, -1 on a format error or when the image costs more
-    // indices than are left of budget, which it takes its cost from.
+    // the trailer, -1 on a format error or when the image costs more bytes
+    // than are left of budget, which it takes its cost from.
     int ReadToImage(GifInput& in, stGifFrame& frame, uint64_t& budget);
     bool ReadControl(GifInput& in);
     bool ReadImage(GifInput& in, stGifFrame& frame, uint64_t& budget);

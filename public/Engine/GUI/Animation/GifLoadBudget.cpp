@@ -30,14 +30,14 @@ uint64_t PlainSurfaceBytes(int width, int height)
     return rowPixels * 2 * static_cast<uint64_t>(height) + static_cast<uint64_t>(height) * sizeof(void*);
 }
 
-bool GifLoadBudget::Admit(const QGifDecoder& decoder, uint64_t indexBytes)
+bool GifLoadBudget::Admit(const QGifDecoder& decoder, uint64_t heldBytes)
 {
     // A logical screen larger than any image of the engine (or empty)
     // cannot be made into surfaces.
     if (!image::InImageLimits(decoder.m_wScreenWidth, decoder.m_wScreenHeight))
         return false;
-    m_surfaceBytes = PlainSurfaceBytes(decoder.m_wScreenWidth, decoder.m_wScreenHeight);
-    m_used = indexBytes + 2 * m_surfaceBytes;
+    m_surfaceBytes = PlainSurfaceBytes(decoder.m_wScreenWidth, decoder.m_wScreenHeight) + kSurfaceOverheadBytes;
+    m_used = heldBytes + static_cast<uint64_t>(decoder.m_nFrameCount) * kGifFrameCellBytes + 2 * m_surfaceBytes;
     return m_used <= m_limit;
 }
 

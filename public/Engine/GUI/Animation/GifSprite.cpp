@@ -42,11 +42,7 @@ QGifSprite::QGifSprite(int left, int top, int right, int bottom) : QGifSprite()
 QGifSprite::~QGifSprite()
 {
     QArea::SetState(AREA_DELETE, nullptr);
-    ReleaseFrames();
-    if (CVIEWMANAGE* view = AfxGetViewManager())
-        view->DeleteSurface(m_pGrayImage);
-    else
-        delete m_pGrayImage;
+    ReleaseImages();
 }
 
 void QGifSprite::Create(int left, int top, int right, int bottom)
@@ -72,16 +68,17 @@ bool QGifSprite::LoadImages(const char* id, bool fromFile, bool)
         ErrorBox("Error ID to Load Sprite image!\n%s %ld", __FILE_NAME__, static_cast<long>(__LINE__));
         return false;
     }
-    ReleaseFrames();
-    m_pCurImage = nullptr;
+    // What the sprite showed goes first, so that a load holds no more than
+    // its own budget; a refused file leaves the sprite empty, nothing of
+    // what it had built so far kept.
+    ReleaseImages();
     unsigned char* resource = nullptr;
     engine::GifLoadBudget budget;
     const bool loaded = OpenDecoder(id, fromFile, resource, budget) && ComposeFrames(budget);
     m_Decoder.Close();
     delete[] resource;
-    // What a refused file had built so far is not kept.
     if (!loaded)
-        ReleaseFrames();
+        ReleaseImages();
     m_nNowp = 0;
     QAniCell* first = m_FrameList.At(0);
     m_pCurImage = first ? first->pImage : nullptr;
@@ -94,6 +91,17 @@ void QGifSprite::ReleaseFrames()
         if (m_FrameList.At(i)->pImage == m_FrameList.At(i - 1)->pImage)
             m_FrameList.At(i)->pImage = nullptr;
     m_FrameList.Release();
+}
+
+void QGifSprite::ReleaseImages()
+{
+    ReleaseFrames();
+    m_pCurImage = nullptr;
+    if (CVIEWMANAGE* view = AfxGetViewManager())
+        view->DeleteSurface(m_pGrayImage);
+    else
+        delete m_pGrayImage;
+    m_pGrayImage = nullptr;
 }
 
 bool QGifSprite::OpenDecoder(const char* id, bool fromFile, unsigned char*& resource, engine::GifLoadBudget& budget)
@@ -124,6 +132,7 @@ bool QGifSprite::ComposeFrames(engine::GifLoadBudget& budget)
         return false;
     const int width = m_Decoder.m_wScreenWidth;
     const int height = m_Decoder.m_wScreenHeight;
+    m_FrameList.Reserve(m_Decoder.m_nFrameCount);
     const stGifFrame* before = nullptr;
     for (int i = 0; i < m_Decoder.m_nFrameCount; ++i)
     {

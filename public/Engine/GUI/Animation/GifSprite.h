@@ -51,6 +51,8 @@ private:
     // The frames and their images; a frame that shares the image of the
     // frame before it does not release it again.
     void ReleaseFrames();
+    // The frames and the grey image: the sprite shows nothing.
+    void ReleaseImages();
     void MakeGrayImage(SURFACE* first);
     // Calls visit (x, y, pixel) for every pixel the frame paints on the
     // target, until it returns false.

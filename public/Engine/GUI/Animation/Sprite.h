@@ -5,6 +5,7 @@
 // farther it is from the screen's centre.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -37,6 +38,8 @@ public:
     QFrameList(const QFrameList&) = delete;
     QFrameList& operator=(const QFrameList&) = delete;
 
+    // Room for count frames in all, so that appending them takes no more.
+    void Reserve(int count) { m_cells.reserve(static_cast<size_t>(std::max(count, 0))); }
     void Append(int key, QAniCell* cell) { m_cells.emplace_back(key, cell); }
     QAniCell* At(int index) const
     {

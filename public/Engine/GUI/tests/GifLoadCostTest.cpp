@@ -18,8 +18,11 @@
 
 namespace {
 
+using engine::kGifFrameCellBytes;
 using engine::kMaxGifLoadBytes;
+using engine::kSurfaceOverheadBytes;
 using engine::PlainSurfaceBytes;
+using engine::image::kGifFrameRecordBytes;
 
 constexpr size_t kMiB = size_t{1} << 20;
 
@@ -56,6 +59,24 @@ std::vector<uint8_t> GrowingFrames(uint16_t screenWidth, uint16_t screenHeight, 
     return gif.Finish();
 }
 
+// Frames of one pixel on a screen of one pixel, black and white by turns:
+// each has its own surface. The data of a black one is empty.
+std::vector<uint8_t> AlternatingPixels(int frames)
+{
+    GifBytes gif(1, 1, true);
+    for (int i = 0; i < frames; ++i)
+        gif.Image(0, 0, 1, 1, i % 2 ? kWhite : std::vector<uint8_t>{});
+    return gif.Finish();
+}
+
+// How many such frames the budget holds: each is charged its index, the
+// decoder's record, its cell and a surface; the grey copy one surface more.
+int AlternatingPixelsInBudget()
+{
+    const uint64_t surface = PlainSurfaceBytes(1, 1) + kSurfaceOverheadBytes;
+    return static_cast<int>((kMaxGifLoadBytes - surface) / (1 + kGifFrameRecordBytes + kGifFrameCellBytes + surface));
+}
+
 struct LoadCase
 {
     const char* what;
@@ -75,7 +96,7 @@ std::vector<LoadCase> LoadCases()
         // two surfaces (the first frame and its grey copy) cannot fit.
         {"74 bytes: five empty 8000 x 6000 frames", EmptyFrames(8000, 6000, 8000, 6000, 5), 0, 0, 0},
         {"86 bytes: six empty 7456 x 6000 frames", EmptyFrames(7456, 6000, 7456, 6000, 6), 0, 0, 0},
-        {"404 bytes: sixteen 4096 x 4096 frames, exactly the decoder's own budget of indices",
+        {"404 bytes: sixteen 4096 x 4096 frames, the decoder's whole budget in indices alone",
          WhiteCornerFrames(4096, 16), 0, 0, 0},
         // No surface can be as wide as the screen.
         {"134 bytes: ten empty 11782 x 2052 frames on a screen of 63476 x 65530",
@@ -89,6 +110,12 @@ std::vector<LoadCase> LoadCases()
         // Each frame needs a surface of its own, and 300 of them pass the
         // budget while the frames are composed.
         {"300 frames of 800 x 600 that each change a pixel", GrowingFrames(800, 600, 300), 0, 0, kMaxGifLoadBytes},
+        // Records and surfaces of one pixel cost more than their pixels:
+        // 27 MB of such frames are refused before they are decoded.
+        {"2,000,000 frames of one pixel, black and white by turns", AlternatingPixels(2'000'000), 0, 0, 0},
+        {"as many frames of one pixel, black and white by turns, as the budget holds",
+         AlternatingPixels(AlternatingPixelsInBudget()), AlternatingPixelsInBudget(), AlternatingPixelsInBudget(),
+         kMaxGifLoadBytes},
     };
 }
 
@@ -114,6 +141,52 @@ TEST_F(GifLoadCostTest, ALoadCostsNoMoreThanItsBudgetAndFramesThatChangeNothingS
             if (i == 0 || gif.m_FrameList.At(i)->pImage != gif.m_FrameList.At(i - 1)->pImage)
                 ++surfaces;
         EXPECT_EQ(c.surfaces, surfaces) << c.what;
+    }
+}
+
+// A sprite shows a small black GIF, then loads one that is refused: before
+// it is decoded, or once its first frames and grey copy are made. The
+// sprite is left with the black GIF or with nothing; neither its frames
+// nor its grey copy draw a pixel of the white GIF.
+TEST_F(GifLoadCostTest, ARefusedLoadLeavesNothingOfTheRefusedFile)
+{
+    struct RefusedCase
+    {
+        const char* what;
+        std::vector<uint8_t> gif;
+    };
+    // A white pixel more in each frame of a 4096 x 4096 screen: the
+    // budget holds eight of its surfaces, the first and grey ones with them.
+    GifBytes manySurfaces(4096, 4096, true);
+    for (uint16_t i = 0; i < 10; ++i)
+        manySurfaces.Image(i, 0, 1, 1, kWhite);
+    const RefusedCase cases[] = {
+        {"refused before it is decoded", WhiteCornerFrames(4096, 16)},
+        {"refused after its grey copy is made", manySurfaces.Finish()},
+    };
+    const std::vector<uint8_t> black = GifBytes(2, 1, true).Image(0, 0, 2, 1, {}).Finish();
+    std::ofstream("black.gif", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(black.data()), static_cast<std::streamsize>(black.size()));
+    constexpr uint16_t kWhitePixel = 0x7FFF;
+    constexpr uint16_t kUntouched = 0x1234;
+    for (const RefusedCase& c : cases)
+    {
+        std::ofstream("refused.gif", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.gif.data()), static_cast<std::streamsize>(c.gif.size()));
+        QGifSprite gif(0, 0, 7, 5);
+        ASSERT_TRUE(gif.LoadImages("black.gif", true, false)) << c.what;
+        EXPECT_FALSE(gif.LoadImages("refused.gif", true, false)) << c.what;
+        EXPECT_TRUE(gif.GetFrameCount() == 0 || gif.GetFrameCount() == 1) << c.what << ": " << gif.GetFrameCount();
+        for (const bool grey : {false, true})
+        {
+            Clear(kUntouched);
+            gif.Show(&Render(), 0, 0, grey);
+            int white = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 16; ++x)
+                    white += Render().GetPixel(x, y).GetColor() == kWhitePixel;
+            EXPECT_EQ(0, white) << c.what << (grey ? ", grey" : "");
+        }
     }
 }
 

@@ -165,7 +165,7 @@ TEST(GifDecodeCost, FramesReadOneByOneShareTheBudgetOfAPass)
     int read = 0;
     while (read < decoder.m_nFrameCount && decoder.NextFrame())
         ++read;
-    EXPECT_EQ(static_cast<int>(engine::image::kMaxGifHeldIndices / (size_t{8000} * 6000)), read);
+    EXPECT_EQ(static_cast<int>(engine::image::kMaxGifHeldBytes / (size_t{8000} * 6000)), read);
     decoder.Close();
     std::remove(path.c_str());
 }
