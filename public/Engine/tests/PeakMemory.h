@@ -23,10 +23,17 @@ inline size_t StatusBytes(const std::string& field)
     return 0;
 }
 
+// The sanitizers' allocator, where it is linked in: it keeps freed blocks
+// back for a while and then hands them out again without a new page.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+
 // The most resident memory the process held while work ran, above what it
-// held before (the kernel's peak is reset first).
+// held before (the kernel's peak is reset first). What earlier work freed
+// goes back to the system first, so that the work's own blocks are counted.
 inline size_t PeakGrowth(const std::function<void()>& work)
 {
+    if (__sanitizer_purge_allocator)
+        __sanitizer_purge_allocator();
     {
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";
