@@ -18,13 +18,13 @@ namespace engine {
 constexpr uint64_t kMaxGifLoadBytes = uint64_t{256} << 20;
 
 // What the sprite holds for each frame: its cell and its place in the
-// frame list. Measured with frames of one pixel: 74 bytes under Wine, 123
+// frame list. Measured with frames of one pixel: 63 bytes under Wine, 87
 // natively under the sanitizers.
 constexpr uint64_t kGifFrameCellBytes = 128;
 
 // What a surface holds beside its pixels and row table (PlainSurfaceBytes):
 // the surface object, the block's header and the heap's share of both.
-// Measured with surfaces of one pixel: 103 bytes under Wine, 164 natively
+// Measured with surfaces of one pixel: 113 bytes under Wine, 164 natively
 // under the sanitizers.
 constexpr uint64_t kSurfaceOverheadBytes = 192;
 
