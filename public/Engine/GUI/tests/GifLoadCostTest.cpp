@@ -1,7 +1,8 @@
 // What loading a GIF into a sprite costs, decoder and surfaces together:
 // files of a few dozen bytes that claim many huge frames, frames that
-// change nothing, and animations of many frames. The load's peak memory is
-// read from the kernel, so this runs natively on Linux only.
+// change nothing, animations of many frames and of millions of tiny ones,
+// and what a refused load leaves. The load's peak memory is read from the
+// kernel, so that table runs natively on Linux only.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -13,32 +14,17 @@
 #include "GUI/Animation/GifLoadBudget.h"
 #include "GUI/Animation/GifSprite.h"
 #include "GifBytes.h"
-#include "PeakMemory.h"
 #include "WidgetScene.h"
+#if !defined(_WIN32)
+#  include "PeakMemory.h"
+#endif
 
 namespace {
-
-using engine::kGifFrameCellBytes;
-using engine::kMaxGifLoadBytes;
-using engine::kSurfaceOverheadBytes;
-using engine::PlainSurfaceBytes;
-using engine::image::kGifFrameRecordBytes;
-
-constexpr size_t kMiB = size_t{1} << 20;
 
 using fixture::GifBytes;
 
 // Clear, index 1 (white), end: one white pixel.
 const std::vector<uint8_t> kWhite = {0x4C, 0x01};
-
-std::vector<uint8_t> EmptyFrames(uint16_t screenWidth, uint16_t screenHeight, uint16_t width, uint16_t height,
-                                 int frames)
-{
-    GifBytes gif(screenWidth, screenHeight, false);
-    for (int i = 0; i < frames; ++i)
-        gif.Image(0, 0, width, height, {});
-    return gif.Finish();
-}
 
 // Frames of the whole screen, each with a control extension and the data
 // of one white pixel (padded to three bytes).
@@ -56,6 +42,73 @@ std::vector<uint8_t> GrowingFrames(uint16_t screenWidth, uint16_t screenHeight, 
     GifBytes gif(screenWidth, screenHeight, true);
     for (int i = 0; i < frames; ++i)
         gif.Image(static_cast<uint16_t>(i % screenWidth), static_cast<uint16_t>(i / screenWidth), 1, 1, kWhite);
+    return gif.Finish();
+}
+
+class GifLoadCostTest : public fixture::WidgetScene
+{
+};
+
+// A sprite shows a small black GIF, then loads one that is refused: before
+// it is decoded, or once its first frames and grey copy are made. The
+// sprite is left with the black GIF or with nothing; neither its frames
+// nor its grey copy draw a pixel of the white GIF.
+TEST_F(GifLoadCostTest, ARefusedLoadLeavesNothingOfTheRefusedFile)
+{
+    struct RefusedCase
+    {
+        const char* what;
+        std::vector<uint8_t> gif;
+    };
+    // The second: a white pixel more in each frame of a 4096 x 4096
+    // screen, whose surfaces the budget holds seven of, the grey one with
+    // them.
+    const RefusedCase cases[] = {
+        {"refused before it is decoded", WhiteCornerFrames(4096, 16)},
+        {"refused after its grey copy is made", GrowingFrames(4096, 4096, 10)},
+    };
+    const std::vector<uint8_t> black = GifBytes(2, 1, true).Image(0, 0, 2, 1, {}).Finish();
+    std::ofstream("black.gif", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(black.data()), static_cast<std::streamsize>(black.size()));
+    constexpr uint16_t kWhitePixel = 0x7FFF;
+    constexpr uint16_t kUntouched = 0x1234;
+    for (const RefusedCase& c : cases)
+    {
+        std::ofstream("refused.gif", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.gif.data()), static_cast<std::streamsize>(c.gif.size()));
+        QGifSprite gif(0, 0, 7, 5);
+        ASSERT_TRUE(gif.LoadImages("black.gif", true, false)) << c.what;
+        EXPECT_FALSE(gif.LoadImages("refused.gif", true, false)) << c.what;
+        EXPECT_TRUE(gif.GetFrameCount() == 0 || gif.GetFrameCount() == 1) << c.what << ": " << gif.GetFrameCount();
+        for (const bool grey : {false, true})
+        {
+            Clear(kUntouched);
+            gif.Show(&Render(), 0, 0, grey);
+            int white = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 16; ++x)
+                    white += Render().GetPixel(x, y).GetColor() == kWhitePixel;
+            EXPECT_EQ(0, white) << c.what << (grey ? ", grey" : "");
+        }
+    }
+}
+
+#if !defined(_WIN32)
+
+using engine::kGifFrameCellBytes;
+using engine::kMaxGifLoadBytes;
+using engine::kSurfaceOverheadBytes;
+using engine::PlainSurfaceBytes;
+using engine::image::kGifFrameRecordBytes;
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+std::vector<uint8_t> EmptyFrames(uint16_t screenWidth, uint16_t screenHeight, uint16_t width, uint16_t height,
+                                 int frames)
+{
+    GifBytes gif(screenWidth, screenHeight, false);
+    for (int i = 0; i < frames; ++i)
+        gif.Image(0, 0, width, height, {});
     return gif.Finish();
 }
 
@@ -119,10 +172,6 @@ std::vector<LoadCase> LoadCases()
     };
 }
 
-class GifLoadCostTest : public fixture::WidgetScene
-{
-};
-
 TEST_F(GifLoadCostTest, ALoadCostsNoMoreThanItsBudgetAndFramesThatChangeNothingShareASurface)
 {
     for (const LoadCase& c : LoadCases())
@@ -144,50 +193,6 @@ TEST_F(GifLoadCostTest, ALoadCostsNoMoreThanItsBudgetAndFramesThatChangeNothingS
     }
 }
 
-// A sprite shows a small black GIF, then loads one that is refused: before
-// it is decoded, or once its first frames and grey copy are made. The
-// sprite is left with the black GIF or with nothing; neither its frames
-// nor its grey copy draw a pixel of the white GIF.
-TEST_F(GifLoadCostTest, ARefusedLoadLeavesNothingOfTheRefusedFile)
-{
-    struct RefusedCase
-    {
-        const char* what;
-        std::vector<uint8_t> gif;
-    };
-    // A white pixel more in each frame of a 4096 x 4096 screen: the
-    // budget holds eight of its surfaces, the first and grey ones with them.
-    GifBytes manySurfaces(4096, 4096, true);
-    for (uint16_t i = 0; i < 10; ++i)
-        manySurfaces.Image(i, 0, 1, 1, kWhite);
-    const RefusedCase cases[] = {
-        {"refused before it is decoded", WhiteCornerFrames(4096, 16)},
-        {"refused after its grey copy is made", manySurfaces.Finish()},
-    };
-    const std::vector<uint8_t> black = GifBytes(2, 1, true).Image(0, 0, 2, 1, {}).Finish();
-    std::ofstream("black.gif", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(black.data()), static_cast<std::streamsize>(black.size()));
-    constexpr uint16_t kWhitePixel = 0x7FFF;
-    constexpr uint16_t kUntouched = 0x1234;
-    for (const RefusedCase& c : cases)
-    {
-        std::ofstream("refused.gif", std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(c.gif.data()), static_cast<std::streamsize>(c.gif.size()));
-        QGifSprite gif(0, 0, 7, 5);
-        ASSERT_TRUE(gif.LoadImages("black.gif", true, false)) << c.what;
-        EXPECT_FALSE(gif.LoadImages("refused.gif", true, false)) << c.what;
-        EXPECT_TRUE(gif.GetFrameCount() == 0 || gif.GetFrameCount() == 1) << c.what << ": " << gif.GetFrameCount();
-        for (const bool grey : {false, true})
-        {
-            Clear(kUntouched);
-            gif.Show(&Render(), 0, 0, grey);
-            int white = 0;
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 16; ++x)
-                    white += Render().GetPixel(x, y).GetColor() == kWhitePixel;
-            EXPECT_EQ(0, white) << c.what << (grey ? ", grey" : "");
-        }
-    }
-}
+#endif
 
 }  // namespace
