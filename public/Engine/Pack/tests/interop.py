@@ -149,6 +149,25 @@ class Interop(unittest.TestCase):
         os.chdir(self.previous)
         self.folder.cleanup()
 
+    def assert_refused_by_all(self, name):
+        # DBD::XBase and python3-dbf in both its forms refuse the table; our
+        # dump prints none of it, and a write fails and leaves it as it was.
+        with self.assertRaises(subprocess.CalledProcessError):
+            perl(PERL_READ_ROWS, name + ".dbf")
+        for kind in ("db3", "clp"):
+            with self.subTest(kind=kind), self.assertRaises(Exception):
+                read_notes_python(name, kind)
+        with open(name + ".dbf", "rb") as file:
+            before = file.read()
+        dump = subprocess.run(TOOL + ["dump", name], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.assertNotEqual(dump.returncode, 0)
+        self.assertEqual(dump.stdout, b"")
+        result = subprocess.run(TOOL + ["set", name, "0"], input=b"SCORE=42\n", stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        self.assertNotEqual(result.returncode, 0)
+        with open(name + ".dbf", "rb") as file:
+            self.assertEqual(file.read(), before)
+
     def test_reads_a_python_dbf_table(self):
         table = dbf.Table("py.dbf", "NAME C(10); NOTE C(200); PRICE N(8,2); OK L; DAY D",
                           dbf_type="db3", codepage="cp936")
@@ -294,19 +313,8 @@ class Interop(unittest.TestCase):
         with open("mixed.dbf", "r+b") as file:
             file.seek(49)
             file.write(b"\x01")
-        with self.assertRaises(subprocess.CalledProcessError):
-            perl(PERL_READ_ROWS, "mixed.dbf")
-        for kind in ("db3", "clp"):
-            with self.subTest(kind=kind), self.assertRaises(Exception):
-                read_notes_python("mixed", kind)
-        with open("mixed.dbf", "rb") as file:
-            before = file.read()
         self.assertNotEqual(run_tool("dump", "mixed", check=False), [" |alpha|" + "m" * 44 + "|mmmmmm"])
-        result = subprocess.run(TOOL + ["set", "mixed", "0"], input=b"SCORE=42\n", stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
-        self.assertNotEqual(result.returncode, 0)
-        with open("mixed.dbf", "rb") as file:
-            self.assertEqual(file.read(), before)
+        self.assert_refused_by_all("mixed")
 
     def test_padded_table_with_a_stray_high_length_byte_on_a_narrow_field_is_refused(self):
         # A dBase III table of NAME C(10), NOTE C(20) and SCORE N(6) with a
@@ -329,19 +337,7 @@ class Interop(unittest.TestCase):
                 padded = bytes(data[:header]) + b"".join(records) + bytes(data[header + count * length:])
                 with open(name + ".dbf", "wb") as file:
                     file.write(padded)
-                with self.assertRaises(subprocess.CalledProcessError):
-                    perl(PERL_READ_ROWS, name + ".dbf")
-                for kind in ("db3", "clp"):
-                    with self.subTest(kind=kind), self.assertRaises(Exception):
-                        read_notes_python(name, kind)
-                dump = subprocess.run(TOOL + ["dump", name], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                self.assertNotEqual(dump.returncode, 0)
-                self.assertEqual(dump.stdout, b"")
-                result = subprocess.run(TOOL + ["set", name, "0"], input=b"SCORE=42\n", stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
-                self.assertNotEqual(result.returncode, 0)
-                with open(name + ".dbf", "rb") as file:
-                    self.assertEqual(file.read(), padded)
+                self.assert_refused_by_all(name)
 
     def test_follows_a_perl_index(self):
         # Perl links sibling leaves by page number rather than by offset, so
