@@ -28,7 +28,8 @@ public:
 
     void Create(int left, int top, int right, int bottom);
     // The GIF of the pack resource id, or of the file id (else id beside
-    // the game database); the third argument has no effect.
+    // the game database); the third argument has no effect. What the
+    // sprite showed before goes; a refused file leaves it empty.
     bool LoadImages(const char* id, bool fromFile, bool reserved);
     void Play();
     void Stop();
