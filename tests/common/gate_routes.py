@@ -33,7 +33,7 @@ NETWORK = [
     r"getservbyname|getservbyport|getprotobyname|getprotobynumber",
     r"inet_addr|inet_ntoa|inet_pton|inet_ntop|InetPton[AW]|InetNtop[AW]",
     r"htons|htonl|ntohs|ntohl|htonll|ntohll|htond|ntohd|htonf|ntohf",
-    r"Dns[A-Za-z0-9_]+",
+    r"Dns(Query|ModifyRecordsInSet|ReplaceRecordSet|Service(Browse|Resolve|Register)|StartMulticastQuery)[A-Za-z0-9_]*",
     # Packets sent by the IP helper.
     r"Icmp6?(SendEcho[A-Za-z0-9]*|CreateFile)", r"SendARP",
 ]
@@ -81,7 +81,7 @@ FILE_CHANGES = [
 ADDRESS_READERS = [
     r"InternetCrackUrl[AW]?|InternetCombineUrl[AW]?|InternetCanonicalizeUrl[AW]?|InternetCreateUrl[AW]?",
     r"WinHttpCrackUrl|WinHttpCreateUrl",
-    r"Url[A-Z][A-Za-z]*", r"ParseURL[AW]?", r"PathIsURL[AW]|PathCreateFromUrl[AW]?(Alloc)?",
+    r"Url(?!Mk)[A-Z][A-Za-z]*", r"ParseURL[AW]?", r"PathIsURL[AW]|PathCreateFromUrl[AW]?(Alloc)?",
     r"CoInternet(ParseUrl|ParseIUri|CombineUrl(Ex)?|CombineIUri|CompareUrl|GetSecurityUrl(Ex)?|QueryInfo)",
     r"CreateUri(WithFragment)?|CreateIUriBuilder|CreateURLMoniker[A-Za-z0-9]*|MkParseDisplayName(Ex)?",
 ]
