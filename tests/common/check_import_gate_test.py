@@ -75,8 +75,11 @@ ROWS = [
      "framework/Window.cpp calls DeleteFileW"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", member("net/liblumo_net.a", "FileUtil.cpp.obj"),
      "lobby/net/util/FileUtil.cpp calls DeleteFileW"),
+    # An object allowed one read-only call may call nothing else.
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", member("third_party/libtinyxml.a", "tinyxml.cpp.obj"),
      r"\.deps/tinyxml/tinyxml\.cpp calls DeleteFileW"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     "lobby/net/util/ReadOnlyFile.cpp calls DeleteFileW"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", OWN_ARCHIVE,
      r"\S*/LumoUpgrade\.dir/objects\.a\(GateRouteCalls\.cpp\.obj\) calls DeleteFileW"),
     # The one reader of addresses, in every program and DLL.
