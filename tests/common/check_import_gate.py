@@ -17,10 +17,10 @@ object in the link (a check that reads nothing would pass for nothing).
 """
 
 import argparse
+import functools
 import json
 import os
 import re
-import functools
 import shutil
 import subprocess
 import sys
