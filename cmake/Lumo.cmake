@@ -64,3 +64,4 @@ function(lumo_fixtures target script folder marker)
 endfunction()
 
 include(LumoFuzz)
+include(LumoGate)

@@ -3,106 +3,338 @@
 
 A gate is a set of source folders through which every call of some system
 functions must go (the lobby's network requests, the upgrade agent's file
-changes). This reads the undefined symbols of every object file of the
-build folders it is given, maps each object back to its source file and
-prints each guarded function that an object outside the gate's folders
-calls. Exit 1 when there is one, 0 when there is none, 2 when it found no
-object at all (a check that reads nothing would pass for nothing).
-
-CMake names an object CMakeFiles/<target>.dir/<source below the target's
-folder>.obj, so the source of BUILD/<sub>/CMakeFiles/<t>.dir/<rel>.obj is
-SOURCE/<sub>/<rel>.
+changes, the suite's reading of addresses). This reads every object that
+the linker put into each program, as the linker's map of that program
+names it: the program's own objects and every member of a library that it
+took, the toolchain's runtime and import libraries (the platform) aside.
+It maps each object back to its source through the build's compile
+commands and prints each guarded function that an object outside the
+gate's folders calls, or looks up by name (GetProcAddress with a string of
+the object). Exit 1 when there is one, 0 when there is none, 2 when the
+check cannot read what it was given: a map, or an object or library member
+that a map names, is missing, a map names nothing, or a gate folder has no
+object in the link (a check that reads nothing would pass for nothing).
 """
 
 import argparse
+import functools
+import json
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
+
+import gate_routes
+
+ARCHIVE_MAGIC = b"!<arch>\n"
+# Inputs that the linker makes itself and names in its map.
+LINKER_MADE = {"dll stuff", "linker stubs"}
 
 
-def object_files(paths):
-    for path in paths:
-        if os.path.isfile(path):
-            yield path
+class CheckError(Exception):
+    pass
+
+
+# Many objects share a folder: each path is resolved once.
+realpath = functools.lru_cache(maxsize=None)(os.path.realpath)
+
+
+def linked_inputs(map_path):
+    """The objects and archive members of one link: ([object], [(archive, member)]).
+
+    Relative paths start at the map's folder, where the link ran."""
+    folder = os.path.dirname(os.path.abspath(map_path))
+    try:
+        with open(map_path, encoding="utf-8", errors="replace") as lines:
+            text = lines.read().splitlines()
+    except OSError as error:
+        raise CheckError("cannot read the link map %s: %s" % (map_path, error.strerror))
+
+    def resolve(path):
+        return os.path.normpath(os.path.join(folder, path))
+
+    members, loaded = [], []
+    in_members = False
+    for line in text:
+        if line.startswith("Archive member included"):
+            in_members = True
             continue
-        for folder, _, names in os.walk(path):
-            for name in names:
-                if name.endswith(".obj"):
-                    yield os.path.join(folder, name)
-
-
-def source_of(obj, build, source):
-    relative = os.path.relpath(os.path.abspath(obj), build)
-    parts = relative.split(os.sep)
-    if "CMakeFiles" not in parts:
-        return None
-    at = parts.index("CMakeFiles")
-    below_target = parts[at + 2:]
-    if not below_target:
-        return None
-    below_target[-1] = below_target[-1][: -len(".obj")]
-    return os.path.normpath(os.path.join(source, *parts[:at], *below_target))
-
-
-def undefined_symbols(nm, objects):
-    """Each object's undefined symbols, from one nm call per batch of objects."""
-    symbols = {obj: [] for obj in objects}
-    batch = 200
-    for at in range(0, len(objects), batch):
-        part = objects[at:at + batch]
-        out = subprocess.run([nm, "-u", "-A", *part], check=True, capture_output=True, text=True).stdout
-        for line in out.splitlines():
-            # "OBJECT:                 U NAME"; the object's path may hold a colon only as a drive letter.
-            obj, _, rest = line.rpartition(": ") if ": " in line else line.partition(":")
-            fields = rest.split()
-            if obj not in symbols or not fields:
+        if in_members and line and not line[0].isspace():
+            found = re.match(r"(.+?\.a)\(([^()]+)\)(\s|$)", line)
+            if found:
+                members.append((resolve(found.group(1)), found.group(2)))
                 continue
-            name = fields[-1]
-            # Imports through a DLL's import library carry the __imp_ prefix.
-            symbols[obj].append(name[len("__imp_"):] if name.startswith("__imp_") else name)
+            in_members = False
+        if line.startswith("LOAD ") and line[len("LOAD "):].strip() not in LINKER_MADE:
+            loaded.append(resolve(line[len("LOAD "):].strip()))
+    if not members and not loaded:
+        raise CheckError("the link map %s names no object" % map_path)
+    objects = []
+    for path in dict.fromkeys(loaded):
+        try:
+            with open(path, "rb") as file:
+                archive = file.read(len(ARCHIVE_MAGIC)) == ARCHIVE_MAGIC
+        except OSError:
+            raise CheckError("%s names %s, which is missing" % (map_path, path))
+        # The linker reads a .def file as the module's exports, not as code.
+        if not archive and not path.lower().endswith(".def"):
+            objects.append(path)
+    return objects, list(dict.fromkeys(members))
+
+
+def archive_members(path, wanted):
+    """The bytes of each member of a GNU or BSD archive whose name is wanted,
+    each member of that name (an archive may hold two)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if not data.startswith(ARCHIVE_MAGIC):
+        raise CheckError("%s is no archive" % path)
+    found, long_names, at = {}, b"", len(ARCHIVE_MAGIC)
+    while at + 60 <= len(data):
+        header = data[at:at + 60]
+        name, size = header[:16].decode("latin-1").rstrip(), int(header[48:58])
+        body = data[at + 60:at + 60 + size]
+        at += 60 + size + (size & 1)
+        if name == "//":
+            long_names = body
+            continue
+        if name in ("/", "/SYM64/", "__.SYMDEF", "__.SYMDEF SORTED"):
+            continue
+        if name.startswith("#1/"):
+            length = int(name[3:])
+            name, body = body[:length].rstrip(b"\0").decode("latin-1"), body[length:]
+        elif name.startswith("/") and name[1:].isdigit():
+            start = int(name[1:])
+            name = long_names[start:long_names.index(b"/\n", start)].decode("latin-1")
+        else:
+            name = name.rstrip("/")
+        if name in wanted:
+            found.setdefault(name, []).append(body)
+    return found
+
+
+class Sources:
+    """Which source file each object of the build was compiled from."""
+
+    def __init__(self, compile_commands):
+        try:
+            with open(compile_commands, encoding="utf-8") as file:
+                entries = json.load(file)
+        except (OSError, ValueError) as error:
+            raise CheckError("cannot read %s: %s" % (compile_commands, error))
+        self.by_object, self.by_target = {}, {}
+        for entry in entries:
+            output = entry.get("output") or self.output_of(entry)
+            if not output:
+                continue
+            output = os.path.normpath(os.path.join(entry["directory"], output))
+            source = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+            self.by_object[output] = source
+            target = re.search(r"/CMakeFiles/([^/]+)\.dir/", output)
+            if target:
+                key = (target.group(1), os.path.basename(output))
+                self.by_target.setdefault(key, []).append(source)
+
+    @staticmethod
+    def output_of(entry):
+        """The object a compile writes (older CMake names it only in the command)."""
+        if "arguments" in entry:
+            words = entry["arguments"]
+            return next((words[at + 1] for at, word in enumerate(words[:-1]) if word == "-o"), None)
+        found = re.search(r'(?:^|\s)-o\s+("[^"]*"|\S+)', entry.get("command", ""))
+        return found.group(1).strip('"') if found else None
+
+    def of_object(self, path):
+        return [self.by_object[path]] if path in self.by_object else []
+
+    def of_member(self, archive, member):
+        """CMake puts target T's objects in libT.a, and a program's own in
+        CMakeFiles/T.dir/objects.a; target names are unique in a build."""
+        folder, name = os.path.split(archive)
+        if name == "objects.a" and folder.endswith(".dir"):
+            target = os.path.basename(folder)[: -len(".dir")]
+        elif name.startswith("lib") and name.endswith(".a"):
+            target = name[len("lib"): -len(".a")]
+        else:
+            return []
+        return self.by_target.get((target, member), [])
+
+
+def run(command, **options):
+    done = subprocess.run(command, capture_output=True, text=True, **options)
+    if done.returncode != 0:
+        raise CheckError("%s failed: %s" % (command[0], done.stderr.strip()))
+    return done.stdout
+
+
+def undefined_symbols(nm, files):
+    """Each file's undefined symbols, from one nm call per batch."""
+    symbols = {path: set() for path in files}
+    batch = 400
+    for at in range(0, len(files), batch):
+        for line in run([nm, "-u", "-A", *files[at:at + batch]]).splitlines():
+            path, _, rest = line.partition(":")
+            fields = rest.split()
+            if path in symbols and fields:
+                name = fields[-1]
+                # Imports through a DLL's import library carry the __imp_ prefix.
+                symbols[path].add(name[len("__imp_"):] if name.startswith("__imp_") else name)
     return symbols
 
 
+def demangled(cxxfilt, names):
+    mangled = sorted(name for name in names if name.startswith("_Z"))
+    if not mangled:
+        return {}
+    out = run([cxxfilt], input="\n".join(mangled) + "\n").splitlines()
+    if len(out) != len(mangled):
+        raise CheckError("%s gave %d names for %d" % (cxxfilt, len(out), len(mangled)))
+    return dict(zip(mangled, out))
+
+
+def data_strings(objdump, path):
+    """The NUL-ended texts of the object's data sections, as GetProcAddress takes them."""
+    section, data, texts = None, {}, set()
+    for line in run([objdump, "-s", path]).splitlines():
+        head = re.match(r"Contents of section (\S+):", line)
+        if head:
+            section = head.group(1)
+            continue
+        row = re.match(r" [0-9a-f]+ ((?:[0-9a-f]{2,8} ){1,4})", line)
+        if row and section and re.match(r"\.(r)?data", section):
+            data.setdefault(section, bytearray()).extend(bytes.fromhex(row.group(1).replace(" ", "")))
+    for chunk in data.values():
+        texts.update(text.decode("latin-1") for text in re.findall(rb"[\x21-\x7e]+(?=\0)", bytes(chunk)))
+    return texts
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0], fromfile_prefix_chars="@")
     parser.add_argument("--nm", required=True, help="the nm of the objects' toolchain")
-    parser.add_argument("--symbols", required=True, help="regular expression of the guarded functions")
+    parser.add_argument("--objdump", required=True, help="the objdump of the objects' toolchain")
+    parser.add_argument("--cxxfilt", default="c++filt", help="the demangler of C++ names")
+    parser.add_argument("--routes", action="append", required=True, choices=sorted(gate_routes.FAMILIES),
+                        help="a family of guarded functions (gate_routes.py)")
     parser.add_argument("--allow", action="append", default=[], help="a source folder of the gate")
-    parser.add_argument("--build", required=True, help="the build folder")
+    parser.add_argument("--allow-call", action="append", default=[], metavar="SOURCE=FUNCTION",
+                        help="regular expressions: a source outside the gate that may call a function")
+    parser.add_argument("--map", action="append", required=True, help="a linker map of a program")
+    parser.add_argument("--platform", action="append", default=[], help="a folder of the toolchain's libraries")
     parser.add_argument("--source", required=True, help="the source folder")
-    parser.add_argument("--ignore", help="regular expression of source paths not to read (e.g. tests)")
-    parser.add_argument("paths", nargs="+", help="object files or build sub-folders to read")
+    parser.add_argument("--compile-commands", required=True, help="the build's compile_commands.json")
     args = parser.parse_args()
-
-    guarded = re.compile(args.symbols)
-    build = os.path.abspath(args.build)
-    source = os.path.abspath(args.source)
-    gate = [os.path.normpath(os.path.join(source, folder)) + os.sep for folder in args.allow]
-
-    ignored = re.compile(args.ignore) if args.ignore else None
-    read = 0
-    sources = {}
-    for obj in sorted(object_files(args.paths)):
-        read += 1
-        src = source_of(obj, build, source) or obj
-        if ignored and ignored.search(os.path.relpath(src, source)):
-            continue
-        if any(src.startswith(folder) for folder in gate):
-            continue
-        sources[obj] = src
-    outside = []
-    for obj, symbols in undefined_symbols(args.nm, list(sources)).items():
-        for symbol in symbols:
-            if guarded.fullmatch(symbol):
-                outside.append((os.path.relpath(sources[obj], source), symbol))
-    if read == 0:
-        print("check_import_gate: no object files under %s" % " ".join(args.paths))
+    try:
+        return check(args)
+    except CheckError as error:
+        print("check_import_gate: %s" % error)
         return 2
-    for src, symbol in sorted(set(outside)):
-        print("outside the gate: %s calls %s" % (src, symbol))
-    print("check_import_gate: %d objects read, %d calls outside the gate" % (read, len(set(outside))))
-    return 1 if outside else 0
+
+
+def read_links(maps, platform, sources, scratch):
+    """Every object of the links outside the platform, each once, as a file
+    of its own in scratch: [(file, link name, sources)], and how many of
+    the platform's were passed by."""
+    def in_platform(path):
+        return any(realpath(path).startswith(folder) for folder in platform)
+
+    read, seen, skipped = [], set(), 0
+
+    def keep(body, link_name, srcs):
+        copy = os.path.join(scratch, "%d.obj" % len(read))
+        with open(copy, "wb") as file:
+            file.write(body)
+        read.append((copy, link_name, srcs))
+
+    for map_path in maps:
+        objects, members = linked_inputs(map_path)
+        for path in objects:
+            if in_platform(path):
+                skipped += 1
+            elif realpath(path) not in seen:
+                seen.add(realpath(path))
+                with open(path, "rb") as file:
+                    keep(file.read(), path, sources.of_object(path))
+        by_archive = {}
+        for archive, member in members:
+            if in_platform(archive):
+                skipped += 1
+            elif (realpath(archive), member) not in seen:
+                seen.add((realpath(archive), member))
+                by_archive.setdefault(archive, []).append(member)
+        for archive, wanted in by_archive.items():
+            try:
+                found = archive_members(archive, set(wanted))
+            except OSError:
+                raise CheckError("%s names %s, which is missing" % (map_path, archive))
+            for member in wanted:
+                if member not in found:
+                    raise CheckError("%s names %s(%s), which the archive does not hold" % (map_path, archive, member))
+                for body in found[member]:
+                    keep(body, "%s(%s)" % (archive, member), sources.of_member(archive, member))
+    if not read:
+        raise CheckError("the maps name no object outside the platform: %s" % " ".join(maps))
+    return read, skipped
+
+
+def check(args):
+    guarded = re.compile("|".join("(?:%s)" % route for family in args.routes
+                                  for route in gate_routes.FAMILIES[family]))
+    lookups = re.compile(gate_routes.LOOKUPS)
+    allowed_calls = []
+    for rule in args.allow_call:
+        source, _, function = rule.partition("=")
+        allowed_calls.append((rule, re.compile(source), re.compile(function)))
+    source_root = realpath(args.source)
+    gate = [os.path.join(source_root, folder.strip("/")) + os.sep for folder in args.allow]
+    platform = [realpath(folder) + os.sep for folder in args.platform]
+    sources = Sources(args.compile_commands)
+
+    def named(src):
+        real = realpath(src)
+        return os.path.relpath(real, source_root) if real.startswith(source_root + os.sep) else src
+
+    def in_folder(src, folder):
+        return realpath(src).startswith(folder)
+
+    scratch = tempfile.mkdtemp(prefix="gate-")
+    try:
+        read, skipped = read_links(args.map, platform, sources, scratch)
+        # What the check expects in the link: an object of each gate folder
+        # and the object of each allowed call.
+        for folder, allow in zip(gate, args.allow):
+            if not any(in_folder(s, folder) for _, _, srcs in read for s in srcs):
+                raise CheckError("no object of the gate's folder %s is linked: is the gate where it was?" % allow)
+        who_of = {path: " or ".join(sorted(named(s) for s in srcs)) if srcs else link_name
+                  for path, link_name, srcs in read}
+        for rule, source, _ in allowed_calls:
+            if not any(source.search(who) for who in who_of.values()):
+                raise CheckError("no object linked is the one --allow-call %s names" % rule)
+
+        outside = [path for path, _, srcs in read
+                   if not (srcs and all(any(in_folder(s, f) for f in gate) for s in srcs))]
+        symbols = undefined_symbols(args.nm, outside)
+        names = demangled(args.cxxfilt, set().union(*symbols.values()) if symbols else set())
+        calls = set()
+        for path in outside:
+            who = who_of[path]
+            called = {names.get(symbol, symbol) for symbol in symbols[path]}
+            found = {(function, "") for function in called if guarded.fullmatch(function)}
+            if any(lookups.fullmatch(function) for function in called):
+                found |= {(text, " (looked up by name)") for text in data_strings(args.objdump, path)
+                          if guarded.fullmatch(text)}
+            for function, how in found:
+                if not any(source.search(who) and allowed.fullmatch(function) for _, source, allowed in allowed_calls):
+                    calls.add((who, function, how))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    for who, function, how in sorted(calls):
+        print("outside the gate: %s calls %s%s" % (who, function, how))
+    print("check_import_gate: %d objects read from %d programs (%d of the platform not read), "
+          "%d calls outside the gate" % (len(read), len(args.map), skipped, len(calls)))
+    return 1 if calls else 0
 
 
 if __name__ == "__main__":

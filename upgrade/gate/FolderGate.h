@@ -8,8 +8,17 @@
 // first look until the gate ends (or removes or moves them itself), so
 // none of them can be renamed away and put back as a link between the look
 // and the act; what it acts on is opened without following a link
-// and, where the system allows, changed through that handle. Reads go
-// through here too, so that nothing is read through a link either.
+// and, where the system allows, changed through that handle.
+//
+// The files the agent installs from are read through here too (OpenToRead),
+// so that none is read through a link. What it reads with the lobby's shared
+// code is read by name, and only read: the skins, their pictures and whether
+// a program is there (net/util/ReadOnlyFile, which opens nothing but to
+// read), the portal's config.xml (TinyXML, which opens it "rb"; nothing of
+// the agent calls its save) and a package that cannot be mapped
+// (StgOpenStorage with STGM_READ). The test UpgradeAgentFileGate reads every
+// object linked into the agent and allows those three by name; any other
+// call that could change a file fails it, TinyXML's save included.
 //
 // Wine (8.0) shows a link to a folder as a reparse point by its path but
 // opens its target whatever the flags, so both are looked at; a link to a

@@ -1,6 +1,7 @@
 #include "net/util/FileUtil.h"
 
 #include "net/util/LobbyText.h"
+#include "net/util/ReadOnlyFile.h"
 
 std::string GetAppFolder()
 {
@@ -17,8 +18,7 @@ std::string GetAppFolder()
 
 bool FileExists(const std::string& path)
 {
-    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenFileToRead(WideFromLobby(path), FILE_SHARE_READ);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(file);
@@ -38,8 +38,7 @@ bool PathExists(const std::string& path)
 
 bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes)
 {
-    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenFileToRead(WideFromLobby(path), FILE_SHARE_READ);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool complete = ReadOpenFileBytes(file, maxBytes, bytes);
@@ -55,16 +54,4 @@ bool ReadOpenFileBytes(HANDLE file, size_t maxBytes, std::string& bytes)
     bytes.resize(size);
     DWORD read = 0;
     return size == 0 || (ReadFile(file, &bytes[0], size, &read, nullptr) && read == size);
-}
-
-bool CreateDirectories(const std::string& path)
-{
-    // Wide text: no trail byte of a double-byte character looks like a '\'.
-    std::wstring wide = WideFromLobby(path);
-    size_t slash = wide.find(L'\\');
-    if (slash != std::wstring::npos) {
-        while ((slash = wide.find(L'\\', slash + 1)) != std::wstring::npos)
-            CreateDirectoryW(wide.substr(0, slash).c_str(), nullptr);
-    }
-    return CreateDirectoryW(wide.c_str(), nullptr) != FALSE;
 }

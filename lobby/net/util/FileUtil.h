@@ -28,5 +28,6 @@ bool ReadOpenFileBytes(HANDLE file, size_t maxBytes, std::string& bytes);
 // Creates, outermost first, each folder of the path that ends before a
 // backslash (but not the drive's root, before the first one), then the whole
 // path. True only when the whole path was created now: false also when it
-// already existed.
+// already existed. (Its own object, CreateDirectories.cpp: a program that
+// only reads through these helpers links no folder maker.)
 bool CreateDirectories(const std::string& path);

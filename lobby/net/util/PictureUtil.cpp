@@ -11,6 +11,7 @@
 #include "net/util/BmpLayout.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
+#include "net/util/ReadOnlyFile.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -19,8 +20,7 @@ namespace {
 // The decoded picture of a file; null when it cannot be read or is no bitmap.
 ComPtr<IPicture> DecodePictureFile(const std::string& path)
 {
-    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenFileToRead(WideFromLobby(path), FILE_SHARE_READ);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     ComPtr<IPicture> picture;
@@ -93,8 +93,7 @@ HBITMAP ReadBmpFile(const std::string& path)
 {
     // Kept open against writers until the system's loader, which reads the
     // file again, has read the very bytes judged here.
-    HANDLE file = CreateFileW(WideFromLobby(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenFileToRead(WideFromLobby(path), FILE_SHARE_READ);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     std::string bytes;

@@ -1,13 +1,15 @@
-// Loading and saving of CXmlDocument: the bytes of a file are converted
-// here, in the encoding its XML declaration names, and the DOM only ever
-// sees UTF-16 text. (The system's DOM refuses some encodings the lobby's
-// files use, gb2312 among them, in both directions.) Saving writes the
-// document the way the lobby's files look: each top-level node on a line of
-// its own ended by CRLF, the declaration in its canonical form, and inside
-// the root exactly the nodes the document holds, no indentation added.
+// Loading of CXmlDocument and the bytes that a save writes (the save itself
+// is XmlFileSave.cpp): the bytes of a file are converted here, in the
+// encoding its XML declaration names, and the DOM only ever sees UTF-16
+// text. (The system's DOM refuses some encodings the lobby's files use,
+// gb2312 among them, in both directions.) Saving writes the document the
+// way the lobby's files look: each top-level node on a line of its own
+// ended by CRLF, the declaration in its canonical form, and inside the root
+// exactly the nodes the document holds, no indentation added.
 #include "net/xml/XmlDom.h"
 
 #include "net/util/LobbyText.h"
+#include "net/util/ReadOnlyFile.h"
 #include "net/xml/XmlBstr.h"
 #include "net/xml/XmlNesting.h"
 #include "net/xml/XmlSyntax.h"
@@ -16,8 +18,7 @@ namespace {
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = OpenFileToRead(path, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER size;
@@ -30,27 +31,6 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes)
               read == bytes.size());
     }
     CloseHandle(file);
-    return ok;
-}
-
-// Writes a sibling file first and moves it over the old one, so that a
-// failed write leaves the old file as it was.
-bool WriteFileReplacing(const std::wstring& path, const std::string& bytes)
-{
-    std::wstring temporary = path + L".saving";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = bytes.empty() ||
-              (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size());
-    ok = CloseHandle(file) && ok;
-    ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok)
-        DeleteFileW(temporary.c_str());
     return ok;
 }
 
@@ -240,10 +220,4 @@ bool CXmlDocument::Serialize(std::string& bytes) const
         text += L"\r\n";
     }
     return EncodeCodePage(codePage, text, bytes);
-}
-
-bool CXmlDocument::Save(const std::string& path) const
-{
-    std::string bytes;
-    return Serialize(bytes) && WriteFileReplacing(WideFromLobby(path), bytes);
 }

@@ -1,0 +1,82 @@
+// One call of one guarded route, chosen by the ROUTE_<name> the build
+// defines: the objects that the gate checks' own test puts into a
+// program's link, each where the checks must find it. Each route takes
+// only its own headers (WinHTTP's and WinInet's do not mix).
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#if defined(ROUTE_WinHttpOpen)
+#include <winhttp.h>
+#elif defined(ROUTE_InternetCrackUrlW)
+#include <wininet.h>
+#elif defined(ROUTE_DnsQuery_A)
+#include <windns.h>
+#elif defined(ROUTE_MkParseDisplayName)
+#include <objbase.h>
+#elif defined(ROUTE_UrlFixupW)
+#include <shlwapi.h>
+#elif defined(ROUTE_ofstream) || defined(ROUTE_filebuf)
+#include <fstream>
+#elif defined(ROUTE_filesystem_remove)
+#include <filesystem>
+#elif defined(ROUTE_SaveFile)
+#include "tinyxml.h"
+#endif
+
+void GuardedRouteCall()
+{
+#if defined(ROUTE_WinHttpOpen)
+    WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+#elif defined(ROUTE_getnameinfo)
+    char host[64];
+    getnameinfo(nullptr, 0, host, sizeof host, nullptr, 0, 0);
+#elif defined(ROUTE_DnsQuery_A)
+    DnsQuery_A("lumo.example", DNS_TYPE_A, DNS_QUERY_STANDARD, nullptr, nullptr, nullptr);
+#elif defined(ROUTE_MkParseDisplayName)
+    ULONG eaten = 0;
+    IMoniker* moniker = nullptr;
+    MkParseDisplayName(nullptr, L"http://lumo.example/", &eaten, &moniker);
+#elif defined(ROUTE_connect)
+    connect(INVALID_SOCKET, nullptr, 0);
+#elif defined(ROUTE_LookUpConnect)
+    GetProcAddress(GetModuleHandleW(L"ws2_32.dll"), "connect");
+#elif defined(ROUTE_ofstream)
+    std::ofstream out("lumo.txt");
+#elif defined(ROUTE_filebuf)
+    std::filebuf buffer;
+    buffer.open("lumo.txt", std::ios::out);
+#elif defined(ROUTE_WritePrivateProfileStringW)
+    WritePrivateProfileStringW(L"lumo", L"key", L"value", L"lumo.ini");
+#elif defined(ROUTE_OpenFile)
+    OFSTRUCT file;
+    OpenFile("lumo.txt", &file, OF_DELETE);
+#elif defined(ROUTE__lcreat)
+    _lcreat("lumo.txt", 0);
+#elif defined(ROUTE_GetTempFileNameW)
+    wchar_t name[MAX_PATH];
+    GetTempFileNameW(L".", L"lumo", 0, name);
+#elif defined(ROUTE_filesystem_remove)
+    std::filesystem::remove("lumo.txt");
+#elif defined(ROUTE_DeleteFileTransactedW)
+    DeleteFileTransactedW(L"lumo.txt", nullptr);
+#elif defined(ROUTE_DeleteFileW)
+    DeleteFileW(L"lumo.txt");
+#elif defined(ROUTE_LookUpDeleteFileW)
+    GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "DeleteFileW");
+#elif defined(ROUTE_SaveFile)
+    TiXmlDocument document;
+    document.SaveFile("lumo.xml");
+#elif defined(ROUTE_UrlFixupW)
+    wchar_t fixed[64];
+    UrlFixupW(L"lumo.example", fixed, 64);
+#elif defined(ROUTE_LookUpUrlFixupW)
+    GetProcAddress(GetModuleHandleW(L"shlwapi.dll"), "UrlFixupW");
+#elif defined(ROUTE_InternetCrackUrlW)
+    URL_COMPONENTSW parts = {};
+    parts.dwStructSize = sizeof parts;
+    InternetCrackUrlW(L"http://lumo.example/", 0, 0, &parts);
+#else
+#error "no route chosen"
+#endif
+}

@@ -1,0 +1,97 @@
+"""The routes each gate guards: regular expressions that match a whole
+function name as the objects call it (C++ names demangled, without the
+__imp_ of an import). A family names every route to what its gate guards
+that the platform offers: the system's functions, A and W forms alike, the
+C runtime's and the C++ library's, and the COM classes reached through a
+symbol of the program's link (a CLSID or IID)."""
+
+# Every request of the lobby to a server: WinInet, WinHTTP, urlmon's
+# downloads and monikers, Windows Sockets and the name service.
+NETWORK = [
+    # WinInet.
+    r"Internet[A-Za-z0-9]+",
+    r"Http(OpenRequest|SendRequest|QueryInfo|AddRequestHeaders|EndRequest|WebSocket)[A-Za-z]*",
+    r"Ftp[A-Za-z]+", r"Gopher[A-Za-z]+",
+    # WinHTTP.
+    r"WinHttp[A-Za-z0-9]+",
+    # urlmon's downloads and streams, and the monikers that bind an address:
+    # a display name or a URL moniker, bound by OLE or urlmon.
+    r"URLDownload[A-Za-z]+", r"URLOpen[A-Za-z]+", r"CreateURLMoniker[A-Za-z0-9]*",
+    r"CreateAsyncBindCtx[A-Za-z]*", r"MkParseDisplayName(Ex)?", r"BindMoniker", r"CoGetObject",
+    # Other fetchers of an address: a certificate's URL, the background
+    # transfer service and the XML request objects.
+    r"CryptRetrieveObjectByUrl[AW]", r"(CLSID|IID)_(IBackgroundCopyManager|BackgroundCopyManager[0-9_]*)",
+    r"(CLSID|IID)_(I?XMLHTTP(Request[0-9]*)?[0-9_]*|I?ServerXMLHTTP(Request[0-9]*)?[0-9_]*|I?WinHttpRequest)",
+    # Windows Sockets, its Microsoft extensions and the name service.
+    r"WSA[A-Za-z0-9]+", r"__WSAFDIsSet",
+    r"socket|connect|send|sendto|recv|recvfrom|select|closesocket|ioctlsocket|setsockopt|getsockopt",
+    r"bind|listen|accept|shutdown|getpeername|getsockname",
+    r"AcceptEx|GetAcceptExSockaddrs|TransmitFile|TransmitPackets",
+    r"gethostbyname|gethostbyaddr|gethostname|GetHostName[AW]",
+    r"getaddrinfo|freeaddrinfo|GetAddrInfo[A-Za-z]*|FreeAddrInfo[A-Za-z]*|SetAddrInfoEx[AW]",
+    r"getnameinfo|GetNameInfo[AW]",
+    r"getservbyname|getservbyport|getprotobyname|getprotobynumber",
+    r"inet_addr|inet_ntoa|inet_pton|inet_ntop|InetPton[AW]|InetNtop[AW]",
+    r"htons|htonl|ntohs|ntohl|htonll|ntohll|htond|ntohd|htonf|ntohf",
+    r"Dns(Query|ModifyRecordsInSet|ReplaceRecordSet|Service(Browse|Resolve|Register)|StartMulticastQuery)[A-Za-z0-9_]*",
+    # Packets sent by the IP helper.
+    r"Icmp6?(SendEcho[A-Za-z0-9]*|CreateFile)", r"SendARP",
+]
+
+# What changes a file or folder, or opens one in a way that can: creates,
+# writes through a name, moves, deletes, links, or changes attributes.
+FILE_CHANGES = [
+    # The system's.
+    r"(Delete|Copy|Move|Replace)File[A-Za-z0-9]*",
+    r"CreateFile[AW2]?|CreateFileTransacted[AW]|OpenFile|OpenFileById|ReOpenFile|_lcreat|_lopen",
+    r"(Create|Remove)Directory[A-Za-z]*|(Create|Delete)VolumeMountPoint[AW]?|SetVolumeMountPoint[AW]",
+    r"CreateHardLink[A-Za-z]*|CreateSymbolicLink[A-Za-z]*|DefineDosDevice[AW]?",
+    r"SetFileAttributes[A-Za-z]*|SetFileInformationByHandle|SetFileShortName[AW]|(Encrypt|Decrypt)File[AW]",
+    r"GetTempFileName[AW]",
+    r"Write(Private)?Profile(String|Section|Struct)[AW]",
+    r"DeviceIoControl",
+    r"(Nt|Zw)(CreateFile|OpenFile|DeleteFile|SetInformationFile|FsControlFile)",
+    # The shell's, setup's and the other system libraries'.
+    r"SHFileOperation[AW]|SHCreateDirectory(Ex)?[AW]?|SHPathPrepareForWrite[AW]|SHEmptyRecycleBin[AW]",
+    r"SHCreateStreamOnFile(Ex|[AW])?|MakeSureDirectoryPathExists",
+    r"(CLSID|IID)_I?FileOperation",
+    r"Setup(DecompressOrCopyFile|InstallFile(Ex)?|CommitFileQueue|InstallFromInfSection|CopyOEMInf)[AW]?",
+    r"LZOpenFile[AW]|LZCopy|CopyLZFile",
+    r"URLDownloadToFile[AW]|URLDownloadToCacheFile[AW]|FtpGetFile[AW]",
+    r"StgCreateDocfile(OnILockBytes)?|StgCreateStorageEx|StgOpenStorage(Ex)?",
+    # The C runtime's.
+    r"_w?open|open|open64|_w?sopen(_s)?|_w?sopen_dispatch",
+    r"_w?fopen(_s)?|fopen|fopen64|_w?fsopen|_w?freopen(_s)?|freopen|freopen64",
+    r"_w?creat|creat|_w?unlink|unlink|_w?remove|remove|_w?rename|rename",
+    r"_w?mkdir|mkdir|_w?rmdir|rmdir|_w?chmod|chmod|_w?utime(32|64)?|utime|truncate|truncate64",
+    r"tmpfile(_s)?|_w?tmpfile|mkstemp|_mkstemp",
+    # The C++ library's: file streams (a stream's mode is chosen when it
+    # runs, so an input stream counts too) and the file system library.
+    r"std::basic_(i|o)?fstream<.*", r"std::basic_filebuf<.*>::open\(.*", r"std::__basic_file<.*>::(sys_)?open\(.*",
+    r"std::(experimental::)?filesystem::(v1::)?(__cxx11::)?"
+    r"(remove|remove_all|rename|copy|copy_file|copy_symlink|create_directory|create_directories"
+    r"|create_directory_symlink|create_hard_link|create_symlink|permissions|resize_file)\(.*",
+    r"std::(experimental::)?filesystem::(v1::)?(__cxx11::)?last_write_time\([^,]*, std::chrono::.*",
+    # The lobby's folder maker and TinyXML's save, which write through a name.
+    r"CreateDirectories\(.*", r"TiXmlDocument::SaveFile\((char const\*)?\)( const)?",
+]
+
+# What reads an address: the platform's URL readers read some forms apart
+# from ours, so one reader of addresses serves the whole suite.
+ADDRESS_READERS = [
+    r"InternetCrackUrl[AW]?|InternetCombineUrl[AW]?|InternetCanonicalizeUrl[AW]?|InternetCreateUrl[AW]?",
+    r"WinHttpCrackUrl|WinHttpCreateUrl",
+    r"Url(?!Mk)[A-Z][A-Za-z]*", r"ParseURL[AW]?", r"PathIsURL[AW]|PathCreateFromUrl[AW]?(Alloc)?",
+    r"CoInternet(ParseUrl|ParseIUri|CombineUrl(Ex)?|CombineIUri|CompareUrl|GetSecurityUrl(Ex)?|QueryInfo)",
+    r"CreateUri(WithFragment)?|CreateIUriBuilder|CreateURLMoniker[A-Za-z0-9]*|MkParseDisplayName(Ex)?",
+]
+
+FAMILIES = {
+    "network": NETWORK,
+    "file-changes": FILE_CHANGES,
+    "address-readers": ADDRESS_READERS,
+}
+
+# Functions that find another function by its name: an object that calls
+# one and holds a guarded function's name calls that function.
+LOOKUPS = r"GetProcAddress|LdrGetProcedureAddress(Ex|ForCaller)?"
