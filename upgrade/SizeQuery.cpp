@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <winhttp.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "DownloadBounds.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -81,7 +81,7 @@ CSizeQuery::~CSizeQuery()
         WinHttpCloseHandle(m_session);
 }
 
-RequestResult CSizeQuery::ContentLength(const std::string& url, const AddressFilter& accept, int& length)
+RequestResult CSizeQuery::ContentLength(const std::string& url, const AddressFilter& accept, std::uint64_t& length)
 {
     length = 0;
     return FollowRedirects(url, accept, [&](const std::string& from, const stHttpAddress& address) {
@@ -91,8 +91,10 @@ RequestResult CSizeQuery::ContentLength(const std::string& url, const AddressFil
         hop.redirect = hop.answered && IsRedirectStatus(StatusCode(answer.request.get()));
         if (hop.redirect)
             hop.target = ResolveRedirect(from, HeaderText(answer.request.get(), WINHTTP_QUERY_LOCATION));
-        else if (hop.answered)
-            length = _wtoi(HeaderText(answer.request.get(), WINHTTP_QUERY_CONTENT_LENGTH).c_str());
+        else if (hop.answered && !ReadContentLength(LobbyFromWide(HeaderText(answer.request.get(),
+                                                                              WINHTTP_QUERY_CONTENT_LENGTH)),
+                                                    length))
+            length = 0;
         return hop;
     });
 }

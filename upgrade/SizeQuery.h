@@ -8,6 +8,7 @@
 // the filter judged.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "net/http/HttpRedirect.h"
@@ -24,9 +25,9 @@ public:
     explicit operator bool() const { return m_session != nullptr; }
 
     // GET of the address (lobby text), following accepted redirects; of
-    // the final answer its Content-Length header, read like atoi (0 when
-    // missing).
-    RequestResult ContentLength(const std::string& url, const AddressFilter& accept, int& length);
+    // the final answer its Content-Length header, read whole as a 64-bit
+    // number (ReadContentLength; 0 when missing or unreadable).
+    RequestResult ContentLength(const std::string& url, const AddressFilter& accept, std::uint64_t& length);
 
 private:
     void* m_session;  // HINTERNET of WinHTTP
