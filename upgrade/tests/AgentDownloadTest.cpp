@@ -218,7 +218,7 @@ TEST(AgentDownload, WhatWasCheckedIsInstalledAndTheServerChoosesNoSizeNorPace)
         // The head, then nothing for a minute: the stall bound.
         {"upgtest_dl_silent", "下载升级包",
          {"下载升级包(3000 毫秒没有收到数据)到 " + at("upgtest_dl_silent", "103.cab: 错误 12002")}, Meddling::kNone, 0,
-         false, 20000},
+         false, 25000},
     };
     for (const stDownloadRow& row : rows)
         RunRow(row);

@@ -11,11 +11,12 @@ HTTPS, with a certificate whose authority's DER form goes to FILE (the
 redirect to it waits in pkg/upgtest_redirect_https). DIR/links holds folder
 links beside and inside component folders (LINK_CASES), DIR/linkpaths links
 on the way to what an install changes (LINK_PATH_CASES), DIR/temps the
-temporary folders of the download table's rows (DOWNLOAD_LINKS). A second web base on
-127.0.0.2 serves the same folder: the host that addresses naming two hosts
-point to, which no request may reach. With --skins (an installed lobby's
-skin folder) DIR/skin gets what the agent loads of it, as an install has
-beside the agent: dlgbk.xml, SceneSkin.xml and the pictures they name.
+temporary folders of the download table's rows, two with links in them
+(DOWNLOAD_LINKS). A second web base on 127.0.0.2 serves the same folder:
+the host that addresses naming two hosts point to, which no request may
+reach. With --skins (an installed lobby's skin folder) DIR/skin gets what
+the agent loads of it, as an install has beside the agent: dlgbk.xml,
+SceneSkin.xml and the pictures they name.
 The command runs with:
   LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
   LUMO_OTHER_HOST        "http://127.0.0.2:PORT/"
