@@ -831,6 +831,39 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
 }
 
+// A body is held to what was announced: the answer's own length, or the
+// size query's when the answer has none; the failure's error says which
+// bound it broke.
+TEST(UpgradeRun, ACabinetIsHeldToTheLengthAnnouncedForIt)
+{
+    const SharedInternetSession session = OpenAgentSession();
+    const std::string folder = FreshFolder("announced");
+    const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
+    const std::string path = folder + "\\103.cab";
+    const std::string bytes = ReadWholeFile(FixtureFolder() + "cabs\\103.cab");
+    const auto any = [](const stHttpAddress&) { return true; };
+    struct Case {
+        const char* address;  // below the web base
+        std::uint64_t queried;
+        DWORD error;          // ERROR_SUCCESS: the whole cabinet arrives
+    } cases[] = {
+        {"pkg/upgtest_nolen/103.cab", 0, ERROR_SUCCESS},  // no length: the ceiling
+        {"pkg/upgtest_nolen/103.cab", bytes.size(), ERROR_SUCCESS},
+        {"pkg/upgtest_nolen/103.cab", bytes.size() - 1, ERROR_FILE_TOO_LARGE},
+        {"pkg/upgtest_dl_short/103.cab", 0, ERROR_HANDLE_EOF},
+        {"pkg/upgtest_main/103.cab", bytes.size() - 1, ERROR_SUCCESS},  // the answer's own length holds
+    };
+    for (const Case& c : cases) {
+        CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
+        const bool whole = DownloadCabinet(session, WebBase() + c.address, cabinet, any, c.queried);
+        EXPECT_EQ(whole ? DWORD(ERROR_SUCCESS) : GetLastError(), c.error) << c.address << " " << c.queried;
+        cabinet.Close();
+        if (whole) {
+            EXPECT_EQ(ReadWholeFile(path), bytes) << c.address;
+        }
+    }
+}
+
 // Addresses whose text names the web base and, after an "@", a second host
 // that serves the same files: as a cabinet's redirect, as the list's
 // package base and as the list's redirect. Whatever the form, the second

@@ -293,6 +293,11 @@ def build_download_rows(f, web, good103, cab103, tampered_cleared):
     offer("upgtest_dl_overlong", cab103, "endless=1000")
     offer("upgtest_dl_nolength", cab103, "endless=-1")
     offer("upgtest_dl_silent", cab103, "silence=60")
+    # A length announced that the body falls short of.
+    with open(cab103, "rb") as source:
+        whole = source.read()
+    f.write("web/pkg/upgtest_dl_short/103.cab.raw",
+            b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % (len(whole) + 1000) + whole)
     offer("upgtest_dl_huge")
     with open(cab103, "rb") as source:
         f.write("web/pkg/upgtest_dl_huge/103.cab.raw",
