@@ -15,6 +15,7 @@
 #include "CabExtractor.h"
 #include "CabinetDigest.h"
 #include "CabinetTrust.h"
+#include "DownloadBounds.h"
 #include "FileView.h"
 #include "gate/FolderGate.h"
 #include "net/util/FileUtil.h"
@@ -862,6 +863,30 @@ TEST(UpgradeRun, ACabinetIsHeldToTheLengthAnnouncedForIt)
             EXPECT_EQ(ReadWholeFile(path), bytes) << c.address;
         }
     }
+}
+
+// Every request of the agent ends on its own clock when the server sends
+// nothing for the stall time (shortened here; the servers hold a minute):
+// the list whose head came, the size query and the download of a cabinet
+// whose server never answers.
+TEST(UpgradeRun, ServersThatStallAreGivenUpOnTheAgentsClock)
+{
+    struct stShortStall
+    {
+        stShortStall() { g_DownloadBounds.stallMs = 1000; }
+        ~stShortStall() { g_DownloadBounds = stDownloadBounds(); }
+    } shortStall;
+    const ULONGLONG start = GetTickCount64();
+    CUpgradeManager list(CommandLine("upgtest_list", 0, WebBase() + "lists/silent.xml"));
+    EXPECT_FALSE(list.LoadUpgradeList());
+
+    stInstalled game("upgtest_dl_hold", 101);
+    CMessageSink sink;
+    game.manager.SetNotifyWindow(sink.Get());
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    EXPECT_FALSE(game.manager.DownloadPackages());
+    EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE), 800);  // the size query gave up: the fallback total
+    EXPECT_LT(GetTickCount64() - start, 30000u) << "a stalled request waited for its server";
 }
 
 // Addresses whose text names the web base and, after an "@", a second host

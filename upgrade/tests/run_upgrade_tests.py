@@ -293,6 +293,11 @@ def build_download_rows(f, web, good103, cab103, tampered_cleared):
     offer("upgtest_dl_overlong", cab103, "endless=1000")
     offer("upgtest_dl_nolength", cab103, "endless=-1")
     offer("upgtest_dl_silent", cab103, "silence=60")
+    # A server that never answers a cabinet, and a list whose head comes
+    # and then nothing.
+    offer("upgtest_dl_hold", cab103, "hold=60")
+    f.write("web/lists/silent.xml", upgrade_list(web + "pkg/upgtest_main", [103]))
+    f.write("web/lists/silent.xml.behave", "silence=60")
     # A length announced that the body falls short of.
     with open(cab103, "rb") as source:
         whole = source.read()
