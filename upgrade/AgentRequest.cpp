@@ -1,9 +1,6 @@
 #include "AgentRequest.h"
 
-#include <cstdlib>
-#include <vector>
-
-#include "gate/FolderGate.h"
+#include "DownloadBounds.h"
 #include "net/http/WinInetRedirect.h"
 #include "net/util/LobbyText.h"
 
@@ -12,7 +9,6 @@ namespace {
 // Fresh from the server, nothing kept, redirects left to us.
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_CACHE_WRITE |
                                 INTERNET_FLAG_NO_AUTO_REDIRECT;
-constexpr DWORD kReadBlock = 65536;
 
 } // namespace
 
@@ -70,76 +66,20 @@ DWORD CAgentRequest::StatusCode() const
     return status;
 }
 
-int CAgentRequest::ContentLength() const
+bool CAgentRequest::ContentLength(std::uint64_t& length) const
 {
     char text[32] = {};
     DWORD size = sizeof(text) - 1;
-    if (!m_request || !HttpQueryInfoA(m_request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
-        return 0;
-    return std::atoi(text);
+    return m_request && HttpQueryInfoA(m_request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr) &&
+           ReadContentLength(std::string(text, size), length);
 }
 
-bool CAgentRequest::ReadBody(std::string& body, size_t limit)
+bool CAgentRequest::ReadPiece(void* buffer, DWORD size, DWORD& read)
 {
-    body.clear();
-    if (!m_request)
+    read = 0;
+    if (!m_request) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return false;
-    std::vector<char> block(kReadBlock);
-    for (;;) {
-        DWORD read = 0;
-        if (!InternetReadFile(m_request, block.data(), kReadBlock, &read))
-            return false;
-        if (read == 0)
-            break;
-        if (body.size() + read > limit) {
-            SetLastError(ERROR_FILE_TOO_LARGE);
-            return false;
-        }
-        body.append(block.data(), read);
     }
-    const int announced = ContentLength();
-    if (announced <= 0 || body.size() == static_cast<size_t>(announced))
-        return true;
-    SetLastError(ERROR_HANDLE_EOF);
-    return false;
-}
-
-bool CAgentRequest::SaveBody(const std::wstring& path, IBindStatusCallback* progress)
-{
-    if (!m_request)
-        return false;
-    const CFolderGate gate = CFolderGate::OverFolderOf(path);
-    HANDLE file = gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;  // the gate's error stays the thread's
-    const int announced = ContentLength();
-    const ULONG total = announced > 0 ? static_cast<ULONG>(announced) : 0;
-    std::vector<char> block(kReadBlock);
-    ULONG received = 0;
-    DWORD error = ERROR_SUCCESS;
-    for (;;) {
-        DWORD read = 0, written = 0;
-        if (!InternetReadFile(m_request, block.data(), kReadBlock, &read)) {
-            error = GetLastError();
-            break;
-        }
-        if (read == 0)
-            break;
-        if (!WriteFile(file, block.data(), read, &written, nullptr) || written != read) {
-            error = written != read && GetLastError() == ERROR_SUCCESS ? ERROR_WRITE_FAULT : GetLastError();
-            break;
-        }
-        received += read;
-        if (progress)
-            progress->OnProgress(received, total, BINDSTATUS_DOWNLOADINGDATA, nullptr);
-    }
-    if (!CloseHandle(file) && error == ERROR_SUCCESS)
-        error = GetLastError();
-    if (error == ERROR_SUCCESS && total != 0 && received != total)
-        error = ERROR_HANDLE_EOF;  // the body ended short of its Content-Length
-    if (error == ERROR_SUCCESS)
-        return true;
-    gate.Delete(path);
-    SetLastError(error);
-    return false;
+    return InternetReadFile(m_request, buffer, size, &read) != FALSE;
 }

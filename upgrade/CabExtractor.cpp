@@ -1,52 +1,118 @@
 #include "CabExtractor.h"
 
 #include <fcntl.h>
-#include <io.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "FileView.h"
 #include "gate/FolderGate.h"
+#include "gate/HeldFile.h"
+#include "HeldFileWait.h"
 #include "InstallFailure.h"
 #include "net/util/LobbyText.h"
 #include "PackageNames.h"
 
 namespace {
 
-constexpr std::size_t kMostPathLength = 255;  // characters of a cabinet or output path
+constexpr std::size_t kMostPathLength = 255;  // characters of the package's path
 constexpr USHORT kKeptAttributes = 0x27;      // read-only, hidden, system, archive
+// The name the decompressor is given for the cabinet; its open callback
+// hands out the held cabinet's view for this name and refuses any other
+// (the next cabinet of a set, say).
+constexpr char kCabinetName[] = "held.cab";
 
 std::string g_strDestination;
 
+// One unpacking on this thread: what the callbacks, which carry no context
+// of their own but the notification's, work with.
+struct stExtraction
+{
+    const CFileView* cabinet;
+    std::wstring packageName;
+    std::wstring packagePath;
+    const CFolderGate* gate;
+    CHeldFile* package;
+    int packagesNamed = 0;  // the names pass: how often the package's name came
+    bool otherNames = false;
+};
+thread_local stExtraction* t_extraction = nullptr;
+
+// What a decompressor's file handle stands for: the cabinet's view with a
+// position of its own, or the package being written.
+struct stCabStream
+{
+    bool output;
+    std::size_t position;
+    HANDLE file;
+};
+
+stCabStream* Stream(INT_PTR handle)
+{
+    return reinterpret_cast<stCabStream*>(handle);
+}
+
 FNALLOC(CabAlloc) { return std::malloc(cb); }
 FNFREE(CabFree) { std::free(pv); }
-// A file of the folder given, as a descriptor of the runtime library; -1
-// when it cannot be opened.
-int Descriptor(HANDLE file, int flags)
-{
-    if (file == INVALID_HANDLE_VALUE)
-        return -1;
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), flags | _O_BINARY);
-    if (descriptor == -1)
-        CloseHandle(file);
-    return descriptor;
-}
 
-// The decompressor opens only cabinets, for reading.
-int OpenCabinet(const std::string& path)
-{
-    const std::wstring wide = WideFromLobby(path);
-    return Descriptor(CFolderGate::OverFolderOf(wide).OpenToRead(wide), _O_RDONLY);
-}
-
+// Only the held cabinet opens, and only for reading.
 FNOPEN(CabOpen)
 {
     (void)pmode;
-    return (oflag & (_O_WRONLY | _O_RDWR | _O_CREAT | _O_TRUNC)) ? -1 : OpenCabinet(pszFile);
+    if (!t_extraction || (oflag & (_O_WRONLY | _O_RDWR | _O_CREAT | _O_TRUNC)) || std::strcmp(pszFile, kCabinetName))
+        return -1;
+    return reinterpret_cast<INT_PTR>(new stCabStream{false, 0, INVALID_HANDLE_VALUE});
 }
-FNREAD(CabRead) { return static_cast<UINT>(_read(static_cast<int>(hf), pv, cb)); }
-FNWRITE(CabWrite) { return static_cast<UINT>(_write(static_cast<int>(hf), pv, cb)); }
-FNCLOSE(CabClose) { return _close(static_cast<int>(hf)); }
-FNSEEK(CabSeek) { return _lseek(static_cast<int>(hf), dist, seektype); }
+
+FNREAD(CabRead)
+{
+    stCabStream* stream = Stream(hf);
+    if (stream->output || !t_extraction)
+        return static_cast<UINT>(-1);
+    const CFileView& view = *t_extraction->cabinet;
+    const std::size_t left = stream->position < view.Size() ? view.Size() - stream->position : 0;
+    const std::size_t count = cb < left ? cb : left;
+    if (count)
+        std::memcpy(pv, view.Data() + stream->position, count);
+    stream->position += count;
+    return static_cast<UINT>(count);
+}
+
+FNWRITE(CabWrite)
+{
+    stCabStream* stream = Stream(hf);
+    DWORD written = 0;
+    if (!stream->output || !WriteFile(stream->file, pv, cb, &written, nullptr) || written != cb)
+        return static_cast<UINT>(-1);
+    return cb;
+}
+
+FNCLOSE(CabClose)
+{
+    delete Stream(hf);
+    return 0;
+}
+
+FNSEEK(CabSeek)
+{
+    stCabStream* stream = Stream(hf);
+    if (stream->output || !t_extraction)
+        return -1;
+    const long long size = static_cast<long long>(t_extraction->cabinet->Size());
+    long long base = 0;
+    if (seektype == SEEK_CUR)
+        base = static_cast<long long>(stream->position);
+    else if (seektype == SEEK_END)
+        base = size;
+    else if (seektype != SEEK_SET)
+        return -1;
+    const long long position = base + dist;
+    if (position < 0 || position > size)
+        return -1;
+    stream->position = static_cast<std::size_t>(position);
+    return static_cast<long>(position);
+}
 
 // The name a cabinet stores, as UTF-16: UTF-8 when the cabinet says so,
 // otherwise in the system's code page.
@@ -62,28 +128,45 @@ std::wstring StoredName(const char* name, USHORT attributes)
     return wide;
 }
 
-// The output path of a stored name, or empty when the name is refused.
-std::wstring OutputPath(const char* name, USHORT attributes)
+bool IsPackageName(const char* name, USHORT attributes)
 {
     const std::wstring stored = StoredName(name, attributes);
-    if (!IsSafeEntryName(stored))
-        return std::wstring();
-    std::wstring path = WideFromLobby(g_strDestination) + stored;
-    return path.size() <= kMostPathLength ? path : std::wstring();
+    return !stored.empty() && CompareStringOrdinal(stored.c_str(), -1, t_extraction->packageName.c_str(), -1, TRUE) ==
+                                  CSTR_EQUAL;
 }
 
-// The extraction refuses the whole cabinet when any stored name is refused,
-// so it looks at all of them before it writes the first file.
+// The first pass looks at every stored name before anything is written:
+// the cabinet must hold the package once and nothing else.
 FNFDINOTIFY(CheckNames)
 {
     if (fdint == fdintCOPY_FILE) {
-        if (OutputPath(pfdin->psz1, pfdin->attribs).empty()) {
-            *static_cast<bool*>(pfdin->pv) = false;
-            NoteRefusal("拒绝 cabinet 中的文件名", StoredName(pfdin->psz1, pfdin->attribs));
+        if (IsPackageName(pfdin->psz1, pfdin->attribs)) {
+            ++t_extraction->packagesNamed;
+        } else {
+            t_extraction->otherNames = true;
+            NoteRefusal("拒绝 cabinet 中升级包以外的文件", StoredName(pfdin->psz1, pfdin->attribs));
         }
-        return 0;  // skip: nothing is written in this pass
     }
-    return 0;
+    return 0;  // skip: nothing is written in this pass
+}
+
+// The package, made and held; -1 aborts the unpacking.
+INT_PTR OpenPackage(const PFDINOTIFICATION notification)
+{
+    stExtraction& extraction = *t_extraction;
+    if (!IsPackageName(notification->psz1, notification->attribs) || extraction.package->IsOpen())
+        return -1;
+    // A package of the same name that another program reads for a moment
+    // is waited for.
+    RetryWhileHeld([&] {
+        *extraction.package = CHeldFile::Create(*extraction.gate, extraction.packagePath);
+        return extraction.package->IsOpen();
+    });
+    if (!extraction.package->IsOpen()) {
+        NoteInstallFailure("写出", extraction.packagePath);
+        return -1;
+    }
+    return reinterpret_cast<INT_PTR>(new stCabStream{true, 0, extraction.package->Handle()});
 }
 
 } // namespace
@@ -109,77 +192,82 @@ PFNSEEK CCabExtractor::GetSeekFunc() { return CabSeek; }
 PFNCLOSE CCabExtractor::GetCloseFunc() { return CabClose; }
 PFNFDINOTIFY CCabExtractor::GetNotifyFunc() { return CabNotify; }
 
-BOOL CCabExtractor::Extract(const std::string& cabinetPath)
+BOOL CCabExtractor::Extract(const CHeldFile& cabinet, const std::string& packageName, const CFolderGate& gate,
+                            CHeldFile& package)
 {
-    const std::wstring wide = WideFromLobby(cabinetPath);
-    if (cabinetPath.empty() || cabinetPath.size() > kMostPathLength)
-        return NoteInstallFailure("解开 cabinet", wide, ERROR_FILENAME_EXCED_RANGE);
+    package.Close();
+    const std::wstring& cabinetPath = cabinet.Path();
+    CFileView view;
+    if (!view.Map(cabinet.Handle()))
+        return NoteInstallFailure("读取 cabinet", cabinetPath);
+    stExtraction extraction{&view, WideFromLobby(packageName), WideFromLobby(g_strDestination + packageName),
+                            &gate, &package};
+    if (packageName.empty() || extraction.packagePath.size() > kMostPathLength ||
+        !IsSafeEntryName(extraction.packageName))
+        return NoteInstallFailure("解开 cabinet 到", extraction.packagePath, ERROR_FILENAME_EXCED_RANGE);
+    // The callbacks find this unpacking here; it ends with the call.
+    struct stCurrent
+    {
+        explicit stCurrent(stExtraction* extraction) { t_extraction = extraction; }
+        ~stCurrent() { t_extraction = nullptr; }
+    } current(&extraction);
+
     ERF error = {};
     HFDI context = FDICreate(GetAllocFunc(), GetFreeFunc(), GetOpenFunc(), GetReadFunc(), GetWriteFunc(),
                              GetCloseFunc(), GetSeekFunc(), cpu80386, &error);
     if (!context)
-        return NoteCabinetError("准备解开 cabinet", wide, error.erfOper);
+        return NoteCabinetError("准备解开 cabinet", cabinetPath, error.erfOper);
 
-    const int file = OpenCabinet(cabinetPath);
-    if (file == -1) {
-        NoteInstallFailure("打开 cabinet", wide);
-        FDIDestroy(context);
-        return FALSE;
-    }
+    std::string name = kCabinetName;
+    char folder[] = "";
+    const INT_PTR file = GetOpenFunc()(&name[0], _O_RDONLY | _O_BINARY, 0);
     FDICABINETINFO info = {};
-    const BOOL isCabinet = FDIIsCabinet(context, file, &info);
-    _close(file);
+    const BOOL isCabinet = file != -1 && FDIIsCabinet(context, file, &info);
+    if (file != -1)
+        GetCloseFunc()(file);
     if (!isCabinet) {
-        NoteCabinetError("读取 cabinet 的头", wide, error.erfOper ? error.erfOper : FDIERROR_NOT_A_CABINET);
+        NoteCabinetError("读取 cabinet 的头", cabinetPath,
+                         error.erfOper ? error.erfOper : FDIERROR_NOT_A_CABINET);
         FDIDestroy(context);
         return FALSE;
     }
 
-    const std::size_t slash = cabinetPath.find_last_of('\\');
-    std::string folder = slash == std::string::npos ? std::string() : cabinetPath.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? cabinetPath : cabinetPath.substr(slash + 1);
-
-    bool namesAccepted = true;
-    if (!FDICopy(context, &name[0], &folder[0], 0, CheckNames, nullptr, &namesAccepted) || !namesAccepted ||
-        !FDICopy(context, &name[0], &folder[0], 0, GetNotifyFunc(), nullptr, nullptr)) {
-        if (namesAccepted)
-            NoteCabinetError("解开 cabinet", wide, error.erfOper);
+    if (!FDICopy(context, &name[0], folder, 0, CheckNames, nullptr, nullptr)) {
+        NoteCabinetError("读取 cabinet", cabinetPath, error.erfOper);
         FDIDestroy(context);
         return FALSE;
     }
-    return FDIDestroy(context);
+    if (extraction.otherNames || extraction.packagesNamed != 1) {
+        if (extraction.packagesNamed != 1)
+            NoteRefusal(extraction.packagesNamed ? "cabinet 中的升级包不止一个:" : "cabinet 中没有升级包:",
+                        extraction.packagePath);
+        FDIDestroy(context);
+        return FALSE;
+    }
+    const BOOL copied = FDICopy(context, &name[0], folder, 0, GetNotifyFunc(), nullptr, nullptr);
+    if (!copied)
+        NoteCabinetError("解开 cabinet", cabinetPath, error.erfOper);
+    const BOOL destroyed = FDIDestroy(context);
+    if (!copied || !destroyed || !package.IsOpen()) {
+        package.Discard();  // no half-written package stays
+        return FALSE;
+    }
+    return TRUE;
 }
 
 INT_PTR DIAMONDAPI CabNotify(FDINOTIFICATIONTYPE type, PFDINOTIFICATION notification)
 {
     switch (type) {
-    case fdintCOPY_FILE: {
-        const std::wstring path = OutputPath(notification->psz1, notification->attribs);
-        if (path.empty())
-            return -1;  // aborts the extraction
-        // A read-only file left from an earlier run must not block the new one.
-        const CFolderGate gate = CFolderGate::Over(WideFromLobby(g_strDestination));
-        gate.Delete(path);
-        const HANDLE file = gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
-        if (file == INVALID_HANDLE_VALUE)
-            NoteInstallFailure("写出", path);
-        return Descriptor(file, _O_WRONLY);
-    }
+    case fdintCOPY_FILE:
+        return t_extraction ? OpenPackage(notification) : -1;
     case fdintCLOSE_FILE_INFO: {
-        const std::wstring path = OutputPath(notification->psz1, notification->attribs);
-        _close(static_cast<int>(notification->hf));
-        const CFolderGate gate = CFolderGate::Over(WideFromLobby(g_strDestination));
-        HANDLE file = gate.Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
-        if (file != INVALID_HANDLE_VALUE) {
-            FILETIME local = {}, utc = {};
-            if (DosDateTimeToFileTime(notification->date, notification->time, &local) &&
-                LocalFileTimeToFileTime(&local, &utc))
-                SetFileTime(file, &utc, nullptr, &utc);
-            CloseHandle(file);
+        delete Stream(notification->hf);
+        FILETIME local = {}, utc = {};
+        if (t_extraction && DosDateTimeToFileTime(notification->date, notification->time, &local) &&
+            LocalFileTimeToFileTime(&local, &utc)) {
+            // UTF-8 and other flags above the four kept bits are no attributes.
+            t_extraction->package->SetTimeAndAttributes(utc, notification->attribs & kKeptAttributes);
         }
-        // UTF-8 and other flags above the four kept bits are no attributes.
-        const DWORD attributes = notification->attribs & kKeptAttributes;
-        gate.SetAttributes(path, attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
         return TRUE;
     }
     default:

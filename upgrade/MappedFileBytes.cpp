@@ -4,23 +4,34 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
-#include "gate/FolderGate.h"
+#include "FileView.h"
 
 namespace {
 
 class CMappedFileBytes : public ILockBytes
 {
 public:
-    CMappedFileBytes(HANDLE file, HANDLE mapping, const BYTE* view, ULONGLONG size)
-        : m_file(file), m_mapping(mapping), m_view(view), m_size(size)
-    {
-    }
+    explicit CMappedFileBytes(HANDLE file) : m_file(file) {}
     virtual ~CMappedFileBytes()
     {
-        UnmapViewOfFile(m_view);
-        CloseHandle(m_mapping);
+        m_view.reset();
         CloseHandle(m_file);
+    }
+    // False, with the system's error, when the file cannot be mapped or
+    // holds nothing.
+    bool Map()
+    {
+        m_view = std::make_unique<CFileView>();
+        if (!m_view->Map(m_file))
+            return false;
+        if (m_view->Size() == 0) {
+            SetLastError(ERROR_FILE_INVALID);  // an empty file cannot be mapped
+            return false;
+        }
+        m_size = m_view->Size();
+        return true;
     }
     CMappedFileBytes(const CMappedFileBytes&) = delete;
     CMappedFileBytes& operator=(const CMappedFileBytes&) = delete;
@@ -54,7 +65,7 @@ public:
         const ULONGLONG at = offset.QuadPart;
         const ULONG length = at < m_size ? static_cast<ULONG>(std::min<ULONGLONG>(count, m_size - at)) : 0;
         if (length)
-            std::memcpy(buffer, m_view + at, length);
+            std::memcpy(buffer, m_view->Data() + at, length);
         if (read)
             *read = length;
         return S_OK;
@@ -82,36 +93,27 @@ public:
 
 private:
     LONG m_nRefCount = 1;
-    HANDLE m_file, m_mapping;
-    const BYTE* m_view;
-    ULONGLONG m_size;
+    HANDLE m_file;
+    std::unique_ptr<CFileView> m_view;
+    ULONGLONG m_size = 0;
 };
 
 } // namespace
 
-HRESULT OpenMappedFileBytes(const std::wstring& path, ILockBytes** bytes)
+HRESULT OpenMappedFileBytes(HANDLE file, ILockBytes** bytes)
 {
     if (!bytes)
         return E_POINTER;
     *bytes = nullptr;
-    HANDLE file = CFolderGate::OverFolderOf(path).OpenToRead(path);
-    if (file == INVALID_HANDLE_VALUE)
+    HANDLE own = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS))
         return HRESULT_FROM_WIN32(GetLastError());
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0) {
-        CloseHandle(file);
-        return HRESULT_FROM_WIN32(ERROR_FILE_INVALID);  // an empty file cannot be mapped
-    }
-    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    const void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-    if (!view) {
+    CMappedFileBytes* mapped = new CMappedFileBytes(own);
+    if (!mapped->Map()) {
         const HRESULT error = HRESULT_FROM_WIN32(GetLastError());
-        if (mapping)
-            CloseHandle(mapping);
-        CloseHandle(file);
+        mapped->Release();
         return error;
     }
-    *bytes = new CMappedFileBytes(file, mapping, static_cast<const BYTE*>(view),
-                                  static_cast<ULONGLONG>(size.QuadPart));
+    *bytes = mapped;
     return S_OK;
 }

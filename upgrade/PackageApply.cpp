@@ -6,8 +6,6 @@
 #include <wrl/client.h>
 
 #include "net/util/FileUtil.h"
-#include "gate/FolderGate.h"
-#include "HeldFileWait.h"
 #include "InstallFailure.h"
 #include "InstanceChecker.h"
 #include "net/util/LobbyText.h"
@@ -49,27 +47,30 @@ BOOL CUpgradeManager::RunAgentProgramOnce(bool& started) const
     return TRUE;
 }
 
-BOOL CUpgradeManager::StagePackage(const std::string& tempFolder, const std::wstring& destination, int version) const
+BOOL CUpgradeManager::StagePackage(const std::wstring& destination, int version) const
 {
-    const std::wstring package = WideFromLobby(tempFolder + std::to_string(version) + ".pak");
-    // Read only: the agent never changes a package, and a package the
-    // cabinet marked read-only opens all the same.
+    // The package the download unpacked and has held since, read through
+    // its handle: never a file opened again by its name.
+    const CHeldFile* package = HeldPackage(version);
+    if (!package)
+        return NoteInstallFailure("打开升级包", WideFromLobby(GetTempFolder() + std::to_string(version) + ".pak"),
+                                  ERROR_FILE_NOT_FOUND);
     ComPtr<IStorage> storage;
-    HRESULT opened = S_OK;
-    RetryWhileHeld([&] {
-        opened = OpenPackageFile(package, &storage);
-        SetLastError(HRESULT_CODE(opened));
-        return SUCCEEDED(opened);
-    });
+    const HRESULT opened = OpenPackageFile(package->Handle(), &storage);
     if (FAILED(opened))
-        return NoteInstallFailure("打开升级包", package, static_cast<DWORD>(opened));
+        return NoteInstallFailure("打开升级包", package->Path(), static_cast<DWORD>(opened));
     return StageInstall(storage.Get(), destination, m_strAgentProgram, version);
 }
 
 BOOL CUpgradeManager::ApplyPackages()
 {
     const std::string tempFolder = GetTempFolder();
-    CFolderGate::CreatePlaceFolders(WideFromLobby(tempFolder));
+    // The packages are let go however the install ends.
+    struct stLetGo
+    {
+        std::map<int, CHeldFile>& packages;
+        ~stLetGo() { packages.clear(); }
+    } letGo{m_heldPackages};
     std::string destination = GetExeFolder();
     if (destination.empty())
         return FALSE;  // no installed component to write into
@@ -93,7 +94,7 @@ BOOL CUpgradeManager::ApplyPackages()
     // next run applies it again. Each package after the first is staged
     // during the fixed pause after the start test of the one before: the
     // folder does not change while it is staged.
-    BOOL staged = !versions.empty() && StagePackage(tempFolder, wideDestination, versions.front());
+    BOOL staged = !versions.empty() && StagePackage(wideDestination, versions.front());
     for (std::size_t i = 0; i < versions.size(); ++i) {
         if (!staged)
             return failed(i, "暂存升级包");
@@ -115,7 +116,7 @@ BOOL CUpgradeManager::ApplyPackages()
         }
         CommitInstall(wideDestination);
         if (i + 1 < versions.size())
-            staged = StagePackage(tempFolder, wideDestination, versions[i + 1]);
+            staged = StagePackage(wideDestination, versions[i + 1]);
         const ULONGLONG now = GetTickCount64();
         if (now < pauseEnd)
             Sleep(static_cast<DWORD>(pauseEnd - now));

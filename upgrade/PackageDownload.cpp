@@ -1,18 +1,23 @@
 // The download step of the upgrade manager: the size query, then one
 // cabinet per newer version, checked and unpacked as soon as it arrived.
-// Every request goes through CAgentRequest (the size query through
-// CSizeQuery): no Internet cache, and every address asked, redirects
-// included, one that packages may come from.
+// Every request goes through GetWithinBounds (the size query through
+// CSizeQuery): no Internet cache, every address asked, redirects included,
+// one that packages may come from, and the server held to the lengths it
+// announced and to the stall time. Every file goes through the download
+// folder's gate: the cabinet is made new and held from its first byte to
+// its unpacking, and its package from there to its install, so what the
+// checks judged is what is installed.
 #include "UpgradeManager.h"
 
-#include "AgentRequest.h"
+#include <algorithm>
+#include <climits>
+
 #include "CabExtractor.h"
 #include "CabinetTrust.h"
+#include "DownloadBounds.h"
 #include "DownloadStatusCallback.h"
-#include "gate/FolderGate.h"
 #include "HeldFileWait.h"
 #include "InstallFailure.h"
-#include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "PackageSource.h"
 #include "SizeQuery.h"
@@ -20,20 +25,21 @@
 
 namespace {
 
-constexpr DWORD kFallbackTotal = 819200;  // bytes assumed when the server cannot be asked
+constexpr std::uint64_t kFallbackTotal = 819200;  // bytes assumed when the server cannot be asked
 constexpr int kSizeAttempts = 3;
 
-// Sum of the cabinets' Content-Length headers; the fallback total as soon
-// as one address cannot be opened at all. False when an address, or a
-// redirect's target, leaves the accepted origins: the step fails before
-// anything is downloaded.
+// Sum of the cabinets' Content-Length headers, and each cabinet's own; the
+// fallback total as soon as one address cannot be opened at all. False
+// when an address, or a redirect's target, leaves the accepted origins:
+// the step fails before anything is downloaded.
 bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std::vector<int>& versions,
-                    const AddressFilter& accept, DWORD& total)
+                    const AddressFilter& accept, std::uint64_t& total, std::vector<std::uint64_t>& lengths)
 {
     total = 0;
-    for (int version : versions) {
-        const std::string url = PackageUrl(packageBase, version);
-        int length = 0;
+    lengths.assign(versions.size(), 0);
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const std::string url = PackageUrl(packageBase, versions[i]);
+        std::uint64_t& length = lengths[i];
         for (int attempt = 0; attempt < kSizeAttempts && length == 0; ++attempt) {
             const RequestResult result = query.ContentLength(url, accept, length);
             if (result == RequestResult::kRefused)
@@ -43,39 +49,102 @@ bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std
                 return true;
             }
         }
-        if (length > 0)
-            total += static_cast<DWORD>(length);
+        total += std::min(length, g_DownloadBounds.mostCabinetBytes);
     }
     return true;
 }
 
+// What the log says of a body that did not arrive whole: the bound it was
+// held to.
+std::string BodyFailure(const stAgentGetOutcome& outcome)
+{
+    switch (outcome.error) {
+    case ERROR_INTERNET_TIMEOUT:
+        return "下载升级包(" + std::to_string(g_DownloadBounds.stallMs) + " 毫秒没有收到数据)到";
+    case ERROR_FILE_TOO_LARGE:
+        if (outcome.allowed > g_DownloadBounds.mostCabinetBytes)
+            return "下载升级包(长度 " + std::to_string(outcome.allowed) + " 字节超过上限 " +
+                   std::to_string(g_DownloadBounds.mostCabinetBytes) + " 字节)到";
+        return "下载升级包(多于 " + std::to_string(outcome.allowed) + " 字节)到";
+    case ERROR_HANDLE_EOF:
+        return "下载升级包(" + std::to_string(outcome.received) + " 字节, 短于宣布的长度)到";
+    default:
+        return "下载升级包到";
+    }
+}
+
 } // namespace
 
-bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstring& path,
-                     const AddressFilter& accept)
+bool DownloadCabinet(const SharedInternetSession& session, const std::string& url, const CHeldFile& cabinet,
+                     const AddressFilter& accept, std::uint64_t queriedLength)
 {
     const std::wstring wideUrl = WideFromLobby(url);
-    CAgentRequest request(session, accept);
-    switch (request.Open(url)) {
+    CDownloadStatusCallback callback;
+    stAgentGet get;
+    get.url = url;
+    get.accept = accept;
+    get.queriedLength = queriedLength;
+    get.mostBytes = g_DownloadBounds.mostCabinetBytes;
+    get.progress = &callback;
+    const HANDLE file = cabinet.Handle();
+    get.keep = [file](const char* bytes, DWORD size) {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, size, &written, nullptr))
+            return false;
+        if (written != size)
+            SetLastError(ERROR_WRITE_FAULT);
+        return written == size;
+    };
+    const stAgentGetOutcome outcome = GetWithinBounds(session, get);
+    switch (outcome.asked) {
     case RequestResult::kAnswered:
         break;
     case RequestResult::kRefused:
         return NoteRefusal("不接受的地址(或其转向)", wideUrl);
     default:
-        return NoteInstallFailure("请求升级包", wideUrl, request.SendError());
+        return NoteInstallFailure("请求升级包", wideUrl, outcome.sendError);
     }
-    const DWORD status = request.StatusCode();
-    if (status != HTTP_STATUS_OK)
-        return NoteHttpStatus("请求升级包", wideUrl, status);
-    CDownloadStatusCallback callback;
-    return request.SaveBody(path, &callback) || NoteInstallFailure("下载升级包到", path);
+    if (outcome.status != HTTP_STATUS_OK)
+        return NoteHttpStatus("请求升级包", wideUrl, outcome.status);
+    return outcome.error == ERROR_SUCCESS ||
+           NoteInstallFailure(BodyFailure(outcome).c_str(), cabinet.Path(), outcome.error);
+}
+
+std::wstring CUpgradeManager::UserTempFolder() const
+{
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    std::wstring folder = length && length <= MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+    if (folder.empty() || folder.back() != L'\\')
+        folder += L'\\';
+    return folder;
+}
+
+bool CUpgradeManager::OpenDownloadFolder()
+{
+    return m_downloads.IsOpen() || m_downloads.Open(UserTempFolder(), WideFromLobby(GetTempFolder()));
+}
+
+const CHeldFile* CUpgradeManager::HeldPackage(int version) const
+{
+    const auto held = m_heldPackages.find(version);
+    return held == m_heldPackages.end() ? nullptr : &held->second;
 }
 
 BOOL CUpgradeManager::DownloadPackages()
 {
-    const std::string tempFolder = GetTempFolder();
-    const CFolderGate downloads = CFolderGate::Over(WideFromLobby(tempFolder));
-    CFolderGate::CreatePlaceFolders(WideFromLobby(tempFolder));
+    ClearInstallFailures();
+    m_heldPackages.clear();
+    if (!OpenDownloadFolder()) {
+        const std::wstring link = m_downloads.LinkOnTheWay();
+        if (link.empty())
+            NoteInstallFailure("创建下载文件夹", WideFromLobby(GetTempFolder()));
+        else
+            NoteRefusal("下载文件夹经过链接", link);
+        return Failed("下载升级包", m_nNewestVersion);
+    }
+    const CFolderGate& downloads = m_downloads.Gate();
+    const std::string tempFolder = LobbyFromWide(m_downloads.Path());
 
     // Downloaded code comes only from the list's own host or one the
     // portal's configuration names, wherever the server redirects, unless
@@ -85,43 +154,51 @@ BOOL CUpgradeManager::DownloadPackages()
 
     // The size query asks the server directly; the cabinets come through
     // the system's proxy settings, as any download the user starts.
-    ClearInstallFailures();
-    DWORD total = kFallbackTotal;
+    std::uint64_t total = kFallbackTotal;
+    std::vector<std::uint64_t> lengths(m_arrNewerVersions.size(), 0);
     {
         CSizeQuery direct;
-        if (direct && !QueryTotalSize(direct, m_strPackageBase, m_arrNewerVersions, accept, total))
+        if (direct && !QueryTotalSize(direct, m_strPackageBase, m_arrNewerVersions, accept, total, lengths))
             return Failed("查询升级包大小", m_nNewestVersion);
     }
     if (m_hNotifyWnd && IsWindow(m_hNotifyWnd))
-        PostMessageW(m_hNotifyWnd, WM_UPG_TOTAL_SIZE, total / 1024, 0);
-    CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session.Get()) {
+        PostMessageW(m_hNotifyWnd, WM_UPG_TOTAL_SIZE, static_cast<WPARAM>(std::min<std::uint64_t>(total / 1024, INT_MAX)),
+                     0);
+    const SharedInternetSession session = OpenAgentSession();
+    if (!session) {
         NoteInstallFailure("打开网络会话", WideFromLobby(m_strPackageBase));
         return Failed("下载升级包", m_nNewestVersion);
     }
 
-    for (int version : m_arrNewerVersions) {
+    for (std::size_t i = 0; i < m_arrNewerVersions.size(); ++i) {
+        const int version = m_arrNewerVersions[i];
         const std::string number = std::to_string(version);
-        const std::wstring cabinet = WideFromLobby(tempFolder + number + ".cab");
-        const std::wstring package = WideFromLobby(tempFolder + number + ".pak");
-        downloads.Delete(cabinet);
-        if (!DownloadCabinet(session.Get(), PackageUrl(m_strPackageBase, version), cabinet, accept))
+        const std::wstring cabinetPath = WideFromLobby(tempFolder + number + ".cab");
+        const std::wstring packagePath = WideFromLobby(tempFolder + number + ".pak");
+        CHeldFile cabinet = CHeldFile::Create(downloads, cabinetPath);
+        if (!cabinet.IsOpen()) {
+            NoteInstallFailure("创建", cabinetPath);
             return Failed("下载升级包", version);
+        }
+        if (!DownloadCabinet(session, PackageUrl(m_strPackageBase, version), cabinet, accept, lengths[i])) {
+            cabinet.Discard();
+            return Failed("下载升级包", version);
+        }
         if (!IsCabinetTrusted(cabinet, publisher)) {
-            downloads.Delete(cabinet);
+            cabinet.Discard();
             return Failed("验证升级包的签名", version);
         }
         // A package left from an earlier run must not pass for this one.
-        if (!RetryWhileHeld([&] { return downloads.Delete(package); })) {
-            NoteInstallFailure("删除旧的升级包", package);
+        if (!RetryWhileHeld([&] { return downloads.Delete(packagePath); })) {
+            NoteInstallFailure("删除旧的升级包", packagePath);
             return Failed("解开升级包", version);
         }
         CCabExtractor extractor;
         CCabExtractor::SetDestination(tempFolder);
-        if (!extractor.Extract(tempFolder + number + ".cab")) {
-            downloads.Delete(package);  // no half-written package stays
+        CHeldFile package;
+        if (!extractor.Extract(cabinet, number + ".pak", downloads, package))
             return Failed("解开升级包", version);
-        }
+        m_heldPackages[version] = std::move(package);
     }
     return TRUE;
 }

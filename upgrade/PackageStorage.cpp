@@ -121,14 +121,13 @@ bool WriteStorage(const CFolderGate& gate, IStorage* storage, const std::wstring
 
 } // namespace
 
-HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage)
+HRESULT OpenPackageFile(HANDLE file, IStorage** storage)
 {
-    constexpr DWORD kMode = STGM_READ | STGM_SHARE_DENY_WRITE;
     ComPtr<ILockBytes> bytes;
-    if (SUCCEEDED(OpenMappedFileBytes(path, &bytes))) {
-        return StgOpenStorageOnILockBytes(bytes.Get(), nullptr, kMode, nullptr, 0, storage);
-    }
-    return StgOpenStorage(path.c_str(), nullptr, kMode, nullptr, 0, storage);
+    const HRESULT mapped = OpenMappedFileBytes(file, &bytes);
+    if (FAILED(mapped))
+        return mapped;
+    return StgOpenStorageOnILockBytes(bytes.Get(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage);
 }
 
 std::wstring LongFolderName(const std::wstring& folder)

@@ -20,10 +20,11 @@ struct stPackageElement
     bool folder;
 };
 
-// Opens a package file for reading. The storage reads its sectors from a
-// mapped view of the file (OpenMappedFileBytes) rather than asking the file
-// system for each one; a file that cannot be mapped is opened directly.
-HRESULT OpenPackageFile(const std::wstring& path, IStorage** storage);
+// Opens a package for reading from the file the caller holds open. The
+// storage reads its sectors from a mapped view of that file
+// (OpenMappedFileBytes) rather than asking the file system for each one;
+// the file is never opened again by its name.
+HRESULT OpenPackageFile(HANDLE file, IStorage** storage);
 
 // The folder with a backslash, short 8.3 names in it expanded as the
 // system does; as given when it cannot be expanded.

@@ -3,11 +3,12 @@
 #include <windows.h>
 #include <winhttp.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "DownloadBounds.h"
 #include "net/util/LobbyText.h"
+#include "StallWatch.h"
 
 namespace {
 
@@ -71,28 +72,61 @@ DWORD StatusCode(HINTERNET request)
 
 CSizeQuery::CSizeQuery()
     : m_session(WinHttpOpen(L"upgrade agent", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                            WINHTTP_NO_PROXY_BYPASS, 0))
+                            WINHTTP_NO_PROXY_BYPASS, 0),
+                WinHttpCloser())
 {
-}
-
-CSizeQuery::~CSizeQuery()
-{
+    // The library ends its own waits after the stall time too, so that a
+    // query given up does not hold its connection for long.
+    const int stall = static_cast<int>(g_DownloadBounds.stallMs);
     if (m_session)
-        WinHttpCloseHandle(m_session);
+        WinHttpSetTimeouts(m_session.get(), stall, stall, stall, stall);
 }
 
-RequestResult CSizeQuery::ContentLength(const std::string& url, const AddressFilter& accept, int& length)
+CSizeQuery::~CSizeQuery() = default;
+
+RequestResult CSizeQuery::ContentLength(const std::string& url, const AddressFilter& accept, std::uint64_t& length)
 {
     length = 0;
-    return FollowRedirects(url, accept, [&](const std::string& from, const stHttpAddress& address) {
-        stHop hop;
-        stAnswer answer;
-        hop.answered = m_session && SendGet(m_session, address, answer);
-        hop.redirect = hop.answered && IsRedirectStatus(StatusCode(answer.request.get()));
-        if (hop.redirect)
-            hop.target = ResolveRedirect(from, HeaderText(answer.request.get(), WINHTTP_QUERY_LOCATION));
-        else if (hop.answered)
-            length = _wtoi(HeaderText(answer.request.get(), WINHTTP_QUERY_CONTENT_LENGTH).c_str());
-        return hop;
-    });
+    if (!m_session)
+        return RequestResult::kUnreachable;
+    // The query runs on a thread of its own that reaches this call's filter
+    // and results only while the call waits (StallWatch.h); a server that
+    // sends nothing for the stall time counts as unreachable.
+    RequestResult result = RequestResult::kUnreachable;
+    std::uint64_t found = 0;
+    const std::shared_ptr<void> session = m_session;
+    const bool ended = RunWatched(
+        [session, url, accept, &result, &found](CStallWatch& watch) {
+            const AddressFilter judged = [&watch, &accept](const stHttpAddress& address) {
+                bool accepted = false;
+                watch.WhileWaited([&] { accepted = accept(address); });
+                return accepted;
+            };
+            std::uint64_t announced = 0;
+            const RequestResult asked =
+                FollowRedirects(url, judged, [&](const std::string& from, const stHttpAddress& address) {
+                    stHop hop;
+                    stAnswer answer;
+                    hop.answered = SendGet(session.get(), address, answer);
+                    watch.Alive();
+                    hop.redirect = hop.answered && IsRedirectStatus(StatusCode(answer.request.get()));
+                    if (hop.redirect)
+                        hop.target = ResolveRedirect(from, HeaderText(answer.request.get(), WINHTTP_QUERY_LOCATION));
+                    else if (hop.answered &&
+                             !ReadContentLength(
+                                 LobbyFromWide(HeaderText(answer.request.get(), WINHTTP_QUERY_CONTENT_LENGTH)),
+                                 announced))
+                        announced = 0;
+                    return hop;
+                });
+            watch.WhileWaited([&] {
+                result = asked;
+                found = announced;
+            });
+        },
+        g_DownloadBounds.stallMs);
+    if (!ended)
+        return RequestResult::kUnreachable;
+    length = found;
+    return result;
 }

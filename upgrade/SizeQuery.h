@@ -2,12 +2,16 @@
 // alone are read, the request then closed with its body unread. It goes
 // through WinHTTP, which drops an unread answer's connection at once;
 // WinInet under Wine reads the whole rest of the body (a cabinet each
-// time) before it lets a request go. Direct to the server (no proxy),
+// time) before it lets a request go. A query that receives nothing for the
+// stall time (g_DownloadBounds) is given up on our clock, as unreachable.
+// Direct to the server (no proxy),
 // nothing cached, and every address, the first and each redirect target,
 // is asked only when it passes the caller's filter, of the host and port
 // the filter judged.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "net/http/HttpRedirect.h"
@@ -24,10 +28,11 @@ public:
     explicit operator bool() const { return m_session != nullptr; }
 
     // GET of the address (lobby text), following accepted redirects; of
-    // the final answer its Content-Length header, read like atoi (0 when
-    // missing).
-    RequestResult ContentLength(const std::string& url, const AddressFilter& accept, int& length);
+    // the final answer its Content-Length header, read whole as a 64-bit
+    // number (ReadContentLength; 0 when missing or unreadable).
+    RequestResult ContentLength(const std::string& url, const AddressFilter& accept, std::uint64_t& length);
 
 private:
-    void* m_session;  // HINTERNET of WinHTTP
+    // HINTERNET of WinHTTP, kept alive by a query given up until it ends.
+    std::shared_ptr<void> m_session;
 };

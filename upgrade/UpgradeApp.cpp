@@ -3,9 +3,20 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <cstdlib>
+
 #include "Application.h"
 #include "DlgUpgrade.h"
+#include "DownloadBounds.h"
 #include "InstanceChecker.h"
+
+namespace {
+
+// The tests shorten the download's bounds from outside (see
+// ApplyDownloadBounds); nothing can raise them.
+constexpr char kBoundsVariable[] = "LUMO_UPGRADE_BOUNDS";
+
+} // namespace
 
 class CUpgradeApp : public CApplication
 {
@@ -20,6 +31,8 @@ protected:
             TheInstanceChecker().Close();  // another agent runs: end without a window
             return FALSE;
         }
+        if (const char* bounds = std::getenv(kBoundsVariable))
+            ApplyDownloadBounds(bounds, g_DownloadBounds);
         if (FAILED(::OleInitialize(nullptr)))
             return FALSE;
         m_bOleStarted = TRUE;

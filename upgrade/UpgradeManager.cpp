@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "AgentCommandLine.h"
-#include "AgentRequest.h"
-#include "gate/FolderGate.h"
 #include "InstallFailure.h"
 #include "net/util/FileUtil.h"
 #include "net/http/InternetHandle.h"
@@ -28,28 +26,34 @@ enum class ListFetch { kLoaded, kFailed, kRefused };
 
 // The list's bytes from the server into the document, which reads them in
 // the encoding the list declares, through the file layer's bounds.
-ListFetch LoadFromAddress(HINTERNET session, CXmlDocument& document, const std::string& address,
+ListFetch LoadFromAddress(const SharedInternetSession& session, CXmlDocument& document, const std::string& address,
                           const AddressFilter& accept)
 {
     const std::wstring url = WideFromLobby(address);
-    CAgentRequest request(session, accept);
-    const CAgentRequest::Result result = request.Open(address);
-    if (result == RequestResult::kRefused) {
+    std::string bytes;
+    stAgentGet get;
+    get.url = address;
+    get.accept = accept;
+    get.mostBytes = kMostListBytes;
+    get.keep = [&bytes](const char* piece, DWORD size) {
+        bytes.append(piece, size);
+        return true;
+    };
+    const stAgentGetOutcome outcome = GetWithinBounds(session, get);
+    if (outcome.asked == RequestResult::kRefused) {
         NoteRefusal("不接受的地址(或其转向)", url);
         return ListFetch::kRefused;
     }
-    if (result != RequestResult::kAnswered) {
-        NoteInstallFailure("请求升级列表", url, request.SendError());
+    if (outcome.asked != RequestResult::kAnswered) {
+        NoteInstallFailure("请求升级列表", url, outcome.sendError);
         return ListFetch::kFailed;
     }
-    const DWORD status = request.StatusCode();
-    if (status != HTTP_STATUS_OK) {
-        NoteHttpStatus("请求升级列表", url, status);
+    if (outcome.status != HTTP_STATUS_OK) {
+        NoteHttpStatus("请求升级列表", url, outcome.status);
         return ListFetch::kFailed;
     }
-    std::string bytes;
-    if (!request.ReadBody(bytes, kMostListBytes)) {
-        NoteInstallFailure("读取升级列表", url);
+    if (outcome.error != ERROR_SUCCESS) {
+        NoteInstallFailure("读取升级列表", url, outcome.error);
         return ListFetch::kFailed;
     }
     if (!document.LoadBytes(bytes)) {
@@ -164,15 +168,15 @@ BOOL CUpgradeManager::LoadUpgradeList()
     try {
         CXmlDocument document = CXmlDocument::Create();
         // The system's proxy settings apply, as for any page the user opens.
-        CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-        if (!session.Get()) {
+        const SharedInternetSession session = OpenAgentSession();
+        if (!session) {
             NoteInstallFailure("打开网络会话", url);
             return Failed(kStep);
         }
         const AddressFilter accept = [this](const stHttpAddress& address) { return IsAcceptedAddress(address); };
         ListFetch fetched = ListFetch::kFailed;
         for (int attempt = 0; attempt < kListLoadAttempts && fetched == ListFetch::kFailed; ++attempt)
-            fetched = LoadFromAddress(session.Get(), document, m_strListUrl, accept);
+            fetched = LoadFromAddress(session, document, m_strListUrl, accept);
         if (fetched != ListFetch::kLoaded)
             return Failed(kStep);
 
@@ -223,7 +227,8 @@ void CUpgradeManager::LogFailure(const char* step)
 {
     const std::string folder = GetExeFolder();
     const std::string tempFolder = GetTempFolder();
-    CFolderGate::CreatePlaceFolders(WideFromLobby(tempFolder));
+    // The log's second place, made through the download folder's gate.
+    OpenDownloadFolder();
     WriteInstallFailureLog(folder.empty() ? std::wstring() : WideFromLobby(folder), WideFromLobby(tempFolder),
                            m_pszFailedStep ? m_nFailedVersion : (m_arrNewerVersions.empty() ? 0 : m_nNewestVersion),
                            m_pszFailedStep ? m_pszFailedStep : step);
@@ -257,10 +262,5 @@ BOOL CUpgradeManager::IsGameRunning() const
 
 std::string CUpgradeManager::GetTempFolder() const
 {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    std::string folder = length && length <= MAX_PATH ? LobbyFromWide(buffer, length) : std::string();
-    if (folder.empty() || folder.back() != '\\')
-        folder += '\\';
-    return folder + kTempFolderName + "\\" + m_strComponent + "\\";
+    return LobbyFromWide(UserTempFolder()) + kTempFolderName + "\\" + m_strComponent + "\\";
 }

@@ -8,10 +8,14 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "AgentRequest.h"
+#include "AgentGet.h"
+#include "DownloadFolder.h"
+#include "gate/HeldFile.h"
 
 class CUpgradeManager
 {
@@ -40,9 +44,12 @@ public:
     // True while the component's game client holds its running mutex.
     BOOL IsGameRunning() const;
 
-    // Downloads and unpacks the cabinet of every newer version.
+    // Downloads and unpacks the cabinet of every newer version, each
+    // through the download folder's gate. Each package stays held from its
+    // unpacking to its install (CHeldFile).
     BOOL DownloadPackages();
-    // Applies the packages in ascending order; VERSION follows each one.
+    // Applies the held packages in ascending order; VERSION follows each
+    // one. The packages are let go when it returns.
     BOOL ApplyPackages();
     // Commits or undoes what an install the process could not finish left
     // in the component's folder (see PackageInstall.h). TRUE when nothing
@@ -69,6 +76,9 @@ public:
 
     // LUMOGAME_UPGRADE\<component>\ in the user's temporary folder.
     std::string GetTempFolder() const;
+    // The package of a version from its unpacking to its install; null
+    // when none is held.
+    const CHeldFile* HeldPackage(int version) const;
 
     // Where WM_UPG_TOTAL_SIZE goes; none by default.
     void SetNotifyWindow(HWND window) { m_hNotifyWnd = window; }
@@ -96,8 +106,13 @@ private:
     // running agent's single-instance test makes it do; started is false
     // when there is no program to start.
     BOOL RunAgentProgramOnce(bool& started) const;
-    // Opens the version's package and stages its install (PackageInstall.h).
-    BOOL StagePackage(const std::string& tempFolder, const std::wstring& destination, int version) const;
+    // Opens the version's held package and stages its install
+    // (PackageInstall.h).
+    BOOL StagePackage(const std::wstring& destination, int version) const;
+    // The user's temporary folder, with a backslash.
+    std::wstring UserTempFolder() const;
+    // Opens the download folder through its gate when it is not open yet.
+    bool OpenDownloadFolder();
     // Remembers the step that failed for LogFailure; FALSE.
     BOOL Failed(const char* step, int version = 0);
 
@@ -111,14 +126,18 @@ private:
     std::string m_strListUrl;
     HWND m_hNotifyWnd = nullptr;
     std::wstring m_strAgentProgram;
+    CDownloadFolder m_downloads;
+    std::map<int, CHeldFile> m_heldPackages;
     // The step that failed last and the version it worked on (0: none).
     const char* m_pszFailedStep = nullptr;
     int m_nFailedVersion = 0;
 };
 
-// Downloads one cabinet into a new file at the path, with progress reports
-// to the upgrade dialog. False, and no file, when the address answers with
+// Downloads one cabinet into the held file, with progress reports to the
+// upgrade dialog, within the download's bounds (AgentGet.h): what the
+// answer announced, or else the size query's length, or else the ceiling.
+// False, the failure noted for the log, when the address answers with
 // anything but 200, it or a redirect leaves the accepted origins, or the
-// body does not arrive whole.
-bool DownloadCabinet(HINTERNET session, const std::string& url, const std::wstring& path,
-                     const AddressFilter& accept);
+// body does not arrive whole and in time.
+bool DownloadCabinet(const SharedInternetSession& session, const std::string& url, const CHeldFile& cabinet,
+                     const AddressFilter& accept, std::uint64_t queriedLength = 0);

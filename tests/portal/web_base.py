@@ -21,6 +21,13 @@ request. What the lobby's web fetches meet here:
   the body one byte at a time with MS milliseconds between them.
 - The query "hold=S" reads the request and answers nothing, holding the
   connection open for S seconds (or until the web base stops).
+- The query "silence=S" sends the status line and headers of the asked
+  file (its length announced) and then nothing, holding the connection open
+  for S seconds (or until the web base stops): a server that stalls.
+- The query "endless=N" sends a 200 head that announces a Content-Length
+  of N (none when N is -1) and then bytes without end, as fast as the
+  client takes them, until it closes (at most MOST_ENDLESS_BYTES, within
+  MOST_ENDLESS_TIME): a server that never stops sending.
 - A file "NAME.behave" beside the asked NAME holds a query ("hold=60",
   "dribble=2500") that is taken as if the request had asked it: the lobby
   asks its own addresses, so its tests set a page's behaviour this way.
@@ -53,6 +60,9 @@ MOST_TRICKLE_TIME = 10.0    # seconds for a whole trickled answer
 MOST_DRIP_PAUSE = 5.0       # seconds between two bytes of a dripped answer
 MOST_DRIP_TIME = 60.0       # seconds a dripped answer goes on at most
 MOST_HOLD_TIME = 300.0      # seconds a held connection stays open at most
+MOST_ENDLESS_BYTES = 64 << 20  # bytes an endless body sends at most
+MOST_ENDLESS_TIME = 60.0       # seconds an endless body goes on at most
+ENDLESS_PIECE = 65536
 
 # What a web interface's pages end with: their servers run them for any verb.
 PAGE_EXTENSIONS = (".jsp", ".php", ".asp", ".aspx")
@@ -157,6 +167,14 @@ def _query_pause(query, name, most):
     return max(0.0, min(milliseconds / 1000.0, most))
 
 
+def _query_number(query, name):
+    """The whole number a query names, or None."""
+    try:
+        return int(parse_qs(query)[name][0])
+    except (KeyError, ValueError):
+        return None
+
+
 def _make_handler(base):
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.0"
@@ -215,6 +233,18 @@ def _make_handler(base):
                 base.stopping.wait(min(hold, MOST_HOLD_TIME))
                 self.close_connection = True
                 return
+            silence = _query_pause(query, "silence", MOST_HOLD_TIME * 1000.0) * 1000.0
+            if silence and path and os.path.isfile(path):
+                self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % os.path.getsize(path))
+                self.wfile.flush()
+                base.stopping.wait(min(silence, MOST_HOLD_TIME))
+                self.close_connection = True
+                return
+            endless = _query_number(query, "endless")
+            if endless is not None:
+                self._send_endless(endless)
+                self.close_connection = True
+                return
             if (drip or dribble) and path and os.path.isfile(path):
                 with open(path, "rb") as source:
                     self._drip(source.read(), drip or dribble, head_at_once=not drip)
@@ -238,6 +268,18 @@ def _make_handler(base):
             self.end_headers()
             if send_body:
                 self._write(data, pause)
+
+        def _send_endless(self, length):
+            head = b"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n"
+            if length >= 0:
+                head += b"Content-Length: %d\r\n" % length
+            self.wfile.write(head + b"\r\n")
+            piece = bytes(range(256)) * (ENDLESS_PIECE // 256)
+            ends = time.monotonic() + MOST_ENDLESS_TIME
+            sent = 0
+            while sent < MOST_ENDLESS_BYTES and time.monotonic() < ends and not base.stopping.is_set():
+                self.wfile.write(piece)
+                sent += len(piece)
 
         def _refuse_verb(self):
             data = b"<html><body><h1>405 Method Not Allowed</h1></body></html>\r\n"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "AgentProcess.h"
 #include "AgentResource.h"
 #include "AgentTestSupport.h"
 #include "ProcessWindow.h"
@@ -19,63 +20,6 @@ namespace {
 
 constexpr wchar_t kDialogTitle[] = L"Lumo游戏升级";
 constexpr wchar_t kMessageCaption[] = L"Lumo游戏升级程序";
-
-// One started agent.
-class CAgentProcess
-{
-public:
-    CAgentProcess(const std::string& program, const std::string& commandLine, const std::string& folder)
-    {
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        std::wstring line = WideFromLobby(commandLine);
-        m_started = CreateProcessW(WideFromLobby(program).c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                   WideFromLobby(folder).c_str(), &startup, &m_process);
-    }
-    ~CAgentProcess()
-    {
-        if (!m_started)
-            return;
-        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(m_process.hProcess, 1);
-        CloseHandle(m_process.hThread);
-        CloseHandle(m_process.hProcess);
-    }
-    bool Started() const { return m_started; }
-    // Ends it at once, as a user's task manager or a power cut would.
-    bool Kill()
-    {
-        return m_started && TerminateProcess(m_process.hProcess, 1) &&
-               WaitForSingleObject(m_process.hProcess, 10000) == WAIT_OBJECT_0;
-    }
-    // The exit code, or -1 when it still runs after the time.
-    long WaitForExit(DWORD milliseconds)
-    {
-        if (WaitForSingleObject(m_process.hProcess, milliseconds) != WAIT_OBJECT_0)
-            return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(m_process.hProcess, &code);
-        return static_cast<long>(code);
-    }
-    // The process's visible top-level window with that title, or null.
-    HWND FindWindowTitled(const wchar_t* title) const
-    {
-        return FindProcessWindow(m_process.dwProcessId, std::wstring(title));
-    }
-    HWND WaitForWindow(const wchar_t* title, DWORD milliseconds) const
-    {
-        for (DWORD waited = 0; waited < milliseconds; waited += 50) {
-            if (HWND window = FindWindowTitled(title))
-                return window;
-            Sleep(50);
-        }
-        return nullptr;
-    }
-
-private:
-    PROCESS_INFORMATION m_process = {};
-    bool m_started = false;
-};
 
 int CountWindowsTitled(const wchar_t* title)
 {
@@ -187,40 +131,6 @@ stBoxContrast BoxContrastOnceRead(HWND box)
     }
     return contrast;
 }
-
-// The component installed in its own folder with a copy of the agent and
-// the skins it paints from, as in the lobby's program folder.
-struct stAgentInstall
-{
-    explicit stAgentInstall(const std::string& name, const std::string& installFolder = "")
-        : component(name), record(name), folder(installFolder.empty() ? FreshFolder(name) : installFolder),
-          agent(folder + "\\LumoUpgrade.exe")
-    {
-        record.SetNumber("VERSION", 101);
-        record.SetText("EXEPATH", folder + "\\Game.exe");
-        CopyFileW(WideFromLobby(TestEnvironment("LUMO_UPGRADE_AGENT")).c_str(), WideFromLobby(agent).c_str(), FALSE);
-        std::error_code error;
-        std::filesystem::copy(WideFromLobby(FixtureFolder() + "skin"), WideFromLobby(File("skin")),
-                              std::filesystem::copy_options::recursive, error);
-        CopyFileW(WideFromLobby(GetAppFolderOfTest() + "UpgradeTestGame.exe").c_str(),
-                  WideFromLobby(folder + "\\Game.exe").c_str(), FALSE);
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        RemoveTree(LobbyFromWide(temp) + "LUMOGAME_UPGRADE\\" + component);
-    }
-    static std::string GetAppFolderOfTest()
-    {
-        wchar_t path[MAX_PATH];
-        std::wstring program(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-        return LobbyFromWide(program.substr(0, program.rfind(L'\\') + 1));
-    }
-    std::string File(const std::string& name) const { return folder + "\\" + name; }
-
-    std::string component;
-    CTestRecord record;
-    std::string folder;
-    std::string agent;
-};
 
 // The agent started on a list it cannot reach: its failure message is
 // closed, then its dialog.

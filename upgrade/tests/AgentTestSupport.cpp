@@ -1,5 +1,7 @@
 #include "AgentTestSupport.h"
 
+#include "gate/FolderGate.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,6 +89,18 @@ std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(std::filesystem::path(WideFromLobby(path)), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+CHeldFile HoldCopy(const std::string& source, const CFolderGate& gate, const std::string& path)
+{
+    CHeldFile held = CHeldFile::Create(gate, WideFromLobby(path));
+    const std::string bytes = ReadWholeFile(source);
+    DWORD written = 0;
+    if (held.IsOpen() &&
+        !(WriteFile(held.Handle(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+          written == bytes.size()))
+        held.Close();
+    return held;
 }
 
 std::map<std::string, std::string> FolderContents(const std::string& folder)

@@ -8,8 +8,11 @@
 #include <map>
 #include <string>
 
+#include "gate/HeldFile.h"
 #include "InstallPlan.h"
 #include "net/util/FileUtil.h"
+
+class CFolderGate;
 
 // An environment variable set by run_upgrade_tests.py; empty when missing.
 std::string TestEnvironment(const char* name);
@@ -46,6 +49,9 @@ void RemoveTree(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // The whole file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+// A new held file at the path, made through the gate, holding the
+// source file's bytes: a fixture as the download would hold it.
+CHeldFile HoldCopy(const std::string& source, const CFolderGate& gate, const std::string& path);
 // Every file and folder below the folder: relative path to the file's
 // bytes ("<folder>" for a folder). Two equal results mean nothing changed.
 std::map<std::string, std::string> FolderContents(const std::string& folder);

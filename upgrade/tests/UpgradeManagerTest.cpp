@@ -13,7 +13,10 @@
 
 #include "AgentTestSupport.h"
 #include "CabExtractor.h"
+#include "CabinetDigest.h"
 #include "CabinetTrust.h"
+#include "DownloadBounds.h"
+#include "FileView.h"
 #include "gate/FolderGate.h"
 #include "net/util/FileUtil.h"
 #include "HeldFileWait.h"
@@ -291,15 +294,55 @@ TEST(UpgradeRun, DownloadsAndAppliesVersionsInOrder)
 TEST(UpgradeRun, PackageThatCannotBeStagedAfterAnotherKeepsTheFirst)
 {
     stRunningAgent runningAgent;
-    stInstalled game("upgtest_main", 101);
+    stInstalled game("upgtest_badsecond", 101);  // 105's cabinet holds no compound file
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     ASSERT_TRUE(game.manager.DownloadPackages());
-    ASSERT_TRUE(WriteWholeFile(game.manager.GetTempFolder() + "105.pak", "no package"));
     EXPECT_FALSE(game.manager.ApplyPackages());
     EXPECT_EQ(game.record.Number("VERSION"), 103);
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
     for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
+}
+
+// From its unpacking to its install, a package is held: another program
+// can read it but neither write, rename nor delete it, nor put another
+// file at its name. Once installed, it is let go.
+TEST(UpgradeRun, APackageIsHeldFromItsUnpackingToItsInstall)
+{
+    stRunningAgent runningAgent;
+    stInstalled game("upgtest_quiet", 101);
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    const std::string package = game.manager.GetTempFolder() + "103.pak";
+    const std::wstring widePackage = WideFromLobby(package);
+    // A reader that shares writing and deleting, which the agent keeps.
+    const auto readShared = [&] {
+        HANDLE file = CreateFileW(widePackage.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        std::string bytes(1 << 16, '\0');
+        DWORD read = 0;
+        if (file == INVALID_HANDLE_VALUE || !ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr))
+            read = 0;
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        bytes.resize(read);
+        return bytes;
+    };
+    const std::string bytes = readShared();
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(WriteWholeFile(game.manager.GetTempFolder() + "other.pak", "another package"));
+    const std::wstring other = WideFromLobby(game.manager.GetTempFolder() + "other.pak");
+    EXPECT_EQ(CreateFileW(widePackage.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(DeleteFileW(widePackage.c_str()));
+    EXPECT_FALSE(MoveFileExW(widePackage.c_str(), (widePackage + L".moved").c_str(), 0));
+    EXPECT_FALSE(MoveFileExW(other.c_str(), widePackage.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(readShared(), bytes);
+    ASSERT_TRUE(game.manager.ApplyPackages());
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
+    EXPECT_EQ(game.manager.HeldPackage(103), nullptr);
+    EXPECT_TRUE(DeleteFileW(widePackage.c_str()));
 }
 
 // The wait for a held file, shortened for the test's length.
@@ -445,8 +488,8 @@ TEST(UpgradeRun, OpenInstallIsUndoneUnlessItsVersionIsRecorded)
     const std::wstring agent = WideFromLobby(game.File("LumoUpgrade.exe"));
     const auto stage = [&](int version) {
         Microsoft::WRL::ComPtr<IStorage> package;
-        return SUCCEEDED(OpenPackageFile(WideFromLobby(game.manager.GetTempFolder() + std::to_string(version) + ".pak"),
-                                         &package)) &&
+        const CHeldFile* held = game.manager.HeldPackage(version);
+        return held && SUCCEEDED(OpenPackageFile(held->Handle(), &package)) &&
                StageInstall(package.Get(), folder, agent, version);
     };
     const auto install = [&](int version) { return stage(version) && MoveInStagedInstall(folder); };
@@ -745,12 +788,14 @@ TEST(UpgradeRun, TruncatedPackageOpensButItsStreamFallsShort)
 {
     // The fixture must reach the stream copy: the cut package still opens.
     const std::string folder = FreshFolder("truncated-cab");
+    const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
+    const CHeldFile cabinet = HoldCopy(FixtureFolder() + "cabs\\truncated.cab", gate, folder + "\\103.cab");
     CCabExtractor extractor;
     CCabExtractor::SetDestination(folder);
-    ASSERT_TRUE(extractor.Extract(FixtureFolder() + "cabs\\truncated.cab"));
+    CHeldFile packageFile;
+    ASSERT_TRUE(extractor.Extract(cabinet, "103.pak", gate, packageFile));
     Microsoft::WRL::ComPtr<IStorage> package;
-    ASSERT_TRUE(SUCCEEDED(StgOpenStorage(WideFromLobby(folder + "\\103.pak").c_str(), nullptr,
-                                         STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &package)));
+    ASSERT_TRUE(SUCCEEDED(OpenPackageFile(packageFile.Handle(), &package)));
     const std::string target = FreshFolder("truncated-target");
     EXPECT_FALSE(ApplyPackageStorage(package.Get(), CFolderGate::Over(WideFromLobby(target)), WideFromLobby(target)));
     EXPECT_FALSE(PathExists(target + "\\big.bin"));  // no half-written file stays
@@ -767,17 +812,81 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
     stInstalled game("upgtest_redirect_foreign", 101);
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     const AddressFilter accept = [&](const stHttpAddress& address) { return game.manager.IsAcceptedAddress(address); };
-    CInternetHandle session(InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-    const std::string cabinet = FreshFolder("redirected") + "\\103.cab";
+    const SharedInternetSession session = OpenAgentSession();
+    const std::string folder = FreshFolder("redirected");
+    const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
+    const std::string path = folder + "\\103.cab";
     const std::string before = RecordedRequests();
-    EXPECT_FALSE(DownloadCabinet(session.Get(), WebBase() + "pkg/upgtest_redirect_foreign/103.cab",
-                                 WideFromLobby(cabinet), accept));
-    EXPECT_FALSE(PathExists(cabinet));
+    {
+        CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
+        EXPECT_FALSE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", cabinet, accept));
+        EXPECT_EQ(ReadWholeFile(path), "");
+    }
     EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos);
     // The same address is fetched when the filter accepts the other host.
-    EXPECT_TRUE(DownloadCabinet(session.Get(), WebBase() + "pkg/upgtest_redirect_foreign/103.cab",
-                                WideFromLobby(cabinet), [](const stHttpAddress&) { return true; }));
-    EXPECT_EQ(ReadWholeFile(cabinet), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
+    {
+        CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
+        EXPECT_TRUE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", cabinet,
+                                    [](const stHttpAddress&) { return true; }));
+    }
+    EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
+}
+
+// A body is held to what was announced: the answer's own length, or the
+// size query's when the answer has none; the failure's error says which
+// bound it broke.
+TEST(UpgradeRun, ACabinetIsHeldToTheLengthAnnouncedForIt)
+{
+    const SharedInternetSession session = OpenAgentSession();
+    const std::string folder = FreshFolder("announced");
+    const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
+    const std::string path = folder + "\\103.cab";
+    const std::string bytes = ReadWholeFile(FixtureFolder() + "cabs\\103.cab");
+    const auto any = [](const stHttpAddress&) { return true; };
+    struct Case {
+        const char* address;  // below the web base
+        std::uint64_t queried;
+        DWORD error;          // ERROR_SUCCESS: the whole cabinet arrives
+    } cases[] = {
+        {"pkg/upgtest_nolen/103.cab", 0, ERROR_SUCCESS},  // no length: the ceiling
+        {"pkg/upgtest_nolen/103.cab", bytes.size(), ERROR_SUCCESS},
+        {"pkg/upgtest_nolen/103.cab", bytes.size() - 1, ERROR_FILE_TOO_LARGE},
+        {"pkg/upgtest_dl_short/103.cab", 0, ERROR_HANDLE_EOF},
+        {"pkg/upgtest_main/103.cab", bytes.size() - 1, ERROR_SUCCESS},  // the answer's own length holds
+    };
+    for (const Case& c : cases) {
+        CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
+        const bool whole = DownloadCabinet(session, WebBase() + c.address, cabinet, any, c.queried);
+        EXPECT_EQ(whole ? DWORD(ERROR_SUCCESS) : GetLastError(), c.error) << c.address << " " << c.queried;
+        cabinet.Close();
+        if (whole) {
+            EXPECT_EQ(ReadWholeFile(path), bytes) << c.address;
+        }
+    }
+}
+
+// Every request of the agent ends on its own clock when the server sends
+// nothing for the stall time (shortened here; the servers hold a minute):
+// the list whose head came, the size query and the download of a cabinet
+// whose server never answers.
+TEST(UpgradeRun, ServersThatStallAreGivenUpOnTheAgentsClock)
+{
+    struct stShortStall
+    {
+        stShortStall() { g_DownloadBounds.stallMs = 1000; }
+        ~stShortStall() { g_DownloadBounds = stDownloadBounds(); }
+    } shortStall;
+    const ULONGLONG start = GetTickCount64();
+    CUpgradeManager list(CommandLine("upgtest_list", 0, WebBase() + "lists/silent.xml"));
+    EXPECT_FALSE(list.LoadUpgradeList());
+
+    stInstalled game("upgtest_dl_hold", 101);
+    CMessageSink sink;
+    game.manager.SetNotifyWindow(sink.Get());
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    EXPECT_FALSE(game.manager.DownloadPackages());
+    EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE), 800);  // the size query gave up: the fallback total
+    EXPECT_LT(GetTickCount64() - start, 30000u) << "a stalled request waited for its server";
 }
 
 // Addresses whose text names the web base and, after an "@", a second host
@@ -1047,36 +1156,82 @@ TEST(UpgradeRun, SignedCabinetsMustVerifyAndComeFromThePublisher)
 TEST(CabinetTrust, SignaturesAndPublishers)
 {
     const std::string publisher = TestEnvironment("LUMO_PUBLISHER_A");
-    const std::wstring cabs = WideFromLobby(FixtureFolder() + "cabs\\");
-    EXPECT_EQ(CabinetSignerHash(cabs + L"signed-a.cab"), publisher);
-    const std::string other = CabinetSignerHash(cabs + L"signed-b.cab");
+    const std::string folder = FreshFolder("trust");
+    const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
+    const auto held = [&](const char* name) {
+        return HoldCopy(FixtureFolder() + "cabs\\" + name, gate, folder + "\\" + name);
+    };
+    EXPECT_EQ(CabinetSignerHash(held("signed-a.cab")), publisher);
+    const std::string other = CabinetSignerHash(held("signed-b.cab"));
     EXPECT_EQ(other.size(), 64u);
     EXPECT_NE(other, publisher);
-    EXPECT_EQ(CabinetSignerHash(cabs + L"103.cab"), "");
-    EXPECT_TRUE(IsCabinetTrusted(cabs + L"103.cab", ""));
-    EXPECT_FALSE(IsCabinetTrusted(cabs + L"103.cab", publisher));
+    EXPECT_EQ(CabinetSignerHash(held("103.cab")), "");
+    EXPECT_TRUE(IsCabinetTrusted(held("103.cab"), ""));
+    EXPECT_FALSE(IsCabinetTrusted(held("103.cab"), publisher));
+    EXPECT_TRUE(IsCabinetTrusted(held("signed-a.cab"), publisher));
+    EXPECT_TRUE(IsCabinetTrusted(held("signed-a-mszip.cab"), publisher));
     // Wine 8 checks the signature of a signed cabinet but not the digest of
-    // its content; Windows refuses the changed byte here.
+    // its content; Windows refuses the changed byte here. With a publisher
+    // the agent's own digest check refuses it everywhere.
     if (!RunningUnderWine()) {
-        EXPECT_EQ(CabinetSignerHash(cabs + L"tampered.cab"), "");
-        EXPECT_FALSE(IsCabinetTrusted(cabs + L"tampered.cab", ""));
+        EXPECT_EQ(CabinetSignerHash(held("tampered.cab")), "");
+        EXPECT_FALSE(IsCabinetTrusted(held("tampered.cab"), ""));
     }
-    EXPECT_TRUE(IsCabinetTrusted(cabs + L"signed-b.cab", ""));
-    EXPECT_FALSE(IsCabinetTrusted(cabs + L"signed-b.cab", publisher));
+    for (const char* changed : {"tampered.cab", "tampered-cleared.cab"})
+        EXPECT_FALSE(IsCabinetTrusted(held(changed), publisher)) << changed;
+    EXPECT_TRUE(IsCabinetTrusted(held("signed-b.cab"), ""));
+    EXPECT_FALSE(IsCabinetTrusted(held("signed-b.cab"), publisher));
 }
 
-TEST(CabExtractor, RefusesWhatIsNoCabinetAndOverlongPaths)
+// The digest check by itself, on what the system's check lets pass under
+// Wine: a data block changed after signing, its checksum cleared so the
+// cabinet still unpacks.
+TEST(CabinetDigest, ContentChangedAfterSigningIsFound)
+{
+    const std::string folder = FreshFolder("digest");
+    const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
+    struct Case {
+        const char* cabinet;
+        DWORD result;
+    } cases[] = {
+        {"signed-a.cab", ERROR_SUCCESS},
+        {"signed-a-mszip.cab", ERROR_SUCCESS},
+        {"tampered.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST)},
+        {"tampered-cleared.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST)},
+        {"103.cab", static_cast<DWORD>(TRUST_E_NOSIGNATURE)},
+    };
+    for (const Case& c : cases) {
+        const CHeldFile cabinet = HoldCopy(FixtureFolder() + "cabs\\" + c.cabinet, gate, folder + "\\" + c.cabinet);
+        CFileView view;
+        ASSERT_TRUE(view.Map(cabinet.Handle())) << c.cabinet;
+        EXPECT_EQ(CheckCabinetDigest(view), c.result) << c.cabinet;
+    }
+}
+
+TEST(CabExtractor, TakesOnlyThePackageFromAHeldCabinet)
 {
     const std::string folder = FreshFolder("extractor");
+    const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
     CCabExtractor extractor;
     CCabExtractor::SetDestination(folder);
     EXPECT_EQ(CCabExtractor::GetDestination(), folder + "\\");
-    ASSERT_TRUE(WriteWholeFile(folder + "\\no.cab", "MSCF but not really"));
-    EXPECT_FALSE(extractor.Extract(folder + "\\no.cab"));
-    EXPECT_FALSE(extractor.Extract(folder + "\\missing.cab"));
-    EXPECT_FALSE(extractor.Extract(folder + "\\" + std::string(300, 'a') + ".cab"));
-    EXPECT_TRUE(extractor.Extract(FixtureFolder() + "cabs\\105.cab"));
+    const auto extract = [&](const CHeldFile& cabinet, const std::string& name) {
+        CHeldFile package;
+        return extractor.Extract(cabinet, name, gate, package) && package.IsOpen();
+    };
+    ASSERT_TRUE(WriteWholeFile(folder + "\\no.bin", "MSCF but not really"));
+    EXPECT_FALSE(extract(HoldCopy(folder + "\\no.bin", gate, folder + "\\no.cab"), "no.pak"));
+    const CHeldFile cabinet = HoldCopy(FixtureFolder() + "cabs\\105.cab", gate, folder + "\\105.cab");
+    EXPECT_FALSE(extract(cabinet, "103.pak"));  // it holds another name
+    EXPECT_FALSE(PathExists(folder + "\\103.pak"));
+    EXPECT_TRUE(extract(cabinet, "105.pak"));
     EXPECT_TRUE(PathExists(folder + "\\105.pak"));
+    const CHeldFile extra = HoldCopy(FixtureFolder() + "cabs\\extra-name.cab", gate, folder + "\\extra.cab");
+    EXPECT_FALSE(extract(extra, "103.pak"));  // the package and another file
+    EXPECT_FALSE(PathExists(folder + "\\103.pak"));
+    EXPECT_FALSE(PathExists(folder + "\\version.dll"));
+    CCabExtractor::SetDestination(folder + "\\" + std::string(300, 'a'));
+    EXPECT_FALSE(extract(cabinet, "105.pak"));
 }
 
 TEST(UpgradeStart, StartFlagAndProgramPath)

@@ -10,11 +10,13 @@ command. With --tls-der a twin of the web base serves the same folder over
 HTTPS, with a certificate whose authority's DER form goes to FILE (the
 redirect to it waits in pkg/upgtest_redirect_https). DIR/links holds folder
 links beside and inside component folders (LINK_CASES), DIR/linkpaths links
-on the way to what an install changes (LINK_PATH_CASES). A second web base on
-127.0.0.2 serves the same folder: the host that addresses naming two hosts
-point to, which no request may reach. With --skins (an installed lobby's
-skin folder) DIR/skin gets what the agent loads of it, as an install has
-beside the agent: dlgbk.xml, SceneSkin.xml and the pictures they name.
+on the way to what an install changes (LINK_PATH_CASES), DIR/temps the
+temporary folders of the download table's rows, two with links in them
+(DOWNLOAD_LINKS). A second web base on 127.0.0.2 serves the same folder:
+the host that addresses naming two hosts point to, which no request may
+reach. With --skins (an installed lobby's skin folder) DIR/skin gets what
+the agent loads of it, as an install has beside the agent: dlgbk.xml,
+SceneSkin.xml and the pictures they name.
 The command runs with:
   LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
   LUMO_OTHER_HOST        "http://127.0.0.2:PORT/"
@@ -37,7 +39,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from tls_certificate import portal_certificate  # noqa: E402
 from web_base import WebBase  # noqa: E402
-from upgrade_fixtures import Fixtures, Signer, patch_bytes, to_windows, upgrade_list  # noqa: E402
+from upgrade_fixtures import (Fixtures, Signer, change_signed_cabinet, patch_bytes, to_windows,  # noqa: E402
+                              upgrade_list)
 
 LIST_CASES = {
     "order": upgrade_list("", [103, 101, 105]),
@@ -246,6 +249,10 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     offer("upgtest_signed", [103], {103: signed_a})
     offer("upgtest_wrongpub", [103], {103: signed_b})
     offer("upgtest_tampered", [103], {103: tampered})
+    cab103z = f.make_cabinet(f.path("cabs", "103z.cab"), [("103.pak", good103)], compress=True)
+    signer_a.sign(cab103z, f.path("cabs", "signed-a-mszip.cab"))
+    tampered_cleared = change_signed_cabinet(signed_a, f.path("cabs", "tampered-cleared.cab"), b"version 103",
+                                             b"version 1X3")
     offer("upgtest_unsignedpub", [103], {103: cab103})
     if secure_port:
         # From the download host (which the test names in config.xml) to the
@@ -256,7 +263,84 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     # not name.
     offer("upgtest_foreign_signed", [103], {103: signed_a}, src=foreign + "pkg/upgtest_foreign_signed/")
     offer("upgtest_foreign_unsigned", [103], {103: cab103}, src=foreign + "pkg/upgtest_foreign_unsigned/")
+    build_download_rows(f, web, good103, cab103, tampered_cleared)
     return signer_a.sha256
+
+
+# The rows of the agent's download table (AgentDownloadTest.cpp): each a
+# component offering 103 whose download goes wrong in its own way, each
+# run with a temporary folder of its own under DIR/temps (see
+# make_download_temps).
+def build_download_rows(f, web, good103, cab103, tampered_cleared):
+    def offer(component, cab=None, behave=None):
+        f.write("web/hallconfig/%s/upgrade.xml" % component, upgrade_list(web + "pkg/" + component, [103]))
+        if cab:
+            shutil.copyfile(cab, f.path("web", "pkg", component, "103.cab"))
+        if behave:
+            f.write("web/pkg/%s/103.cab.behave" % component, behave)
+
+    # What a second process renames over the cabinet, and over the package.
+    swapped = f.make_package(f.path("paks", "swapped", "103.pak"), {"readme.txt": b"swapped 103\r\n"})
+    f.make_cabinet(f.path("cabs", "swapped-103.cab"), [("103.pak", swapped)], compress=False)
+    for component in ("upgtest_dl_swapcab", "upgtest_dl_swappak", "upgtest_dl_linkroot", "upgtest_dl_linkcomp"):
+        offer(component, cab103)
+    payload = f.path("scratch", "version.dll")
+    with open(payload, "wb") as out:
+        out.write(b"MZ not the system's version.dll")
+    offer("upgtest_dl_extra", f.make_cabinet(f.path("cabs", "extra-name.cab"),
+                                             [("103.pak", good103), ("version.dll", payload)], compress=False))
+    offer("upgtest_dl_tampered", tampered_cleared)
+    offer("upgtest_dl_overlong", cab103, "endless=1000")
+    offer("upgtest_dl_nolength", cab103, "endless=-1")
+    offer("upgtest_dl_silent", cab103, "silence=60")
+    # A server that never answers a cabinet, and a list whose head comes
+    # and then nothing.
+    offer("upgtest_dl_hold", cab103, "hold=60")
+    f.write("web/lists/silent.xml", upgrade_list(web + "pkg/upgtest_main", [103]))
+    f.write("web/lists/silent.xml.behave", "silence=60")
+    # A length announced that the body falls short of.
+    with open(cab103, "rb") as source:
+        whole = source.read()
+    f.write("web/pkg/upgtest_dl_short/103.cab.raw",
+            b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % (len(whole) + 1000) + whole)
+    offer("upgtest_dl_huge")
+    with open(cab103, "rb") as source:
+        f.write("web/pkg/upgtest_dl_huge/103.cab.raw",
+                b"HTTP/1.0 200 OK\r\nContent-Length: 10737418240\r\n\r\n" + source.read())
+    # 103 installs; 105's cabinet holds a package that is no compound file.
+    junk = f.path("paks", "upgtest_badsecond", "105.pak")
+    with open(junk, "wb") as out:
+        out.write(b"no package")
+    f.write("web/hallconfig/upgtest_badsecond/upgrade.xml", upgrade_list(web + "pkg/upgtest_badsecond", [103, 105]))
+    shutil.copyfile(cab103, f.path("web", "pkg", "upgtest_badsecond", "103.cab"))
+    f.make_cabinet(f.path("web", "pkg", "upgtest_badsecond", "105.cab"), [("105.pak", junk)], compress=False)
+
+
+# A temporary folder for each row of the download table, DIR/temps/COMPONENT;
+# in two of them the download folder passes a link to the folder "outside"
+# beside it, which holds what the agent would delete or write there
+# (COMPONENT/103.cab and 103.pak, keep.txt; for the component's link the
+# cabinet and package lie in outside itself).
+DOWNLOAD_LINKS = {
+    "upgtest_dl_linkroot": "LUMOGAME_UPGRADE",
+    "upgtest_dl_linkcomp": "LUMOGAME_UPGRADE/upgtest_dl_linkcomp",
+}
+
+
+def make_download_temps(root):
+    for component, link in DOWNLOAD_LINKS.items():
+        base = os.path.join(root, "temps", component)
+        outside = os.path.join(base, "outside")
+        inner = outside if link.endswith(component) else os.path.join(outside, component)
+        os.makedirs(inner)
+        for name in ("103.cab", "103.pak"):
+            with open(os.path.join(inner, name), "wb") as out:
+                out.write(b"outside")
+        with open(os.path.join(outside, "keep.txt"), "wb") as out:
+            out.write(b"outside")
+        path = os.path.join(base, link)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        os.symlink(outside, path)
 
 
 # Links beside and inside a component's folder "game" (which holds an
@@ -391,6 +475,7 @@ def main():
             secure = stack.enter_context(WebBase(web_root, tls=stack.enter_context(portal_certificate(args.tls_der))))
         publisher = build(fixtures, base.url, args.agent, secure.port if secure else None, other.url)
         make_links(fixtures.root)
+        make_download_temps(fixtures.root)
         environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_OTHER_HOST=other.url,
                            LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
                            LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""),

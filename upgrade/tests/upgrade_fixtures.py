@@ -10,6 +10,7 @@ place of same-length markers.
 import hashlib
 import os
 import shutil
+import struct
 import subprocess
 
 
@@ -85,6 +86,41 @@ def patch_bytes(path, marker, replacement):
     assert data.count(marker) == 1, (path, marker)
     with open(path, "wb") as out:
         out.write(data.replace(marker, replacement))
+
+
+def change_signed_cabinet(source, target, marker, replacement):
+    """A signed cabinet changed after signing: the marker replaced inside
+    the data block that holds it, whose checksum is cleared (a block with
+    checksum 0 goes unchecked), so the cabinet still unpacks. One folder,
+    stored without compression, no set names; osslsigncode verify reports
+    the digest's mismatch."""
+    assert len(marker) == len(replacement)
+    with open(source, "rb") as cab:
+        data = bytearray(cab.read())
+    assert data.count(marker) == 1, (source, marker)
+    at = data.find(marker)
+    flags, = struct.unpack_from("<H", data, 30)
+    assert not flags & 0x0003, "no cabinet set"
+    header_reserve, folder_reserve, block_reserve = struct.unpack_from("<HBB", data, 36) if flags & 4 else (0, 0, 0)
+    folder = 36 + (4 + header_reserve if flags & 4 else 0)
+    block, blocks, compression = struct.unpack_from("<IHH", data, folder)
+    assert compression == 0, "stored without compression"
+    for _ in range(blocks):
+        size, = struct.unpack_from("<H", data, block + 4)
+        start = block + 8 + block_reserve
+        if start <= at < start + size:
+            data[at:at + len(marker)] = replacement
+            data[block:block + 4] = b"\0\0\0\0"
+            break
+        block = start + size
+    else:
+        raise AssertionError("the marker lies in no data block")
+    with open(target, "wb") as out:
+        out.write(data)
+    verify = subprocess.run(["osslsigncode", "verify", "-in", target], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT).stdout
+    assert b"MISMATCH" in verify, verify
+    return target
 
 
 class Signer:

@@ -31,9 +31,20 @@ std::string CertificateHash(PCCERT_CONTEXT certificate)
 
 LONG VerifyFileSignature(const std::wstring& path, std::string* signerHash)
 {
+    return VerifyFileSignature(path, nullptr, signerHash);
+}
+
+LONG VerifyFileSignature(const std::wstring& path, HANDLE handle, std::string* signerHash)
+{
     WINTRUST_FILE_INFO file = {};
     file.cbStruct = sizeof(file);
     file.pcwszFilePath = path.c_str();
+    if (handle && handle != INVALID_HANDLE_VALUE) {
+        // The check reads from where the handle stands.
+        const LARGE_INTEGER start = {};
+        SetFilePointerEx(handle, start, nullptr, FILE_BEGIN);
+        file.hFile = handle;
+    }
     WINTRUST_DATA data = {};
     data.cbStruct = sizeof(data);
     data.dwUIChoice = WTD_UI_NONE;

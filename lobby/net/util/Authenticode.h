@@ -14,6 +14,10 @@
 // signerHash, a verified file also hands back the SHA-256 of its signer's
 // certificate as 64 lower-case hex digits.
 LONG VerifyFileSignature(const std::wstring& path, std::string* signerHash);
+// The same for a file the caller holds open for reading: the check reads
+// it through that handle, never opening the name again (the path only
+// names it).
+LONG VerifyFileSignature(const std::wstring& path, HANDLE file, std::string* signerHash);
 
 // TRUE when the status says the file carries no signature at all.
 bool IsUnsignedStatus(LONG status);

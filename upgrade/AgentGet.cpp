@@ -1,0 +1,116 @@
+#include "AgentGet.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "AgentRequest.h"
+#include "DownloadBounds.h"
+#include "StallWatch.h"
+
+namespace {
+
+constexpr DWORD kReadPiece = 65536;
+
+// The body into the caller's sink, never more than allowed; the outcome's
+// error says why it stopped short of a whole body.
+void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get, stAgentGetOutcome& outcome)
+{
+    std::uint64_t announced = 0;
+    const bool hasLength = request.ContentLength(announced);
+    outcome.allowed = DownloadAllowance(hasLength, announced, get.queriedLength, get.mostBytes);
+    if (outcome.allowed > get.mostBytes) {
+        outcome.error = ERROR_FILE_TOO_LARGE;  // refused before a byte is taken
+        return;
+    }
+    // What the progress reports count up to: a length the answer announced.
+    const ULONG total = hasLength ? static_cast<ULONG>(announced) : 0;
+    std::vector<char> piece(kReadPiece);
+    for (;;) {
+        // One byte more than allowed tells a body that is too long.
+        const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(piece.size(), outcome.allowed - outcome.received + 1));
+        DWORD read = 0;
+        if (!request.ReadPiece(piece.data(), wanted, read)) {
+            outcome.error = GetLastError() ? GetLastError() : ERROR_INTERNET_CONNECTION_ABORTED;
+            return;
+        }
+        if (read == 0)
+            break;
+        if (outcome.received + read > outcome.allowed) {
+            outcome.error = ERROR_FILE_TOO_LARGE;
+            return;
+        }
+        bool kept = false;
+        DWORD keepError = ERROR_SUCCESS;
+        const std::uint64_t received = outcome.received + read;
+        if (!watch.WhileWaited([&] {
+                kept = get.keep(piece.data(), read);
+                keepError = GetLastError();
+                if (kept && get.progress)
+                    get.progress->OnProgress(static_cast<ULONG>(received), total, BINDSTATUS_DOWNLOADINGDATA, nullptr);
+            }))
+            return;  // the caller has gone on
+        if (!kept) {
+            outcome.error = keepError ? keepError : ERROR_WRITE_FAULT;
+            return;
+        }
+        outcome.received = received;
+        watch.Alive();
+    }
+    if (hasLength && outcome.received != announced)
+        outcome.error = ERROR_HANDLE_EOF;  // the body ended short of its length
+}
+
+} // namespace
+
+SharedInternetSession OpenAgentSession()
+{
+    auto session = std::make_shared<CInternetHandle>(
+        InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!*session)
+        return nullptr;
+    DWORD milliseconds = g_DownloadBounds.stallMs;
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        InternetSetOptionW(session->Get(), option, &milliseconds, sizeof(milliseconds));
+    return session;
+}
+
+stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const stAgentGet& get)
+{
+    stAgentGetOutcome outcome;  // the thread writes it only while this call waits
+    if (!session) {
+        outcome.sendError = ERROR_INVALID_HANDLE;
+        return outcome;
+    }
+    const bool ended = RunWatched(
+        [session, get, &outcome](CStallWatch& watch) {
+            // Each address is judged only while the caller still waits.
+            const AddressFilter accept = [&watch, &get](const stHttpAddress& address) {
+                bool accepted = false;
+                watch.WhileWaited([&] { accepted = get.accept(address); });
+                return accepted;
+            };
+            stAgentGetOutcome local;
+            CAgentRequest request(session->Get(), accept);
+            local.asked = request.Open(get.url);
+            local.sendError = request.SendError();
+            if (local.asked == RequestResult::kAnswered)
+                local.status = request.StatusCode();
+            watch.Alive();
+            // The head has come: a stall from here on is the body's.
+            if (!watch.WhileWaited([&] { outcome = local; }))
+                return;
+            if (local.asked == RequestResult::kAnswered && local.status == HTTP_STATUS_OK)
+                ReadBody(request, watch, get, local);
+            watch.WhileWaited([&] { outcome = local; });
+        },
+        g_DownloadBounds.stallMs);
+    if (!ended) {
+        if (outcome.asked != RequestResult::kAnswered) {
+            outcome.asked = RequestResult::kUnreachable;
+            outcome.sendError = ERROR_INTERNET_TIMEOUT;
+        } else {
+            outcome.error = ERROR_INTERNET_TIMEOUT;
+        }
+    }
+    return outcome;
+}

@@ -1,0 +1,62 @@
+#include "StallWatch.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+using Clock = std::chrono::steady_clock;
+
+// What the caller and the work's thread share; the thread owns it with the
+// caller, and alone once the caller has stopped waiting.
+struct stStallWatchState
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    Clock::time_point lastSign = Clock::now();
+    bool ended = false;
+    bool waiting = true;
+    CStallWatch watch{*this};
+};
+
+void CStallWatch::Alive()
+{
+    std::lock_guard<std::mutex> guard(m_state.lock);
+    m_state.lastSign = Clock::now();
+}
+
+bool CStallWatch::WhileWaited(const std::function<void()>& touch)
+{
+    std::lock_guard<std::mutex> guard(m_state.lock);
+    if (!m_state.waiting)
+        return false;
+    touch();
+    return true;
+}
+
+bool RunWatched(std::function<void(CStallWatch&)> work, unsigned long stallMs)
+{
+    auto state = std::make_shared<stStallWatchState>();
+    try {
+        std::thread([state, work = std::move(work)] {
+            work(state->watch);
+            std::lock_guard<std::mutex> guard(state->lock);
+            state->ended = true;
+            state->changed.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    const Clock::duration stall = std::chrono::milliseconds(stallMs);
+    std::unique_lock<std::mutex> lock(state->lock);
+    while (!state->ended) {
+        if (Clock::now() >= state->lastSign + stall) {
+            state->waiting = false;
+            return false;
+        }
+        state->changed.wait_until(lock, state->lastSign + stall);
+    }
+    return true;
+}
