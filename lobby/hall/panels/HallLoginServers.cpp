@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "AfterQueuedInput.h"
+
 #include "hall/login/DlgFirstLogin.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/panels/DlgGameTree.h"
@@ -49,11 +51,18 @@ BOOL CDlgGameTree::ConnectHallServer()
     m_pConfig->ReadLocalConfigFiles();
     const std::vector<stLoginServer> servers = m_pConfig->GetValues().remote.loginServers;
     if (servers.empty()) {
-        SkinMessageBoxId("没有读取到登录服务器配置", kCaptionAppTitle, nullptr, MB_OK, 0);
-        RecordLoginWatch(0);
+        // The wait above held what the user did meanwhile: that comes first.
+        if (!PostAfterQueuedInput(m_hWnd, WM_NO_LOGIN_SERVERS, 0, 0))
+            OnNoLoginServers();
         return FALSE;
     }
     return ConnectLoginServers(servers);
+}
+
+void CDlgGameTree::OnNoLoginServers()
+{
+    SkinMessageBoxId("没有读取到登录服务器配置", kCaptionAppTitle, nullptr, MB_OK, 0);
+    RecordLoginWatch(0);
 }
 
 BOOL CDlgGameTree::ConnectLoginServers(const std::vector<stLoginServer>& servers)

@@ -219,6 +219,8 @@ public:
     CDlgWebPrompt* StartMessage() const { return m_pStartMessage.get(); }
     CLoginWatch& LoginWatch() { return m_loginWatch; }
 
+    // Posted to itself after a login's queued input: wParam whether logged in.
+    static constexpr UINT WM_SHOW_LOGIN_NOTICES = WM_APP + 1;
     // Timer ids of the window.
     static constexpr UINT_PTR kTimerLoginDialog = 1;
     static constexpr UINT_PTR kTimerSpeaking = 2;
@@ -269,6 +271,9 @@ private:
     // The close choice: "关闭大厅" or "换名登录".
     void AskClose();
     void ChangeUser();
+    // What a login shows once the user's input queued meanwhile has been
+    // handled (WM_SHOW_LOGIN_NOTICES): the start message, the loan reminder.
+    void ShowLoginNotices(int loggedIn);
     void ShowLoanReminder();
     void ShowStartMessage();
     void TearDown();

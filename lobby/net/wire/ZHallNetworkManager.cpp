@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "AfterQueuedInput.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/LobbyPackages.h"
 #include "net/wire/Package.h"
@@ -46,7 +47,9 @@ BOOL CZHallNetworkManager::ConnectHost(const char* host, int port)
     if (m_pSocket->ConnectHost(host, port, m_hWnd))
         return TRUE;
     const int error = ::WSAGetLastError();
-    ::PostMessageA(m_hWnd, WM_NET_CONNECT_NOT_STARTED, m_nConnects, error ? error : WSAECONNREFUSED);
+    // Told as a failed connect once what the user did during the name's
+    // lookup has been handled.
+    PostAfterQueuedInput(m_hWnd, WM_NET_CONNECT_NOT_STARTED, m_nConnects, error ? error : WSAECONNREFUSED);
     return FALSE;
 }
 
