@@ -362,6 +362,9 @@ LRESULT CViduDezoDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SHOW_LOGIN_NOTICES:
         ShowLoginNotices(static_cast<int>(wParam));
         return 0;
+    case WM_ROOM_NOT_CONNECTED:
+        ShowRoomNotConnected();
+        return 0;
     case WM_SPLITTER_MOVED:  // by wParam pixels
         OnSplitterMoved(static_cast<int>(wParam));
         return 0;
