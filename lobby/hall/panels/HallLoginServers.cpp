@@ -126,9 +126,16 @@ BOOL CDlgGameTree::ConnectHallServerByName()
         if (m_pConnection->ConnectHost(server.ip.c_str(), server.port))
             return TRUE;
     }
-    SkinMessageBoxId("登陆网络失败", kCaptionMainTitle, nullptr, MB_OK, 0);
     DeleteConnection();
+    // After what the user did while the name was looked up.
+    if (!PostAfterQueuedInput(m_hWnd, WM_LOGIN_NETWORK_FAILED, 0, 0))
+        OnLoginNetworkFailed();
     return FALSE;
+}
+
+void CDlgGameTree::OnLoginNetworkFailed()
+{
+    SkinMessageBoxId("登陆网络失败", kCaptionMainTitle, nullptr, MB_OK, 0);
 }
 
 void CDlgGameTree::OnHallLoginFailed(const std::string& text)

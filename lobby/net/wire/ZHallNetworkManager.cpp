@@ -105,6 +105,10 @@ LRESULT CZHallNetworkManager::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (m_pSocket && wParam == m_nConnects)
             OnConnect(static_cast<int>(lParam));
         return 0;
+    case WM_NET_REDIRECT_NOT_STARTED:
+        if (m_pOwner)
+            m_pOwner->OnHallLoginFailed("连接服务器失败");
+        return 0;
     default:
         return CWindow::OnMessage(msg, wParam, lParam);
     }
@@ -252,7 +256,12 @@ void CZHallNetworkManager::OnRedirect(CPackage& package)
     int32_t port = 0;
     package.ReadString(address).ReadInt(port);
     CloseConnection();
-    if (!ConnectAddress(address.c_str(), port) && m_pOwner)
+    if (ConnectAddress(address.c_str(), port))
+        return;
+    // The redirect's own failure is told instead of the connect's, after
+    // what the user did while the address was looked up.
+    ++m_nConnects;
+    if (!PostAfterQueuedInput(m_hWnd, WM_NET_REDIRECT_NOT_STARTED, 0, 0) && m_pOwner)
         m_pOwner->OnHallLoginFailed("连接服务器失败");
 }
 
