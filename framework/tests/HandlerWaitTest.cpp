@@ -81,7 +81,8 @@ TEST(HandlerWait, WhatAnotherThreadSendsToStartWorkWaitsForTheWait)
                 DWORD_PTR result = 1;
                 answered.push_back(::SendMessageTimeoutA(window, msg, 0, 0, SMTO_NORMAL, 2000, &result) && result == 0);
             }
-            ::SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("文字"), SMTO_NORMAL, 2000, nullptr);
+            const LPARAM text = reinterpret_cast<LPARAM>("文字");
+            ::SendMessageTimeoutA(window, WM_SETTEXT, 0, text, SMTO_NORMAL, 2000, nullptr);
             done = true;
         });
         HandleSentUntil(done);
@@ -117,7 +118,8 @@ TEST(HandlerWait, ACloseOfTheThreadItselfOrOutsideAWaitRunsAtOnce)
 TEST(AfterQueuedInput, TheOutcomeComesAfterTheClickQueuedBeforeIt)
 {
     MessageLog window;
-    ASSERT_TRUE(window.CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{100, 100, 200, 200}, nullptr, 0));
+    ASSERT_TRUE(
+        window.CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{100, 100, 200, 200}, nullptr, 0));
     PumpMessages(200);
     ::SetCursorPos(150, 150);
     INPUT click[2] = {};

@@ -89,7 +89,8 @@ int LoadOnlineCountsWithRetry(HWND panel, const std::string& folder, const std::
         }
     }
     // Its box after what the user did while the counts were loading.
-    PostAfterQueuedInput(panel, WM_GAMELIST_FAILED, static_cast<WPARAM>(errors.sum), static_cast<LPARAM>(errors.second));
+    PostAfterQueuedInput(panel, WM_GAMELIST_FAILED, static_cast<WPARAM>(errors.sum),
+                         static_cast<LPARAM>(errors.second));
     return -1;
 }
 

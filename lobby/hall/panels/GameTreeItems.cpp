@@ -72,7 +72,8 @@ void CDlgGameTree::LoadGameListThreadStart()
     if (LoadGameListWithRetry(m_tree, m_source, errorSum, secondCode, pause))
         PostMessage(WM_GAMELIST_LOADED);
     else  // its box after what the user did while the list was loading
-        PostAfterQueuedInput(m_hWnd, WM_GAMELIST_FAILED, static_cast<WPARAM>(errorSum), static_cast<LPARAM>(secondCode));
+        PostAfterQueuedInput(m_hWnd, WM_GAMELIST_FAILED, static_cast<WPARAM>(errorSum),
+                             static_cast<LPARAM>(secondCode));
     CToolTipCtrlEx* tips = m_pOwner ? m_pOwner->GetToolTips() : nullptr;
     if (tips && !m_bTreeTipAdded) {
         tips->AddWindowTool(m_treeCtrl.m_hWnd, "右键更多操作");

@@ -815,52 +815,6 @@ TEST_F(LobbyNetworkWaitTest, ARedirectWhileTheUpgradeListIsCheckedWaitsForTheChe
 // the step has ended: the close question comes, and never inside the wait.
 namespace {
 
-// A loopback listener whose queue is full: a connect to it is never taken,
-// as with a proxy whose host does not answer.
-class UnansweringListener
-{
-public:
-    UnansweringListener()
-    {
-        WSADATA winsock;
-        ::WSAStartup(MAKEWORD(2, 2), &winsock);
-        m_listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int size = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listener, 0) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        m_nPort = ntohs(address.sin_port);
-        // The queue takes one; the system drops every connect after it.
-        for (SOCKET& filler : m_fillers) {
-            filler = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-            u_long nonBlocking = 1;
-            ::ioctlsocket(filler, FIONBIO, &nonBlocking);
-            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        }
-        ::Sleep(200);
-    }
-    ~UnansweringListener()
-    {
-        for (SOCKET filler : m_fillers)
-            ::closesocket(filler);
-        ::closesocket(m_listener);
-        ::WSACleanup();
-    }
-    UnansweringListener(const UnansweringListener&) = delete;
-    UnansweringListener& operator=(const UnansweringListener&) = delete;
-
-    int Port() const { return m_nPort; }
-
-private:
-    SOCKET m_listener = INVALID_SOCKET;
-    SOCKET m_fillers[2] = {INVALID_SOCKET, INVALID_SOCKET};
-    int m_nPort = 0;
-};
-
 // A file in another form for the time of a row, then as it was (or gone).
 class ReplacedFile
 {
@@ -890,7 +844,6 @@ private:
 struct stWaitPlace
 {
     std::unique_ptr<SilentListener> silent;
-    std::unique_ptr<UnansweringListener> unanswering;
     std::vector<std::unique_ptr<ReplacedFile>> files;
     std::vector<std::unique_ptr<ServedBehaviour>> behaviours;
     std::string served;  // what the web base is asked when the step begins; empty: the step begins at once
@@ -982,8 +935,8 @@ const stWaitRow kWaitRows[] = {
      [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "测试失败") != nullptr; }, kProxyTestMs,
      kProxyTestMs, stWaitRow::kClick},
     {"proxy test HTTP, proxy that never takes the connection", "proxyTestMs=3000", 113,
-     [](stWaitPlace& place) { place.unanswering = std::make_unique<UnansweringListener>(); },
-     [](const Lobby& lobby, stWaitPlace& place) { return TestTheProxy(lobby, 2, place.unanswering->Port()); },
+     [](stWaitPlace& place) { place.silent = std::make_unique<SilentListener>(SilentListener::kQueueFull); },
+     [](const Lobby& lobby, stWaitPlace& place) { return TestTheProxy(lobby, 2, place.silent->Port()); },
      [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "测试失败") != nullptr; }, kProxyTestMs,
      kProxyTestMs, stWaitRow::kClick},
     // The SOCKS test's target is the portal's own room server.
@@ -1004,8 +957,8 @@ const stWaitRow kWaitRows[] = {
              PortalPath("LUMO_WEB_ROOT", kConfig), PortalConfigWith("ip=\"127.0.0.1\"", "ip=\"localhost\"")));
      },
      [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "lookup_row"); },
-     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "连接登录服务器失败") != nullptr; }, kLookupMs,
-     kLookupMs, stWaitRow::kClick},
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "连接登录服务器失败") != nullptr; },
+     kLookupMs, kLookupMs, stWaitRow::kClick},
     // The game list is held and the lobby keeps no copy: the login ends in
     // the failure box.
     {"game list held without a copy", "", 113,
@@ -1027,8 +980,8 @@ const stWaitRow kWaitRows[] = {
          HoldServed(place, "lumogameconfig/region.xml");
      },
      [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "noconfig_row"); },
-     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "没有读取到登录服务器配置") != nullptr; }, kConfigHeldMs,
-     kConfigHeldMs / 2, stWaitRow::kClick},
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "没有读取到登录服务器配置") != nullptr; },
+     kConfigHeldMs, kConfigHeldMs / 2, stWaitRow::kClick},
     // The login names a start message and the user has a loan; the game
     // list is held (the copy fills the tree after the first fetch), and the
     // login ends in the start message and the loan's reminder.
@@ -1043,7 +996,8 @@ const stWaitRow kWaitRows[] = {
      },
      [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "loan_message_row"); },
      [](const Lobby& lobby, int) {
-         return FindWindowOf(lobby.Id(), "提示信息") != nullptr && BoxHolding(lobby.Id(), "目前您贷款") != nullptr;
+         return FindWindowOf(lobby.Id(), "提示信息") != nullptr &&
+                BoxHolding(lobby.Id(), "目前您贷款") != nullptr;
      },
      kGameListMs, kFetchMs, stWaitRow::kClick},
     // The server is newer than the lobby: the login checks the upgrade
