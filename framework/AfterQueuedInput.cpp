@@ -31,6 +31,9 @@ BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!::IsWindow(window))
         return FALSE;
+    // Only the window's own thread has its input and a loop for the timer.
+    if (::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId())
+        return ::PostMessageA(window, msg, wParam, lParam);
     if (!t_timer)
         t_timer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, PostTheLaterMessages);
     if (!t_timer)

@@ -12,5 +12,6 @@
 
 // Posts the message to the window once the thread's queued input has been
 // handled; a window gone by then does not get it, so the values carry no
-// memory to free. False when it could be neither queued nor posted.
+// memory to free. From another thread than the window's it is posted at
+// once. False when it could be neither queued nor posted.
 BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -145,3 +145,14 @@ TEST(AfterQueuedInput, AWindowGoneMeanwhileGetsNothing)
     EXPECT_FALSE(PostAfterQueuedInput(handle, WM_OUTCOME, 0, 0));
     DispatchQueued();  // the first is posted to no window
 }
+
+// Another thread has neither the window's input nor its loop: its message
+// is posted at once.
+TEST(AfterQueuedInput, FromAnotherThreadItIsPostedAtOnce)
+{
+    MessageLog window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "", WS_POPUP, RECT{0, 0, 100, 50}, nullptr, 0));
+    std::thread([&] { EXPECT_TRUE(PostAfterQueuedInput(window, WM_OUTCOME, 0, 0)); }).join();
+    MSG msg = {};
+    ASSERT_TRUE(::PeekMessageA(&msg, window, WM_OUTCOME, WM_OUTCOME, PM_REMOVE));
+}
