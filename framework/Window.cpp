@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "Application.h"
+#include "HandlerWaitScope.h"
 
 CWindow::~CWindow()
 {
@@ -178,6 +179,8 @@ LRESULT CALLBACK CWindow::StaticWindowProc(HWND window, UINT msg, WPARAM wParam,
     }
     if (!self)
         return ::DefWindowProcA(window, msg, wParam, lParam);
+    if (PostedForAfterTheWait(window, msg, wParam, lParam))
+        return 0;
     return self->Dispatch(window, msg, wParam, lParam);
 }
 

@@ -25,6 +25,10 @@
 // window hidden, its messages left to the system's processing
 // (OnDisposedMessage), and it is deleted as soon as the last of those
 // handlers has returned. WindowPtr owns a window object that way.
+//
+// While a handler waits for the network (CHandlerWaitScope), a message
+// another thread sends that would start a command or a modal loop is posted
+// again for after the wait instead of being handled inside it.
 #pragma once
 
 #include <windows.h>

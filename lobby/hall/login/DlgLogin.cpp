@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "AfterQueuedInput.h"
 #include "DeviceContext.h"
 #include "hall/login/LoginResource.h"
 #include "net/util/DecimalText.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr UINT kCaptionMainTitle = 102;
+// The proxy test has ended: wParam its enProxyTestResult, lParam its type index.
+constexpr UINT WM_PROXY_TEST_DONE = WM_APP + 1;
 constexpr int kProxyTypeCount = 3;
 const char* const kProxyTypes[kProxyTypeCount] = {"SOCKS 4", "SOCKS 5", "HTTP代理服务器"};
 // The buttons that get the standard button skin, in the order they are skinned.
@@ -399,11 +402,26 @@ void CDlgLogin::TestProxy()
     settings.password = ItemText(m_hWnd, IDC_LOGIN_PROXY_PASSWORD);
     const enProxyTestResult result = CProxyTester().Run(settings, m_host.GetLoginPortalHosts().proxyTest);
     Wipe(settings.password);
+    // What the user did while the test ran comes first.
+    if (!PostAfterQueuedInput(m_hWnd, WM_PROXY_TEST_DONE, result, settings.typeIndex))
+        ShowProxyTestResult(result, settings.typeIndex);
+}
+
+void CDlgLogin::ShowProxyTestResult(int result, int typeIndex)
+{
     if (result == PROXY_TEST_PASSED)
-        ShowMessage(settings.typeIndex == PROXY_TEST_HTTP ? "测试成功！代理服务器工作正常！" : "测试成功！");
+        ShowMessage(typeIndex == PROXY_TEST_HTTP ? "测试成功！代理服务器工作正常！" : "测试成功！");
     else if (result == PROXY_TEST_FAILED)
         ShowMessage("测试失败，请检查设置！");
     EnableItem(m_hWnd, IDC_LOGIN_PROXY_TEST, true);
+}
+
+LRESULT CDlgLogin::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PROXY_TEST_DONE)
+        return CSkinDialog::OnMessage(msg, wParam, lParam);
+    ShowProxyTestResult(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
 }
 
 void CDlgLogin::OnTimer(UINT_PTR id)

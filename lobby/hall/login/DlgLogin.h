@@ -49,6 +49,7 @@ protected:
     void OnPaint() override;
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT type) override;
     void OnDestroy() override;
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // Opens a web page in the default browser.
     virtual void OpenInBrowser(const std::string& url);
@@ -65,7 +66,10 @@ private:
     void Register();
     void ApplyUseProxyRule();
     void ApplyProxyTypeRule();
+    // Runs the proxy test; its outcome is shown once the user's input
+    // queued meanwhile has been handled (ShowProxyTestResult).
     void TestProxy();
+    void ShowProxyTestResult(int result, int typeIndex);
     void WipePassword();
     void ShowMessage(const std::string& text);
     // Opens the address when it is an http:// or https:// one.

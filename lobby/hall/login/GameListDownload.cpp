@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "AfterQueuedInput.h"
 #include "hall/login/TreeFileStamp.h"
 #include "net/http/UrlDownload.h"
 #include "net/util/LobbyText.h"
@@ -87,7 +88,9 @@ int LoadOnlineCountsWithRetry(HWND panel, const std::string& folder, const std::
             return 0;
         }
     }
-    ::PostMessageA(panel, WM_GAMELIST_FAILED, static_cast<WPARAM>(errors.sum), static_cast<LPARAM>(errors.second));
+    // Its box after what the user did while the counts were loading.
+    PostAfterQueuedInput(panel, WM_GAMELIST_FAILED, static_cast<WPARAM>(errors.sum),
+                         static_cast<LPARAM>(errors.second));
     return -1;
 }
 

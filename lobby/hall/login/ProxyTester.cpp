@@ -3,27 +3,22 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <memory>
+
+#include "net/http/BoundedRequest.h"
+#include "net/http/GateThread.h"
+#include "net/http/NameLookup.h"
 #include "net/wire/HttpProxyProbe.h"
 #include "net/wire/Package.h"
 #include "net/wire/ProxyConfig.h"
 #include "net/wire/ProxyTestSocket.h"
-#include "net/wire/ZSocket.h"
 
 namespace {
 
 constexpr int32_t kTestPackageType = 101;
 constexpr int32_t kTestPackageValue = 1999;
 
-} // namespace
-
-enProxyTestResult CProxyTester::Run(const stProxyTestSettings& settings, const stProxyTestTargets& targets)
-{
-    if (settings.typeIndex == PROXY_TEST_HTTP)
-        return RunHttp(settings, targets);
-    return RunSocks(settings, targets.socks);
-}
-
-enProxyTestResult CProxyTester::RunSocks(const stProxyTestSettings& settings, const stProxyTestTarget& target)
+enProxyTestResult RunSocks(const stProxyTestSettings& settings, const stProxyTestTarget& target)
 {
     CProxyTestSocket socket;
     const bool socks5 = settings.typeIndex == PROXY_TEST_SOCKS5;
@@ -36,7 +31,7 @@ enProxyTestResult CProxyTester::RunSocks(const stProxyTestSettings& settings, co
     return socket.ConnectHelper(address.s_addr, target.port) ? PROXY_TEST_PASSED : PROXY_TEST_FAILED;
 }
 
-enProxyTestResult CProxyTester::RunHttp(const stProxyTestSettings& settings, const stProxyTestTargets& targets)
+enProxyTestResult RunHttp(const stProxyTestSettings& settings, const stProxyTestTargets& targets)
 {
     CPackage package(kTestPackageType, 1024);
     package.WriteInt(kTestPackageValue);
@@ -55,4 +50,31 @@ enProxyTestResult CProxyTester::RunHttp(const stProxyTestSettings& settings, con
         break;
     }
     return PROXY_TEST_PASSED;
+}
+
+// What the dialog and the test's thread share; the thread may outlive the wait.
+struct stProxyTestRun
+{
+    stProxyTestSettings settings;
+    stProxyTestTargets targets;
+    enProxyTestResult result = PROXY_TEST_FAILED;
+};
+
+} // namespace
+
+enProxyTestResult CProxyTester::Run(const stProxyTestSettings& settings, const stProxyTestTargets& targets)
+{
+    auto run = std::make_shared<stProxyTestRun>();
+    run->settings = settings;
+    run->targets = targets;
+    const bool ended = RunWithinStep(
+        [run] {
+            run->result = run->settings.typeIndex == PROXY_TEST_HTTP ? RunHttp(run->settings, run->targets)
+                                                                     : RunSocks(run->settings, run->targets.socks);
+            ::SecureZeroMemory(&run->settings.password[0], run->settings.password.size());
+        },
+        g_FetchTimings.proxyTestMs);
+    // A proxy that never takes the connection or never answers fails the
+    // test once its bound is up.
+    return ended ? run->result : PROXY_TEST_FAILED;
 }

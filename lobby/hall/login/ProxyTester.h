@@ -1,7 +1,8 @@
 // The login dialog's proxy connection test: through a SOCKS 4 or SOCKS 5
 // proxy to a test target, or a CONNECT tunnel through an HTTP proxy over
-// which one small package is sent. Blocks the calling thread; every wait is
-// bounded.
+// which one small package is sent. It runs on a thread of the network
+// gate within g_FetchTimings.proxyTestMs while the calling thread waits as a
+// handler waits (its windows paint and answer what is sent to them).
 #pragma once
 
 #include <string>
@@ -43,9 +44,6 @@ struct stProxyTestTargets
 class CProxyTester
 {
 public:
+    // PROXY_TEST_FAILED too when the test's bound ran out.
     enProxyTestResult Run(const stProxyTestSettings& settings, const stProxyTestTargets& targets);
-
-private:
-    enProxyTestResult RunSocks(const stProxyTestSettings& settings, const stProxyTestTarget& target);
-    enProxyTestResult RunHttp(const stProxyTestSettings& settings, const stProxyTestTargets& targets);
 };

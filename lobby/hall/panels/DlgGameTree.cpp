@@ -88,6 +88,12 @@ LRESULT CDlgGameTree::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GAMELIST_LOADED:
         OnGameListLoaded();
         return 0;
+    case WM_NO_LOGIN_SERVERS:
+        OnNoLoginServers();
+        return 0;
+    case WM_LOGIN_NETWORK_FAILED:
+        OnLoginNetworkFailed();
+        return 0;
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
         // The tree's menu draws its own items.

@@ -101,6 +101,14 @@ public:
     // login servers and connects to one. FALSE when it could not start (its
     // message has been shown).
     BOOL ConnectHallServer();
+    // Its refusal when no login server is configured, posted to the panel
+    // after the queued input (WM_NO_LOGIN_SERVERS, no values).
+    void OnNoLoginServers();
+    static constexpr UINT WM_NO_LOGIN_SERVERS = WM_APP + 1;
+    // The login request could not be sent, nor the server reached by its
+    // name: told after the queued input (WM_LOGIN_NETWORK_FAILED, no values).
+    void OnLoginNetworkFailed();
+    static constexpr UINT WM_LOGIN_NETWORK_FAILED = WM_APP + 2;
     // Its second half: a new connection to one of these login servers.
     BOOL ConnectLoginServers(const std::vector<stLoginServer>& servers);
     // Stops the configuration threads (bounded) and drops the login

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "AfterQueuedInput.h"
+
 #include "hall/login/HallConfigLoader.h"
 #include "hall/panels/DlgGameTree.h"
 #include "hall/panels/WebStartControl.h"
@@ -69,8 +71,9 @@ void CDlgGameTree::LoadGameListThreadStart()
     const auto pause = [] { return CStepBound::Pause(g_GameTreeTimings.gameListPauseMs); };
     if (LoadGameListWithRetry(m_tree, m_source, errorSum, secondCode, pause))
         PostMessage(WM_GAMELIST_LOADED);
-    else
-        PostMessage(WM_GAMELIST_FAILED, static_cast<WPARAM>(errorSum), static_cast<LPARAM>(secondCode));
+    else  // its box after what the user did while the list was loading
+        PostAfterQueuedInput(m_hWnd, WM_GAMELIST_FAILED, static_cast<WPARAM>(errorSum),
+                             static_cast<LPARAM>(secondCode));
     CToolTipCtrlEx* tips = m_pOwner ? m_pOwner->GetToolTips() : nullptr;
     if (tips && !m_bTreeTipAdded) {
         tips->AddWindowTool(m_treeCtrl.m_hWnd, "右键更多操作");

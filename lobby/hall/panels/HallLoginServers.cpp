@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "AfterQueuedInput.h"
+
 #include "hall/login/DlgFirstLogin.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/panels/DlgGameTree.h"
@@ -49,11 +51,18 @@ BOOL CDlgGameTree::ConnectHallServer()
     m_pConfig->ReadLocalConfigFiles();
     const std::vector<stLoginServer> servers = m_pConfig->GetValues().remote.loginServers;
     if (servers.empty()) {
-        SkinMessageBoxId("没有读取到登录服务器配置", kCaptionAppTitle, nullptr, MB_OK, 0);
-        RecordLoginWatch(0);
+        // The wait above held what the user did meanwhile: that comes first.
+        if (!PostAfterQueuedInput(m_hWnd, WM_NO_LOGIN_SERVERS, 0, 0))
+            OnNoLoginServers();
         return FALSE;
     }
     return ConnectLoginServers(servers);
+}
+
+void CDlgGameTree::OnNoLoginServers()
+{
+    SkinMessageBoxId("没有读取到登录服务器配置", kCaptionAppTitle, nullptr, MB_OK, 0);
+    RecordLoginWatch(0);
 }
 
 BOOL CDlgGameTree::ConnectLoginServers(const std::vector<stLoginServer>& servers)
@@ -117,9 +126,16 @@ BOOL CDlgGameTree::ConnectHallServerByName()
         if (m_pConnection->ConnectHost(server.ip.c_str(), server.port))
             return TRUE;
     }
-    SkinMessageBoxId("登陆网络失败", kCaptionMainTitle, nullptr, MB_OK, 0);
     DeleteConnection();
+    // After what the user did while the name was looked up.
+    if (!PostAfterQueuedInput(m_hWnd, WM_LOGIN_NETWORK_FAILED, 0, 0))
+        OnLoginNetworkFailed();
     return FALSE;
+}
+
+void CDlgGameTree::OnLoginNetworkFailed()
+{
+    SkinMessageBoxId("登陆网络失败", kCaptionMainTitle, nullptr, MB_OK, 0);
 }
 
 void CDlgGameTree::OnHallLoginFailed(const std::string& text)

@@ -29,6 +29,12 @@ void Apply(const std::string& name, unsigned long ms)
         g_FetchTimings.connectMs = ms;
     else if (name == "fetchReceiveMs")
         g_FetchTimings.receiveMs = ms;
+    else if (name == "lookupMs")
+        g_FetchTimings.lookupMs = ms;
+    else if (name == "lookupDelayMs")
+        g_FetchTimings.lookupDelayMs = ms;
+    else if (name == "proxyTestMs")
+        g_FetchTimings.proxyTestMs = ms;
     else if (name == "countTimerMs")
         g_GameTreeTimings.countTimerMs = ms;
     else if (name == "gameListPauseMs")

@@ -717,15 +717,21 @@ TEST_F(GameTreePanel, ALoginFailureLetsTheConnectionGoOnlyAfterItsPackageHandler
 {
     WSADATA winsock;
     ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &winsock));
-    CPackage refused(1001, 64), damaged(1001, 64), redirect(100, 64);
+    CPackage refused(1001, 64), damaged(1001, 64), redirect(100, 64), slowRedirect(100, 64);
     refused.WriteByte(1).WriteString("密码错误");
     damaged.WriteByte(0).WriteInt(5);  // ends before the tree code
     // A multicast address: the connect fails at once.
     redirect.WriteString("224.0.0.1").WriteInt(1);
+    // A name whose lookup takes longer than the wait below, were it not
+    // bounded (the gate's test seam delays it).
+    slowRedirect.WriteString("localhost").WriteInt(1);
+    g_FetchTimings.lookupMs = 500;
+    g_FetchTimings.lookupDelayMs = 20000;
     const stFailedLogin cases[] = {
         {"refused", LoginReply(refused), "密码错误"},
         {"damaged reply", LoginReply(damaged), "服务器未知错误，请重新登陆"},
         {"failed redirect", LoginReply(redirect), "连接服务器失败"},
+        {"redirect to a name not found in time", LoginReply(slowRedirect), "连接服务器失败"},
     };
     for (const stFailedLogin& c : cases) {
         SCOPED_TRACE(c.name);
@@ -747,6 +753,7 @@ TEST_F(GameTreePanel, ALoginFailureLetsTheConnectionGoOnlyAfterItsPackageHandler
         EXPECT_TRUE(keptWhileOpen) << "the connection stays, disposed, while its handler waits on the box";
         EXPECT_TRUE(PumpUntil([&] { return owner.loginDialogs == 1 && !::IsWindow(connection); }));
     }
+    g_FetchTimings = stFetchTimings();
     ::WSACleanup();
 }
 

@@ -181,6 +181,9 @@ TEST_F(HallLoginWindowTest, NoLoginServersAnywhereSaysSo)
         }
     });
     EXPECT_FALSE(m_main->BeginHallLogin());
+    // The message comes once what was queued meanwhile has been handled.
+    for (int waited = 0; waited < 5000 && !shown; waited += 50)
+        PumpMessages(50);
     EXPECT_TRUE(shown);
 }
 
@@ -192,10 +195,14 @@ TEST_F(HallLoginWindowTest, TheStartMessageShowsAfterALoginButNotInWatchMode)
     m_app->m_startBlock.nMode = 10;
     std::strcpy(m_app->m_startBlock.szWatchParam, "30-5");
     m_main->OnHallLoginDone(1);
+    PumpMessages(300);
     EXPECT_EQ(nullptr, m_main->StartMessage());
 
     m_app->m_startBlock = stStartBlock();
     m_main->OnHallLoginDone(1);
+    // Shown once what was queued before has been handled.
+    for (int waited = 0; waited < 5000 && !m_main->StartMessage(); waited += 50)
+        PumpMessages(50);
     ASSERT_TRUE(m_main->StartMessage());
     EXPECT_TRUE(::IsWindowVisible(*m_main->StartMessage()));
     EXPECT_EQ("http://news.example/start.htm", m_main->StartMessage()->GetUrl());
@@ -230,6 +237,8 @@ TEST_F(HallLoginWindowTest, LoanReminderCountsWholeDaysLeft)
             }
         });
         m_main->OnHallLoginDone(1);
+        for (int waited = 0; waited < 5000 && !shown; waited += 50)
+            PumpMessages(50);
         EXPECT_TRUE(shown) << c.text;
         EXPECT_EQ("还款", yes);
         EXPECT_EQ("确定", no);

@@ -11,6 +11,8 @@
 // The lobby's bounds are shortened from outside (LUMO_TIMINGS), so that a
 // row takes seconds. The lobby runs once per session: the rows run one
 // after the other.
+#include <winsock2.h>
+
 #include "LobbyProgram.h"
 
 #include <atomic>
@@ -22,7 +24,9 @@
 
 #include "ProcessThreads.h"
 #include "RoomTestSupport.h"
+#include "SilentListener.h"
 #include "hall/account/AccountResource.h"
+#include "hall/login/LoginResource.h"
 #include "hall/start/StartBlock.h"
 #include "net/http/HttpFetch.h"
 #include "room/core/RoomPackageType.h"
@@ -340,6 +344,10 @@ struct stRequest
     void (*finish)() = nullptr;
     // The logins the step leaves: one, or none for a step before the login.
     int logins = 1;
+    // The web client behind the request: a download left to urlmon (among
+    // others), a page call the lobby makes through WinInet and follows
+    // itself, or the lobby's raw-socket reader alone.
+    enum Client { kDownload, kPageCall, kSocketReader } client = kDownload;
 };
 
 const char kGameList[] = "lumogameconfig/gamelist.xml";
@@ -476,7 +484,7 @@ const stRequest kRequests[] = {
      5, stRequest::kAtLogin,
      // The login goes on once the check has ended: the game list is asked.
      [](const Lobby&, HWND, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; },
-     4 * kFetchMs, true},
+     4 * kFetchMs, true, {}, {}, nullptr, nullptr, nullptr, 1, stRequest::kPageCall},
     {"game list", kGameList, "", "gamelist.xml", "list_row", 113, stRequest::kAtLogin,
      // The lobby's own copy of the list fills the tree when the download
      // fails; the failure box comes only when there is none.
@@ -515,32 +523,40 @@ const stRequest kRequests[] = {
     // reader when a start asks for a game that is not installed. Nothing
     // shows when it fails.
     {"upgrade server", kConfig, "", "", "upgrade_server_row", 113, stRequest::kAfterLogin, nullptr, kFetchMs, false,
-     {}, {}, nullptr, StartAGameThatIsNotInstalled},
+     {}, {}, nullptr, StartAGameThatIsNotInstalled, nullptr, 1, stRequest::kSocketReader},
     // The room's new-user page, asked when the room server sends the user's
     // own record; the room goes on with the server's next line.
     {"new-user page", kNewUserPage, "<html></html>", "", "newcomer_row", 113, stRequest::kAfterLogin,
      [](const Lobby& lobby, HWND, int) { return TextViewShows(lobby.Id(), kAfterNewUserPage); }, kFetchMs,
-     false, {}, {}, PrepareTheNewcomersRecord, EnterTheChatRoom, PutBackThePortalsRoomScript},
+     false, {}, {}, PrepareTheNewcomersRecord, EnterTheChatRoom, PutBackThePortalsRoomScript, 1,
+     stRequest::kPageCall},
     // An account page: the registration asks whether a name is free. The
     // answer that never comes is told as an unknown error.
     {"account page", "interface/UserIsExist.jsp", "", "", "registration_row", 113, stRequest::kAtLoginDialog,
      [](const Lobby& lobby, HWND, int) { return BoxHolding(lobby.Id(), "未知错误") != nullptr; }, kFetchMs, true, {},
-     {}, nullptr, CheckANameInTheRegistration, nullptr, 0},
+     {}, nullptr, CheckANameInTheRegistration, nullptr, 0, stRequest::kPageCall},
 };
 
 // Where Wine's web client (behind WinInet and urlmon) keeps a thread of the
 // lobby after the lobby has given the request up and gone on: a head sent
 // a byte at a time holds its read until the head is whole, whatever closes
-// the request's handles; and behind a download (every request here but the
-// upgrade list, a page call the lobby follows itself) a silent server holds
-// the read until it closes, and a redirect loop is followed on in the
+// the request's handles; and behind a download a silent server holds the
+// read until it closes, and a redirect loop is followed on in the
 // background. On Windows closing the handles, or aborting the binding, ends
-// them all.
+// them all. The lobby's page calls (redirects followed by the lobby) and its
+// raw-socket reader release their thread at once.
 bool WineKeepsTheClientsThread(const stRequest& request, const stBehaviour& behaviour)
 {
     const std::string name = behaviour.name;
-    const bool download = std::string(request.name) != "upgrade list";
-    return name == "drip" || (download && (name == "hold" || name == "loop"));
+    switch (request.client) {
+    case stRequest::kSocketReader:
+        return false;
+    case stRequest::kPageCall:
+        return name == "drip";
+    case stRequest::kDownload:
+        break;
+    }
+    return name == "drip" || name == "hold" || name == "loop";
 }
 
 // The game client a table room starts outlives the lobby, and would hold
@@ -790,3 +806,302 @@ TEST_F(LobbyNetworkWaitTest, ARedirectWhileTheUpgradeListIsCheckedWaitsForTheChe
     EXPECT_TRUE(WaitForWebRequests(kGameList, WebRequestsFor(kGameList) + 1, 30000));
     EXPECT_EQ(2, LoginCount("moved_ivy")) << "one login at each server";
 }
+
+// The waits beside the table's requests: the login dialog's proxy test, a
+// login server's name lookup, and steps that end in a box. While each step
+// waits, the user clicks the main window's close button, or another program
+// sends the main window WM_CLOSE. The step ends within its bound, the main
+// window answers all along, and the click or the close takes effect once
+// the step has ended: the close question comes, and never inside the wait.
+namespace {
+
+// A file in another form for the time of a row, then as it was (or gone).
+class ReplacedFile
+{
+public:
+    ReplacedFile(const std::string& path, const std::string& bytes)
+        : m_path(path), m_existed(PathExists(path)), m_kept(ReadFile(path))
+    {
+        std::ofstream(m_path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    ~ReplacedFile()
+    {
+        if (m_existed)
+            std::ofstream(m_path, std::ios::binary | std::ios::trunc) << m_kept;
+        else
+            ::DeleteFileA(m_path.c_str());
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    std::string m_path;
+    bool m_existed;
+    std::string m_kept;
+};
+
+// What a row keeps in place while it runs.
+struct stWaitPlace
+{
+    std::unique_ptr<SilentListener> silent;
+    std::vector<std::unique_ptr<ReplacedFile>> files;
+    std::vector<std::unique_ptr<ServedBehaviour>> behaviours;
+    std::string served;  // what the web base is asked when the step begins; empty: the step begins at once
+    int asked = 0;
+};
+
+// The portal's configuration with a text replaced.
+std::string PortalConfigWith(const std::string& from, const std::string& to)
+{
+    std::string text = ReadFile(PortalPath("LUMO_WEB_ROOT", kConfig));
+    const std::size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The web base holds the file when it is asked.
+void HoldServed(stWaitPlace& place, const std::string& served)
+{
+    place.behaviours.push_back(std::make_unique<ServedBehaviour>(kBehaviours[0], served));
+}
+
+// The lobby folder keeps no copy of the file for the row.
+void WithoutLocalCopy(stWaitPlace& place, const char* name)
+{
+    const std::string path = LobbyFolder() + name;
+    place.files.push_back(std::make_unique<ReplacedFile>(path, ""));
+    ::DeleteFileA(path.c_str());
+}
+
+// At the login dialog: an HTTP or SOCKS 5 proxy on the port, and "连接测试".
+bool TestTheProxy(const Lobby& lobby, int typeIndex, int port)
+{
+    HWND login = WaitForWindow(lobby.Id(), "用户登录");
+    if (!login || !port)
+        return false;
+    ::SendMessageA(::GetDlgItem(login, IDC_LOGIN_PROXY_TYPE), CB_SETCURSEL, typeIndex, 0);
+    ::SendMessageA(::GetDlgItem(login, IDC_LOGIN_PROXY_SERVER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("127.0.0.1"));
+    const std::string text = std::to_string(port);
+    ::SendMessageA(::GetDlgItem(login, IDC_LOGIN_PROXY_PORT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return ::PostMessageA(login, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_PROXY_TEST, BN_CLICKED), 0) != 0;
+}
+
+// The user clicks the main window's close button with the mouse: the click
+// is input, which the system hands out after what is posted.
+bool ClickTheCloseButton(HWND main)
+{
+    RECT button = {};
+    if (!::GetWindowRect(::GetDlgItem(main, kCloseCommand), &button))
+        return false;
+    ::SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, click, sizeof(INPUT)) == 2;
+}
+
+struct stWaitRow
+{
+    const char* name;
+    const char* timings;  // beside the table's short ones
+    DWORD hallVersion;
+    void (*prepare)(stWaitPlace&);
+    // What begins the step, at the login dialog; false when it could not.
+    bool (*begin)(const Lobby&, stWaitPlace&);
+    // Whether the step has ended (given the game lists asked before it): the
+    // box, window or request that ends it.
+    bool (*ended)(const Lobby&, int gameListsAsked);
+    ULONGLONG boundMs;
+    // How long the step surely waits (its held request's own bound): what
+    // the click or the close does before three quarters of it came from
+    // inside the wait.
+    ULONGLONG atLeastMs;
+    // What comes during the step: the user's click, or another program's WM_CLOSE.
+    enum Act { kClick, kSendClose } act;
+};
+
+constexpr ULONGLONG kProxyTestMs = 3000;
+constexpr ULONGLONG kLookupMs = 2000;
+// The configuration's two files held, each for a whole fetch.
+constexpr ULONGLONG kConfigHeldMs = 2 * 6000;
+
+const stWaitRow kWaitRows[] = {
+    {"proxy test HTTP, silent proxy", "proxyTestMs=3000", 113,
+     [](stWaitPlace& place) { place.silent = std::make_unique<SilentListener>(); },
+     [](const Lobby& lobby, stWaitPlace& place) { return TestTheProxy(lobby, 2, place.silent->Port()); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "测试失败") != nullptr; }, kProxyTestMs,
+     kProxyTestMs, stWaitRow::kClick},
+    {"proxy test HTTP, proxy that never takes the connection", "proxyTestMs=3000", 113,
+     [](stWaitPlace& place) { place.silent = std::make_unique<SilentListener>(SilentListener::kQueueFull); },
+     [](const Lobby& lobby, stWaitPlace& place) { return TestTheProxy(lobby, 2, place.silent->Port()); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "测试失败") != nullptr; }, kProxyTestMs,
+     kProxyTestMs, stWaitRow::kClick},
+    // The SOCKS test's target is the portal's own room server.
+    {"proxy test SOCKS 5, silent proxy", "proxyTestMs=3000", 113,
+     [](stWaitPlace& place) {
+         place.silent = std::make_unique<SilentListener>();
+         const std::string hosts = LobbyFolder() + "PortalHosts.ini";
+         place.files.push_back(std::make_unique<ReplacedFile>(hosts, ReadFile(hosts) + "ProxyTest=127.0.0.1\r\n"));
+     },
+     [](const Lobby& lobby, stWaitPlace& place) { return TestTheProxy(lobby, 1, place.silent->Port()); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "测试失败") != nullptr; }, kProxyTestMs,
+     kProxyTestMs, stWaitRow::kSendClose},
+    // The portal names its login server by a name whose lookup takes longer
+    // than its bound (the lobby's test seam delays every lookup).
+    {"login server name that does not resolve in time", "lookupMs=2000,lookupDelayMs=60000", 113,
+     [](stWaitPlace& place) {
+         place.files.push_back(std::make_unique<ReplacedFile>(
+             PortalPath("LUMO_WEB_ROOT", kConfig), PortalConfigWith("ip=\"127.0.0.1\"", "ip=\"localhost\"")));
+     },
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "lookup_row"); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "连接登录服务器失败") != nullptr; },
+     kLookupMs, kLookupMs, stWaitRow::kClick},
+    // The game list is held and the lobby keeps no copy: the login ends in
+    // the failure box.
+    {"game list held without a copy", "", 113,
+     [](stWaitPlace& place) {
+         WithoutLocalCopy(place, "gamelist.xml");
+         HoldServed(place, kGameList);
+         place.served = kGameList;
+     },
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "nocopy_row"); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr; }, kGameListMs,
+     kGameListMs, stWaitRow::kClick},
+    // The configuration is held as the lobby starts, and it keeps no copies:
+    // the login waits for it and ends in its box.
+    {"hall configuration held without copies", "fetchReceiveMs=5000", 113,
+     [](stWaitPlace& place) {
+         WithoutLocalCopy(place, "config.xml");
+         WithoutLocalCopy(place, "region.xml");
+         HoldServed(place, kConfig);
+         HoldServed(place, "lumogameconfig/region.xml");
+     },
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "noconfig_row"); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "没有读取到登录服务器配置") != nullptr; },
+     kConfigHeldMs, kConfigHeldMs / 2, stWaitRow::kClick},
+    // The login names a start message and the user has a loan; the game
+    // list is held (the copy fills the tree after the first fetch), and the
+    // login ends in the start message and the loan's reminder.
+    {"start message and loan reminder after a held game list", "", 113,
+     [](stWaitPlace& place) {
+         place.files.push_back(std::make_unique<ReplacedFile>(
+             PortalPath("LUMO_WEB_ROOT", kConfig),
+             PortalConfigWith("</config>", "<msgurlconfig><loginmsg url=\"http://" + WebHost() +
+                                               "/start.htm\" cx=\"300\" cy=\"200\"/></msgurlconfig></config>")));
+         HoldServed(place, kGameList);
+         place.served = kGameList;
+     },
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "loan_message_row"); },
+     [](const Lobby& lobby, int) {
+         return FindWindowOf(lobby.Id(), "提示信息") != nullptr &&
+                BoxHolding(lobby.Id(), "目前您贷款") != nullptr;
+     },
+     kGameListMs, kFetchMs, stWaitRow::kClick},
+    // The server is newer than the lobby: the login checks the upgrade
+    // list, held, and goes on with the game list.
+    {"upgrade list held at the login", "", 5,
+     [](stWaitPlace& place) {
+         const std::string list = "hallconfig/vidudezo/upgrade.xml";
+         HallUpgradeListFolder();
+         HoldServed(place, list);
+         place.served = list;
+     },
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "newer_closed_row"); },
+     // The login goes on once the check has ended: the game list is asked.
+     [](const Lobby&, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; }, 4 * kFetchMs,
+     kFetchMs, stWaitRow::kSendClose},
+};
+
+class LobbyWaitRow : public LobbyProgramTest, public ::testing::WithParamInterface<stWaitRow>
+{
+};
+
+TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
+{
+    const stWaitRow& row = GetParam();
+    ScopedVariable timings("LUMO_TIMINGS", (std::string(kShortTimings) + "," + row.timings).c_str());
+    SetHallNumber("VERSION", row.hallVersion);
+    DeleteLoginRecords();
+    stWaitPlace place;
+    row.prepare(place);
+    if (!place.served.empty())
+        place.asked = WebRequestsFor(place.served);
+    const int gameListsAsked = WebRequestsFor(kGameList);
+    Lobby lobby("");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitForWindow(lobby.Id(), "用户登录"));
+    ASSERT_TRUE(row.begin(lobby, place)) << "the step could not be begun";
+    if (!place.served.empty()) {
+        ASSERT_TRUE(WaitForWebRequests(place.served, place.asked + 1, 20000)) << "the step did not begin";
+    }
+    const ULONGLONG begun = ::GetTickCount64();
+    CMainWindowWatch watch(main, row.boundMs);
+    bool acted = false;
+    std::atomic<bool> closeAnswered{false};
+    std::thread closer;
+    if (row.act == stWaitRow::kClick) {
+        // Once the step's handler waits: its dialog has gone, or its button
+        // was pressed a moment ago.
+        ::Sleep(300);
+        acted = ClickTheCloseButton(main);
+    } else {
+        ::Sleep(300);
+        acted = true;
+        closer = std::thread([main, &closeAnswered] {
+            DWORD_PTR result = 0;
+            closeAnswered = ::SendMessageTimeoutA(main, WM_CLOSE, 0, 0, SMTO_NORMAL, kPromptMs, &result) != 0;
+        });
+    }
+    const ULONGLONG bound = row.boundMs + kStepSlackMs;
+    ULONGLONG endedAt = 0, closeAsked = 0;
+    while (::GetTickCount64() - begun < bound + kPromptMs && !(endedAt && closeAsked)) {
+        if (!endedAt && row.ended(lobby, gameListsAsked)) {
+            endedAt = ::GetTickCount64();
+            watch.StepEnded(endedAt);
+        }
+        if (!closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅"))
+            closeAsked = ::GetTickCount64();
+        ::Sleep(100);
+    }
+    if (closer.joinable())
+        closer.join();
+    watch.Stop();
+    watch.Report();
+    ::SetCursorPos(0, 0);
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(endedAt) << "the step did not end within " << bound << " ms";
+    if (endedAt)
+        std::printf("  the step ended after %llu ms\n", static_cast<unsigned long long>(endedAt - begun));
+    EXPECT_LT(watch.LongestAnswer(), kPromptMs);
+    EXPECT_LT(watch.LongestPaint(), kPromptMs);
+    if (row.act == stWaitRow::kSendClose) {
+        EXPECT_TRUE(closeAnswered) << "WM_CLOSE was not answered within " << kPromptMs << " ms";
+    }
+    EXPECT_TRUE(closeAsked) << (row.act == stWaitRow::kClick ? "the click had no effect" : "WM_CLOSE had no effect");
+    if (closeAsked) {
+        EXPECT_GE(closeAsked - begun, row.atLeastMs * 3 / 4) << "the close question came inside the step";
+    }
+}
+
+std::string WaitRowName(const ::testing::TestParamInfo<stWaitRow>& row)
+{
+    std::string name = row.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+void PrintTo(const stWaitRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), WaitRowName);
+
+} // namespace

@@ -5,15 +5,18 @@
 #include "RoomHubTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 #include "RoomTestSupport.h"
 #include "hall/games/res/GamesResource.h"
 #include "hall/games/settings/GameSettingHosts.h"
 #include "hall/res/HallResource.h"
+#include "net/http/BoundedRequest.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
 #include "room/panels/DlgChatGroup.h"
@@ -274,6 +277,46 @@ TEST_F(MainWindowRooms, ARoomWhoseConnectCannotEvenStartIsNamedLikeARefusedOne)
         EXPECT_TRUE(RoomTabs().empty());
         EXPECT_FALSE(m_main->FindRoom(351));
     }
+}
+
+// The room server is named by a name whose lookup outlasts its bound (the
+// gate's test seam delays it): the room's open ends within the bound while
+// the main window answers what another thread sends, and its message comes
+// after the open has returned, once the queued input has been handled.
+TEST_F(MainWindowRooms, ARoomServerNameThatDoesNotResolveInTimeEndsTheOpenWithinTheLookupsBound)
+{
+    LogIn(5151, OwnUserOnly(5151));
+    constexpr unsigned long kLookupMs = 500;
+    g_FetchTimings.lookupMs = kLookupMs;
+    g_FetchTimings.lookupDelayMs = 5000;
+    messages.boxes.clear();
+    stRoomInfo& room = Room(351);
+    std::snprintf(room.szHost, sizeof room.szHost, "%s", "localhost");
+    std::atomic<bool> opening{true};
+    std::atomic<ULONGLONG> longestAnswer{0};
+    std::thread asker([&] {
+        while (opening) {
+            const ULONGLONG start = ::GetTickCount64();
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutA(*m_main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+            longestAnswer = std::max<ULONGLONG>(longestAnswer, ::GetTickCount64() - start);
+            ::Sleep(50);
+        }
+    });
+    const ULONGLONG start = ::GetTickCount64();
+    const BOOL opened = m_main->OpenRoom(&room, nullptr);
+    const ULONGLONG took = ::GetTickCount64() - start;
+    opening = false;
+    asker.join();
+    const std::vector<std::string> inside = messages.Texts();
+    PumpFor(200);
+    g_FetchTimings = stFetchTimings();
+    EXPECT_FALSE(opened);
+    EXPECT_LT(took, kLookupMs + 1500);
+    EXPECT_LT(longestAnswer, 500u) << "the main window did not answer during the lookup";
+    EXPECT_TRUE(inside.empty()) << "the message came inside the open";
+    EXPECT_EQ(std::vector<std::string>{"连接测试房间351服务器失败"}, messages.Texts());
+    EXPECT_FALSE(m_main->FindRoom(351));
 }
 
 TEST_F(MainWindowRooms, NoAnswerClosesTheRoomWithNoRoomInformation)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AfterQueuedInput.h"
 #include "hall/account/DlgRegister.h"
 #include "hall/login/DlgLogin.h"
 #include "hall/login/HallConfigLoader.h"
@@ -124,14 +125,22 @@ void CViduDezoDlg::OnHallLoginDone(int loggedIn)
     // The account pages answer on the base the remote configuration named.
     if (m_gameTree.Config())
         SetAccountServiceBase(m_gameTree.Config()->GetValues().remote.accountServiceBase);
-    if (loggedIn) {
-        ShowStartMessage();
+    if (loggedIn)
         SetTimer(kTimerRunRoom, 500);  // the run command's room, once logged in
-    }
-    if (g_CurrentUser.nLoanFlag)
-        ShowLoanReminder();
+    // The login's steps waited for the network: what the user did meanwhile
+    // comes before what the login shows.
+    if (!PostAfterQueuedInput(m_hWnd, WM_SHOW_LOGIN_NOTICES, loggedIn, 0))
+        ShowLoginNotices(loggedIn);
     m_nHours = 0;
     SetTimer(kTimerAntiAddiction, g_HallTimings.antiAddictionMs);
+}
+
+void CViduDezoDlg::ShowLoginNotices(int loggedIn)
+{
+    if (loggedIn)
+        ShowStartMessage();
+    if (g_CurrentUser.nLoanFlag)
+        ShowLoanReminder();
 }
 
 void CViduDezoDlg::ShowStartMessage()

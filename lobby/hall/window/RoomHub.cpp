@@ -3,6 +3,7 @@
 // window, the room tabs' clicks and menu, and closing rooms.
 #include "hall/window/ViduDezoDlg.h"
 
+#include "AfterQueuedInput.h"
 #include "hall/login/OutshowImages.h"
 #include "hall/res/HallResource.h"
 #include "hall/tree/TreeLookups.h"
@@ -102,6 +103,15 @@ std::string CViduDezoDlg::DescribeRoom(const stRoomInfo& room, std::string& path
     return room.szName;
 }
 
+void CViduDezoDlg::ShowRoomNotConnected()
+{
+    if (m_roomsNotConnected.empty())
+        return;
+    const std::string name = m_roomsNotConnected.front();
+    m_roomsNotConnected.erase(m_roomsNotConnected.begin());
+    SkinMessageBoxId("连接" + name + "服务器失败", IDS_PRODUCT_TITLE, m_hWnd, MB_OK, 0);
+}
+
 BOOL CViduDezoDlg::CreateRoomWindow(stRoomInfo* info, CGameRegistry* game, const std::string& caption,
                                     const std::string& path)
 {
@@ -110,9 +120,12 @@ BOOL CViduDezoDlg::CreateRoomWindow(stRoomInfo* info, CGameRegistry* game, const
     ShowHintPopup("正在读取大厅数据,请稍候...", 0, nullptr, 0, 0);
     CZSocket* socket = m_pRoomConnections->ConnectRoom(info->szHost, info->nPort, info->nId);
     if (!socket) {
-        // Told like a connect the server refused.
+        // Told like a connect the server refused, after what the user did
+        // while the server's name was looked up.
         HideHintPopup();
-        SkinMessageBoxId("连接" + std::string(info->szName) + "服务器失败", IDS_PRODUCT_TITLE, m_hWnd, MB_OK, 0);
+        m_roomsNotConnected.push_back(info->szName);
+        if (!PostAfterQueuedInput(m_hWnd, WM_ROOM_NOT_CONNECTED, 0, 0))
+            ShowRoomNotConnected();
         return FALSE;
     }
 

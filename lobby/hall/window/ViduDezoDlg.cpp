@@ -359,6 +359,12 @@ LRESULT CViduDezoDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             Maximize();
         return result;
     }
+    case WM_SHOW_LOGIN_NOTICES:
+        ShowLoginNotices(static_cast<int>(wParam));
+        return 0;
+    case WM_ROOM_NOT_CONNECTED:
+        ShowRoomNotConnected();
+        return 0;
     case WM_SPLITTER_MOVED:  // by wParam pixels
         OnSplitterMoved(static_cast<int>(wParam));
         return 0;

@@ -219,6 +219,10 @@ public:
     CDlgWebPrompt* StartMessage() const { return m_pStartMessage.get(); }
     CLoginWatch& LoginWatch() { return m_loginWatch; }
 
+    // Posted to itself after a login's queued input: wParam whether logged in.
+    static constexpr UINT WM_SHOW_LOGIN_NOTICES = WM_APP + 1;
+    // Posted to itself after a room's queued input: no values.
+    static constexpr UINT WM_ROOM_NOT_CONNECTED = WM_APP + 2;
     // Timer ids of the window.
     static constexpr UINT_PTR kTimerLoginDialog = 1;
     static constexpr UINT_PTR kTimerSpeaking = 2;
@@ -269,6 +273,9 @@ private:
     // The close choice: "关闭大厅" or "换名登录".
     void AskClose();
     void ChangeUser();
+    // What a login shows once the user's input queued meanwhile has been
+    // handled (WM_SHOW_LOGIN_NOTICES): the start message, the loan reminder.
+    void ShowLoginNotices(int loggedIn);
     void ShowLoanReminder();
     void ShowStartMessage();
     void TearDown();
@@ -278,6 +285,10 @@ private:
     BOOL CanOpenRoom(const stRoomInfo& room);
     BOOL CreateRoomWindow(stRoomInfo* room, CGameRegistry* game, const std::string& caption,
                           const std::string& path);
+    // A room whose connect could not start: its message, once the input
+    // queued while its server's name was looked up has been handled
+    // (WM_ROOM_NOT_CONNECTED, the names in m_roomsNotConnected).
+    void ShowRoomNotConnected();
     // The tab caption (the room's game) and the room's path in the tree.
     std::string DescribeRoom(const stRoomInfo& room, std::string& path) const;
     void DiscardRoomWindow(CDlgRoom* room, CZSocket* socket);
@@ -343,6 +354,7 @@ private:
     CDlgGameTree m_gameTree;
     WindowPtr<CDlgLogin> m_pLoginDlg;
     WindowPtr<CDlgWebPrompt> m_pStartMessage;
+    std::vector<std::string> m_roomsNotConnected;
     CDlgUserInfoPanel m_userInfoPanel;
     CDlgUserInfo* m_pUserInfo = nullptr;  // deletes itself when its window goes
     WindowPtr<CDlgSearchBar> m_pSearchBar;

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "net/http/HandlerWait.h"
+#include "net/http/StepBound.h"
 
 namespace {
 
@@ -49,4 +51,18 @@ bool RunUntilDeadline(std::function<void()> work, unsigned long long deadline, c
         return true;
     giveUp();
     return false;
+}
+
+bool RunWithinStep(std::function<void()> work, unsigned long long ms)
+{
+    const unsigned long long allowed = std::min<unsigned long long>(ms, CStepBound::RemainingMs());
+    if (allowed == 0)
+        return false;
+    const ULONGLONG deadline = ::GetTickCount64() + allowed;
+    return RunUntilDeadline(
+        [work = std::move(work), allowed] {
+            const CStepBound step(allowed);
+            work();
+        },
+        deadline, [] {});
 }

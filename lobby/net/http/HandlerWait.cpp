@@ -1,5 +1,7 @@
 #include "net/http/HandlerWait.h"
 
+#include "HandlerWaitScope.h"
+
 namespace {
 
 // What wakes the wait: messages sent to the thread's windows, painting,
@@ -41,6 +43,9 @@ void HandleSentAndPainting()
 
 bool WaitHandlingMessages(HANDLE event, ULONGLONG deadline)
 {
+    // What others send that would start work of the lobby's is kept for
+    // after the wait (HandlerWaitScope.h).
+    const CHandlerWaitScope waiting;
     for (;;) {
         if (::WaitForSingleObject(event, 0) == WAIT_OBJECT_0)
             return true;

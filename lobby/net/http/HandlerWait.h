@@ -2,7 +2,10 @@
 // stays painted and answers what other threads and processes send; nothing
 // posted to the thread (network packages, timers, commands, the user's
 // keys and clicks) runs inside it: those stay queued, in order, for the
-// message loop the handler returns to.
+// message loop the handler returns to. What other threads and programs send
+// that would start work of the lobby's (a close, the end of the session, a
+// command) is posted again for that loop too (the framework's
+// CHandlerWaitScope), so no box opens inside the wait.
 #pragma once
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 // The exchange runs on a thread of its own. Its socket does not block: the
 // connection and every read wait in select for at most what is left of the
-// time, so the thread ends by the deadline by itself. Only the name lookup
-// cannot be bounded; the caller stops waiting for it at the deadline and
-// the thread ends once the lookup returns.
+// time, so the thread ends by the deadline by itself. The name lookup has
+// its own bound (NameLookup.h); the caller stops waiting at the deadline in
+// any case.
 #include "net/http/SocketRequest.h"
 
 #include <winsock2.h>
@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "net/http/GateThread.h"
+#include "net/http/NameLookup.h"
 #include "net/http/StepBound.h"
 #include "net/wire/SocketOwner.h"
 #include "net/wire/WinsockUse.h"
-#include "net/wire/ZSocket.h"
 
 namespace {
 

@@ -2,15 +2,19 @@
 // request ends on our clock, whatever the server sends or withholds, the
 // window answers meanwhile, and a request given up leaves no thread behind.
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include <windows.h>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/http/HttpFetch.h"
 #include "net/http/HttpXmlDocument.h"
+#include "net/http/NameLookup.h"
+#include "net/http/StepBound.h"
 #include "AnswerWatch.h"
 #include "ProcessThreads.h"
 #include "ShortFetchTimings.h"
@@ -161,4 +165,39 @@ TEST_F(NetGateTest, ARedirectLoopEndsWithinItsBoundAndLeavesNoThreadBehind)
         EXPECT_LT(::GetTickCount64() - start, kBoundMs + kLateMs) << request.name;
         EXPECT_LE(ThreadsOnceAtMost(threadsBefore, kThreadsEndMs), threadsBefore) << request.name;
     }
+}
+
+// A name lookup that outlasts its bound (the gate's test seam delays it)
+// ends on our clock, inside a step too, while this thread's window
+// answers; a dotted address needs no lookup, and an undelayed name resolves.
+TEST_F(NetGateTest, ANameLookupEndsWithinItsBound)
+{
+    constexpr unsigned long kLookupMs = 800;
+    const ShortBounds bounds;
+    g_FetchTimings.lookupMs = kLookupMs;
+    in_addr address = {};
+    ASSERT_TRUE(ResolveHost("localhost", address));
+    EXPECT_EQ(htonl(INADDR_LOOPBACK), address.s_addr);
+    g_FetchTimings.lookupDelayMs = 5000;
+    const struct {
+        const char* name;
+        unsigned long long stepMs;  // 0: no step
+        ULONGLONG boundMs;
+    } cases[] = {
+        {"alone", 0, kLookupMs},
+        {"in a step shorter than its bound", 300, 300},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CStepBound> step(c.stepMs ? new CStepBound(c.stepMs) : nullptr);
+        CAnswerWatch watch;
+        const ULONGLONG start = ::GetTickCount64();
+        EXPECT_FALSE(ResolveHost("localhost", address)) << c.name;
+        EXPECT_EQ(WSAEINVAL, ::WSAGetLastError()) << c.name;
+        EXPECT_LT(::GetTickCount64() - start, c.boundMs + kLateMs) << c.name;
+        EXPECT_LT(watch.Stop(), kMostUnansweredMs) << c.name;
+    }
+    const ULONGLONG start = ::GetTickCount64();
+    EXPECT_TRUE(ResolveHost("127.0.0.2", address));
+    EXPECT_LT(::GetTickCount64() - start, 100u) << "a dotted address is not looked up";
+    EXPECT_EQ(htonl(0x7f000002), address.s_addr);
 }

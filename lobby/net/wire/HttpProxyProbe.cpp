@@ -3,9 +3,9 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include "net/http/NameLookup.h"
 #include "net/wire/ProxyConnect.h"
 #include "net/wire/SocketOwner.h"
-#include "net/wire/ZSocket.h"
 
 namespace {
 
@@ -32,11 +32,10 @@ ProxyProbeResult ProbeHttpProxy(stHttpProxyProbe& probe, const std::function<boo
     sockaddr_in proxy = {};
     proxy.sin_family = AF_INET;
     proxy.sin_port = htons(static_cast<u_short>(probe.port));
-    if (!ResolveHost(probe.server.c_str(), proxy.sin_addr) ||
-        ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&proxy), sizeof proxy) != 0)
+    // A proxy that never takes the connection, or never answers, ends the
+    // probe by the thread's step.
+    if (!ResolveHost(probe.server.c_str(), proxy.sin_addr) || !ConnectWithinStep(socket.Get(), proxy))
         return ProxyProbeResult::kFailed;
-    // A proxy that never answers must not hold the dialog for good.
-    SetProxyExchangeTimeouts(socket.Get());
 
     const bool sent = SendAll(socket.Get(), probe.request.data(), probe.request.size());
     if (!probe.request.empty())

@@ -1,5 +1,9 @@
-// The HTTP proxy's part of the login dialog's proxy test, over a socket of
-// the lobby's network layer: every wait bounded as the proxy exchanges are.
+// The HTTP proxy's part of the login dialog's proxy test, over a blocking
+// socket of the lobby's network layer. It blocks the thread that runs it:
+// the lookup, the connect, each send and the receive end by the proxy
+// exchange's wait and by what is left of the thread's step (CStepBound).
+// The login dialog runs it on a gate thread within the proxy test's bound
+// (GateThread.h), so the dialog answers meanwhile.
 #pragma once
 
 #include <functional>

@@ -1,13 +1,22 @@
 #include "net/wire/ProxyConnect.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 
+#include "net/http/NameLookup.h"
+#include "net/http/StepBound.h"
 #include "net/wire/ZSocket.h"
 
 namespace {
 
 DWORD g_dwProxyExchangeTimeout = kProxyExchangeTimeout;
+
+// What is left of the exchange's wait and of the thread's step.
+unsigned long long ExchangeWaitLeft()
+{
+    return std::min<unsigned long long>(g_dwProxyExchangeTimeout, CStepBound::RemainingMs());
+}
 
 // The systems whose Winsock posts FD_CONNECT for a socket that was
 // connected while blocking: 95, 98 and Me.
@@ -30,6 +39,41 @@ void SetProxyExchangeTimeouts(SOCKET socket)
     const DWORD timeout = g_dwProxyExchangeTimeout;
     ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+}
+
+bool ConnectWithinStep(SOCKET socket, const sockaddr_in& server)
+{
+    // The wait of a blocking connect is the system's (a host that never
+    // answers holds it for minutes): the connect does not block, and select
+    // waits what is left.
+    u_long nonBlocking = 1;
+    if (::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0)
+        return false;
+    bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0;
+    int error = connected ? 0 : ::WSAGetLastError();
+    if (!connected && error == WSAEWOULDBLOCK) {
+        const unsigned long long wait = ExchangeWaitLeft();
+        timeval left = {static_cast<long>(wait / 1000), static_cast<long>(wait % 1000 * 1000)};
+        fd_set written, failed;
+        FD_ZERO(&written);
+        FD_ZERO(&failed);
+        FD_SET(socket, &written);
+        FD_SET(socket, &failed);
+        const int count = ::select(0, nullptr, &written, &failed, &left);
+        connected = count > 0 && FD_ISSET(socket, &written) && !FD_ISSET(socket, &failed);
+        error = connected ? 0 : count == 0 ? WSAETIMEDOUT : WSAECONNREFUSED;
+    }
+    nonBlocking = 0;
+    ::ioctlsocket(socket, FIONBIO, &nonBlocking);
+    if (!connected) {
+        ::WSASetLastError(error);
+        return false;
+    }
+    // SO_RCVTIMEO of 0 waits for ever: at least a millisecond.
+    const DWORD timeout = static_cast<DWORD>(std::max<unsigned long long>(1, ExchangeWaitLeft()));
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    return true;
 }
 
 CProxyConnect::CProxyConnect(SOCKET socket, HWND window, long events, const sockaddr_in& target,

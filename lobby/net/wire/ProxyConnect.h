@@ -62,3 +62,8 @@ constexpr DWORD kProxyExchangeTimeout = 30000;
 void SetProxyExchangeTimeout(DWORD milliseconds);
 // Gives a blocking socket the current wait for its sends and receives.
 void SetProxyExchangeTimeouts(SOCKET socket);
+// Connects a blocking socket to a proxy within the exchange's wait and what
+// is left of the thread's step (CStepBound), and gives its sends and
+// receives the exchange's wait, or what is left of the step if less. False
+// with the socket's error (WSAETIMEDOUT when the time ran out).
+bool ConnectWithinStep(SOCKET socket, const sockaddr_in& server);

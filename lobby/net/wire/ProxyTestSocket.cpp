@@ -1,5 +1,6 @@
 #include "net/wire/ProxyTestSocket.h"
 
+#include "net/http/NameLookup.h"
 #include "net/wire/ZSocket.h"
 
 CProxyTestSocket::~CProxyTestSocket()
@@ -39,12 +40,10 @@ BOOL CProxyTestSocket::ConnectHelper(uint32_t address, int port)
     sockaddr_in server = {};
     server.sin_family = AF_INET;
     server.sin_port = ::htons(static_cast<u_short>(m_nProxyPort));
-    if (!Create() || !ResolveHost(m_strServer.c_str(), server.sin_addr) ||
-        ::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+    if (!Create() || !ResolveHost(m_strServer.c_str(), server.sin_addr) || !ConnectWithinStep(m_hSocket, server)) {
         m_nResult = PROXY_ERROR_CONNECT;
         return FALSE;
     }
-    SetProxyExchangeTimeouts(m_hSocket);
     m_dwTargetAddress = address;
     m_nTargetPort = ::htons(static_cast<u_short>(port));
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "AfterQueuedInput.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/LobbyPackages.h"
 #include "net/wire/Package.h"
@@ -46,7 +47,9 @@ BOOL CZHallNetworkManager::ConnectHost(const char* host, int port)
     if (m_pSocket->ConnectHost(host, port, m_hWnd))
         return TRUE;
     const int error = ::WSAGetLastError();
-    ::PostMessageA(m_hWnd, WM_NET_CONNECT_NOT_STARTED, m_nConnects, error ? error : WSAECONNREFUSED);
+    // Told as a failed connect once what the user did during the name's
+    // lookup has been handled.
+    PostAfterQueuedInput(m_hWnd, WM_NET_CONNECT_NOT_STARTED, m_nConnects, error ? error : WSAECONNREFUSED);
     return FALSE;
 }
 
@@ -101,6 +104,10 @@ LRESULT CZHallNetworkManager::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NET_CONNECT_NOT_STARTED:
         if (m_pSocket && wParam == m_nConnects)
             OnConnect(static_cast<int>(lParam));
+        return 0;
+    case WM_NET_REDIRECT_NOT_STARTED:
+        if (m_pOwner)
+            m_pOwner->OnHallLoginFailed("连接服务器失败");
         return 0;
     default:
         return CWindow::OnMessage(msg, wParam, lParam);
@@ -249,7 +256,12 @@ void CZHallNetworkManager::OnRedirect(CPackage& package)
     int32_t port = 0;
     package.ReadString(address).ReadInt(port);
     CloseConnection();
-    if (!ConnectAddress(address.c_str(), port) && m_pOwner)
+    if (ConnectAddress(address.c_str(), port))
+        return;
+    // The redirect's own failure is told instead of the connect's, after
+    // what the user did while the address was looked up.
+    ++m_nConnects;
+    if (!PostAfterQueuedInput(m_hWnd, WM_NET_REDIRECT_NOT_STARTED, 0, 0) && m_pOwner)
         m_pOwner->OnHallLoginFailed("连接服务器失败");
 }
 

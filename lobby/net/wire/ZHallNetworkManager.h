@@ -17,6 +17,9 @@ constexpr UINT IDC_HALL_NETWORK_MANAGER = 810;
 // Posted by the connection to itself for a connect that could not even
 // start: wParam the number of that connect, lParam its error.
 constexpr UINT WM_NET_CONNECT_NOT_STARTED = WM_USER + 4;
+// Posted by the connection to itself for a redirect whose connect could not
+// even start: no values.
+constexpr UINT WM_NET_REDIRECT_NOT_STARTED = WM_USER + 5;
 
 class CZHallNetworkManager : public CWindow
 {
@@ -32,8 +35,9 @@ public:
     // the new socket stays the current one even when the connect fails. A
     // connect that cannot even start (a name that does not resolve, no
     // socket) returns false and, once this call has returned, reaches the
-    // connect-error path like a refused one, unless another connect or the
-    // end of the window came first.
+    // connect-error path like a refused one, once the input queued meanwhile
+    // has been handled, unless another connect or the end of the window came
+    // first.
     BOOL ConnectHost(const char* host, int port);
     BOOL ConnectAddress(const char* address, int port);
     // Shuts down and forgets the connection.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "net/http/NameLookup.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/LobbyPackages.h"
 #include "net/wire/QueuedPackage.h"
@@ -22,16 +23,8 @@ bool IsLocalAddress(uint32_t address)
 {
     if ((ntohl(address) >> 24) == 127)
         return true;
-    char name[256] = {};
-    if (::gethostname(name, sizeof name) != 0)
-        return false;
-    const hostent* host = ::gethostbyname(name);
-    if (!host || host->h_addrtype != AF_INET)
-        return false;
-    for (char** own = host->h_addr_list; *own; ++own)
-        if (memcmp(*own, &address, sizeof address) == 0)
-            return true;
-    return false;
+    std::vector<uint32_t> own;
+    return LookUpOwnAddresses(own) && std::find(own.begin(), own.end(), address) != own.end();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/http/NameLookup.h"
+
 namespace {
 
 constexpr long kConnectEvents = FD_READ | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
@@ -23,20 +25,6 @@ void SendWithoutDelay(SOCKET socket)
 }
 
 }  // namespace
-
-BOOL ResolveHost(const char* host, in_addr& address)
-{
-    address.s_addr = ::inet_addr(host);
-    if (address.s_addr != INADDR_NONE)
-        return TRUE;
-    const hostent* entry = ::gethostbyname(host);
-    if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list[0]) {
-        ::WSASetLastError(WSAEINVAL);
-        return FALSE;
-    }
-    memcpy(&address, entry->h_addr_list[0], sizeof address);
-    return TRUE;
-}
 
 CZSocket::~CZSocket()
 {

@@ -4,7 +4,8 @@
 // whole packages that it posts to its window (or hands to a relay at once),
 // and sends with a short loop.
 // Every call and every event runs on the user-interface thread; only a
-// proxy's handshake runs on a thread of its own (ProxyConnect.h). A socket
+// proxy's handshake runs on a thread of its own (ProxyConnect.h), and a host
+// name's lookup on one of the gate's (NameLookup.h). A socket
 // that connects sends nothing before its connect event, which the owner
 // hands it (OnConnect): a proxy's handshake may still be running on the
 // socket. What the owner sends before is held and goes out right behind the
@@ -76,8 +77,9 @@ public:
     CZSocket& operator=(const CZSocket&) = delete;
     virtual ~CZSocket();
 
-    // A dotted address or a host name; false with WSAEINVAL when the name
-    // does not resolve.
+    // A dotted address or a host name, looked up on the gate's clock
+    // (NameLookup.h: the window waits as a handler waits); false with
+    // WSAEINVAL when the name does not resolve in time.
     BOOL ConnectHost(const char* host, int port, HWND window);
     // Starts a connect whose outcome arrives as FD_CONNECT with its error;
     // false only when it cannot be started. Direct: a non-blocking connect.
@@ -171,7 +173,3 @@ public:
 private:
     SOCKET m_socket;
 };
-
-// Resolves a dotted address or a host name to an IPv4 address in network
-// order; false with WSAEINVAL when it does not resolve.
-BOOL ResolveHost(const char* host, in_addr& address);

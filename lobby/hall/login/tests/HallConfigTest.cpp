@@ -215,8 +215,19 @@ TEST_F(HallConfig, AGameListLoadPostsItsResultToThePanel)
         stOnlineCounts counts;
         stGameListErrors errors;
         EXPECT_EQ(c.result, LoadOnlineCountsWithRetry(panel, folder, c.base, counts, errors, 1)) << c.base;
+        // A failure is posted after the input queued meanwhile: a timer's
+        // message of the thread posts it.
         MSG msg = {};
-        ASSERT_TRUE(::PeekMessageA(&msg, panel, WM_USER, WM_USER + 2000, PM_REMOVE));
+        bool posted = false;
+        for (int waited = 0; !posted && waited < 5000; waited += 10) {
+            posted = ::PeekMessageA(&msg, panel, WM_USER, WM_USER + 2000, PM_REMOVE);
+            MSG timer = {};
+            if (!posted && ::PeekMessageA(&timer, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+                ::DispatchMessageA(&timer);
+            else if (!posted)
+                ::Sleep(10);
+        }
+        ASSERT_TRUE(posted) << c.base;
         EXPECT_EQ(c.message, msg.message);
         EXPECT_EQ(c.sum, msg.wParam);
         EXPECT_EQ(0, msg.lParam);

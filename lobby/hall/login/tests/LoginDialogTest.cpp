@@ -84,6 +84,13 @@ protected:
     bool Checked(int id) const { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
     HWND NameEdit() const { return ::FindWindowExA(dialog.GetDlgItem(IDC_LOGIN_USER), nullptr, "Edit", nullptr); }
     void Type(char c) { ::SendMessageA(NameEdit(), WM_CHAR, static_cast<WPARAM>(c), 1); }
+    // Presses "连接测试" and waits for its outcome, which comes after what is
+    // queued: the button is enabled again.
+    void RunProxyTest()
+    {
+        ::SendMessageA(dialog, WM_COMMAND, IDC_LOGIN_PROXY_TEST, 0);
+        PumpUntil([this] { return ::IsWindowEnabled(dialog.GetDlgItem(IDC_LOGIN_PROXY_TEST)) != FALSE; });
+    }
 
     CLoginLog log;
     CSetting setting;
@@ -304,14 +311,14 @@ TEST_F(LoginDialog, TheProxyTestReportsEachProxy)
         SetItem(IDC_LOGIN_PROXY_PORT, std::to_string(*c.portVariable ? PeerPort(c.portVariable) : 1));
         SetItem(IDC_LOGIN_PROXY_USER, c.user);
         SetItem(IDC_LOGIN_PROXY_PASSWORD, c.password);
-        ::SendMessageA(dialog, WM_COMMAND, IDC_LOGIN_PROXY_TEST, 0);
+        RunProxyTest();
         EXPECT_EQ(std::vector<std::string>{c.message}, messages.texts) << c.name;
         EXPECT_TRUE(::IsWindowEnabled(dialog.GetDlgItem(IDC_LOGIN_PROXY_TEST))) << c.name;
     }
     messages.texts.clear();
     host.hosts.proxyTest.socks.host = "no-such-host.invalid";
     ::SendDlgItemMessageA(dialog, IDC_LOGIN_PROXY_TYPE, CB_SETCURSEL, 1, 0);
-    ::SendMessageA(dialog, WM_COMMAND, IDC_LOGIN_PROXY_TEST, 0);
+    RunProxyTest();
     EXPECT_TRUE(messages.texts.empty()) << "a target that does not resolve ends the test without a message";
 }
 
