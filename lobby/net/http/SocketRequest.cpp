@@ -12,8 +12,8 @@
 #include <atomic>
 #include <memory>
 
+#include "net/http/GateBounds.h"
 #include "net/http/GateThread.h"
-#include "net/http/StepBound.h"
 #include "net/wire/SocketOwner.h"
 #include "net/wire/WinsockUse.h"
 #include "net/wire/ZSocket.h"
