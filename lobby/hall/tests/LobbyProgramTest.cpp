@@ -5,7 +5,7 @@
 // Programs the lobby starts are stand-ins that record their command line.
 #include "LobbyProgram.h"
 
-#include <tlhelp32.h>
+#include "ProgramRuns.h"
 
 namespace {
 
@@ -125,20 +125,6 @@ private:
     std::string m_kept;
 };
 
-bool BrowserStandInRuns()
-{
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return false;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    bool runs = false;
-    for (BOOL more = ::Process32First(snapshot, &entry); more && !runs; more = ::Process32Next(snapshot, &entry))
-        runs = _stricmp(entry.szExeFile, "BrowserStandIn.exe") == 0;
-    ::CloseHandle(snapshot);
-    return runs;
-}
-
 std::string Port()
 {
     return WebHost().substr(WebHost().rfind(':') + 1);
@@ -170,7 +156,7 @@ TEST_P(WebStartDownloadAddress, RefusedByTheAddressReaderOpensNothing)
     ASSERT_TRUE(lobby.Ends());
     // The browser is started inside the lobby's run: once the lobby has
     // ended, one that was started either still runs or has left its record.
-    for (int waited = 0; BrowserStandInRuns() && waited < 15000; waited += 50)
+    for (int waited = 0; ProgramRuns("BrowserStandIn.exe") && waited < 15000; waited += 50)
         ::Sleep(50);
     EXPECT_FALSE(PathExists(TestFolder() + "BrowserStandIn.record"))
         << ReadFile(TestFolder() + "BrowserStandIn.record");

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "LoadAverage.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/Package.h"
@@ -313,16 +314,6 @@ double RunAnchorRound(const std::vector<uint8_t>& bytes, bool visible, int& rows
 
 // ---- figures ---------------------------------------------------------------
 
-// The machine's load, read through Wine's view of the host's files.
-void PrintLoadAverage(const char* when)
-{
-    char line[128] = {};
-    if (FILE* file = std::fopen("Z:\\proc\\loadavg", "r")) {
-        if (std::fgets(line, sizeof line, file))
-            std::printf("load average %s: %s", when, line);
-        std::fclose(file);
-    }
-}
 
 struct stSpread
 {
