@@ -7,14 +7,40 @@
 
 namespace {
 
-// The window objects whose handlers are on this thread's stack, innermost
-// last; an object appears once per handler.
-thread_local std::vector<CWindow*> t_handlers;
-// Disposed objects waiting for their handlers to return.
-thread_local std::vector<CWindow*> t_disposed;
-// Set while DeleteIdleDisposed deletes: the deletions' own messages leave
-// the waiting list to the running pass.
-thread_local bool t_deleting = false;
+// What this thread's windows are doing: the window objects whose handlers
+// are on its stack (innermost last, an object once per handler), the
+// disposed objects waiting for theirs to return, and whether
+// DeleteIdleDisposed is deleting (the deletions' own messages leave the
+// waiting list to the running pass).
+struct stThreadWindows
+{
+    std::vector<CWindow*> handlers;
+    std::vector<CWindow*> disposed;
+    bool deleting = false;
+};
+
+// Every message of every window comes here several times: the object is
+// found through a slot of the system's thread storage, a read of the
+// thread's own block, where the compiler's thread_local would take a lock
+// and several calls on each access.
+DWORD ThreadSlot()
+{
+    static const DWORD slot = ::TlsAlloc();
+    return slot;
+}
+
+stThreadWindows& ThisThread()
+{
+    if (void* known = ::TlsGetValue(ThreadSlot()))
+        return *static_cast<stThreadWindows*>(known);
+    thread_local struct Owner
+    {
+        stThreadWindows state;
+        ~Owner() { ::TlsSetValue(ThreadSlot(), nullptr); }
+    } owner;
+    ::TlsSetValue(ThreadSlot(), &owner.state);
+    return owner.state;
+}
 
 CWindow::LifetimeFaultHandler g_faultHandler = nullptr;
 
@@ -39,15 +65,16 @@ CWindow::CHandlerScope::~CHandlerScope()
 void CWindow::EnterHandler()
 {
     ++m_nHandlerDepth;
-    t_handlers.push_back(this);
+    ThisThread().handlers.push_back(this);
 }
 
 void CWindow::LeaveHandler()
 {
     --m_nHandlerDepth;
-    const auto last = std::find(t_handlers.rbegin(), t_handlers.rend(), this);
-    if (last != t_handlers.rend())
-        t_handlers.erase(std::next(last).base());
+    std::vector<CWindow*>& handlers = ThisThread().handlers;
+    const auto last = std::find(handlers.rbegin(), handlers.rend(), this);
+    if (last != handlers.rend())
+        handlers.erase(std::next(last).base());
 }
 
 bool CWindow::IsBusy() const
@@ -57,7 +84,8 @@ bool CWindow::IsBusy() const
     // A control or panel inside the window may be a member of the object.
     // One whose window is already gone (destroyed with this one, under its
     // own handler) can no longer be placed: it holds every disposed object.
-    return std::any_of(t_handlers.begin(), t_handlers.end(), [this](const CWindow* handler) {
+    const std::vector<CWindow*>& handlers = ThisThread().handlers;
+    return std::any_of(handlers.begin(), handlers.end(), [this](const CWindow* handler) {
         return !handler->m_hWnd || (m_hWnd && ::IsChild(m_hWnd, handler->m_hWnd));
     });
 }
@@ -72,27 +100,29 @@ void CWindow::Dispose(CWindow* window)
         return;
     }
     window->m_bDisposed = true;
-    t_disposed.push_back(window);
+    ThisThread().disposed.push_back(window);
     if (window->m_hWnd)
         ::ShowWindow(window->m_hWnd, SW_HIDE);
 }
 
 void CWindow::DeleteIdleDisposed()
 {
-    if (t_deleting || t_disposed.empty())
+    stThreadWindows& thread = ThisThread();
+    if (thread.deleting || thread.disposed.empty())
         return;
-    t_deleting = true;
+    thread.deleting = true;
     for (;;) {
+        std::vector<CWindow*>& disposed = thread.disposed;
         const auto idle =
-            std::find_if(t_disposed.begin(), t_disposed.end(), [](const CWindow* window) { return !window->IsBusy(); });
-        if (idle == t_disposed.end())
+            std::find_if(disposed.begin(), disposed.end(), [](const CWindow* window) { return !window->IsBusy(); });
+        if (idle == disposed.end())
             break;
         CWindow* window = *idle;
-        t_disposed.erase(idle);
+        disposed.erase(idle);
         window->m_bDeleting = true;
         delete window;  // may dispose of more, or delete some that wait
     }
-    t_deleting = false;
+    thread.deleting = false;
 }
 
 void CWindow::ForgetOnDelete()
@@ -100,8 +130,11 @@ void CWindow::ForgetOnDelete()
     if (m_nHandlerDepth > 0) {
         if (g_faultHandler)
             g_faultHandler(this);
-        t_handlers.erase(std::remove(t_handlers.begin(), t_handlers.end(), this), t_handlers.end());
+        std::vector<CWindow*>& handlers = ThisThread().handlers;
+        handlers.erase(std::remove(handlers.begin(), handlers.end(), this), handlers.end());
     }
-    if (m_bDisposed)
-        t_disposed.erase(std::remove(t_disposed.begin(), t_disposed.end(), this), t_disposed.end());
+    if (m_bDisposed) {
+        std::vector<CWindow*>& disposed = ThisThread().disposed;
+        disposed.erase(std::remove(disposed.begin(), disposed.end(), this), disposed.end());
+    }
 }

@@ -28,6 +28,50 @@ packages=(
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
+# Another package installation (the machine's own updates, or a second
+# command of this project started beside this one) may hold apt's or dpkg's
+# lock for minutes: each apt-get call waits for it, saying so, instead of
+# failing at once. apt-get's own DPkg::Lock::Timeout waits for dpkg's lock
+# only, not for the package lists' lock that an update takes.
+package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+lock_wait_seconds=1800
+
+# The process that holds one of the locks, from the kernel's list of file
+# locks (apt and dpkg take POSIX locks); nothing when none is held.
+package_lock_holder() {
+  local file dev id
+  for file in "${package_locks[@]}"; do
+    [ -e "$file" ] || continue
+    dev=$(stat -c %d "$file")
+    id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) \
+      "$(stat -c %i "$file")")
+    awk -v id="$id" '$2 != "->" && $6 == id { print $5; found = 1; exit } END { exit !found }' /proc/locks && return
+  done
+  return 0
+}
+
+wait_for_package_locks() {
+  local holder waited=0
+  while holder=$(package_lock_holder) && [ -n "$holder" ]; do
+    if [ "$waited" -ge "$lock_wait_seconds" ]; then
+      echo "setup: apt's lock is still held by process $holder after $waited s; giving up" >&2
+      return 1
+    fi
+    if [ $((waited % 60)) = 0 ]; then
+      echo "setup: another package installation holds apt's lock (process $holder," \
+        "$(cat "/proc/$holder/comm" 2>/dev/null || echo gone)); waiting for it to finish"
+    fi
+    sleep 5
+    waited=$((waited + 5))
+  done
+  if [ "$waited" -gt 0 ]; then echo "setup: apt's lock is free after $waited s; going on"; fi
+}
+
+apt_get() {
+  wait_for_package_locks
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@"
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -51,11 +95,11 @@ SRC
 fi
 
 if [ ${#missing[@]} -gt 0 ] || [ -n "$need_tinyxml$need_sqlite" ]; then
-  as_root apt-get update -qq
+  apt_get update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # Without this glibc locale Wine garbles GB2312 command-line arguments and

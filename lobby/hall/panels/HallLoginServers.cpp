@@ -8,6 +8,7 @@
 
 #include "hall/login/DlgFirstLogin.h"
 #include "hall/login/HallConfigLoader.h"
+#include "hall/login/RefusedWebBases.h"
 #include "hall/panels/DlgGameTree.h"
 #include "hall/panels/WebStartControl.h"
 #include "net/http/StepBound.h"
@@ -61,7 +62,10 @@ BOOL CDlgGameTree::ConnectHallServer()
 
 void CDlgGameTree::OnNoLoginServers()
 {
-    SkinMessageBoxId("没有读取到登录服务器配置", kCaptionAppTitle, nullptr, MB_OK, 0);
+    // Web bases the address reader refused were never asked: the message
+    // names them.
+    SkinMessageBoxId(NoLoginServerText(RefusedWebBases(m_pConfig->GetWebBases())), kCaptionAppTitle, nullptr, MB_OK,
+                     0);
     RecordLoginWatch(0);
 }
 

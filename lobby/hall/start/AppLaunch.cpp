@@ -67,9 +67,13 @@ BOOL CViduDezoApp::LaunchInstalledGame(const std::string& gameKey, BOOL offerDow
     }
     if (!offerDownload)
         return FALSE;
+    // An address the reader refuses opens nothing, as the tree's own
+    // download of the installer starts none.
     const std::string base = GetUpgradeServerBase();
-    if (!base.empty() && IsPlainComponentName(gameKey))
-        OpenWebAddress(GameDownloadAddress(base, gameKey), SW_SHOW);
+    if (base.empty() || !IsPlainComponentName(gameKey))
+        return TRUE;
+    if (const std::optional<std::string> address = GameDownloadAddress(base, gameKey))
+        OpenWebAddress(*address, SW_SHOW);
     return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "hall/start/GameLaunchRules.h"
 
+#include "net/http/HttpAddress.h"
+
 namespace {
 
 constexpr char kBlanks[] = " \t\r\n";
@@ -24,9 +26,12 @@ std::string InstalledGameCommandLine(const std::string& programPath, const std::
     return quoted + "-4 -" + gameKey + " -" + userName + " -" + password;
 }
 
-std::string GameDownloadAddress(const std::string& upgradeBase, const std::string& gameKey)
+std::optional<std::string> GameDownloadAddress(const std::string& upgradeBase, const std::string& gameKey)
 {
-    return "http://" + upgradeBase + "qudownload/" + gameKey + "/lumo_" + gameKey + ".exe";
+    stHttpAddress address;
+    if (!ParseHttpAddress("http://" + upgradeBase + "qudownload/" + gameKey + "/lumo_" + gameKey + ".exe", address))
+        return std::nullopt;
+    return AddressText(address);
 }
 
 std::string WithOneTrailingSlash(const std::string& address)

@@ -2,6 +2,7 @@
 // and to extend the search path. No windows.h: built natively too.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The text without blanks, tabs, carriage returns and line feeds at either end.
@@ -14,8 +15,12 @@ std::string InstalledGameCommandLine(const std::string& programPath, const std::
                                      const std::string& gameKey, const std::string& userName,
                                      const std::string& password);
 
-// The installer's address on the upgrade server: the base ends in "/".
-std::string GameDownloadAddress(const std::string& upgradeBase, const std::string& gameKey);
+// The installer's address on the upgrade server, "http://" + base +
+// "qudownload/<key>/lumo_<key>.exe" (the base, a host with its port, ends in
+// "/"), as the suite's one address reader reads it and writes it out again,
+// so that the browser asks the host the reader judged; nothing when the
+// reader refuses it.
+std::optional<std::string> GameDownloadAddress(const std::string& upgradeBase, const std::string& gameKey);
 
 // A web base or server address with its trailing "/" characters replaced by
 // exactly one; empty stays empty.

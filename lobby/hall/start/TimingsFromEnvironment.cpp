@@ -1,30 +1,23 @@
 #include "hall/start/TimingsFromEnvironment.h"
 
+#include <windows.h>
+
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "hall/games/hallfiles/HallFileRefresh.h"
 #include "hall/panels/DlgGameTree.h"
-#include "net/http/HttpFetch.h"
+#include "hall/start/TimingsText.h"
+#include "net/http/GateBounds.h"
 
 namespace {
 
 constexpr char kTimingsVariable[] = "LUMO_TIMINGS";
-constexpr unsigned long kMostMs = 3600000;
 
-bool ReadMs(const std::string& text, unsigned long& ms)
+void Apply(const stTimingSetting& setting)
 {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    if (text.empty() || *end || value < 1 || value > kMostMs)
-        return false;
-    ms = value;
-    return true;
-}
-
-void Apply(const std::string& name, unsigned long ms)
-{
+    const std::string& name = setting.name;
+    const unsigned long ms = setting.ms;
     if (name == "fetchConnectMs")
         g_FetchTimings.connectMs = ms;
     else if (name == "fetchReceiveMs")
@@ -52,11 +45,10 @@ void ApplyTimingsFromEnvironment()
     const char* value = std::getenv(kTimingsVariable);
     if (!value)
         return;
-    std::istringstream pairs(value);
-    for (std::string pair; std::getline(pairs, pair, ',');) {
-        const std::size_t equals = pair.find('=');
-        unsigned long ms = 0;
-        if (equals != std::string::npos && ReadMs(pair.substr(equals + 1), ms))
-            Apply(pair.substr(0, equals), ms);
-    }
+    const stTimingsText read = ReadTimingsText(value);
+    for (const stTimingSetting& setting : read.taken)
+        Apply(setting);
+    // For whoever set the variable: what the lobby did not take.
+    for (const std::string& pair : read.refused)
+        ::OutputDebugStringA(("LUMO_TIMINGS: refused \"" + pair + "\"; the lobby's own value stays\n").c_str());
 }

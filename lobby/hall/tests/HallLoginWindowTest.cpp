@@ -32,20 +32,28 @@ std::string ItemText(HWND window, int id)
 }
 
 // A message box of this thread that shows the text, or null.
-HWND FindBox(const std::string& text)
+// A box of this thread showing the text, or (when `start` is set) a text
+// that begins with it.
+HWND FindBox(const std::string& text, bool start = false)
 {
-    std::pair<std::string, HWND> search{text, nullptr};
+    struct Search
+    {
+        std::string text;
+        bool start;
+        HWND found;
+    } search{text, start, nullptr};
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND window, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<std::pair<std::string, HWND>*>(state);
-            if (!::IsWindowVisible(window) || ItemText(window, IDC_MSGBOX_TEXT) != s->first)
+            auto* s = reinterpret_cast<Search*>(state);
+            const std::string shown = ItemText(window, IDC_MSGBOX_TEXT);
+            if (!::IsWindowVisible(window) || (s->start ? shown.rfind(s->text, 0) != 0 : shown != s->text))
                 return TRUE;
-            s->second = window;
+            s->found = window;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
-    return search.second;
+    return search.found;
 }
 
 void WriteFile(const std::string& path, const std::string& text)
@@ -184,6 +192,39 @@ TEST_F(HallLoginWindowTest, NoLoginServersAnywhereSaysSo)
     // The message comes once what was queued meanwhile has been handled.
     for (int waited = 0; waited < 5000 && !shown; waited += 50)
         PumpMessages(50);
+    EXPECT_TRUE(shown);
+}
+
+// Web bases that the address reader refuses are never asked; the message
+// says which they were.
+TEST_F(HallLoginWindowTest, RefusedWebBasesAreNamedInTheMessage)
+{
+    const std::string folder = GetAppFolder();
+    WriteFile(folder + "SceneConfig.xml", "<?xml version=\"1.0\"?>\r\n<SceneConfig><weburls>"
+                                          "<weburl isp=\"0\" config=\"http://2130706433/\"/>"
+                                          "<weburl isp=\"1\" config=\"http://evil.example@127.0.0.1/\"/>"
+                                          "</weburls></SceneConfig>\r\n");
+    ::DeleteFileA((folder + "config.xml").c_str());
+    ::DeleteFileA((folder + "region.xml").c_str());
+    g_GameTreeTimings.configPollMs = 10;
+    g_GameTreeTimings.pollsWithoutCopies = 300;
+    OpenMainWindow();
+    const std::string text = "没有读取到登录服务器配置\n不接受的地址:http://2130706433/\n"
+                             "不接受的地址:http://evil.example@127.0.0.1/";
+    bool shown = false;
+    std::function<void()> answer = [&] {
+        if (HWND box = FindBox(text)) {
+            shown = true;
+            WindowPicture(box).Save("lobby-refused-web-bases.bmp");
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        } else if (HWND other = FindBox("没有读取到登录服务器配置", true)) {
+            ::SendMessageA(other, WM_COMMAND, IDOK, 0);
+        } else {
+            RunLater(100, answer);
+        }
+    };
+    RunLater(100, answer);
+    EXPECT_FALSE(m_main->BeginHallLogin());
     EXPECT_TRUE(shown);
 }
 

@@ -308,6 +308,12 @@ bool TreeFilled(HWND main)
 struct stRequest
 {
     const char* name;
+    // How the lobby asks.
+    enum Client {
+        kPageCall,      // WinInet through the gate; the lobby follows its redirects itself
+        kDownload,      // urlmon's download to the cache (the hall files: their list by the socket reader first)
+        kSocketReader,  // the gate's own request over a socket
+    } client;
     std::string served;  // below the web base's folder
     std::string body;    // what is served when the portal has no such file
     // The lobby folder's file that the request replaces; empty for none.
@@ -344,10 +350,6 @@ struct stRequest
     void (*finish)() = nullptr;
     // The logins the step leaves: one, or none for a step before the login.
     int logins = 1;
-    // The web client behind the request: a download left to urlmon (among
-    // others), a page call the lobby makes through WinInet and follows
-    // itself, or the lobby's raw-socket reader alone.
-    enum Client { kDownload, kPageCall, kSocketReader } client = kDownload;
 };
 
 const char kGameList[] = "lumogameconfig/gamelist.xml";
@@ -479,24 +481,24 @@ bool CheckANameInTheRegistration(const Lobby& lobby, HWND)
 // The lobby's retries: the upgrade list four attempts, the game list five
 // with their pauses within the step's one bound.
 const stRequest kRequests[] = {
-    {"upgrade list", "hallconfig/vidudezo/upgrade.xml",
+    {"upgrade list", stRequest::kPageCall, "hallconfig/vidudezo/upgrade.xml",
      "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n", "", "newer_row",
      5, stRequest::kAtLogin,
      // The login goes on once the check has ended: the game list is asked.
      [](const Lobby&, HWND, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; },
-     4 * kFetchMs, true, {}, {}, nullptr, nullptr, nullptr, 1, stRequest::kPageCall},
-    {"game list", kGameList, "", "gamelist.xml", "list_row", 113, stRequest::kAtLogin,
+     4 * kFetchMs, true},
+    {"game list", stRequest::kDownload, kGameList, "", "gamelist.xml", "list_row", 113, stRequest::kAtLogin,
      // The lobby's own copy of the list fills the tree when the download
      // fails; the failure box comes only when there is none.
      [](const Lobby& lobby, HWND main, int) {
          return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr || TreeFilled(main);
      },
      kGameListMs, false},
-    {"count refresh", kGameList, "", "gamelist.xml", "count_row", 113, stRequest::kAfterLogin, nullptr, kFetchMs, false},
+    {"count refresh", stRequest::kDownload, kGameList, "", "gamelist.xml", "count_row", 113, stRequest::kAfterLogin, nullptr, kFetchMs, false},
     // The hall files' list, read by the raw-socket reader, and the files
     // after it (held alike), all within the refresh's one bound. The step
     // ends when the room opens.
-    {"hall files", std::string(kHallFiles) + "extfile.xml",
+    {"hall files", stRequest::kDownload, std::string(kHallFiles) + "extfile.xml",
      "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<files><file>coinrank.xml</file></files>\r\n",
      std::string(kLocalHallFiles) + "rank.xml", "hall_row", 113, stRequest::kAfterLogin,
      // The room begins to open: its tips, or its tables.
@@ -515,48 +517,41 @@ const stRequest kRequests[] = {
     // The configuration of the hall, fetched by its threads as the lobby
     // starts; the login waits for it and then goes on with the copy an
     // earlier run left.
-    {"hall configuration", kConfig, "", "config.xml", "config_row", 113, stRequest::kFromStart,
+    {"hall configuration", stRequest::kDownload, kConfig, "", "config.xml", "config_row", 113, stRequest::kFromStart,
      [](const Lobby&, HWND, int) { return LoginCount("config_row") > 0; },
      // config.xml, then region.xml.
      2 * kFetchMs, false, {}, {}, PrepareLocalConfiguration},
     // The upgrade server's address, read from config.xml by the raw-socket
     // reader when a start asks for a game that is not installed. Nothing
     // shows when it fails.
-    {"upgrade server", kConfig, "", "", "upgrade_server_row", 113, stRequest::kAfterLogin, nullptr, kFetchMs, false,
-     {}, {}, nullptr, StartAGameThatIsNotInstalled, nullptr, 1, stRequest::kSocketReader},
+    {"upgrade server", stRequest::kSocketReader, kConfig, "", "", "upgrade_server_row", 113, stRequest::kAfterLogin, nullptr, kFetchMs, false,
+     {}, {}, nullptr, StartAGameThatIsNotInstalled},
     // The room's new-user page, asked when the room server sends the user's
     // own record; the room goes on with the server's next line.
-    {"new-user page", kNewUserPage, "<html></html>", "", "newcomer_row", 113, stRequest::kAfterLogin,
+    {"new-user page", stRequest::kPageCall, kNewUserPage, "<html></html>", "", "newcomer_row", 113, stRequest::kAfterLogin,
      [](const Lobby& lobby, HWND, int) { return TextViewShows(lobby.Id(), kAfterNewUserPage); }, kFetchMs,
-     false, {}, {}, PrepareTheNewcomersRecord, EnterTheChatRoom, PutBackThePortalsRoomScript, 1,
-     stRequest::kPageCall},
+     false, {}, {}, PrepareTheNewcomersRecord, EnterTheChatRoom, PutBackThePortalsRoomScript},
     // An account page: the registration asks whether a name is free. The
     // answer that never comes is told as an unknown error.
-    {"account page", "interface/UserIsExist.jsp", "", "", "registration_row", 113, stRequest::kAtLoginDialog,
+    {"account page", stRequest::kPageCall, "interface/UserIsExist.jsp", "", "", "registration_row", 113, stRequest::kAtLoginDialog,
      [](const Lobby& lobby, HWND, int) { return BoxHolding(lobby.Id(), "未知错误") != nullptr; }, kFetchMs, true, {},
-     {}, nullptr, CheckANameInTheRegistration, nullptr, 0, stRequest::kPageCall},
+     {}, nullptr, CheckANameInTheRegistration, nullptr, 0},
 };
 
-// Where Wine's web client (behind WinInet and urlmon) keeps a thread of the
-// lobby after the lobby has given the request up and gone on: a head sent
-// a byte at a time holds its read until the head is whole, whatever closes
-// the request's handles; and behind a download a silent server holds the
-// read until it closes, and a redirect loop is followed on in the
-// background. On Windows closing the handles, or aborting the binding, ends
-// them all. The lobby's page calls (redirects followed by the lobby) and its
-// raw-socket reader release their thread at once.
+// Where Wine's web client (WinInet, and urlmon over it) keeps a thread of
+// the lobby after the lobby has given the request up and gone on: a head
+// sent a byte at a time holds its read until the head is whole, whatever
+// closes the request's handles; and behind urlmon's download a silent
+// server holds the read until it closes, and a redirect loop is followed
+// on in the background. The page calls follow their redirects themselves,
+// and the socket reader is the gate's own: closing it ends its read. On
+// Windows closing the handles, or aborting the binding, ends them all.
 bool WineKeepsTheClientsThread(const stRequest& request, const stBehaviour& behaviour)
 {
     const std::string name = behaviour.name;
-    switch (request.client) {
-    case stRequest::kSocketReader:
+    if (request.client == stRequest::kSocketReader)
         return false;
-    case stRequest::kPageCall:
-        return name == "drip";
-    case stRequest::kDownload:
-        break;
-    }
-    return name == "drip" || name == "hold" || name == "loop";
+    return name == "drip" || (request.client == stRequest::kDownload && (name == "hold" || name == "loop"));
 }
 
 // The game client a table room starts outlives the lobby, and would hold

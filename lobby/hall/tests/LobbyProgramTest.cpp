@@ -5,6 +5,8 @@
 // Programs the lobby starts are stand-ins that record their command line.
 #include "LobbyProgram.h"
 
+#include "ProgramRuns.h"
+
 namespace {
 
 TEST_F(LobbyProgramTest, SecondStartHandsItsBlockToTheRunningLobby)
@@ -98,6 +100,80 @@ TEST_F(LobbyProgramTest, ModeTwoOffersTheDownloadOfAMissingGame)
     EXPECT_NE(std::string::npos,
               record.find("http://" + WebHost() + "/qudownload/nogame/lumo_nogame.exe")) << record;
 }
+
+// The portal's config.xml names another upgrade server for the time of a
+// test; the portal's own comes back however the test ends.
+class UpgradeServerInConfig
+{
+public:
+    explicit UpgradeServerInConfig(const std::string& ip)
+        : m_path(PortalPath("LUMO_WEB_ROOT", "lumogameconfig/config.xml")), m_kept(ReadFile(m_path))
+    {
+        std::string config = m_kept;
+        const std::size_t at = config.find("<upgradesrv ip=\"");
+        const std::size_t value = at + std::strlen("<upgradesrv ip=\"");
+        if (at != std::string::npos)
+            config.replace(value, config.find('"', value) - value, ip);
+        std::ofstream(m_path, std::ios::binary) << config;
+    }
+    ~UpgradeServerInConfig() { std::ofstream(m_path, std::ios::binary) << m_kept; }
+    UpgradeServerInConfig(const UpgradeServerInConfig&) = delete;
+    UpgradeServerInConfig& operator=(const UpgradeServerInConfig&) = delete;
+
+private:
+    std::string m_path;
+    std::string m_kept;
+};
+
+std::string Port()
+{
+    return WebHost().substr(WebHost().rfind(':') + 1);
+}
+
+struct UpgradeServerCase
+{
+    const char* name;
+    std::string (*ip)();
+};
+
+void PrintTo(const UpgradeServerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WebStartDownloadAddress : public LobbyProgramTest, public ::testing::WithParamInterface<UpgradeServerCase>
+{
+};
+
+// A start for a game that is not installed opens its download in the
+// browser, from the address config.xml names for the upgrade server, only
+// when the suite's address reader takes the address; the browser would go
+// elsewhere than the reader judged (or, for the last, to evil.example).
+TEST_P(WebStartDownloadAddress, RefusedByTheAddressReaderOpensNothing)
+{
+    UpgradeServerInConfig server(GetParam().ip());
+    Lobby lobby(" 2;0;u;p;0;nogame;");
+    ASSERT_TRUE(lobby.Ends());
+    // The browser is started inside the lobby's run: once the lobby has
+    // ended, one that was started either still runs or has left its record.
+    for (int waited = 0; ProgramRuns("BrowserStandIn.exe") && waited < 15000; waited += 50)
+        ::Sleep(50);
+    EXPECT_FALSE(PathExists(TestFolder() + "BrowserStandIn.record"))
+        << ReadFile(TestFolder() + "BrowserStandIn.record");
+}
+
+const UpgradeServerCase kRefusedUpgradeServers[] = {
+    {"ShortNumericHost", [] { return "127.1:" + Port() + "/"; }},
+    {"OneNumber", [] { return "2130706433:" + Port() + "/"; }},
+    {"HexNumber", [] { return "0x7f000001:" + Port() + "/"; }},
+    {"BracketedIpv4", [] { return "[127.0.0.1]:" + Port() + "/"; }},
+    {"ZoneId", [] { return "[fe80::1%25lo]:" + Port() + "/"; }},
+    {"UserBeforeHost", [] { return "evil.example@127.0.0.1:" + Port() + "/"; }},
+    {"UserBeforeOtherHost", [] { return "127.0.0.1:" + Port() + "@evil.example/"; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, WebStartDownloadAddress, ::testing::ValuesIn(kRefusedUpgradeServers),
+                         [](const ::testing::TestParamInfo<UpgradeServerCase>& info) { return info.param.name; });
 
 TEST_F(LobbyProgramTest, ModeTwoWithAPathForAKeyStartsNothing)
 {

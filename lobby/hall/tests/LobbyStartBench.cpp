@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "LoadAverage.h"
 #include "ProcessWindow.h"
 
 namespace {
@@ -83,18 +84,6 @@ void PrintSide(const char* name, const std::vector<double>& times)
 {
     const Spread s = SpreadOf(times);
     std::printf("%-50s min %6.0f  median %6.0f  max %6.0f ms\n", name, s.min, s.median, s.max);
-}
-
-// The load average through the drive Wine maps to the host's root; the
-// README's command prints it from the host when this cannot.
-void PrintLoadAverage(const char* when)
-{
-    char line[128] = {};
-    if (FILE* file = std::fopen("Z:\\proc\\loadavg", "r")) {
-        if (std::fgets(line, sizeof line, file))
-            std::printf("load average %s: %s", when, line);
-        std::fclose(file);
-    }
 }
 
 } // namespace

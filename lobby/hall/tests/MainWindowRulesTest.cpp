@@ -1,6 +1,8 @@
 // The main window's frame, web-button row and hour notices.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "hall/start/GameLaunchRules.h"
 #include "hall/window/MainWindowRules.h"
 #include "hall/pages/PortalHosts.h"
@@ -127,7 +129,6 @@ TEST(GameLaunchRules, CommandLinesAndAddresses)
     EXPECT_EQ("\"C:\\g\\g.exe\" -x 1", InstalledGameCommandLine("C:\\g\\g.exe", "  -x 1 ", "k", "u", "p"));
     EXPECT_EQ("\"C:\\g\\g.exe\" ", InstalledGameCommandLine("C:\\g\\g.exe", " ", "k", "u", "p"));
     EXPECT_EQ("\"C:\\u\\up.exe\" -4 -ddz -user -pw", InstalledGameCommandLine("C:\\u\\up.exe", "", "ddz", "user", "pw"));
-    EXPECT_EQ("http://10.0.0.1:81/qudownload/ddz/lumo_ddz.exe", GameDownloadAddress("10.0.0.1:81/", "ddz"));
     EXPECT_EQ("http://h/", WithOneTrailingSlash("http://h///"));
     EXPECT_EQ("h/", WithOneTrailingSlash("h"));
     EXPECT_EQ("", WithOneTrailingSlash("//"));
@@ -135,5 +136,48 @@ TEST(GameLaunchRules, CommandLinesAndAddresses)
     EXPECT_EQ("C:\\Lumo;C:\\windows", ExtendedSearchPath("C:\\Lumo\\", "C:\\windows"));
     EXPECT_EQ("a b\tc", TrimBlanks(" \t a b\tc\r\n"));
 }
+
+// The web start's download address is made from config.xml's upgrade
+// server ("ip", a host with its port); the browser gets it only as the one
+// address reader reads it.
+struct DownloadAddressCase
+{
+    const char* name;
+    std::string upgradeBase;
+    std::optional<std::string> opened;
+};
+
+class GameDownloadAddressTest : public ::testing::TestWithParam<DownloadAddressCase>
+{
+};
+
+TEST_P(GameDownloadAddressTest, OpensOnlyWhatTheReaderTakes)
+{
+    EXPECT_EQ(GetParam().opened, GameDownloadAddress(GetParam().upgradeBase, "ddz"));
+}
+
+const DownloadAddressCase kDownloadAddresses[] = {
+    {"HostAndPort", "10.0.0.1:81/", "http://10.0.0.1:81/qudownload/ddz/lumo_ddz.exe"},
+    {"NameWithoutPort", "Down.Example/", "http://down.example:80/qudownload/ddz/lumo_ddz.exe"},
+    {"WithAFolder", "down.example/games/", "http://down.example:80/games/qudownload/ddz/lumo_ddz.exe"},
+    {"Ipv6", "[::1]:81/", "http://[::1]:81/qudownload/ddz/lumo_ddz.exe"},
+    {"ShortNumericHost", "127.1:8080/", std::nullopt},
+    {"OneNumber", "2130706433/", std::nullopt},
+    {"HexNumber", "0x7f000001/", std::nullopt},
+    {"OctalPart", "0177.0.0.1/", std::nullopt},
+    {"BracketedIpv4", "[127.0.0.1]/", std::nullopt},
+    {"ZoneId", "[fe80::1%25eth0]:81/", std::nullopt},
+    {"UserBeforeHost", "evil.example@127.0.0.1:8080/", std::nullopt},
+    {"UserBeforeOtherHost", "127.0.0.1:8080@evil.example/", std::nullopt},
+    {"Backslash", "127.0.0.1:8080\\@evil.example/", std::nullopt},
+    {"Blank", "127.0.0.1 evil.example/", std::nullopt},
+    {"BadPort", "127.0.0.1:99999/", std::nullopt},
+    // The value is a host: written as a whole address it names the host
+    // "http", which is what a browser given the same text asks for.
+    {"WholeAddressIsReadAsAHost", "http://10.0.0.1/", "http://http:80//10.0.0.1/qudownload/ddz/lumo_ddz.exe"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GameDownloadAddressTest, ::testing::ValuesIn(kDownloadAddresses),
+                         [](const ::testing::TestParamInfo<DownloadAddressCase>& info) { return info.param.name; });
 
 } // namespace

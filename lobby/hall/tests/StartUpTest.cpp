@@ -2,11 +2,16 @@
 // running lobby and handing it the block, and the search path.
 #include "HallWindowSupport.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "net/util/FileUtil.h"
+#include "hall/games/hallfiles/HallFileRefresh.h"
+#include "hall/panels/DlgGameTree.h"
 #include "hall/start/LobbyInstance.h"
+#include "hall/start/TimingsFromEnvironment.h"
+#include "net/http/GateBounds.h"
+#include "net/util/FileUtil.h"
 
 namespace {
 
@@ -78,6 +83,32 @@ TEST(ExtendPath, ProgramFolderFirstAndALongPathKeptWhole)
     folder.pop_back();
     EXPECT_EQ(folder + ";" + longPath, std::string(now.begin(), now.end()));
     ::SetEnvironmentVariableA("Path", saved);
+}
+
+// A refused pair of LUMO_TIMINGS leaves the lobby's own bound; with a
+// 32-bit unsigned long, "-4291367296" once wrapped round to one hour.
+TEST(TimingsFromEnvironment, RefusedPairsLeaveTheLobbysOwnBounds)
+{
+    const stFetchTimings fetch = g_FetchTimings;
+    const auto tree = g_GameTreeTimings;
+    const auto hallFiles = g_HallFileTimings;
+    // The C library's copy of the environment, which the lobby reads.
+    _putenv_s("LUMO_TIMINGS", "fetchConnectMs=-4291367296,fetchReceiveMs=1500,countTimerMs=4294967297,"
+                              "gameListLoadMs= 900,hallFilesMs=0");
+    ApplyTimingsFromEnvironment();
+    _putenv_s("LUMO_TIMINGS", "");
+    const stFetchTimings applied = g_FetchTimings;
+    const auto appliedTree = g_GameTreeTimings;
+    const unsigned long appliedHallFiles = g_HallFileTimings.refreshMs;
+    g_FetchTimings = fetch;
+    g_GameTreeTimings = tree;
+    g_HallFileTimings = hallFiles;
+
+    EXPECT_EQ(fetch.connectMs, applied.connectMs);
+    EXPECT_EQ(1500u, applied.receiveMs);
+    EXPECT_EQ(tree.countTimerMs, appliedTree.countTimerMs);
+    EXPECT_EQ(tree.gameListLoadMs, appliedTree.gameListLoadMs);
+    EXPECT_EQ(hallFiles.refreshMs, appliedHallFiles);
 }
 
 } // namespace

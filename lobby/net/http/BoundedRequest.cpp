@@ -15,13 +15,11 @@
 #include <mutex>
 #include <vector>
 
+#include "net/http/GateBounds.h"
 #include "net/http/GateThread.h"
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpRedirect.h"
-#include "net/http/StepBound.h"
 #include "net/http/WinInetRedirect.h"
-
-stFetchTimings g_FetchTimings;
 
 namespace {
 

@@ -10,28 +10,7 @@
 #include <cstddef>
 #include <string>
 
-// The bounds of the gate's requests; the tests shorten them.
-struct stFetchTimings
-{
-    unsigned long connectMs = 10000;  // to reach a server, at each hop
-    unsigned long receiveMs = 15000;  // for the whole fetch once a server is reached
-    // The most one step the user waits through takes, however many
-    // attempts it makes (the upgrade-list check's four).
-    unsigned long stepMs = 30000;
-    // A name lookup of a host (the login and room servers, a proxy, the
-    // proxy test's target), never past the thread's step (NameLookup.h).
-    unsigned long lookupMs = 10000;
-    // The login dialog's proxy test, from its lookups to the proxy's answer.
-    unsigned long proxyTestMs = 30000;
-    // For tests only: each lookup of a name first waits this long, as a slow
-    // resolver would; 0 (none) in the lobby.
-    unsigned long lookupDelayMs = 0;
-
-    // The most one request takes from start to end: connect, headers, body
-    // and every redirect.
-    unsigned long long TotalMs() const { return static_cast<unsigned long long>(connectMs) + receiveMs; }
-};
-extern stFetchTimings g_FetchTimings;
+#include "net/http/GateBounds.h"
 
 enum class BoundedOutcome {
     kAnswered,      // the whole answer is in the bytes

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+#include "net/http/GateBounds.h"
 #include "net/http/GateThread.h"
 #include "net/http/NameLookup.h"
 #include "net/http/StepBound.h"

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "net/http/BoundedRequest.h"
 #include "net/http/HandlerWait.h"
 
 namespace {
@@ -45,9 +44,4 @@ bool CStepBound::Pause(unsigned long milliseconds)
         ::Sleep(static_cast<DWORD>(wait));
     }
     return RemainingMs() > 0;
-}
-
-unsigned long long RequestAllowedMs()
-{
-    return std::min<unsigned long long>(g_FetchTimings.TotalMs(), CStepBound::RemainingMs());
 }

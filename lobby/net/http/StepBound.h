@@ -24,8 +24,3 @@ public:
 private:
     unsigned long long m_outer;  // the deadline of the step around this one; 0 for none
 };
-
-// What one request of the gate started now may take: its own total bound,
-// or what is left of the thread's step when that is less; 0 when the step
-// has run out.
-unsigned long long RequestAllowedMs();

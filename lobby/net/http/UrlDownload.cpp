@@ -15,11 +15,11 @@
 #include <system_error>
 #include <thread>
 
+#include "net/http/GateBounds.h"
 #include "net/http/HandlerWait.h"
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpFetch.h"
 #include "net/http/HttpRedirect.h"
-#include "net/http/StepBound.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
 #include "net/util/PathUtil.h"

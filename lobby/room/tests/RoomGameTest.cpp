@@ -5,8 +5,6 @@
 // forms, its end, the restart question and the room's close.
 #include "RoomTestSupport.h"
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "ProgramRuns.h"
 #include "hall/account/DlgCoinExchange.h"
 #include "hall/web/AccountWebInterface.h"
 #include "net/http/HttpFetch.h"
@@ -211,17 +210,6 @@ protected:
     bool Saw(const std::string& event) const
     {
         return std::find(hub->events.begin(), hub->events.end(), event) != hub->events.end();
-    }
-    static bool StandInRuns()
-    {
-        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        PROCESSENTRY32 entry = {};
-        entry.dwSize = sizeof entry;
-        bool found = false;
-        for (BOOL more = ::Process32First(snapshot, &entry); more && !found; more = ::Process32Next(snapshot, &entry))
-            found = _stricmp(entry.szExeFile, "standgame.exe") == 0;
-        ::CloseHandle(snapshot);
-        return found;
     }
     std::string Parameters(const CDlgRoom* room) const
     {
@@ -458,7 +446,7 @@ TEST_F(RoomGame, ARunningGameKeepsThePlayerUntilTheServerClosesTheRoom)
     EXPECT_FALSE(room->CanLeave());
     ASSERT_TRUE(PumpUntil([&] { return hub->tabs.empty(); }, 10000));
     EXPECT_TRUE(Saw("box 房间关闭"));
-    ASSERT_TRUE(PumpUntil([] { return !StandInRuns(); }, 5000)) << "the room's close ends its game client";
+    ASSERT_TRUE(PumpUntil([] { return !ProgramRuns("standgame.exe"); }, 5000)) << "the room's close ends its game client";
     EXPECT_FALSE(RecordHas("exit 0"));
 }
 

@@ -11,8 +11,9 @@
 // Both sides run in rounds, taking turns (each going first in every other
 // round), first in hidden windows, then in visible ones, where each side
 // pays for turning painting back on and painting what shows. A round ends
-// when the window has painted. It prints each side's min, median and max
-// and the ratios. Run it under Wine from the build folder:
+// when the window has painted. It prints each side's min, median and max,
+// the ratios and the load average before and after. Run it under Wine from
+// the build folder:
 //   wine lobby/room/tests/RoomUserListBench.exe [rounds]
 #include <windows.h>
 #include <commctrl.h>
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "LoadAverage.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/Package.h"
@@ -312,6 +314,7 @@ double RunAnchorRound(const std::vector<uint8_t>& bytes, bool visible, int& rows
 
 // ---- figures ---------------------------------------------------------------
 
+
 struct stSpread
 {
     double min, median, max;
@@ -393,6 +396,8 @@ int main(int argc, char** argv)
 
     std::printf("enter-room reply of %d users into the room and its sorted member list, against plain records "
                 "and a bare virtual list sorted with std::sort\n", kUsers);
+    PrintLoadAverage("before");
     const bool ok = RunMode(bytes, false, rounds) && RunMode(bytes, true, rounds);
+    PrintLoadAverage("after");
     return ok ? 0 : 1;
 }

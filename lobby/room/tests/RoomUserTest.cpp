@@ -28,6 +28,10 @@ TEST(RoomUser, NamesAreCutWithoutSplittingACharacter)
     EXPECT_EQ(254u, user.strAccount.size());
     user.SetNickName("张三");
     EXPECT_EQ("张三", user.strNickName);
+    // A name that fills the field stays whole, a lead byte at its end too.
+    const std::string full = std::string(253, 'a') + "\xB3";
+    user.SetNickName(full);
+    EXPECT_EQ(full, user.strNickName);
 }
 
 TEST(RoomUser, TotalsAndRates)

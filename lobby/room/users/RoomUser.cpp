@@ -2,14 +2,28 @@
 
 #include "ui/core/TextCut.h"
 
+namespace {
+
+// A name within the field is kept as it is (a cut of it would change
+// nothing): a list of thousands cuts none of them.
+void SetName(std::string& field, const std::string& name)
+{
+    if (name.size() <= stRoomUser::kMaxNameBytes)
+        field = name;
+    else
+        field = CutLobbyText(name, stRoomUser::kMaxNameBytes);
+}
+
+}  // namespace
+
 void stRoomUser::SetNickName(const std::string& name)
 {
-    strNickName = CutLobbyText(name, kMaxNameBytes);
+    SetName(strNickName, name);
 }
 
 void stRoomUser::SetAccount(const std::string& name)
 {
-    strAccount = CutLobbyText(name, kMaxNameBytes);
+    SetName(strAccount, name);
 }
 
 int64_t TotalGames(const stRoomUser& user)

@@ -416,7 +416,7 @@ std::string CDlgRoom::GetUserDisplayName(uint32_t userId) const
                 : std::string();
 }
 
-void CDlgRoom::AddUser(stRoomUser user, BOOL showRow)
+void CDlgRoom::AddUser(stRoomUser&& user, BOOL showRow)
 {
     const uint32_t id = user.dwUserId;
     // Lists arrive in the order of their ids: a user past the last is new,

@@ -107,7 +107,7 @@ public:
     std::string GetUserDisplayName(uint32_t userId) const;
     // A user of the room (replacing the record of the same id); its row in
     // the room's chat panel unless a list of users is being read.
-    void AddUser(stRoomUser user, BOOL showRow = TRUE);
+    void AddUser(stRoomUser&& user, BOOL showRow = TRUE);
     void RemoveUser(uint32_t userId);
     void ClearRoomChatUsers();
     void RefreshUserRow(uint32_t userId);

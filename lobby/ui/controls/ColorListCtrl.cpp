@@ -92,7 +92,28 @@ bool CColorListCtrl::HasCheckBoxes() const
 void CColorListCtrl::SyncVirtualCount()
 {
     ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
-    Invalidate();
+    InvalidateRows();
+}
+
+void CColorListCtrl::InvalidateRows()
+{
+    if (m_bRedrawOff)
+        m_bInvalidateWhenOn = true;
+    else
+        Invalidate();
+}
+
+LRESULT CColorListCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_SETREDRAW)
+        return CListCtrl::OnMessage(msg, wParam, lParam);
+    m_bRedrawOff = wParam == FALSE;
+    const LRESULT result = Default();
+    if (!m_bRedrawOff && m_bInvalidateWhenOn) {
+        m_bInvalidateWhenOn = false;
+        Invalidate();
+    }
+    return result;
 }
 
 void CColorListCtrl::TakeStates()
@@ -403,7 +424,7 @@ BOOL CColorListCtrl::ReorderRows(const std::vector<int>& order)
     }
     if (m_bVirtual) {
         GiveBackStates();
-        Invalidate();
+        InvalidateRows();
     }
     return TRUE;
 }

@@ -134,6 +134,7 @@ public:
 
 protected:
     void PreSubclassWindow() override;
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnReflectNotify(NMHDR* header) override;
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
     // Puts row order[i] at place i (order holds every row once) by the
@@ -183,6 +184,9 @@ private:
     void ToggleCheck(int row);
     // Virtual lists: the control's count follows the records.
     void SyncVirtualCount();
+    // The whole list to be painted again; while its painting is off, once
+    // it comes back on (a request to the system each time otherwise).
+    void InvalidateRows();
     // Virtual lists keep selection and focus by place: taken into the rows
     // before they move, given back at their new places after (a walk over
     // the rows only when some row had one).
@@ -194,5 +198,7 @@ private:
     mutable std::vector<stStoredRow> m_rows;
     bool m_bVirtual = false;
     bool m_bStatesTaken = false;
+    bool m_bRedrawOff = false;         // WM_SETREDRAW FALSE
+    bool m_bInvalidateWhenOn = false;  // rows changed while it was off
     const IRowTextMaker* m_pTextMaker = nullptr;
 };

@@ -23,6 +23,14 @@ std::vector<std::string> SplitNonEmpty(const std::string& text, char separator)
     return pieces;
 }
 
+// A row of numbers carried through the sort with its key: the comparisons
+// read the items side by side instead of looking each row's key up.
+struct stNumberRow
+{
+    stNumberKey key;
+    int nRow = 0;
+};
+
 // A decimal integer after leading blanks, 0 without digits.
 int ReadLeadingInt(const std::string& text)
 {
@@ -144,44 +152,54 @@ void CUserListCtrl::SortItems(int column, BOOL ascending)
     if (count < 2)
         return;
 
-    // Each row's rank and compared cell, read once: the comparison reads
-    // them many times. Cells the text maker gives as numbers need no text.
+    // Each row's lead and compared cell, read once and kept together: the
+    // comparisons read them many times. Cells the text maker gives as
+    // numbers need no text.
     const int compared = (m_nCompareFor != -1 && m_nCompareFor == m_nSortColumn) ? m_nCompareColumn : m_nSortColumn;
-    std::vector<stRowRank> ranks(count);
-    std::vector<double> numbers(count);
-    std::vector<bool> isNumber(count);
+    std::vector<stNumberRow> keys(count);
     bool allNumbers = true;
     for (int row = 0; row < count; ++row) {
+        stRowRank rank;
         uint32_t userId = 0;
         int32_t identity = 0;
         if (m_pfnReadRowUser && m_pfnReadRowUser(GetItemData(row), userId, identity)) {
-            ranks[row].bHasUser = true;
-            ranks[row].bOwnUser = userId == static_cast<uint32_t>(g_CurrentUser.nUserId);
-            ranks[row].nIdentity = identity;
+            rank.bHasUser = true;
+            rank.bOwnUser = userId == static_cast<uint32_t>(g_CurrentUser.nUserId);
+            rank.nIdentity = identity;
         }
-        isNumber[row] = GetItemNumber(row, compared, numbers[row]);
-        allNumbers = allNumbers && isNumber[row];
+        keys[row].nRow = row;
+        keys[row].key.nLead = RowLead(rank);
+        allNumbers = GetItemNumber(row, compared, keys[row].key.dNumber) && allNumbers;
     }
     std::vector<int> order(count);
-    for (int row = 0; row < count; ++row)
-        order[row] = row;
     const bool up = ascending != FALSE;
     if (allNumbers) {
-        QuickSortRows(order, 0, count - 1, up, [&](int a, int b) {
-            return CompareRankedRows(ranks[a], numbers[a], ranks[b], numbers[b], up);
-        });
+        const auto sorted = [&keys, &order](auto before) {
+            QuickSortItems(keys, 0, static_cast<int>(keys.size()) - 1, before);
+            for (size_t place = 0; place < keys.size(); ++place)
+                order[place] = keys[place].nRow;
+        };
+        if (up)
+            sorted([](const stNumberRow& a, const stNumberRow& b) { return CompareNumberKeys(a.key, b.key, true) < 0; });
+        else
+            sorted([](const stNumberRow& a, const stNumberRow& b) { return CompareNumberKeys(a.key, b.key, false) > 0; });
     } else {
-        std::vector<stCellKey> keys(count);
+        for (int row = 0; row < count; ++row)
+            order[row] = row;
+        const stNumberRow* key = keys.data();
+        std::vector<stCellKey> cells(count);
         for (int row = 0; row < count; ++row) {
-            if (isNumber[row]) {
-                keys[row].bDecimal = true;
-                keys[row].dDecimal = numbers[row];
+            double number = 0;
+            if (GetItemNumber(row, compared, number)) {
+                cells[row].bDecimal = true;
+                cells[row].dDecimal = number;
             } else {
-                keys[row] = MakeCellKey(GetItemText(row, compared));
+                cells[row] = MakeCellKey(GetItemText(row, compared));
             }
         }
-        QuickSortRows(order, 0, count - 1, up, [&](int a, int b) {
-            return CompareRankedRows(ranks[a], keys[a], ranks[b], keys[b], up);
+        QuickSortRows(order, 0, count - 1, up, [&cells, key, up](int a, int b) {
+            const int leads = CompareRowLeads(key[a].key.nLead, key[b].key.nLead, up);
+            return leads != 0 ? leads : CompareCellKeys(cells[a], cells[b]);
         });
     }
     // The rows move in the list itself, so selection, focus and check go
@@ -208,14 +226,17 @@ void CUserListCtrl::SyncScrollBars(BOOL force)
     SCROLLINFO horz;
     const bool needVert = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_VERT, false, vert);
     const bool needHorz = CSkinScrollBar::OwnerNeedsBar(m_hWnd, SB_HORZ, true, horz);
-    // One repaint per bar, after its range and position.
+    // One repaint per bar, after its range and position; none for a bar
+    // that is hidden now: it is painted whole when it is shown below.
+    const bool vertShown = m_nBarLayout == BARS_VERTICAL || m_nBarLayout == BARS_BOTH;
+    const bool horzShown = m_nBarLayout == BARS_HORIZONTAL || m_nBarLayout == BARS_BOTH;
     if (needVert) {
         m_vertBar.SetRange(vert.nMin, vert.nMax, vert.nPage, FALSE);
-        m_vertBar.SetPos(vert.nPos, TRUE);
+        m_vertBar.SetPos(vert.nPos, vertShown);
     }
     if (needHorz) {
         m_horzBar.SetRange(horz.nMin, horz.nMax, horz.nPage, FALSE);
-        m_horzBar.SetPos(horz.nPos, TRUE);
+        m_horzBar.SetPos(horz.nPos, horzShown);
     }
     const enBarLayout layout = needVert ? (needHorz ? BARS_BOTH : BARS_VERTICAL) : (needHorz ? BARS_HORIZONTAL : BARS_NONE);
     if (!force && layout == m_nBarLayout)

@@ -40,21 +40,48 @@ struct stRowRank
     int32_t nIdentity = 0;    // its identity code; larger is higher
 };
 
+// A row's rank as one number, smaller leading: a row with a user record
+// before one without; among those, the logged-in user's row first, then
+// higher identities. Rows whose leads are equal are left to their cells.
+inline int64_t RowLead(const stRowRank& rank)
+{
+    if (!rank.bHasUser)
+        return int64_t{1} << 40;
+    return (rank.bOwnUser ? 0 : int64_t{1} << 33) + (int64_t{INT32_MAX} - rank.nIdentity);
+}
+
+// What two leads decide, pre-flipped for a descending sort (the leading row
+// goes first in either direction); 0 when they leave it to the cells.
+inline int CompareRowLeads(int64_t first, int64_t second, bool ascending)
+{
+    if (first == second)
+        return 0;
+    const int firstLeads = ascending ? -1 : 1;
+    return first < second ? firstLeads : -firstLeads;
+}
+
 // What the ranks decide, pre-flipped for a descending sort; 0 when they
 // leave it to the cells.
 inline int CompareRowRanks(const stRowRank& first, const stRowRank& second, bool ascending)
 {
-    const int firstLeads = ascending ? -1 : 1;
-    if (first.bHasUser && second.bHasUser) {
-        if (first.bOwnUser != second.bOwnUser)
-            return first.bOwnUser ? firstLeads : -firstLeads;
-        if (first.nIdentity != second.nIdentity)
-            return first.nIdentity > second.nIdentity ? firstLeads : -firstLeads;
-    } else if (first.bHasUser != second.bHasUser) {
-        // Rows with a user record lead rows without one: still one order.
-        return first.bHasUser ? firstLeads : -firstLeads;
-    }
-    return 0;
+    return CompareRowLeads(RowLead(first), RowLead(second), ascending);
+}
+
+// A row whose compared cell is a number, as a sort reads it: its lead and
+// its number side by side, for the thousands of comparisons of a sort.
+struct stNumberKey
+{
+    int64_t nLead = 0;
+    double dNumber = 0;
+};
+
+// CompareRankedRows for rows of numbers, on their keys.
+inline int CompareNumberKeys(const stNumberKey& first, const stNumberKey& second, bool ascending)
+{
+    const int leads = CompareRowLeads(first.nLead, second.nLead, ascending);
+    if (leads != 0)
+        return leads;
+    return first.dNumber < second.dNumber ? -1 : (second.dNumber < first.dNumber ? 1 : 0);
 }
 
 // Negative when the first row goes first in ascending order: the
@@ -63,46 +90,49 @@ inline int CompareRowRanks(const stRowRank& first, const stRowRank& second, bool
 // descending sort). Rows without a user record compare by text only.
 int CompareRankedRows(const stRowRank& first, const stCellKey& firstKey, const stRowRank& second,
                       const stCellKey& secondKey, bool ascending);
-// The same for rows whose cells are all numbers; inline, as a sort of
-// thousands calls it a hundred thousand times.
+// The same for rows whose cells are all numbers.
 inline int CompareRankedRows(const stRowRank& first, double firstNumber, const stRowRank& second,
                              double secondNumber, bool ascending)
 {
-    const int ranks = CompareRowRanks(first, second, ascending);
-    if (ranks != 0)
-        return ranks;
-    return firstNumber < secondNumber ? -1 : (secondNumber < firstNumber ? 1 : 0);
+    return CompareNumberKeys({RowLead(first), firstNumber}, {RowLead(second), secondNumber}, ascending);
 }
 
-// The lists' quicksort of row indexes: middle pivot, Hoare partitioning,
-// recursion on the left part and a loop on the right. compare(a, b) gives
-// negative, zero or positive for two row indexes; in ascending order a row
-// goes before the pivot when it compares negative, in descending order when
-// positive. Not stable.
-template <class Compare>
-void QuickSortRows(std::vector<int>& rows, int first, int last, bool ascending, Compare compare)
+// The lists' quicksort: middle pivot, Hoare partitioning, recursion on
+// the left part and a loop on the right; before(a, b) is true when item a
+// goes before item b. Not stable. The items may be row indexes or rows'
+// keys carried with their index: the same comparisons give the same order.
+template <class Item, class Before>
+void QuickSortItems(std::vector<Item>& items, int first, int last, Before before)
 {
-    auto before = [&](int a, int b) {
-        const int result = compare(a, b);
-        return ascending ? result < 0 : result > 0;
-    };
     while (first < last) {
-        const int pivot = rows[first + (last - first) / 2];
+        const Item pivot = items[first + (last - first) / 2];
         int i = first;
         int j = last;
         while (i <= j) {
-            while (before(rows[i], pivot))
+            while (before(items[i], pivot))
                 ++i;
-            while (before(pivot, rows[j]))
+            while (before(pivot, items[j]))
                 --j;
             if (i <= j) {
-                std::swap(rows[i], rows[j]);
+                std::swap(items[i], items[j]);
                 ++i;
                 --j;
             }
         }
         if (first < j)
-            QuickSortRows(rows, first, j, ascending, compare);
+            QuickSortItems(items, first, j, before);
         first = i;
     }
+}
+
+// The quicksort of row indexes: compare(a, b) gives negative, zero or
+// positive for two row indexes; in ascending order a row goes before the
+// pivot when it compares negative, in descending order when positive.
+template <class Compare>
+void QuickSortRows(std::vector<int>& rows, int first, int last, bool ascending, Compare compare)
+{
+    QuickSortItems(rows, first, last, [&compare, ascending](int a, int b) {
+        const int result = compare(a, b);
+        return ascending ? result < 0 : result > 0;
+    });
 }

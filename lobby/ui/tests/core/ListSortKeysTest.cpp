@@ -104,6 +104,37 @@ TEST(ListSortKeys, RowsOfNumbersRankTheSameWay)
     EXPECT_EQ(CompareRankedRows(stRowRank{}, 2.0, stRowRank{}, 1.0, true), 1);
 }
 
+// The ranks as one number decide as the ranks do, at the ends of the
+// identity codes too: the leading row first in either direction.
+TEST(ListSortKeys, LeadsOrderTheRanksAtTheirExtremes)
+{
+    const stRowRank own = {true, true, INT32_MIN};
+    const stRowRank ownHigh = {true, true, INT32_MAX};
+    const stRowRank highest = {true, false, INT32_MAX};
+    const stRowRank lowest = {true, false, INT32_MIN};
+    const stRowRank zero = {true, false, 0};
+    const stRowRank none;
+    const struct
+    {
+        stRowRank leading, following;
+    } cases[] = {
+        {own, highest},     {ownHigh, own},    {highest, zero}, {zero, lowest},
+        {lowest, none},     {own, none},       {highest, lowest},
+    };
+    for (const auto& c : cases) {
+        for (bool ascending : {true, false}) {
+            const int lead = ascending ? -1 : 1;
+            EXPECT_EQ(lead, CompareRowRanks(c.leading, c.following, ascending));
+            EXPECT_EQ(-lead, CompareRowRanks(c.following, c.leading, ascending));
+            EXPECT_EQ(lead, CompareNumberKeys({RowLead(c.leading), 9}, {RowLead(c.following), 1}, ascending));
+        }
+    }
+    EXPECT_EQ(0, CompareRowRanks(none, none, true));
+    EXPECT_EQ(0, CompareRowRanks(lowest, lowest, false));
+    // Equal leads leave it to the numbers, unflipped.
+    EXPECT_EQ(-1, CompareNumberKeys({RowLead(zero), 1}, {RowLead(zero), 2}, false));
+}
+
 TEST(ListSortKeys, RowsWithoutRecordsCompareByTextOnly)
 {
     const stRowRank none;
@@ -131,6 +162,33 @@ TEST(ListSortKeys, QuickSortOrdersEitherDirectionAndSurvivesEqualKeys)
     std::vector<int> one = {0};
     QuickSortRows(one, 0, 0, true, [](int, int) { return 0; });
     EXPECT_EQ(one, std::vector<int>{0});
+}
+
+// Rows carried with their keys through the quicksort come out in the order
+// the row indexes do, equal keys included: the same comparisons decide.
+TEST(ListSortKeys, KeysCarriedWithTheirRowsSortAsTheRowIndexesDo)
+{
+    std::vector<int> keys;
+    unsigned seed = 7;
+    for (int i = 0; i < 300; ++i)
+        keys.push_back(static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 9);
+    for (bool ascending : {true, false}) {
+        std::vector<int> rows(keys.size());
+        std::iota(rows.begin(), rows.end(), 0);
+        QuickSortRows(rows, 0, static_cast<int>(rows.size()) - 1, ascending,
+                      [&](int a, int b) { return keys[a] < keys[b] ? -1 : (keys[a] > keys[b] ? 1 : 0); });
+        std::vector<std::pair<int, int>> carried;
+        for (int row = 0; row < static_cast<int>(keys.size()); ++row)
+            carried.emplace_back(keys[row], row);
+        QuickSortItems(carried, 0, static_cast<int>(carried.size()) - 1,
+                       [ascending](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+                           return ascending ? a.first < b.first : a.first > b.first;
+                       });
+        std::vector<int> carriedRows;
+        for (const auto& item : carried)
+            carriedRows.push_back(item.second);
+        EXPECT_EQ(rows, carriedRows);
+    }
 }
 
 }  // namespace
