@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gate/FolderGate.h"
+#include "gate/WholeWrite.h"
 #include "InstallFailure.h"
 #include "MappedFileBytes.h"
 #include "PackageNames.h"
@@ -73,8 +74,7 @@ bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& ta
         }
         if (read == 0)
             break;
-        DWORD written = 0;
-        if (!WriteFile(file, block.data(), read, &written, nullptr) || written != read) {
+        if (!WriteWhole(file, block.data(), read)) {
             complete = NoteInstallFailure("写入文件", target);
             break;
         }
@@ -172,7 +172,9 @@ BOOL ApplyPackageStorage(IStorage* storage, const CFolderGate& gate, const std::
                          std::vector<stPackageElement>* written)
 {
     const std::wstring base = WithBackslash(folder);
-    if (!gate.IsClear(base) || !(gate.CreateFolder(base) || GetLastError() == ERROR_ALREADY_EXISTS))
-        return FALSE;
+    if (!gate.IsClear(base))
+        return NoteInstallFailure("检查文件夹", base) ? TRUE : FALSE;
+    if (!(gate.CreateFolder(base) || GetLastError() == ERROR_ALREADY_EXISTS))
+        return NoteInstallFailure("创建文件夹", base) ? TRUE : FALSE;
     return WriteStorage(gate, storage, LongFolderName(base), std::wstring(), written) ? TRUE : FALSE;
 }
