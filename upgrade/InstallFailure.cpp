@@ -246,6 +246,13 @@ bool NoteRefusal(const char* action, const std::wstring& path)
     return AddNote(action, path, 0, NoteKind::kRefusal);
 }
 
+bool NoteLink(const char* action, const std::wstring& path, const std::wstring& link)
+{
+    AddNote(action, path, kGateRefused, NoteKind::kLink, link);
+    SetLastError(kGateRefused);
+    return false;
+}
+
 bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,
                             const char* step)
 {

@@ -29,6 +29,8 @@ bool NoteInstallFailure(const char* action, const std::wstring& path, DWORD erro
 bool NoteHttpStatus(const char* action, const std::wstring& url, DWORD status);
 bool NoteCabinetError(const char* action, const std::wstring& path, int error);
 bool NoteRefusal(const char* action, const std::wstring& path);
+// Notes a path refused because a part of it (the link given) is a link.
+bool NoteLink(const char* action, const std::wstring& path, const std::wstring& link);
 
 // Appends one entry to the log beside the folder, or, when the folder's
 // parent takes no new file, to "install.log" in the other folder given

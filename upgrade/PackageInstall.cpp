@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -214,6 +215,43 @@ bool ReadPlan(const CFolderGate& gate, const std::wstring& path, stInstallPlan& 
     return read && ParseInstallPlan(text, plan);
 }
 
+// What the folders hold, each listed once when first asked: a name's
+// attributes (a link's show it as one) without a look at each name.
+class CFolderListings
+{
+public:
+    // The attributes of what the path names; INVALID_FILE_ATTRIBUTES when
+    // its folder holds no such name.
+    DWORD Attributes(const std::wstring& path)
+    {
+        const std::size_t slash = path.rfind(L'\\');
+        const auto listed = m_folders.try_emplace(path.substr(0, slash));
+        if (listed.second)
+            List(listed.first->first, listed.first->second);
+        const auto found = listed.first->second.find(path.substr(slash + 1));
+        return found == listed.first->second.end() ? INVALID_FILE_ATTRIBUTES : found->second;
+    }
+
+private:
+    using stNames = std::map<std::wstring, DWORD, stFileNameLess>;
+
+    static void List(const std::wstring& folder, stNames& names)
+    {
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            names.emplace(data.cFileName, data.dwFileAttributes);
+            if (data.cAlternateFileName[0])
+                names.emplace(data.cAlternateFileName, data.dwFileAttributes);  // a short name names it too
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+    }
+
+    std::map<std::wstring, stNames, stFileNameLess> m_folders;
+};
+
 // What each staged entry will change in the folder, in the order of the
 // moves; false when the folder has a file where the package has a folder
 // or the other way round, or when an entry's path passes or is a link
@@ -222,15 +260,23 @@ bool PlanInstall(const CFolderGate& gate, const std::wstring& folder, const std:
                  const std::wstring& agentProgram, stInstallPlan& plan)
 {
     // Below a folder the package adds nothing is there yet: its entries
-    // are new, and the moves look at their way when they make it.
-    std::set<std::wstring, stFileNameLess> newFolders;
+    // are new, and the moves look at their way when they make it. The way
+    // to each other folder is looked at and held once, and what it holds
+    // listed once.
+    std::set<std::wstring, stFileNameLess> newFolders, clearFolders;
+    CFolderListings listings;
     for (const stEntry& entry : entries) {
         const std::wstring target = folder + entry.relative;
         const std::size_t slash = entry.relative.rfind(L'\\');
         const bool belowNewFolder = slash != std::wstring::npos && newFolders.count(entry.relative.substr(0, slash));
-        if (!belowNewFolder && !gate.IsClear(target))
-            return NoteInstallFailure("检查升级包的路径", target);
-        const DWORD attributes = belowNewFolder ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
+        DWORD attributes = INVALID_FILE_ATTRIBUTES;
+        if (!belowNewFolder) {
+            if (clearFolders.insert(target.substr(0, target.rfind(L'\\'))).second && !gate.IsClear(target))
+                return NoteInstallFailure("检查升级包的路径", target);
+            attributes = listings.Attributes(target);
+            if (IsLink(attributes))
+                return NoteLink("检查升级包的路径", target, target);
+        }
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (entry.folder) {
             if (exists && !IsFolder(attributes))

@@ -55,10 +55,13 @@ bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& ta
     STATSTG stat = {};
     if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
         return false;
-    const auto create = [&] { return gate.Open(target, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS); };
+    // Always a new file: one in the way (a read-only one too) is deleted
+    // first. A file made anew, not cut to nothing, also costs less on
+    // file systems that flush a file cut to nothing when it closes, and
+    // then again when it is deleted.
+    const auto create = [&] { return gate.Open(target, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_NEW); };
     HANDLE file = create();
-    // A read-only file in the way is deleted first.
-    if (file == INVALID_HANDLE_VALUE && gate.Delete(target))
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && gate.Delete(target))
         file = create();
     if (file == INVALID_HANDLE_VALUE)
         return NoteInstallFailure("创建文件", target);

@@ -308,11 +308,12 @@ HANDLE CFolderGate::Open(const std::wstring& path, DWORD access, DWORD share, DW
 {
     if (!HoldParents(path))
         return INVALID_HANDLE_VALUE;
-    if (PathIsLink(path))
-        return RefuseLink(path, INVALID_HANDLE_VALUE);
+    // The handle is looked at, not the name first: a file opened on a link
+    // is the link itself, and a link to a folder, which Wine follows, opens
+    // as a folder, which no file open takes.
     CHandle file(CreateFileW(path.c_str(), access, share, nullptr, disposition,
                              attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (file.Valid() && HandleIsLink(file.Get()))
+    if (file.Valid() ? HandleIsLink(file.Get()) : PathIsLink(path))
         return RefuseLink(path, INVALID_HANDLE_VALUE);
     return file.Release();
 }
@@ -326,12 +327,15 @@ bool CFolderGate::Delete(const std::wstring& path) const
 {
     if (!HoldParents(path))
         return GetLastError() == ERROR_PATH_NOT_FOUND;  // a folder on the way is missing: so is the file
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    // Only the handle is looked at: a link opens as the link itself, and a
+    // link to a folder, which Wine follows, as a folder; both are refused.
+    CHandle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, nullptr,
+                             OPEN_EXISTING, kNotFollowed, nullptr));
+    if (!file.Valid())
         return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
     DWORD attributes = 0;
-    CHandle file = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, &attributes);
-    if (!file.Valid())
-        return false;
+    if (HandleIsLink(file.Get(), &attributes))
+        return RefuseLink(path, false);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return Refuse(false);  // a folder is no file
     if ((attributes & FILE_ATTRIBUTE_READONLY) && !SetHandleAttributes(file.Get(), attributes & ~FILE_ATTRIBUTE_READONLY))
@@ -370,19 +374,22 @@ bool CFolderGate::Move(const std::wstring& from, const std::wstring& to, DWORD f
     Release(from);
     if (!HoldParents(from) || !HoldParents(to))
         return false;
-    if (PathIsLink(to))
-        return RefuseLink(to, false);
     // Renamed through the handle that was looked at, which saves the
-    // system opening the name again. Only a move to another volume, which
-    // copies, goes by the names; a rename never follows the name it
-    // renames, so a link put there after this look would only move the link.
+    // system opening the name again. A rename never follows the name it
+    // renames, nor the one it replaces: a link at either is only the link.
+    // Only a move to another volume, which copies, goes by the names.
     CHandle item = OpenItself(from, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll);
     if (!item.Valid())
         return false;
     if (RenameHandle(item.Get(), to, (flags & MOVEFILE_REPLACE_EXISTING) != 0))
         return true;
-    if (GetLastError() != ERROR_NOT_SAME_DEVICE || !(flags & MOVEFILE_COPY_ALLOWED))
+    const DWORD error = GetLastError();
+    if (PathIsLink(to))
+        return RefuseLink(to, false);
+    if (error != ERROR_NOT_SAME_DEVICE || !(flags & MOVEFILE_COPY_ALLOWED)) {
+        SetLastError(error);
         return false;
+    }
     CloseHandle(item.Release());
     return MoveFileExW(from.c_str(), to.c_str(), flags) != FALSE;
 }

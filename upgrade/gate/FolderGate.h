@@ -71,7 +71,8 @@ public:
     // ERROR_ALREADY_EXISTS included, otherwise.
     bool CreateFolder(const std::wstring& path) const;
     // The file opened as CreateFileW opens it, never through a link: a link
-    // at the path, or on the way to it, gives INVALID_HANDLE_VALUE.
+    // at the path, or on the way to it, gives INVALID_HANDLE_VALUE. Only the
+    // way is looked at before, once per folder; the file by its handle.
     HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                     DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
     // Opens an existing file for reading, others may read it too.
@@ -87,7 +88,9 @@ public:
     // stays and this returns false.
     bool RemoveLink(const std::wstring& path) const;
     // Renames or moves a file or folder as MoveFileExW does; neither name may
-    // pass or be a link.
+    // pass a link, nor the first be one. A link at the second name is only
+    // a name: it makes the move fail, or with MOVEFILE_REPLACE_EXISTING a
+    // link to a file goes, never what it points to.
     bool Move(const std::wstring& from, const std::wstring& to, DWORD flags) const;
     // The file's attributes; a link is refused.
     bool SetAttributes(const std::wstring& path, DWORD attributes) const;
