@@ -596,6 +596,28 @@ TEST(UpgradeRun, AVersionThatCannotBeRecordedUndoesTheInstall)
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 }
 
+// The agent's own program is no program (its start test cannot start it):
+// the install is undone, and the log gives the system's text of the error
+// with the program's path where the text has its insert.
+TEST(UpgradeRun, AStartTestThatCannotStartIsLoggedWithTheSystemsText)
+{
+    stRunningAgent runningAgent;
+    stInstalled game("upgtest_quiet", 101);
+    ASSERT_TRUE(WriteWholeFile(game.File("readme.txt"), "version 101\r\n"));
+    ASSERT_TRUE(WriteWholeFile(game.File("LumoUpgrade.exe"), "no program"));
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    DeleteFileW(WideFromLobby(game.folder + ".~lumo-log").c_str());
+    EXPECT_FALSE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 101);
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 101\r\n");
+    const std::string entry = ReadWholeFile(game.folder + ".~lumo-log");
+    const std::string program = game.File("LumoUpgrade.exe");
+    EXPECT_NE(entry.find("版本 103 的安装失败于: 启动测试"), std::string::npos) << entry;
+    EXPECT_NE(entry.find(program + ": 错误 193 ("), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("%1"), std::string::npos) << entry;
+}
+
 // A package whose entry data\maps\keep.txt passes a link: the component's
 // own subfolder, a folder below a real one, and the component folder's
 // parent. The install is refused before anything changes, inside the
