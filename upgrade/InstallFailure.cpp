@@ -1,15 +1,20 @@
 #include "InstallFailure.h"
 
 #include "gate/FolderGate.h"
+#include "gate/WholeWrite.h"
 
 #include <cstdio>
 #include <vector>
 
+#include "net/http/HttpAddress.h"
 #include "net/util/LobbyText.h"
 
 namespace {
 
 constexpr wchar_t kLogSuffix[] = L".~lumo-log";
+// A new log is written beside the old one under this name, followed by
+// the process's number, then takes the log's name.
+constexpr wchar_t kNewLogSuffix[] = L".~new";
 constexpr wchar_t kOtherLogName[] = L"install.log";
 
 // A log past this size starts anew: failures that repeat at every run
@@ -19,7 +24,7 @@ constexpr LONGLONG kMostLogBytes = 64 * 1024;
 // many more of the same.
 constexpr std::size_t kMostNotes = 16;
 
-enum class NoteKind { kSystem, kHttpStatus, kCabinet, kRefusal };
+enum class NoteKind { kSystem, kLink, kHttpStatus, kCabinet, kRefusal };
 
 struct stNote
 {
@@ -27,6 +32,7 @@ struct stNote
     std::wstring path;
     DWORD error;
     NoteKind kind;
+    std::wstring link;  // kLink: the part of the path that is a link
 };
 
 thread_local std::vector<stNote> t_notes;
@@ -36,7 +42,31 @@ thread_local std::vector<stNote> t_notes;
 constexpr DWORD kFirstInternetError = 12000;
 constexpr DWORD kLastInternetError = 12999;
 
-std::string SystemText(DWORD error)
+// The text with each insert ("%1", "%2!s!") replaced: the first by the
+// value, the others by nothing.
+std::string FilledInserts(const std::string& text, const std::string& first)
+{
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%' || i + 1 >= text.size() || text[i + 1] < '1' || text[i + 1] > '9') {
+            filled += text[i];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (text.compare(i + 1, end - i - 1, "1") == 0)
+            filled += first;
+        const std::size_t format = end < text.size() && text[end] == '!' ? text.find('!', end + 1) : std::string::npos;
+        i = (format == std::string::npos ? end : format + 1) - 1;
+    }
+    return filled;
+}
+
+// The system's text of the error. Its inserts ("%1", the file a text
+// such as ERROR_BAD_EXE_FORMAT's names) take the note's path; others,
+// which no note fills, are left out.
+std::string SystemText(DWORD error, const std::string& path)
 {
     wchar_t* text = nullptr;
     HMODULE internet = error >= kFirstInternetError && error <= kLastInternetError ? GetModuleHandleW(L"wininet.dll")
@@ -48,7 +78,7 @@ std::string SystemText(DWORD error)
     LocalFree(text);
     while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
         wide.pop_back();
-    return LobbyFromWide(wide);
+    return FilledInserts(LobbyFromWide(wide), path);
 }
 
 // A system error in decimal, as the system's tools show it; a COM result
@@ -60,28 +90,49 @@ std::string ErrorNumber(DWORD error)
     return text;
 }
 
-// Opens the log for appending; never through a link someone put in its
-// place (the agent may run with rights the one who put it there lacks).
-// A log past its bound starts anew.
-HANDLE OpenLog(const std::wstring& path)
+// What the log at the path holds, to be kept in its next version: read
+// through the gate, and only from a file that is the log alone (no link,
+// no second name) and within its bound; otherwise nothing, and the log
+// starts anew.
+std::string KeptLog(const CFolderGate& gate, const std::wstring& path)
+{
+    HANDLE file = gate.Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::string();
+    BY_HANDLE_FILE_INFORMATION info = {};
+    std::string kept;
+    if (GetFileInformationByHandle(file, &info) && info.nNumberOfLinks == 1 && info.nFileSizeHigh == 0 &&
+        info.nFileSizeLow <= kMostLogBytes &&
+        !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        kept.resize(info.nFileSizeLow);
+        DWORD read = 0;
+        if (!kept.empty() && !(ReadFile(file, &kept[0], info.nFileSizeLow, &read, nullptr) && read == kept.size()))
+            kept.clear();
+    }
+    CloseHandle(file);
+    return kept;
+}
+
+// Appends the entry to the log at the path. The log is never written in
+// place: what stands under its name may be a link or a second name of
+// another file (the agent may run with rights the one who put it there
+// lacks). Its next version is written as a new file beside it and renamed
+// over the name, which replaces whatever the name held, a link as a link.
+bool WriteLog(const std::wstring& path, const std::string& entry)
 {
     const CFolderGate gate = CFolderGate::OverFolderOf(path);
-    HANDLE file = gate.Open(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, OPEN_ALWAYS);
+    const std::string text = KeptLog(gate, path) + entry;
+    const std::wstring next = path + kNewLogSuffix + std::to_wstring(GetCurrentProcessId());
+    if (!gate.Delete(next))
+        return false;  // a link someone put there: not ours to clear
+    HANDLE file = gate.Open(next, GENERIC_WRITE, 0, CREATE_NEW);
     if (file == INVALID_HANDLE_VALUE)
-        return file;
-    BY_HANDLE_FILE_INFORMATION info = {};
-    LARGE_INTEGER size = {};
-    if (!GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
-        !GetFileSizeEx(file, &size)) {
-        CloseHandle(file);
-        return INVALID_HANDLE_VALUE;
-    }
-    if (size.QuadPart > kMostLogBytes) {
-        CloseHandle(file);
-        file = gate.Open(path, GENERIC_WRITE, FILE_SHARE_READ, TRUNCATE_EXISTING);
-    }
-    return file;
+        return false;
+    const bool whole = WriteWhole(file, text.data(), static_cast<DWORD>(text.size()));
+    const bool written = CloseHandle(file) && whole && gate.Replace(next, path);
+    if (!written)
+        gate.Delete(next);
+    return written;
 }
 
 // The cabinet library's errors (FDIERROR), which the system has no text for.
@@ -95,12 +146,23 @@ const char* CabinetErrorText(DWORD error)
     return error < sizeof(texts) / sizeof(texts[0]) ? texts[error] : "";
 }
 
+// A path as the log shows it; an address without what may be secret in
+// it (a password before its host, a token in its query).
+std::string ShownPath(const std::wstring& path)
+{
+    const std::string text = LobbyFromWide(path);
+    return text.find("://") == std::string::npos ? text : AddressForLog(text);
+}
+
 std::string NoteText(const stNote& note)
 {
-    std::string text = "  " + note.action + " " + LobbyFromWide(note.path);
+    const std::string path = ShownPath(note.path);
+    std::string text = "  " + note.action + " " + path;
     switch (note.kind) {
     case NoteKind::kRefusal:
         return text;
+    case NoteKind::kLink:
+        return text + ": 路径经过链接 " + ShownPath(note.link);
     case NoteKind::kHttpStatus:
         return text + ": HTTP 状态 " + std::to_string(note.error);
     case NoteKind::kCabinet: {
@@ -112,14 +174,15 @@ std::string NoteText(const stNote& note)
         break;
     }
     text += ": 错误 " + ErrorNumber(note.error);
-    const std::string reason = SystemText(note.error);
+    const std::string reason = SystemText(note.error, path);
     return reason.empty() ? text : text + " (" + reason + ")";
 }
 
-bool AddNote(const char* action, const std::wstring& path, DWORD error, NoteKind kind)
+bool AddNote(const char* action, const std::wstring& path, DWORD error, NoteKind kind,
+             const std::wstring& link = std::wstring())
 {
     if (t_notes.size() < kMostNotes)
-        t_notes.push_back({action, path, error, kind});
+        t_notes.push_back({action, path, error, kind, link});
     return false;
 }
 
@@ -161,7 +224,9 @@ bool NoteInstallFailure(const char* action, const std::wstring& path)
 
 bool NoteInstallFailure(const char* action, const std::wstring& path, DWORD error)
 {
-    AddNote(action, path, error, NoteKind::kSystem);
+    // The file gate's refusal names the part that is a link.
+    const std::wstring link = error == kGateRefused ? GateRefusedLink() : std::wstring();
+    AddNote(action, path, error, link.empty() ? NoteKind::kSystem : NoteKind::kLink, link);
     SetLastError(error);
     return false;
 }
@@ -181,18 +246,18 @@ bool NoteRefusal(const char* action, const std::wstring& path)
     return AddNote(action, path, 0, NoteKind::kRefusal);
 }
 
+bool NoteLink(const char* action, const std::wstring& path, const std::wstring& link)
+{
+    AddNote(action, path, kGateRefused, NoteKind::kLink, link);
+    SetLastError(kGateRefused);
+    return false;
+}
+
 bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,
                             const char* step)
 {
     const std::string entry = FormatEntry(version, step);
     t_notes.clear();
-    HANDLE file = folder.empty() ? INVALID_HANDLE_VALUE : OpenLog(InstallLogPath(folder));
-    if (file == INVALID_HANDLE_VALUE)
-        file = OpenLog(WithoutBackslash(otherFolder) + L"\\" + kOtherLogName);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool whole = WriteFile(file, entry.data(), static_cast<DWORD>(entry.size()), &written, nullptr) &&
-                       written == entry.size();
-    return CloseHandle(file) && whole;
+    return (!folder.empty() && WriteLog(InstallLogPath(folder), entry)) ||
+           WriteLog(WithoutBackslash(otherFolder) + L"\\" + kOtherLogName, entry);
 }

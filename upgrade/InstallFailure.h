@@ -29,14 +29,20 @@ bool NoteInstallFailure(const char* action, const std::wstring& path, DWORD erro
 bool NoteHttpStatus(const char* action, const std::wstring& url, DWORD status);
 bool NoteCabinetError(const char* action, const std::wstring& path, int error);
 bool NoteRefusal(const char* action, const std::wstring& path);
+// Notes a path refused because a part of it (the link given) is a link.
+bool NoteLink(const char* action, const std::wstring& path, const std::wstring& link);
 
 // Appends one entry to the log beside the folder, or, when the folder's
 // parent takes no new file, to "install.log" in the other folder given
 // (never inside the component's folder, which a failed install leaves as
 // it was; with no folder, straight to the other). The entry: the time,
 // the version being installed (none for the steps before one is known:
-// 0), the step that failed and every note since the last clear, each with the
-// system's text of its error; the notes are cleared. The log is started
-// anew when it has grown past a bound. False when it cannot be written.
+// 0), the step that failed and every note since the last clear, each with
+// its path (an address without its user part, query and fragment) and the
+// system's text of its error, or the part of the path that is a link; the
+// notes are cleared. The log is written anew beside its name and renamed
+// over it, never through what the name holds; it starts anew when it has
+// grown past a bound or what its name holds is no plain file of one name.
+// False when it cannot be written.
 bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,
                             const char* step);

@@ -107,6 +107,7 @@ BOOL CUpgradeManager::ApplyPackages()
         }
         const ULONGLONG pauseEnd = GetTickCount64() + (started ? kAgentExitPause : 0);
         if (!WriteVersion(versions[i])) {
+            NoteInstallFailure("写入注册表", WideFromLobby("HKEY_LOCAL_MACHINE\\" + ValuePath("VERSION")));
             // Not committed: its record keeps the install undoable. When the
             // old version is what the registry holds, it is undone now;
             // otherwise the next start finds which one stayed.

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "gate/FolderGate.h"
+#include "gate/WholeWrite.h"
 #include "HeldFileWait.h"
 #include "InstallFailure.h"
 #include "InstallPlan.h"
@@ -185,11 +187,13 @@ bool WritePlan(const CFolderGate& gate, const std::wstring& path, const stInstal
     HANDLE file = gate.Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    DWORD written = 0;
-    const bool whole = WriteFile(file, text.data(), bytes, &written, nullptr) && written == bytes &&
-                       FlushFileBuffers(file);
-    return CloseHandle(file) && whole;
+    const bool whole =
+        WriteWhole(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t))) && FlushFileBuffers(file);
+    const DWORD error = GetLastError();
+    const bool closed = CloseHandle(file) != FALSE;
+    if (!whole)
+        SetLastError(error);  // the write's error, not the close's
+    return closed && whole;
 }
 
 bool ReadPlan(const CFolderGate& gate, const std::wstring& path, stInstallPlan& plan)
@@ -211,6 +215,43 @@ bool ReadPlan(const CFolderGate& gate, const std::wstring& path, stInstallPlan& 
     return read && ParseInstallPlan(text, plan);
 }
 
+// What the folders hold, each listed once when first asked: a name's
+// attributes (a link's show it as one) without a look at each name.
+class CFolderListings
+{
+public:
+    // The attributes of what the path names; INVALID_FILE_ATTRIBUTES when
+    // its folder holds no such name.
+    DWORD Attributes(const std::wstring& path)
+    {
+        const std::size_t slash = path.rfind(L'\\');
+        const auto listed = m_folders.try_emplace(path.substr(0, slash));
+        if (listed.second)
+            List(listed.first->first, listed.first->second);
+        const auto found = listed.first->second.find(path.substr(slash + 1));
+        return found == listed.first->second.end() ? INVALID_FILE_ATTRIBUTES : found->second;
+    }
+
+private:
+    using stNames = std::map<std::wstring, DWORD, stFileNameLess>;
+
+    static void List(const std::wstring& folder, stNames& names)
+    {
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            names.emplace(data.cFileName, data.dwFileAttributes);
+            if (data.cAlternateFileName[0])
+                names.emplace(data.cAlternateFileName, data.dwFileAttributes);  // a short name names it too
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+    }
+
+    std::map<std::wstring, stNames, stFileNameLess> m_folders;
+};
+
 // What each staged entry will change in the folder, in the order of the
 // moves; false when the folder has a file where the package has a folder
 // or the other way round, or when an entry's path passes or is a link
@@ -218,17 +259,32 @@ bool ReadPlan(const CFolderGate& gate, const std::wstring& path, stInstallPlan& 
 bool PlanInstall(const CFolderGate& gate, const std::wstring& folder, const std::vector<stEntry>& entries,
                  const std::wstring& agentProgram, stInstallPlan& plan)
 {
+    // Below a folder the package adds nothing is there yet: its entries
+    // are new, and the moves look at their way when they make it. The way
+    // to each other folder is looked at and held once, and what it holds
+    // listed once.
+    std::set<std::wstring, stFileNameLess> newFolders, clearFolders;
+    CFolderListings listings;
     for (const stEntry& entry : entries) {
         const std::wstring target = folder + entry.relative;
-        if (!gate.IsClear(target))
-            return false;
-        const DWORD attributes = GetFileAttributesW(target.c_str());
+        const std::size_t slash = entry.relative.rfind(L'\\');
+        const bool belowNewFolder = slash != std::wstring::npos && newFolders.count(entry.relative.substr(0, slash));
+        DWORD attributes = INVALID_FILE_ATTRIBUTES;
+        if (!belowNewFolder) {
+            if (clearFolders.insert(target.substr(0, target.rfind(L'\\'))).second && !gate.IsClear(target))
+                return NoteInstallFailure("检查升级包的路径", target);
+            attributes = listings.Attributes(target);
+            if (IsLink(attributes))
+                return NoteLink("检查升级包的路径", target, target);
+        }
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (entry.folder) {
             if (exists && !IsFolder(attributes))
                 return NoteInstallFailure("文件夹的位置已有文件", target, ERROR_ALREADY_EXISTS);
-            if (!exists)
+            if (!exists) {
                 plan.entries.push_back({PlannedChange::kNewFolder, entry.relative});
+                newFolders.insert(entry.relative);
+            }
             continue;
         }
         if (IsFolder(attributes))
@@ -284,8 +340,15 @@ bool RestoreKeptFiles(const CFolderGate& gate, const std::wstring& kept, const s
         if (IsFolder(entry.attributes) || IsLink(entry.attributes) || (plan && !named.count(entry.relative)))
             continue;
         const std::wstring target = folder + entry.relative;
-        if (!gate.IsClear(target))
-            continue;  // its place lies behind a link now: it never goes there
+        if (!gate.IsClear(target)) {
+            if (GetLastError() != ERROR_PATH_NOT_FOUND)
+                continue;  // its place lies behind a link now: it never goes there
+            // A folder it lay in has gone since: it is made again.
+            if (!CreateParentFolders(gate, target) || !gate.IsClear(target)) {
+                restored = NoteInstallFailure("放回被替换的文件", target);
+                continue;
+            }
+        }
         restored = (RetryWhileHeld([&] {
                         return gate.Move(kept + L"\\" + entry.relative, target,
                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
@@ -297,10 +360,11 @@ bool RestoreKeptFiles(const CFolderGate& gate, const std::wstring& kept, const s
 }
 
 // The agent program back under its name. When the new one is in place
-// (perhaps running: it can be renamed, not deleted), the two swap names, so
-// the new one waits under ".tmp" as a replaced agent always does. When the
-// old one was kept aside whole (the running agent held ".tmp"), a new one
-// that runs now moves to ".tmp" for the kept one to come back.
+// (perhaps running: it can be renamed, not deleted), the two swap names and
+// the new one goes; one that runs waits under ".tmp" as a replaced agent
+// always does. When the old one was kept aside whole (the running agent
+// held ".tmp"), a new one that runs now moves to ".tmp" for the kept one
+// to come back.
 void RestoreAgentProgram(const CFolderGate& gate, const std::wstring& target, const std::wstring& kept,
                          const std::wstring& relative, PlannedChange change)
 {
@@ -321,8 +385,13 @@ void RestoreAgentProgram(const CFolderGate& gate, const std::wstring& target, co
         gate.Move(renamed, target, 0);
         return;
     }
-    if (gate.Move(target, swap, 0) && gate.Move(renamed, target, 0) && gate.Move(swap, renamed, 0))
-        gate.Delete(keptOlderTmp);  // the ".tmp" name is taken again
+    if (!(gate.Move(target, swap, 0) && gate.Move(renamed, target, 0) && gate.Move(swap, renamed, 0)))
+        return;
+    // The undone version's program goes, unless it runs: then it waits
+    // under ".tmp" and the one kept aside under that name goes instead.
+    if (!gate.IsRunningProgram(renamed) && gate.Delete(renamed))
+        return;  // a ".tmp" kept aside comes back with the other kept files
+    gate.Delete(keptOlderTmp);
 }
 
 // Undoes the recorded install, whatever part of it happened: what it added

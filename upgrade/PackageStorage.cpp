@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gate/FolderGate.h"
+#include "gate/WholeWrite.h"
 #include "InstallFailure.h"
 #include "MappedFileBytes.h"
 #include "PackageNames.h"
@@ -54,10 +55,13 @@ bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& ta
     STATSTG stat = {};
     if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
         return false;
-    const auto create = [&] { return gate.Open(target, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS); };
+    // Always a new file: one in the way (a read-only one too) is deleted
+    // first. A file made anew, not cut to nothing, also costs less on
+    // file systems that flush a file cut to nothing when it closes, and
+    // then again when it is deleted.
+    const auto create = [&] { return gate.Open(target, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_NEW); };
     HANDLE file = create();
-    // A read-only file in the way is deleted first.
-    if (file == INVALID_HANDLE_VALUE && gate.Delete(target))
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && gate.Delete(target))
         file = create();
     if (file == INVALID_HANDLE_VALUE)
         return NoteInstallFailure("创建文件", target);
@@ -73,8 +77,7 @@ bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& ta
         }
         if (read == 0)
             break;
-        DWORD written = 0;
-        if (!WriteFile(file, block.data(), read, &written, nullptr) || written != read) {
+        if (!WriteWhole(file, block.data(), read)) {
             complete = NoteInstallFailure("写入文件", target);
             break;
         }
@@ -171,7 +174,9 @@ BOOL ApplyPackageStorage(IStorage* storage, const CFolderGate& gate, const std::
                          std::vector<stPackageElement>* written)
 {
     const std::wstring base = WithBackslash(folder);
-    if (!gate.IsClear(base) || !(gate.CreateFolder(base) || GetLastError() == ERROR_ALREADY_EXISTS))
-        return FALSE;
+    if (!gate.IsClear(base))
+        return NoteInstallFailure("检查文件夹", base) ? TRUE : FALSE;
+    if (!(gate.CreateFolder(base) || GetLastError() == ERROR_ALREADY_EXISTS))
+        return NoteInstallFailure("创建文件夹", base) ? TRUE : FALSE;
     return WriteStorage(gate, storage, LongFolderName(base), std::wstring(), written) ? TRUE : FALSE;
 }

@@ -13,6 +13,15 @@ namespace {
 // records read the same view.
 constexpr REGSAM kView = KEY_WOW64_64KEY;
 
+// The registry answers with its error rather than leaving it for
+// GetLastError; a refusal is left there for the caller to report.
+bool Succeeded(LONG result)
+{
+    if (result != ERROR_SUCCESS)
+        SetLastError(static_cast<DWORD>(result));
+    return result == ERROR_SUCCESS;
+}
+
 } // namespace
 
 CRegValue::CRegValue(const std::string& path, HKEY root) : m_root(root)
@@ -68,13 +77,14 @@ bool CRegValue::QueryRaw(DWORD* type, DWORD* size, BYTE* data) const
 
 bool CRegValue::SetRaw(DWORD type, const void* data, DWORD size)
 {
-    return m_key && RegSetValueExW(m_key, WideFromLobby(m_valueName).c_str(), 0, type,
-                                   static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+    return Succeeded(m_key ? RegSetValueExW(m_key, WideFromLobby(m_valueName).c_str(), 0, type,
+                                            static_cast<const BYTE*>(data), size)
+                           : ERROR_INVALID_HANDLE);
 }
 
 bool CRegValue::Flush()
 {
-    return m_key && RegFlushKey(m_key) == ERROR_SUCCESS;
+    return Succeeded(m_key ? RegFlushKey(m_key) : ERROR_INVALID_HANDLE);
 }
 
 std::string CRegValue::ReadString()

@@ -30,10 +30,12 @@ public:
     // and size. False when no key is open or the value cannot be read.
     bool QueryRaw(DWORD* type, DWORD* size, BYTE* data) const;
     // Stores the bytes under the value name in the open key. False when no
-    // key is open or the registry refuses.
+    // key is open or the registry refuses, with its error as the thread's
+    // last error.
     bool SetRaw(DWORD type, const void* data, DWORD size);
     // Writes the open key to the disk now rather than when the registry
-    // gets round to it. False when no key is open or the registry refuses.
+    // gets round to it. False when no key is open or the registry refuses,
+    // with its error as the thread's last error.
     bool Flush();
 
     // Opens the key for reading, reads the value as text up to its first

@@ -14,11 +14,17 @@ namespace {
 constexpr DWORD kNotFollowed = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The path's text begins with the name's, letters without regard to case.
+bool StartsWithName(const std::wstring& path, const std::wstring& name)
+{
+    return path.size() >= name.size() &&
+           CompareStringOrdinal(path.c_str(), static_cast<int>(name.size()), name.c_str(),
+                                static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+}
+
 bool StartsWithFolder(const std::wstring& path, const std::wstring& folder)
 {
-    if (folder.empty() || path.size() < folder.size() ||
-        CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()), folder.c_str(),
-                             static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
+    if (folder.empty() || !StartsWithName(path, folder))
         return false;
     return path.size() == folder.size() || folder.back() == L'\\' || path[folder.size()] == L'\\';
 }
@@ -67,13 +73,30 @@ bool SetHandleAttributes(HANDLE handle, DWORD attributes)
     return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic)) != FALSE;
 }
 
-// The error a refused path leaves for the caller.
-constexpr DWORD kRefused = ERROR_CANT_ACCESS_FILE;
+// The part that the thread's last operation refused as a link, for the
+// failure log to name.
+thread_local std::wstring t_refusedLink;
 
 template <class T>
 T Refuse(T result)
 {
-    SetLastError(kRefused);
+    SetLastError(kGateRefused);
+    return result;
+}
+
+template <class T>
+T RefuseLink(const std::wstring& part, T result)
+{
+    t_refusedLink = part;
+    return Refuse(std::move(result));
+}
+
+// A part on the way that is not there: nothing below it can be, and
+// nothing below it is held, so nothing may be done there.
+template <class T>
+T Missing(T result)
+{
+    SetLastError(ERROR_PATH_NOT_FOUND);
     return result;
 }
 
@@ -103,14 +126,19 @@ private:
 CHandle OpenItself(const std::wstring& path, DWORD access, DWORD share, DWORD* attributes = nullptr)
 {
     if (PathIsLink(path))
-        return Refuse(CHandle());
+        return RefuseLink(path, CHandle());
     CHandle item(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
     if (!item.Valid())
         return item;
     if (PathIsLink(path) || HandleIsLink(item.Get(), attributes))
-        return Refuse(CHandle());
+        return RefuseLink(path, CHandle());
     return item;
 }
+
+// A folder held open: shared for reading and writing but not deleting, so
+// it can be neither renamed nor removed while held.
+constexpr DWORD kHold = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+constexpr DWORD kHoldShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 } // namespace
 
@@ -181,41 +209,52 @@ const stGatePlace* CFolderGate::PlaceOf(const std::wstring& path) const
 
 void CFolderGate::Release(const std::wstring& path) const
 {
+    // Names that begin with the folder's name lie together in the map's
+    // order, the folder's own and those below it among them.
     const std::wstring folder = WithoutBackslash(path);
-    for (auto held = m_held->folders.begin(); held != m_held->folders.end();) {
+    auto& folders = m_held->folders;
+    for (auto held = folders.lower_bound(folder);
+         held != folders.end() && StartsWithName(held->first, folder);) {
         if (StartsWithFolder(held->first, folder))
-            held = m_held->folders.erase(held);
+            held = folders.erase(held);
         else
             ++held;
     }
 }
 
+bool CFolderGate::HoldPlace(const stGatePlace& place) const
+{
+    auto& held = m_held->folders;
+    if (held.count(place.path))
+        return true;
+    // A trusted place may be a link, and is held as what it points to.
+    CHandle folder = place.mustBeNoLink
+                         ? OpenItself(place.path, kHold, kHoldShare)
+                         : CHandle(CreateFileW(place.path.c_str(), kHold, kHoldShare, nullptr, OPEN_EXISTING,
+                                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.Valid())
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? Missing(false) : false;
+    held.emplace(place.path, std::move(folder));
+    return true;
+}
+
 bool CFolderGate::HoldParents(const std::wstring& path) const
 {
+    t_refusedLink.clear();
     auto& held = m_held->folders;
     const std::wstring target = WithoutBackslash(path);
     const stGatePlace* place = PlaceOf(target);
     if (!place)
-        return false;
+        return Refuse(false);
     if (target.size() == place->path.size())
         return true;  // the place itself: its own handle is what acts
-    constexpr DWORD kHold = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-    constexpr DWORD kHoldShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    // The place itself: a trusted one may be a link, and is held as what
-    // it points to.
-    if (held.count(place->path)) {
-    } else if (place->mustBeNoLink) {
-        CHandle folder = OpenItself(place->path, kHold, kHoldShare);
-        if (!folder.Valid())
-            return PathIsLink(place->path) ? false : GetFileAttributesW(place->path.c_str()) == INVALID_FILE_ATTRIBUTES;
-        held.emplace(place->path, std::move(folder));
-    } else {
-        CHandle folder(CreateFileW(place->path.c_str(), kHold, kHoldShare, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (folder.Valid())
-            held.emplace(place->path, std::move(folder));
-    }
     const std::size_t last = target.rfind(L'\\');
+    // A folder is held only once every one above it is: when the file's
+    // own folder is, the way is held already.
+    if (last > place->path.size() && held.count(target.substr(0, last)))
+        return true;
+    if (!HoldPlace(*place))
+        return false;
     for (std::size_t slash = target.find(L'\\', place->path.size() + 1); slash != std::wstring::npos && slash <= last;
          slash = target.find(L'\\', slash + 1)) {
         const std::wstring part = target.substr(0, slash);
@@ -223,9 +262,9 @@ bool CFolderGate::HoldParents(const std::wstring& path) const
             continue;  // a doubled backslash, or looked at already
         const DWORD attributes = GetFileAttributesW(part.c_str());
         if (IsLink(attributes))
-            return false;
+            return RefuseLink(part, false);
         if (attributes == INVALID_FILE_ATTRIBUTES)
-            return true;  // nothing below a missing part exists to pass through
+            return Missing(false);  // nothing held there: whatever appears there later is not looked at
         CHandle folder = OpenItself(part, kHold, kHoldShare);
         if (!folder.Valid())
             return false;
@@ -242,25 +281,40 @@ bool CFolderGate::IsClear(const std::wstring& path) const
     const stGatePlace* place = PlaceOf(target);
     if (target.size() == place->path.size() && !place->mustBeNoLink)
         return true;
-    return !PathIsLink(target);
+    return !PathIsLink(target) || RefuseLink(target, false);
 }
 
 bool CFolderGate::CreateFolder(const std::wstring& path) const
 {
     if (!HoldParents(path))
-        return Refuse(false);
-    return CreateDirectoryW(path.c_str(), nullptr) != FALSE;
+        return false;
+    if (!CreateDirectoryW(path.c_str(), nullptr))
+        return false;
+    // Held from here on, as every folder on the way is: what the gate made
+    // cannot become a link before it acts below it.
+    const std::wstring folder = WithoutBackslash(path);
+    const stGatePlace* place = PlaceOf(folder);
+    if (folder.size() == place->path.size())
+        return HoldPlace(*place);
+    CHandle made = OpenItself(folder, kHold, kHoldShare);
+    if (!made.Valid())
+        return false;
+    m_held->folders.emplace(folder, std::move(made));
+    return true;
 }
 
 HANDLE CFolderGate::Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                          DWORD attributes) const
 {
-    if (!HoldParents(path) || PathIsLink(path))
-        return Refuse(INVALID_HANDLE_VALUE);
+    if (!HoldParents(path))
+        return INVALID_HANDLE_VALUE;
+    // The handle is looked at, not the name first: a file opened on a link
+    // is the link itself, and a link to a folder, which Wine follows, opens
+    // as a folder, which no file open takes.
     CHandle file(CreateFileW(path.c_str(), access, share, nullptr, disposition,
                              attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (file.Valid() && HandleIsLink(file.Get()))
-        return Refuse(INVALID_HANDLE_VALUE);
+    if (file.Valid() ? HandleIsLink(file.Get()) : PathIsLink(path))
+        return RefuseLink(path, INVALID_HANDLE_VALUE);
     return file.Release();
 }
 
@@ -272,15 +326,18 @@ HANDLE CFolderGate::OpenToRead(const std::wstring& path) const
 bool CFolderGate::Delete(const std::wstring& path) const
 {
     if (!HoldParents(path))
-        return Refuse(false);
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_PATH_NOT_FOUND;  // a folder on the way is missing: so is the file
+    // Only the handle is looked at: a link opens as the link itself, and a
+    // link to a folder, which Wine follows, as a folder; both are refused.
+    CHandle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, nullptr,
+                             OPEN_EXISTING, kNotFollowed, nullptr));
+    if (!file.Valid())
         return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
     DWORD attributes = 0;
-    CHandle file = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, &attributes);
-    if (!file.Valid())
-        return false;
+    if (HandleIsLink(file.Get(), &attributes))
+        return RefuseLink(path, false);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return Refuse(false);
+        return Refuse(false);  // a folder is no file
     if ((attributes & FILE_ATTRIBUTE_READONLY) && !SetHandleAttributes(file.Get(), attributes & ~FILE_ATTRIBUTE_READONLY))
         return false;
     return SetDeleted(file.Get());
@@ -290,7 +347,7 @@ bool CFolderGate::RemoveFolder(const std::wstring& path) const
 {
     Release(path);
     if (!HoldParents(path))
-        return Refuse(false);
+        return false;
     DWORD attributes = 0;
     CHandle folder = OpenItself(path, DELETE | FILE_READ_ATTRIBUTES, kShareAll, &attributes);
     if (!folder.Valid())
@@ -304,7 +361,7 @@ bool CFolderGate::RemoveLink(const std::wstring& path) const
 {
     Release(path);
     if (!HoldParents(path))
-        return Refuse(false);
+        return GetLastError() == ERROR_PATH_NOT_FOUND;  // nothing there
     CHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                              kNotFollowed, nullptr));
     if (!link.Valid())
@@ -315,19 +372,24 @@ bool CFolderGate::RemoveLink(const std::wstring& path) const
 bool CFolderGate::Move(const std::wstring& from, const std::wstring& to, DWORD flags) const
 {
     Release(from);
-    if (!HoldParents(from) || !HoldParents(to) || PathIsLink(to))
-        return Refuse(false);
+    if (!HoldParents(from) || !HoldParents(to))
+        return false;
     // Renamed through the handle that was looked at, which saves the
-    // system opening the name again. Only a move to another volume, which
-    // copies, goes by the names; a rename never follows the name it
-    // renames, so a link put there after this look would only move the link.
+    // system opening the name again. A rename never follows the name it
+    // renames, nor the one it replaces: a link at either is only the link.
+    // Only a move to another volume, which copies, goes by the names.
     CHandle item = OpenItself(from, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll);
     if (!item.Valid())
         return false;
     if (RenameHandle(item.Get(), to, (flags & MOVEFILE_REPLACE_EXISTING) != 0))
         return true;
-    if (GetLastError() != ERROR_NOT_SAME_DEVICE || !(flags & MOVEFILE_COPY_ALLOWED))
+    const DWORD error = GetLastError();
+    if (PathIsLink(to))
+        return RefuseLink(to, false);
+    if (error != ERROR_NOT_SAME_DEVICE || !(flags & MOVEFILE_COPY_ALLOWED)) {
+        SetLastError(error);
         return false;
+    }
     CloseHandle(item.Release());
     return MoveFileExW(from.c_str(), to.c_str(), flags) != FALSE;
 }
@@ -335,7 +397,7 @@ bool CFolderGate::Move(const std::wstring& from, const std::wstring& to, DWORD f
 bool CFolderGate::SetAttributes(const std::wstring& path, DWORD attributes) const
 {
     if (!HoldParents(path))
-        return Refuse(false);
+        return false;
     CHandle file = OpenItself(path, FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES, kShareAll);
     return file.Valid() && SetHandleAttributes(file.Get(), attributes);
 }
@@ -351,4 +413,23 @@ bool CFolderGate::IsRunningProgram(const std::wstring& path) const
         return false;
     }
     return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool CFolderGate::Replace(const std::wstring& from, const std::wstring& to) const
+{
+    if (!HoldParents(from) || !HoldParents(to))
+        return false;
+    DWORD attributes = 0;
+    CHandle item = OpenItself(from, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, &attributes);
+    if (!item.Valid())
+        return false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Refuse(false);
+    // A rename never follows the name it replaces.
+    return RenameHandle(item.Get(), to, true);
+}
+
+std::wstring GateRefusedLink()
+{
+    return t_refusedLink;
 }

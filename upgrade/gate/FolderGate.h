@@ -31,6 +31,10 @@
 #include <string>
 #include <vector>
 
+// The error the gate leaves when it refuses a path for a link on its way
+// or at its end, or for lying outside its places.
+constexpr DWORD kGateRefused = ERROR_CANT_ACCESS_FILE;
+
 // A junction, a symbolic link or any other reparse point.
 bool IsLink(DWORD attributes);
 
@@ -65,21 +69,25 @@ public:
     // which is trusted as it stands. True when it is a folder now.
     static bool CreatePlaceFolders(const std::wstring& folder);
 
-    // True when the path lies in a place of the gate and no part of it below
-    // the place (its last one included) is a link.
+    // True when the path lies in a place of the gate, every folder on the
+    // way to it below the place is there and now held, and no part of it
+    // (its last one included) is a link. A folder on the way that is not
+    // there gives false with ERROR_PATH_NOT_FOUND: the gate holds nothing
+    // there, so it cannot answer for what appears there later.
     bool IsClear(const std::wstring& path) const;
 
-    // Creates the folder; false with the system's error, ERROR_ALREADY_EXISTS
-    // included, otherwise.
+    // Creates the folder and holds it; false with the system's error,
+    // ERROR_ALREADY_EXISTS included, otherwise.
     bool CreateFolder(const std::wstring& path) const;
     // The file opened as CreateFileW opens it, never through a link: a link
-    // at the path, or on the way to it, gives INVALID_HANDLE_VALUE.
+    // at the path, or on the way to it, gives INVALID_HANDLE_VALUE. Only the
+    // way is looked at before, once per folder; the file by its handle.
     HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                     DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
     // Opens an existing file for reading, others may read it too.
     HANDLE OpenToRead(const std::wstring& path) const;
     // Deletes one file, a read-only one too. True when it is gone or was never
-    // there; a folder or a link is refused.
+    // there (a folder on the way missing too); a folder or a link is refused.
     bool Delete(const std::wstring& path) const;
     // Removes an empty folder; a link is refused.
     bool RemoveFolder(const std::wstring& path) const;
@@ -89,19 +97,30 @@ public:
     // stays and this returns false.
     bool RemoveLink(const std::wstring& path) const;
     // Renames or moves a file or folder as MoveFileExW does; neither name may
-    // pass or be a link.
+    // pass a link, nor the first be one. A link at the second name is only
+    // a name: it makes the move fail, or with MOVEFILE_REPLACE_EXISTING a
+    // link to a file goes, never what it points to.
     bool Move(const std::wstring& from, const std::wstring& to, DWORD flags) const;
     // The file's attributes; a link is refused.
     bool SetAttributes(const std::wstring& path, DWORD attributes) const;
     // True when the file is a program that runs: the system lets no one write
     // it. It can be renamed, but not deleted nor replaced.
     bool IsRunningProgram(const std::wstring& path) const;
+    // Renames the file over the name `to`, replacing what the name holds as
+    // a name: a file with other names keeps them, a link goes and what it
+    // points to stays as it was; a folder there stays and the rename fails.
+    // `from` may be no link.
+    bool Replace(const std::wstring& from, const std::wstring& to) const;
 
 private:
     struct stHeld;
     const stGatePlace* PlaceOf(const std::wstring& path) const;
+    // Holds the place's own folder; false when it is not there (with
+    // ERROR_PATH_NOT_FOUND) or, where it must be none, is a link.
+    bool HoldPlace(const stGatePlace& place) const;
     // Holds every part of the path from its place down to, not including,
-    // its last one; false when the path lies in no place or a part is a link.
+    // its last one; false when the path lies in no place, a part is a link
+    // (kGateRefused) or a part is missing (ERROR_PATH_NOT_FOUND).
     bool HoldParents(const std::wstring& path) const;
     // Lets go of the folder and every one below it, before the gate
     // removes or moves it.
@@ -110,3 +129,7 @@ private:
     std::vector<stGatePlace> m_places;
     std::shared_ptr<stHeld> m_held;
 };
+
+// The part of a path that the calling thread's last operation of a gate
+// refused because it is a link; empty when that operation refused no link.
+std::wstring GateRefusedLink();

@@ -161,6 +161,24 @@ stOfflineRun RunWithUnreachableList(const stAgentInstall& install)
     return run;
 }
 
+// The agent started on the list until it shows its failure message, which
+// is closed, then its dialog: the agent's exit code, or -1 when no message
+// came within the time or the agent did not end.
+long RunToItsFailure(const stAgentInstall& install, const std::string& listUrl, DWORD milliseconds = 30000)
+{
+    CAgentProcess agent(install.agent, install.component + ";1;" + listUrl, install.folder);
+    HWND box = agent.Started() ? agent.WaitForWindow(kMessageCaption, milliseconds) : nullptr;
+    if (!box)
+        return -1;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (HWND dialog = agent.FindWindowTitled(kDialogTitle)) {
+        for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
+            Sleep(50);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    return agent.WaitForExit(10000);
+}
+
 // A picture of the dialog once the step's label shows red: a loaded
 // machine can take a while to repaint, so it looks again for up to 4.5 s of
 // the agent's five-second hold (the last picture is returned either way).
@@ -529,23 +547,102 @@ TEST(AgentProgram, FailuresBeforeTheInstallAreLoggedWithTheirStepAndError)
         DeleteFileW(WideFromLobby(log).c_str());
         if (c.withPublisher)
             install.record.SetText("PUBLISHER", TestEnvironment("LUMO_PUBLISHER_A"));
-        const std::string listUrl = c.listUrl ? c.listUrl : ListUrl(c.component);
-        CAgentProcess agent(install.agent, std::string(c.component) + ";1;" + listUrl, install.folder);
-        ASSERT_TRUE(agent.Started()) << c.component;
-        HWND box = agent.WaitForWindow(kMessageCaption, 30000);
-        ASSERT_NE(box, nullptr) << c.component;
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        if (HWND dialog = agent.FindWindowTitled(kDialogTitle)) {
-            for (int wait = 0; wait < 100 && !IsWindowEnabled(GetDlgItem(dialog, 1003)); ++wait)
-                Sleep(50);
-            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-        EXPECT_EQ(agent.WaitForExit(10000), 0) << c.component;
+        EXPECT_EQ(RunToItsFailure(install, c.listUrl ? c.listUrl : ListUrl(c.component)), 0) << c.component;
         EXPECT_EQ(install.record.Number("VERSION"), 101) << c.component;
         const std::string entry = ReadWholeFile(log);
         EXPECT_NE(entry.find(c.step), std::string::npos) << c.component << ":\n" << entry;
         EXPECT_NE(entry.find(c.error), std::string::npos) << c.component << ":\n" << entry;
     }
+}
+
+// The failure log against what may stand at its name, and what it shows
+// of an address and of a full disk, rows × outcome: a second name of a
+// file outside (one past the log's bound, one within it), a link to a file
+// outside, a link to no file (under Wine a link to a file looks like a
+// plain file), an address with a token, one with a user part and a token,
+// and a component folder on a volume too small for the package. Each row:
+// nothing outside written, deleted or made, VERSION as before, the log
+// names the step, the path and the error, and holds no secret.
+TEST(AgentProgram, TheFailureLogGoesThroughNoLinkAndShowsNoSecret)
+{
+    const std::string logs = FixtureFolder() + "logs\\";
+    const std::string hostAndPort = WebBase().substr(std::string("http://").size());
+    const std::string nolist = "hallconfig/upgtest_nolist/upgrade.xml";
+    struct Row {
+        const char* name;
+        const char* component;
+        std::string folder;      // the component's folder; empty: a fresh one
+        std::string listUrl;     // empty: the component's list
+        std::string outsideFile; // a file outside: its bytes stay as they were, or it stays missing
+        std::string hardLinkBytes;  // a file outside with these bytes gets the log's name too
+        std::vector<std::string> shown;    // in the log
+        std::vector<std::string> hidden;   // nowhere in it
+    } rows[] = {
+        {"hard link past the bound", "upgtest_nocab", "", "", FixtureFolder() + "installs\\loghard-big.bin",
+         std::string(100000, 'o'), {"版本 103 的安装失败于: 下载升级包", "103.cab: HTTP 状态 404"}, {}},
+        {"hard link within the bound", "upgtest_nocab", "", "", FixtureFolder() + "installs\\loghard-small.txt",
+         "outside", {"版本 103 的安装失败于: 下载升级包", "103.cab: HTTP 状态 404"}, {}},
+        {"dangling link", "upgtest_nocab", logs + "dangling\\game", "", logs + "dangling\\outside\\nothing.txt", "",
+         {"版本 103 的安装失败于: 下载升级包", "103.cab: HTTP 状态 404"}, {}},
+        {"file link", "upgtest_nocab", logs + "file\\game", "", logs + "file\\outside\\keep.txt", "",
+         {"版本 103 的安装失败于: 下载升级包", "103.cab: HTTP 状态 404"}, {}},
+        {"token", "upgtest_nolist", "", WebBase() + nolist + "?token=SECRETTOKEN#SECRETPART", "", "",
+         {"升级失败于: 读取升级列表", WebBase().substr(0, WebBase().size() - 1) + "/" + nolist + ": HTTP 状态 404"},
+         {"SECRET", "token"}},
+        {"user part and token", "upgtest_nolist", "",
+         "http://lumouser:SECRETWORD@" + hostAndPort + nolist + "?token=SECRETTOKEN", "", "",
+         {"升级失败于: 读取升级列表", "不接受的地址", "http://" + hostAndPort + nolist}, {"SECRET", "lumouser", "token"}},
+    };
+    for (const Row& row : rows) {
+        stAgentInstall install(row.component, row.folder);
+        const std::string log = install.folder + ".~lumo-log";
+        if (row.folder.empty())
+            DeleteFileW(WideFromLobby(log).c_str());  // an earlier run's
+        if (!row.hardLinkBytes.empty()) {
+            ASSERT_TRUE(WriteWholeFile(row.outsideFile, row.hardLinkBytes)) << row.name;
+            ASSERT_TRUE(CreateHardLinkW(WideFromLobby(log).c_str(), WideFromLobby(row.outsideFile).c_str(), nullptr))
+                << row.name;
+        }
+        const std::string outsideBefore = ReadWholeFile(row.outsideFile);
+        const bool outsideExisted = !row.outsideFile.empty() && PathExists(row.outsideFile);
+        EXPECT_EQ(RunToItsFailure(install, row.listUrl.empty() ? ListUrl(row.component) : row.listUrl), 0) << row.name;
+        EXPECT_EQ(install.record.Number("VERSION"), 101) << row.name;
+        if (!row.outsideFile.empty()) {
+            EXPECT_EQ(PathExists(row.outsideFile), outsideExisted) << row.name;
+            EXPECT_TRUE(ReadWholeFile(row.outsideFile) == outsideBefore) << row.name << ": the file outside changed";
+        }
+        const std::string entry = ReadWholeFile(log);
+        for (const std::string& text : row.shown)
+            EXPECT_NE(entry.find(text), std::string::npos) << row.name << ": no \"" << text << "\" in\n" << entry;
+        for (const std::string& text : row.hidden)
+            EXPECT_EQ(entry.find(text), std::string::npos) << row.name << ": \"" << text << "\" in\n" << entry;
+    }
+}
+
+// A component folder on a volume too small for the package: the staging
+// fails on the full disk, which the log shows as the system's error 112
+// with the file it was writing; the folder and VERSION stay as they were.
+TEST(AgentProgram, AFullDiskIsLoggedAsTheSystemsError)
+{
+    if (TestEnvironment("LUMO_FULL_VOLUME") != "1")
+        GTEST_SKIP() << "no small volume could be mounted here";
+    stAgentInstall install("upgtest_full");
+    const std::string folder = FixtureFolder() + "full\\game";
+    std::filesystem::create_directories(WideFromLobby(folder));
+    ASSERT_TRUE(WriteWholeFile(folder + "\\readme.txt", "version 101\r\n"));
+    install.record.SetText("EXEPATH", folder + "\\Game.exe");
+    const auto before = FolderContents(folder);
+    EXPECT_EQ(RunToItsFailure(install, ListUrl("upgtest_full"), 60000), 0);
+    EXPECT_EQ(install.record.Number("VERSION"), 101);
+    EXPECT_EQ(FolderContents(folder), before);
+    // Beside the folder, or, where that takes no new file, in the agent's
+    // temporary folder.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::string entry = ReadWholeFile(folder + ".~lumo-log") +
+                              ReadWholeFile(LobbyFromWide(temp) + "LUMOGAME_UPGRADE\\upgtest_full\\install.log");
+    for (const char* text : {"版本 103 的安装失败于: 暂存升级包", "data\\big.bin: 错误 112"})
+        EXPECT_NE(entry.find(text), std::string::npos) << "no \"" << text << "\" in\n" << entry;
 }
 
 } // namespace

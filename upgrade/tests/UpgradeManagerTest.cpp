@@ -8,6 +8,7 @@
 #include <wininet.h>
 #include <wrl/client.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -509,12 +510,9 @@ TEST(UpgradeRun, OpenInstallIsUndoneUnlessItsVersionIsRecorded)
     ASSERT_NE(newAgent, before.at("LumoUpgrade.exe"));
     EXPECT_FALSE(install(103));  // one open install at a time
     EXPECT_TRUE(FinishInterruptedInstall(folder, 101));
-    // The old version whole; the new agent program waits under ".tmp", as
-    // a running one would have to.
-    auto after = FolderContents(game.folder);
-    EXPECT_EQ(after["LumoUpgrade.exe.tmp"], newAgent);
-    after.erase("LumoUpgrade.exe.tmp");
-    EXPECT_EQ(after, before);
+    // The old version whole: the undone version's agent program, which
+    // does not run, is gone too, no "LumoUpgrade.exe.tmp" left of it.
+    EXPECT_EQ(FolderContents(game.folder), before);
     for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
 
@@ -626,13 +624,41 @@ TEST(UpgradeRun, AVersionThatCannotBeRecordedUndoesTheInstall)
         ASSERT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Corvantis\\LumoGame\\upgtest_quiet", 0,
                                 KEY_SET_VALUE | KEY_WOW64_64KEY, &key),
                   ERROR_SUCCESS);
+        DeleteFileW(WideFromLobby(game.folder + ".~lumo-log").c_str());
         EXPECT_FALSE(game.manager.ApplyPackages());
     }
     EXPECT_EQ(game.record.Number("VERSION"), 101);
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 101\r\n");
     EXPECT_FALSE(PathExists(game.File("data")));
+    // The log names the step, the value and the registry's refusal.
+    const std::string entry = ReadWholeFile(game.folder + ".~lumo-log");
+    for (const char* text : {"版本 103 的安装失败于: 记录版本",
+                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvantis\\LumoGame\\upgtest_quiet\\VERSION: 错误 5 "})
+        EXPECT_NE(entry.find(text), std::string::npos) << "no \"" << text << "\" in\n" << entry;
     for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
+}
+
+// The agent's own program is no program (its start test cannot start it):
+// the install is undone, and the log gives the system's text of the error
+// with the program's path where the text has its insert.
+TEST(UpgradeRun, AStartTestThatCannotStartIsLoggedWithTheSystemsText)
+{
+    stRunningAgent runningAgent;
+    stInstalled game("upgtest_quiet", 101);
+    ASSERT_TRUE(WriteWholeFile(game.File("readme.txt"), "version 101\r\n"));
+    ASSERT_TRUE(WriteWholeFile(game.File("LumoUpgrade.exe"), "no program"));
+    ASSERT_TRUE(game.manager.LoadUpgradeList());
+    ASSERT_TRUE(game.manager.DownloadPackages());
+    DeleteFileW(WideFromLobby(game.folder + ".~lumo-log").c_str());
+    EXPECT_FALSE(game.manager.ApplyPackages());
+    EXPECT_EQ(game.record.Number("VERSION"), 101);
+    EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 101\r\n");
+    const std::string entry = ReadWholeFile(game.folder + ".~lumo-log");
+    const std::string program = game.File("LumoUpgrade.exe");
+    EXPECT_NE(entry.find("版本 103 的安装失败于: 启动测试"), std::string::npos) << entry;
+    EXPECT_NE(entry.find(program + ": 错误 193 ("), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("%1"), std::string::npos) << entry;
 }
 
 // A package whose entry data\maps\keep.txt passes a link: the component's
@@ -654,7 +680,13 @@ TEST(UpgradeRun, APackagePathPassingALinkIsRefusedBeforeAnythingChanges)
         stInstalled game("upgtest_linkpath", 101, 0, base + "game");
         ASSERT_TRUE(game.manager.LoadUpgradeList()) << c.name;
         ASSERT_TRUE(game.manager.DownloadPackages()) << c.name;
+        DeleteFileW(WideFromLobby(game.folder + ".~lumo-log").c_str());
         EXPECT_FALSE(game.manager.ApplyPackages()) << c.name;
+        // The log names the step, the entry's path and the part that is a link.
+        const std::string entry = ReadWholeFile(game.folder + ".~lumo-log");
+        for (const std::string& text : {std::string("版本 102 的安装失败于: 暂存升级包"),
+                                        ": 路径经过链接 " + base + c.link + "\r\n"})
+            EXPECT_NE(entry.find(text), std::string::npos) << c.name << ": no \"" << text << "\" in\n" << entry;
         EXPECT_EQ(game.record.Number("VERSION"), 101) << c.name;
         EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 101\r\n") << c.name;
         ExpectOutsideUntouched(base, c.name);
@@ -728,6 +760,37 @@ TEST(FolderGate, AMovePassingALinkIsRefused)
     }
     EXPECT_EQ(ReadWholeFile(base + "game\\readme.txt"), "version 101\r\n");
     ExpectOutsideUntouched(base, "gate_move");
+}
+
+// A folder that is not there when the gate looks, which another process
+// makes a link to a folder outside and removes again round after round
+// (run_upgrade_tests.py's race\place\missing), while the gate opens a file
+// in it 20,000 times, each time a gate of its own: the gate holds nothing
+// there, so it answers for nothing there, and never writes outside.
+TEST(FolderGate, AFolderThatAppearsAfterTheLookIsNeverWrittenThrough)
+{
+    const std::string race = FixtureFolder() + "race\\";
+    const std::wstring file = WideFromLobby(race + "place\\missing\\written.txt");
+    ASSERT_TRUE(WriteWholeFile(race + "go", "go"));
+    int opened = 0;
+    for (int open = 0; open < 20000; ++open) {
+        const HANDLE handle = CFolderGate::Over(WideFromLobby(race + "place"))
+                                  .Open(file, GENERIC_WRITE, 0, CREATE_ALWAYS);
+        if (handle != INVALID_HANDLE_VALUE) {
+            ++opened;
+            DWORD written = 0;
+            WriteFile(handle, "x", 1, &written, nullptr);
+            CloseHandle(handle);
+        }
+    }
+    ASSERT_TRUE(DeleteFileW(WideFromLobby(race + "go").c_str()));
+    std::string rounds;
+    for (int wait = 0; wait < 200 && (rounds = ReadWholeFile(race + "rounds")).empty(); ++wait)
+        Sleep(50);
+    EXPECT_GT(std::atoi(rounds.c_str()), 0) << "the link was never made";
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(PathExists(race + "outside\\written.txt"));
+    EXPECT_EQ(FolderContents(race + "outside").size(), 0u);
 }
 
 // A recorded install whose kept file is held open (a virus scanner, a

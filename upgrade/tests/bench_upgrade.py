@@ -8,9 +8,17 @@ folder of it):
     bash -c 'source scripts/wine-env.sh && wine_env_start build/win &&
              python3 upgrade/tests/bench_upgrade.py build/win; wine_env_stop'
 
-The test portal's web base serves an upgrade list naming two versions of
-about 10 MB each (many files, half compressible text, half random bytes),
-each a package in an MSZIP cabinet made by gcab.
+Options after the build folder: --package bench or --package small for one
+package shape alone (both by default), and --other-agent PATH to time a
+second LumoUpgrade.exe (another build's) as a third side, alternating with
+the other two.
+
+The test portal's web base serves an upgrade list naming two versions, each
+a package in an MSZIP cabinet made by gcab, in one of two shapes:
+- bench: about 10 MB each in 94 files of about 100 KiB, two folders deep (half
+  compressible text, half random bytes);
+- small: 2,000 files of 5 KiB each, five folders deep (32 folders at the
+  bottom), the second version replacing every file of the first.
 
 - The agent's side: LumoUpgrade.exe (with the lobby's skins when the build
   installed them) started under Wine as the lobby starts it, on the
@@ -31,12 +39,13 @@ each a package in an MSZIP cabinet made by gcab.
   file. Added to it: one start of a program that ends at once
   (MinimalProgram.exe) under Wine, timed by StartAgent.exe as the agent is.
 
-Both sides start from a fresh folder and no downloaded file; they alternate
-in rounds, each going first in every other round. Printed: each side's
-min, median and max, the ratio of the medians, and the machine's load
-average before and after.
+Every side starts from a fresh folder and no downloaded file; they alternate
+in rounds, each round starting with the next side. Printed for each shape:
+each side's min, median and max, the ratios of the medians, and the
+machine's load average before and after.
 """
 
+import argparse
 import os
 import random
 import shutil
@@ -94,7 +103,7 @@ def anchor(list_url, work, destination):
             out.write(str(version))
 
 
-def package_elements(version, rng):
+def bench_elements(version, rng):
     elements = {}
     size = 0
     index = 0
@@ -109,6 +118,31 @@ def package_elements(version, rng):
         size += len(data)
         index += 1
     return elements, size
+
+
+SMALL_FILES = 2000
+SMALL_FILE_BYTES = 5 * 1024
+
+
+def small_elements(version, rng):
+    """2,000 files of 5 KiB, each five folders deep, two ways at each level."""
+    elements = {}
+    words = [b"lumo", b"game", b"level", b"map", b"tile", b"sprite", b"%d" % version]
+    for index in range(SMALL_FILES):
+        folders = "/".join("d%d%d" % (level, (index >> level) & 1) for level in range(5))
+        if index % 2:
+            data = rng.randbytes(SMALL_FILE_BYTES)
+        else:
+            data = b" ".join(rng.choice(words) for _ in range(SMALL_FILE_BYTES))[:SMALL_FILE_BYTES]
+        elements["%s/f%04d.dat" % (folders, index)] = data
+    return elements, SMALL_FILES * SMALL_FILE_BYTES
+
+
+# Each shape: its packages' elements and a file that the install leaves.
+PACKAGES = {
+    "bench": (bench_elements, os.path.join("data1", "sub1", "file001.dat")),
+    "small": (small_elements, os.path.join("d01", "d10", "d20", "d30", "d40", "f0001.dat")),
+}
 
 
 def wine(*arguments):
@@ -134,29 +168,52 @@ def summary(times):
     return ordered[0], ordered[len(ordered) // 2], ordered[-1]
 
 
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build/win")
+    parser.add_argument("--package", choices=sorted(PACKAGES), action="append",
+                        help="one package shape (both by default)")
+    parser.add_argument("--other-agent", help="another LumoUpgrade.exe, timed as a third side")
+    return parser.parse_args()
+
+
 def main():
     if sys.argv[1:2] == ["--anchor"]:
         anchor(*sys.argv[2:5])
         return 0
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/win")
+    arguments = parse_arguments()
+    for shape in arguments.package or sorted(PACKAGES):
+        bench_shape(os.path.abspath(arguments.build), shape, arguments.other_agent)
+    return 0
+
+
+def bench_shape(build, shape, other_agent):
     tools = os.path.join(build, "upgrade", "tests")
     start_agent = os.path.join(tools, "StartAgent.exe")
     minimal_program = os.path.join(tools, "MinimalProgram.exe")
+    make_elements, installed_file = PACKAGES[shape]
     work = tempfile.mkdtemp(prefix="lumo-upgrade-bench-")
     try:
-        # The agent in a program folder of its own, with the lobby's skins
+        # Each agent in a program folder of its own, with the lobby's skins
         # when the build installed them.
-        program_folder = os.path.join(work, "program")
         skins = os.path.join(build, "installed-lobby", "skin")
-        if os.path.isdir(skins):
-            shutil.copytree(skins, os.path.join(program_folder, "skin"))
-        os.makedirs(program_folder, exist_ok=True)
-        agent_program = shutil.copy(os.path.join(build, "upgrade", "LumoUpgrade.exe"), program_folder)
+
+        def program_folder(name, program):
+            folder = os.path.join(work, name)
+            if os.path.isdir(skins):
+                shutil.copytree(skins, os.path.join(folder, "skin"))
+            os.makedirs(folder, exist_ok=True)
+            return shutil.copy(program, folder)
+
+        agents = [("LumoUpgrade.exe, end to end", program_folder("program", os.path.join(build, "upgrade",
+                                                                                          "LumoUpgrade.exe")))]
+        if other_agent:
+            agents.append(("other LumoUpgrade.exe, the same", program_folder("other", other_agent)))
         fixtures = Fixtures(work, os.path.join(tools, "MakePackage.exe"))
         rng = random.Random(20)
         total = files = 0
         for version in VERSIONS:
-            elements, size = package_elements(version, rng)
+            elements, size = make_elements(version, rng)
             total += size
             files += len(elements)
             pak = fixtures.make_package(fixtures.path("paks", "%d.pak" % version), elements)
@@ -174,17 +231,6 @@ def main():
                                          stderr=subprocess.DEVNULL).stdout.decode().strip()
             downloads = os.path.join(temp_folder, "LUMOGAME_UPGRADE", COMPONENT)
 
-            def run_agent():
-                fresh(agent_folder)
-                shutil.rmtree(downloads, ignore_errors=True)
-                wine("reg", "add", KEY, "/v", "VERSION", "/t", "REG_DWORD", "/d", str(INSTALLED), "/f")
-                wine("reg", "add", KEY, "/v", "EXEPATH", "/d", to_windows(agent_folder) + "\\Game.exe", "/f")
-                elapsed = start_program(agent_program, "%s;1;%s" % (COMPONENT, list_url))
-                if installed_version() != VERSIONS[-1] or not os.path.exists(
-                        os.path.join(agent_folder, "data1", "sub1", "file001.dat")):
-                    raise SystemExit("bench_upgrade: the agent did not install version %d" % VERSIONS[-1])
-                return elapsed
-
             def start_program(program, fields):
                 """Milliseconds of the program under Wine, started and timed by StartAgent."""
                 try:
@@ -195,6 +241,19 @@ def main():
                     raise SystemExit("bench_upgrade: the agent ran longer than %d s (a message box?)" % AGENT_TIMEOUT)
                 return float(output.decode().strip())
 
+            def agent_side(agent_program):
+                def run_agent():
+                    fresh(agent_folder)
+                    shutil.rmtree(downloads, ignore_errors=True)
+                    wine("reg", "add", KEY, "/v", "VERSION", "/t", "REG_DWORD", "/d", str(INSTALLED), "/f")
+                    wine("reg", "add", KEY, "/v", "EXEPATH", "/d", to_windows(agent_folder) + "\\Game.exe", "/f")
+                    elapsed = start_program(agent_program, "%s;1;%s" % (COMPONENT, list_url))
+                    if installed_version() != VERSIONS[-1] or not os.path.exists(
+                            os.path.join(agent_folder, installed_file)):
+                        raise SystemExit("bench_upgrade: the agent did not install version %d" % VERSIONS[-1])
+                    return elapsed
+                return run_agent
+
             def run_anchor():
                 fresh(anchor_folder)
                 fresh(anchor_work)
@@ -203,27 +262,30 @@ def main():
                                 anchor_folder], check=True)
                 return (time.perf_counter() - start) * 1000 + start_program(minimal_program, "")
 
-            # Each side goes first in every other round.
-            agent_times, anchor_times = [], []
+            # The sides take turns going first: each round starts one
+            # further along.
+            sides = [(name, agent_side(program)) for name, program in agents]
+            sides.append(("anchor: same work, waits, a start", run_anchor))
+            times = {name: [] for name, _ in sides}
             for round_number in range(ROUNDS):
-                if round_number % 2:
-                    anchor_times.append(run_anchor())
-                agent_times.append(run_agent())
-                if not round_number % 2:
-                    anchor_times.append(run_anchor())
+                for turn in range(len(sides)):
+                    name, run = sides[(round_number + turn) % len(sides)]
+                    times[name].append(run())
             wine("reg", "delete", KEY, "/f")
         load_after = os.getloadavg()
-        print("upgrade of %.1f MB in %d MSZIP cabinets, %d files, %d rounds" %
-              (total / 1048576.0, len(VERSIONS), files, ROUNDS))
+        print("%s package: upgrade of %.1f MB in %d MSZIP cabinets, %d files, %d rounds" %
+              (shape, total / 1048576.0, len(VERSIONS), files, ROUNDS))
         print("load average before: %.2f %.2f %.2f, after: %.2f %.2f %.2f" % (load_before + load_after))
         print("                                      min    median       max (ms)")
-        for name, times in (("LumoUpgrade.exe, end to end", agent_times),
-                            ("anchor: same work, waits, a start", anchor_times)):
-            print("%-34s %8.0f  %8.0f  %8.0f" % ((name,) + summary(times)))
-        print("ratio of the medians, agent / anchor: %.2f" % (summary(agent_times)[1] / summary(anchor_times)[1]))
+        for name, _ in sides:
+            print("%-34s %8.0f  %8.0f  %8.0f" % ((name,) + summary(times[name])))
+        medians = [summary(times[name])[1] for name, _ in sides]
+        print("ratio of the medians, agent / anchor: %.2f" % (medians[0] / medians[-1]))
+        if other_agent:
+            print("ratio of the medians, other agent / anchor: %.2f" % (medians[1] / medians[-1]))
+            print("ratio of the medians, agent / other agent: %.2f" % (medians[0] / medians[1]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return 0
 
 
 if __name__ == "__main__":

@@ -25,6 +25,13 @@ The command runs with:
   LUMO_UPGRADE_AGENT     the agent program as a Wine path
   LUMO_LOCKED_PARENT     "1" when DIR/locked takes no new entries (its
                          folder "game" does); empty when that cannot be made
+  LUMO_FULL_VOLUME       "1" when DIR/full is a volume of its own too small
+                         for upgtest_full's package (a tmpfs, which root
+                         can mount); empty when that cannot be made
+DIR/logs holds links at the names of failure logs (LOG_LINK_CASES). While
+the file DIR/race/go exists, a thread makes DIR/race/place/missing a link
+to DIR/race/outside and removes it again, round after round; once go is
+gone it writes the number of rounds to DIR/race/rounds.
 """
 
 import argparse
@@ -34,6 +41,8 @@ import re
 import shutil
 import subprocess
 import sys
+import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "portal"))
 
@@ -131,6 +140,13 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     pak = f.make_package(f.path("paks", "upgtest_linkundo", "102.pak"), many)
     offer("upgtest_linkundo", [102], {102: f.make_cabinet(f.path("cabs", "linkundo.cab"), [("102.pak", pak)],
                                                            compress=True)})
+    # A package larger than the volume of DIR/full: its staging fills it.
+    pak = f.make_package(f.path("paks", "upgtest_full", "103.pak"), {
+        "readme.txt": b"version 103\r\n",
+        "data/big.bin": os.urandom(FULL_VOLUME_BYTES * 2),
+    })
+    offer("upgtest_full", [103], {103: f.make_cabinet(f.path("cabs", "full.cab"), [("103.pak", pak)],
+                                                       compress=True)})
 
     for name, text in LIST_CASES.items():
         f.write("web/lists/%s.xml" % name, text)
@@ -417,6 +433,82 @@ def make_links(root):
         os.symlink(os.path.relpath(os.path.join(base, "outside"), os.path.dirname(path)), path)
 
 
+# Links at the name of a component's failure log (DIR/logs/CASE/game.~lumo-log
+# beside the component's folder DIR/logs/CASE/game), each to a file beside
+# in DIR/logs/CASE/outside: none there, or one holding "outside".
+LOG_LINK_CASES = {
+    "dangling": "outside/nothing.txt",
+    "file": "outside/keep.txt",
+}
+
+
+def make_log_links(root):
+    for case, target in LOG_LINK_CASES.items():
+        base = os.path.join(root, "logs", case)
+        os.makedirs(os.path.join(base, "game"))
+        os.makedirs(os.path.join(base, "outside"))
+        with open(os.path.join(base, "outside", "keep.txt"), "wb") as out:
+            out.write(b"outside")
+        os.symlink(os.path.abspath(os.path.join(base, target)), os.path.join(base, "game.~lumo-log"))
+
+
+# The volume of DIR/full: room for the component's small files, not for
+# upgtest_full's package.
+FULL_VOLUME_BYTES = 512 * 1024
+
+
+def mount_full_volume(folder):
+    """A tmpfs of FULL_VOLUME_BYTES at folder; False when it cannot be made
+    (only root can mount)."""
+    os.makedirs(folder)
+    if os.geteuid() != 0:
+        return False
+    return subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % FULL_VOLUME_BYTES, "tmpfs", folder],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+
+def unmount_full_volume(folder):
+    if os.path.ismount(folder):
+        subprocess.run(["umount", folder], stderr=subprocess.DEVNULL)
+
+
+class LinkFlipper:
+    """Makes and removes a link to a folder, round after round, while a file
+    says go: a place the agent's file gate finds missing becomes a link
+    between its look and its act."""
+
+    def __init__(self, root):
+        self.base = os.path.join(root, "race")
+        self.link = os.path.join(self.base, "place", "missing")
+        self.outside = os.path.join(self.base, "outside")
+        os.makedirs(os.path.join(self.base, "place"))
+        os.makedirs(self.outside)
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self._run, daemon=True)
+
+    def _run(self):
+        go = os.path.join(self.base, "go")
+        while not self.stop.is_set():
+            if not os.path.exists(go):
+                time.sleep(0.005)
+                continue
+            rounds = 0
+            while os.path.exists(go) and not self.stop.is_set():
+                os.symlink(self.outside, self.link)
+                os.unlink(self.link)
+                rounds += 1
+            with open(os.path.join(self.base, "rounds"), "w") as out:
+                out.write(str(rounds))
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.thread.join()
+
+
 def lock_parent(folder):
     """Makes the folder take no new entries, as a protected folder does; the
     folders already in it stay writable. Root passes by file modes, so root
@@ -459,7 +551,9 @@ def main():
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     # A component folder under a parent that takes no new folder.
     locked = os.path.join(os.path.abspath(args.fixtures), "locked")
+    full = os.path.join(os.path.abspath(args.fixtures), "full")
     unlock_parent(locked)
+    unmount_full_volume(full)
     shutil.rmtree(args.fixtures, ignore_errors=True)
     fixtures = Fixtures(args.fixtures, args.make_package)
     web_root = os.path.join(fixtures.root, "web")
@@ -476,10 +570,14 @@ def main():
         publisher = build(fixtures, base.url, args.agent, secure.port if secure else None, other.url)
         make_links(fixtures.root)
         make_download_temps(fixtures.root)
+        make_log_links(fixtures.root)
+        stack.enter_context(LinkFlipper(fixtures.root))
+        stack.callback(unmount_full_volume, full)
         environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_OTHER_HOST=other.url,
                            LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
                            LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""),
-                           LUMO_LOCKED_PARENT="1" if lock_parent(locked) else "")
+                           LUMO_LOCKED_PARENT="1" if lock_parent(locked) else "",
+                           LUMO_FULL_VOLUME="1" if mount_full_volume(full) else "")
         try:
             return subprocess.run(command, env=environment, timeout=args.timeout).returncode
         except subprocess.TimeoutExpired:

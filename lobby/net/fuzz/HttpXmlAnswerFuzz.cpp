@@ -1,8 +1,9 @@
 // The lobby's reading of an HTTP answer that should carry an XML file, and
-// the suite's reading of an address. Rules: an answer taken as XML has
-// "<?xml" where the reader says and a Content-Length above 0; an address
-// read has a host, a port and a target free of control characters and
-// blanks, and reads the same when written out again.
+// the suite's reading of an address and what a log shows of it. Rules: an
+// answer taken as XML has "<?xml" where the reader says and a
+// Content-Length above 0; an address read has a host, a port and a target
+// free of control characters and blanks, and reads the same when written
+// out again; what a log shows has no query, fragment or user part.
 #include <string>
 
 #include "FuzzBytes.h"
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The one reading of an address: a host and a target that every web
     // client reads alike, with nothing that ends a request line in them.
     stHttpAddress address;
-    if (ParseHttpAddress(text, address, 8000))
+    const bool read = ParseHttpAddress(text, address, 8000);
+    if (read)
     {
         FUZZ_CHECK(!address.host.empty() && address.port > 0 && address.target.compare(0, 1, "/") == 0);
         FUZZ_CHECK(address.host.find_first_of("/@\\?#") == std::string::npos);
@@ -36,5 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(ParseHttpAddress(AddressText(address), again));
         FUZZ_CHECK(AddressText(again) == AddressText(address));
     }
+
+    // What a log shows of it: no query, no fragment, no user part, nothing
+    // that ends a line.
+    const std::string shown = AddressForLog(text);
+    FUZZ_CHECK(shown.size() <= 3 * text.size() + 16);
+    FUZZ_CHECK(shown.find_first_of("?#") == std::string::npos);
+    for (unsigned char c : shown)
+        FUZZ_CHECK(c > 0x20 && c != 0x7F);
+    // A host read has no "@" in it; of text not read, nothing is shown
+    // from before an "@".
+    if (!read)
+        FUZZ_CHECK(shown.find('@') == std::string::npos);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "net/http/HttpAddress.h"
 
+#include <algorithm>
+
 #include "net/http/UrlAuthority.h"
 #include "net/util/AsciiText.h"
 
@@ -74,4 +76,34 @@ std::string ConnectHost(const stHttpAddress& address)
 std::string AddressText(const stHttpAddress& address)
 {
     return AddressOrigin(address) + address.target;
+}
+
+std::string AddressForLog(const std::string& url)
+{
+    stHttpAddress address;
+    std::string shown;
+    if (ParseHttpAddress(url, address)) {
+        shown = AddressOrigin(address) + address.target.substr(0, address.target.find('?'));
+    } else {
+        // Refused, so where its host begins is not known: the query and
+        // the fragment go, and everything before its last "@" but a scheme
+        // that stands before anything else.
+        const std::string text = url.substr(0, url.find_first_of("?#"));
+        const std::size_t scheme = text.find("://");
+        const std::size_t start = scheme < text.find_first_of("/@") ? scheme + 3 : 0;
+        const std::size_t user = text.rfind('@');
+        shown = text.substr(0, start) + text.substr(user == std::string::npos || user < start ? start : user + 1);
+    }
+    std::string escaped;
+    for (unsigned char c : shown) {
+        if (c > 0x20 && c != 0x7F) {
+            escaped += static_cast<char>(c);
+            continue;
+        }
+        static const char kHex[] = "0123456789ABCDEF";
+        escaped += '%';
+        escaped += kHex[c >> 4];
+        escaped += kHex[c & 15];
+    }
+    return escaped;
 }

@@ -34,3 +34,10 @@ std::string AddressOrigin(const stHttpAddress& address);
 // The address written out again from its reading: the origin and the
 // target. Every reader takes this text as naming the same host and port.
 std::string AddressText(const stHttpAddress& address);
+
+// The address as a log may show it: the scheme, the host and port and the
+// path, without the user part, the query and the fragment, where a
+// password or a token may stand. Of text this reader refuses, the query,
+// the fragment and all before its last "@" (but a scheme) are left out;
+// control characters and blanks show as %XX.
+std::string AddressForLog(const std::string& url);

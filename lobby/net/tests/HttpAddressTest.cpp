@@ -94,3 +94,27 @@ TEST(HttpAddress, HostsThatClientsReadApartAreRefused)
         EXPECT_TRUE(ParseHttpAddress(url, address)) << url;
     }
 }
+
+// What a log shows of an address: never a user part, a query or a
+// fragment, read or refused; nothing that ends a line.
+TEST(HttpAddress, ALogShowsNoUserPartQueryOrFragment)
+{
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"http://127.0.0.1:81/hallconfig/a/upgrade.xml?token=SECRET#part", "http://127.0.0.1:81/hallconfig/a/upgrade.xml"},
+        {"https://Host.Example?q#f", "https://host.example:443/"},
+        {"http://user:SECRET@127.0.0.1:81/a.xml?token=SECRET", "http://127.0.0.1:81/a.xml"},
+        {"http://user:SECRET@@host/a", "http://host/a"},
+        {"http://a?@b/c", "http://a"},
+        {"http://a#@b/c", "http://a"},
+        {"http://user@", "http://"},
+        {"ftp://user:SECRET@host/x?y", "ftp://host/x"},
+        {"http://127.0.0.1:81/a\r\nX: b?SECRET", "http://127.0.0.1:81/a%0D%0AX:%20b"},
+        {"user:SECRET@host/x", "host/x"},
+        {"user:SECRET@host/x?next=http://y", "host/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddressForLog(c.url), c.shown) << c.url;
+}
