@@ -1,5 +1,6 @@
 #include "InstallFailure.h"
 
+#include "DownloadFolder.h"
 #include "gate/FolderGate.h"
 #include "gate/WholeWrite.h"
 
@@ -118,9 +119,8 @@ std::string KeptLog(const CFolderGate& gate, const std::wstring& path)
 // another file (the agent may run with rights the one who put it there
 // lacks). Its next version is written as a new file beside it and renamed
 // over the name, which replaces whatever the name held, a link as a link.
-bool WriteLog(const std::wstring& path, const std::string& entry)
+bool WriteLog(const CFolderGate& gate, const std::wstring& path, const std::string& entry)
 {
-    const CFolderGate gate = CFolderGate::OverFolderOf(path);
     const std::string text = KeptLog(gate, path) + entry;
     const std::wstring next = path + kNewLogSuffix + std::to_wstring(GetCurrentProcessId());
     if (!gate.Delete(next))
@@ -253,11 +253,15 @@ bool NoteLink(const char* action, const std::wstring& path, const std::wstring& 
     return false;
 }
 
-bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,
+bool WriteInstallFailureLog(const std::wstring& folder, const CDownloadFolder& downloads, int version,
                             const char* step)
 {
     const std::string entry = FormatEntry(version, step);
     t_notes.clear();
-    return (!folder.empty() && WriteLog(InstallLogPath(folder), entry)) ||
-           WriteLog(WithoutBackslash(otherFolder) + L"\\" + kOtherLogName, entry);
+    if (!folder.empty()) {
+        const std::wstring path = InstallLogPath(folder);
+        if (WriteLog(CFolderGate::OverFolderOf(path), path, entry))
+            return true;
+    }
+    return downloads.IsOpen() && WriteLog(downloads.Gate(), downloads.Path() + kOtherLogName, entry);
 }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class CDownloadFolder;
+
 // The log: beside the component's folder, named after it (the folder's
 // name followed by ".~lumo-log").
 std::wstring InstallLogPath(const std::wstring& folder);
@@ -33,9 +35,11 @@ bool NoteRefusal(const char* action, const std::wstring& path);
 bool NoteLink(const char* action, const std::wstring& path, const std::wstring& link);
 
 // Appends one entry to the log beside the folder, or, when the folder's
-// parent takes no new file, to "install.log" in the other folder given
-// (never inside the component's folder, which a failed install leaves as
-// it was; with no folder, straight to the other). The entry: the time,
+// parent takes no new file, to "install.log" in the download folder
+// through its gate (never inside the component's folder, which a failed
+// install leaves as it was; with no folder, straight to the download
+// folder; with the download folder not open, e.g. refused as a link, to
+// neither). The entry: the time,
 // the version being installed (none for the steps before one is known:
 // 0), the step that failed and every note since the last clear, each with
 // its path (an address without its user part, query and fragment) and the
@@ -44,5 +48,5 @@ bool NoteLink(const char* action, const std::wstring& path, const std::wstring& 
 // over it, never through what the name holds; it starts anew when it has
 // grown past a bound or what its name holds is no plain file of one name.
 // False when it cannot be written.
-bool WriteInstallFailureLog(const std::wstring& folder, const std::wstring& otherFolder, int version,
+bool WriteInstallFailureLog(const std::wstring& folder, const CDownloadFolder& downloads, int version,
                             const char* step);

@@ -64,7 +64,6 @@ BOOL CUpgradeManager::StagePackage(const std::wstring& destination, int version)
 
 BOOL CUpgradeManager::ApplyPackages()
 {
-    const std::string tempFolder = GetTempFolder();
     // The packages are let go however the install ends.
     struct stLetGo
     {
@@ -81,8 +80,7 @@ BOOL CUpgradeManager::ApplyPackages()
     // Each failure leaves a line in the log beside the folder: the step,
     // and what the system said on the way.
     const auto failed = [&](std::size_t i, const char* step) {
-        WriteInstallFailureLog(wideDestination, WideFromLobby(tempFolder), i < versions.size() ? versions[i] : 0,
-                               step);
+        WriteInstallFailureLog(wideDestination, m_downloads, i < versions.size() ? versions[i] : 0, step);
         return FALSE;
     };
     ClearInstallFailures();

@@ -226,10 +226,9 @@ BOOL CUpgradeManager::Failed(const char* step, int version)
 void CUpgradeManager::LogFailure(const char* step)
 {
     const std::string folder = GetExeFolder();
-    const std::string tempFolder = GetTempFolder();
     // The log's second place, made through the download folder's gate.
     OpenDownloadFolder();
-    WriteInstallFailureLog(folder.empty() ? std::wstring() : WideFromLobby(folder), WideFromLobby(tempFolder),
+    WriteInstallFailureLog(folder.empty() ? std::wstring() : WideFromLobby(folder), m_downloads,
                            m_pszFailedStep ? m_nFailedVersion : (m_arrNewerVersions.empty() ? 0 : m_nNewestVersion),
                            m_pszFailedStep ? m_pszFailedStep : step);
     m_pszFailedStep = nullptr;
