@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 
+#include "net/http/HttpRedirect.h"
+
 // The bounds of the gate's requests; the tests shorten them.
 struct stFetchTimings
 {
@@ -44,6 +46,9 @@ struct stBoundedRequest
     // one address reader, a few at most, the verb kept); when false, a
     // redirect is the final answer and its target is never asked.
     bool followRedirects = true;
+    // The addresses that may be asked, the first one and each redirect
+    // target; any that the address reader reads when empty.
+    AddressFilter accept;
 };
 
 struct stBoundedAnswer

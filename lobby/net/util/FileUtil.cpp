@@ -1,6 +1,9 @@
 #include "net/util/FileUtil.h"
 
+#include <algorithm>
+
 #include "net/util/LobbyText.h"
+#include "net/util/PathUtil.h"
 
 std::string GetAppFolder()
 {
@@ -67,4 +70,28 @@ bool CreateDirectories(const std::string& path)
             CreateDirectoryW(wide.substr(0, slash).c_str(), nullptr);
     }
     return CreateDirectoryW(wide.c_str(), nullptr) != FALSE;
+}
+
+bool ReplaceFileWhole(const std::string& path, const std::string& bytes)
+{
+    const std::string folder = FolderOf(path);
+    if (!folder.empty() && !IsFolder(folder))
+        CreateDirectories(folder);
+    wchar_t fresh[MAX_PATH];
+    if (!GetTempFileNameW(WideFromLobby(folder.empty() ? "." : folder).c_str(), L"new", 0, fresh))
+        return false;
+    HANDLE file = CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool written = file != INVALID_HANDLE_VALUE;
+    for (size_t at = 0; written && at < bytes.size();) {
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1 << 20));
+        DWORD count = 0;
+        written = WriteFile(file, bytes.data() + at, piece, &count, nullptr) && count == piece;
+        at += piece;
+    }
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    if (written && MoveFileExW(fresh, WideFromLobby(path).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    DeleteFileW(fresh);
+    return false;
 }
