@@ -11,6 +11,7 @@
 #include "net/http/BoundedRequest.h"
 #include "net/http/PortalHosts.h"
 #include "net/util/FileUtil.h"
+#include "net/util/PathUtil.h"
 
 namespace {
 
@@ -40,5 +41,10 @@ PortalFetch FetchPortalFile(const std::string& url, const FileReading& readsAs, 
 bool DownloadUrlToFile(const std::string& url, const std::string& targetPath, const FileReading& readsAs)
 {
     std::string bytes;
-    return FetchPortalFile(url, readsAs, bytes) == PortalFetch::kFetched && ReplaceFileWhole(targetPath, bytes);
+    if (FetchPortalFile(url, readsAs, bytes) != PortalFetch::kFetched)
+        return false;
+    const std::string folder = FolderOf(targetPath);
+    if (!folder.empty() && !IsFolder(folder))
+        CreateDirectories(folder);
+    return ReplaceFileWhole(targetPath, bytes);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "net/util/LobbyText.h"
-#include "net/util/PathUtil.h"
 
 std::string GetAppFolder()
 {
@@ -74,24 +73,21 @@ bool CreateDirectories(const std::string& path)
 
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes)
 {
-    const std::string folder = FolderOf(path);
-    if (!folder.empty() && !IsFolder(folder))
-        CreateDirectories(folder);
-    wchar_t fresh[MAX_PATH];
-    if (!GetTempFileNameW(WideFromLobby(folder.empty() ? "." : folder).c_str(), L"new", 0, fresh))
+    const std::wstring target = WideFromLobby(path);
+    const std::wstring sibling = target + L".saving";
+    HANDLE file = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    HANDLE file = CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool written = file != INVALID_HANDLE_VALUE;
+    bool written = true;
     for (size_t at = 0; written && at < bytes.size();) {
         const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1 << 20));
         DWORD count = 0;
         written = WriteFile(file, bytes.data() + at, piece, &count, nullptr) && count == piece;
         at += piece;
     }
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    if (written && MoveFileExW(fresh, WideFromLobby(path).c_str(), MOVEFILE_REPLACE_EXISTING))
+    written = CloseHandle(file) && written;
+    if (written && MoveFileExW(sibling.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    DeleteFileW(fresh);
+    DeleteFileW(sibling.c_str());
     return false;
 }

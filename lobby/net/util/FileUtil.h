@@ -31,9 +31,9 @@ bool ReadOpenFileBytes(HANDLE file, size_t maxBytes, std::string& bytes);
 // already existed.
 bool CreateDirectories(const std::string& path);
 
-// Puts the bytes at the path whole: they are written into a new file beside
-// it, which then takes the path's place, so the path holds either what it
-// held before or all of the bytes, never a part. The path's missing folders
-// are created. False, with the path as it was, when the new file cannot be
+// Puts the bytes at the path whole: they are written into the sibling file
+// path + ".saving", which then takes the path's place, so the path holds
+// either what it held before or all of the bytes, never a part. False, with
+// the path as it was and no sibling left, when the sibling cannot be
 // written or cannot take the place (a read-only file or a folder there).
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes);
