@@ -718,19 +718,25 @@ void PrintTo(const stBehaviour& behaviour, std::ostream* out)
     *out << behaviour.name;
 }
 
-std::string RowName(const ::testing::TestParamInfo<std::tuple<stRequest, stBehaviour>>& row)
+// The text with every character but letters and digits made "_".
+std::string Identifier(std::string text)
 {
-    std::string name = std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
-    for (char& c : name) {
+    for (char& c : text) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
     }
-    return name;
+    return text;
+}
+
+template <typename Request>
+std::string RowName(const ::testing::TestParamInfo<std::tuple<Request, stBehaviour>>& row)
+{
+    return Identifier(std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LobbyNetworkWaitRow,
                          ::testing::Combine(::testing::ValuesIn(kRequests), ::testing::ValuesIn(kBehaviours)),
-                         RowName);
+                         RowName<stRequest>);
 
 } // namespace
 
@@ -819,7 +825,8 @@ const stBehaviour kPortalAnswers[] = {
      [](const std::string&) { return OkAnswer("text/html", "<html><body>维护中</body></html>"); }},
     {"otherroot", ".raw",
      [](const std::string&) {
-         return OkAnswer("text/xml", "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<notice><text>维护中</text></notice>\r\n");
+         return OkAnswer("text/xml",
+                         "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<notice><text>维护中</text></notice>\r\n");
      }},
 };
 
@@ -883,7 +890,9 @@ const stPortalFileRequest kPortalFileRequests[] = {
      {"config.xml"},
      PrepareLocalConfiguration,
      false,
-     [](const Lobby&, HWND, const std::string& account) { return LoginCount(account) > 0 || OtherLoginCount(account) > 0; },
+     [](const Lobby&, HWND, const std::string& account) {
+         return LoginCount(account) > 0 || OtherLoginCount(account) > 0;
+     },
      true,
      nullptr},
     {"config without a copy",
@@ -936,11 +945,7 @@ TEST_P(PortalFileRow, IsTakenOnlyFromThePortalAndOnlyWhenItReads)
     {
         ~GameClientsEnder() { EndTableGameClients(); }
     } endGameClients;
-    std::string account = std::string("pf_") + request.name + "_" + answer.name;
-    for (char& c : account) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
+    const std::string account = Identifier(std::string("pf_") + request.name + "_" + answer.name);
     std::vector<std::unique_ptr<ServedFile>> plain;
     for (const auto& file : request.servedPlain)
         plain.push_back(std::make_unique<ServedFile>(file.first, file.second));
@@ -1006,18 +1011,9 @@ void PrintTo(const stPortalFileRequest& request, std::ostream* out)
     *out << request.name;
 }
 
-std::string PortalFileRowName(const ::testing::TestParamInfo<std::tuple<stPortalFileRequest, stBehaviour>>& row)
-{
-    std::string name = std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Table, PortalFileRow,
-                         ::testing::Combine(::testing::ValuesIn(kPortalFileRequests), ::testing::ValuesIn(kPortalAnswers)),
-                         PortalFileRowName);
+                         ::testing::Combine(::testing::ValuesIn(kPortalFileRequests),
+                                            ::testing::ValuesIn(kPortalAnswers)),
+                         RowName<stPortalFileRequest>);
 
 } // namespace

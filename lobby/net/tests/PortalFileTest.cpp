@@ -34,8 +34,8 @@ TEST(FileReading, EachKindTakesItsOwnFileAndNoWebPage)
         std::string bytes;
         bool asVersions, asLoginServers, asXmlData, asBitmap, asAnyFile;
     } cases[] = {
-        {"upgrade list", "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<versions><version ID=\"3\"/></versions>", true,
-         false, true, false, true},
+        {"upgrade list", "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<versions><version ID=\"3\"/></versions>",
+         true, false, true, false, true},
         {"configuration", "<config><loginsrvlist><s ip=\"127.0.0.1\" port=\"1\"/></loginsrvlist></config>", false, true,
          true, false, true},
         {"root of other capitals", "<Versions/>", false, false, true, false, true},
