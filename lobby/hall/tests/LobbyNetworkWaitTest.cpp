@@ -909,7 +909,8 @@ const stPortalFileRequest kPortalFileRequests[] = {
     {"hall file",
      {std::string(kHallFiles) + "rank.xml", std::string(kHallFiles) + "HallConfig.xml",
       std::string(kHallFiles) + "gametable1.bmp", std::string(kHallFiles) + "gametable2.bmp"},
-     {std::string(kLocalHallFiles) + "rank.xml", std::string(kLocalHallFiles) + "HallConfig.xml"},
+     {std::string(kLocalHallFiles) + "rank.xml", std::string(kLocalHallFiles) + "HallConfig.xml",
+      std::string(kLocalHallFiles) + "gametable1.bmp", std::string(kLocalHallFiles) + "gametable2.bmp"},
      PrepareOlderHallFiles,
      true,
      [](const Lobby& lobby, HWND main, const std::string&) {
@@ -946,15 +947,42 @@ TEST_P(PortalFileRow, IsTakenOnlyFromThePortalAndOnlyWhenItReads)
         ~GameClientsEnder() { EndTableGameClients(); }
     } endGameClients;
     const std::string account = Identifier(std::string("pf_") + request.name + "_" + answer.name);
+    // The lobby's files as they were before the row, put back however it
+    // ends: a lobby that replaced them would leave later tests a broken game.
+    struct stKeptFile
+    {
+        std::string path;
+        bool existed;
+        std::string bytes;
+    };
+    const auto snapshot = [&request] {
+        std::vector<stKeptFile> files;
+        for (const std::string& file : request.kept) {
+            const std::string path = LobbyFolder() + file;
+            files.push_back({path, PathExists(path), ReadFile(path)});
+        }
+        return files;
+    };
+    struct KeptFiles
+    {
+        std::vector<stKeptFile> files;
+        ~KeptFiles()
+        {
+            for (const stKeptFile& file : files) {
+                if (file.existed)
+                    std::ofstream(file.path, std::ios::binary) << file.bytes;
+                else
+                    ::DeleteFileA(file.path.c_str());
+            }
+        }
+    } original{snapshot()};
     std::vector<std::unique_ptr<ServedFile>> plain;
     for (const auto& file : request.servedPlain)
         plain.push_back(std::make_unique<ServedFile>(file.first, file.second));
     request.prepare();
     SetHallNumber("VERSION", 113);
     DeleteLoginRecords();
-    std::vector<std::string> keptBefore;
-    for (const std::string& file : request.kept)
-        keptBefore.push_back(PathExists(LobbyFolder() + file) ? ReadFile(LobbyFolder() + file) : "(none)");
+    const std::vector<stKeptFile> keptBefore = snapshot();
     const std::size_t otherAskedBefore = OtherHostsRequests().size();
 
     std::vector<std::unique_ptr<ServedBehaviour>> answered;
@@ -973,6 +1001,9 @@ TEST_P(PortalFileRow, IsTakenOnlyFromThePortalAndOnlyWhenItReads)
     if (request.afterLogin) {
         ASSERT_TRUE(Shows(main, "the portal's rooms in the game tree",
                           [](HWND window) { return StateSeen{TreeFilled(window), "no rooms"}; }));
+        // The login's work has ended (its threads have), so the tree stays
+        // as it is under the user's double click.
+        SettledThreadsOf(lobby.Id());
         answerBadly();
         ASSERT_TRUE(EnterTheTableRoom(lobby, main));
     }
@@ -1000,10 +1031,8 @@ TEST_P(PortalFileRow, IsTakenOnlyFromThePortalAndOnlyWhenItReads)
         ADD_FAILURE() << "the other host was asked: " << otherAsked[i];
     EXPECT_EQ(0, OtherLoginCount(account)) << "a login went elsewhere";
     EXPECT_EQ(request.loginAtThePortal ? 1 : 0, LoginCount(account)) << "logins at the portal";
-    for (std::size_t i = 0; i < request.kept.size(); ++i) {
-        const std::string path = LobbyFolder() + request.kept[i];
-        EXPECT_TRUE((PathExists(path) ? ReadFile(path) : "(none)") == keptBefore[i]) << request.kept[i] << " changed";
-    }
+    for (const stKeptFile& file : keptBefore)
+        EXPECT_TRUE(PathExists(file.path) == file.existed && ReadFile(file.path) == file.bytes) << file.path << " changed";
 }
 
 void PrintTo(const stPortalFileRequest& request, std::ostream* out)
