@@ -33,20 +33,20 @@ def write_gb2312(path, text):
         f.write(text.encode("gb2312"))
 
 
-def config_xml(host, login_ports):
+def config_xml(host, login_ports, login_host="127.0.0.1"):
     """The portal configuration: login servers (provider 0) and the upgrade server."""
-    servers = "".join('<srv isp="0" ip="127.0.0.1" port="%d"/>' % port for port in login_ports)
+    servers = "".join('<srv isp="0" ip="%s" port="%d"/>' % (login_host, port) for port in login_ports)
     return ('<?xml version="1.0" encoding="gb2312"?>\r\n<config>\r\n'
             '<loginsrvlist>%s</loginsrvlist>\r\n'
             '<upgradesrvcfg><upgradesrv ip="%s/"/></upgradesrvcfg>\r\n'
             '<accountsrv hg="%s" account="%s"/>\r\n</config>\r\n' % (servers, host, host, host))
 
 
-def write_web_files(root, host, login_port):
+def write_web_files(root, host, login_port, login_host="127.0.0.1"):
     """What the web base serves: the portal configuration and the online counts."""
     folder = os.path.join(root, "lumogameconfig")
     os.makedirs(folder, exist_ok=True)
-    write_gb2312(os.path.join(folder, "config.xml"), config_xml(host, [login_port]))
+    write_gb2312(os.path.join(folder, "config.xml"), config_xml(host, [login_port], login_host))
     # The figure styles' pictures of the user information window (one
     # white pixel each: nothing shows them under Wine).
     show = os.path.join(root, "lumogame", "lumogameshow")
@@ -141,11 +141,14 @@ def prepare_table_game(lobby):
 class LobbyPortal:
     """The peers and the lobby folder's pointers to them; a context manager."""
 
-    def __init__(self, lobby, registry=True, login_delay=0.0):
-        """login_delay: seconds the login servers hold each answer."""
+    def __init__(self, lobby, registry=True, login_delay=0.0, other_host=False):
+        """login_delay: seconds the login servers hold each answer. other_host:
+        another portal on 127.0.0.2 (other_portal), which no request of the
+        lobby may reach."""
         self.lobby = lobby
         self.registry = registry
         self.login_delay = login_delay
+        self.other_host = other_host
         self.state = tempfile.mkdtemp(prefix="lumo-portal-")
         self.web_root = os.path.join(self.state, "web")
         self.started = []
@@ -179,17 +182,38 @@ class LobbyPortal:
             write_welcome_script(self.state, user_id)
             write_table_script(table_state, user_id)
         write_lobby_files(self.lobby, self.web.url, host)
+        if self.other_host:
+            self.other_portal()
         if self.registry:
             write_hall_record(self.lobby)
             write_table_game_record(self.lobby)
             prepare_table_game(self.lobby)
         return self
 
+    def other_portal(self):
+        """A web base and a login server on 127.0.0.2, with records of their
+        own: its configuration names its own login server, and it serves
+        the online counts and a ranking of the table game of its own."""
+        self.other_state = os.path.join(self.state, "other")
+        self.other_root = os.path.join(self.other_state, "web")
+        os.makedirs(self.other_root)
+        self.other_web = WebBase(self.other_root, host="127.0.0.2").start()
+        self.started.append(self.other_web)
+        other_login = LoginServer(self.other_state, flags=False, host="127.0.0.2").start()
+        self.started.append(other_login)
+        write_web_files(self.other_root, "127.0.0.2:%d" % self.other_web.port, other_login.port, "127.0.0.2")
+        hall_files = os.path.join(self.other_root, "hallconfig", TABLE_GAME)
+        os.makedirs(hall_files)
+        write_gb2312(os.path.join(hall_files, "rank.xml"), '<ranks><rank name="别处"/></ranks>\r\n')
+
     def environment(self):
-        return dict(os.environ, LUMO_WEB_BASE=self.web.url, LUMO_WEB_PORT=str(self.web.port),
-                    LUMO_WEB_ROOT=self.web_root, LUMO_LOGIN_PORT=str(self.login.port),
-                    LUMO_ROOM_PORT=str(self.room.port), LUMO_TABLE_ROOM_PORT=str(self.tables.port),
-                    LUMO_PEER_STATE=self.state)
+        environment = dict(os.environ, LUMO_WEB_BASE=self.web.url, LUMO_WEB_PORT=str(self.web.port),
+                           LUMO_WEB_ROOT=self.web_root, LUMO_LOGIN_PORT=str(self.login.port),
+                           LUMO_ROOM_PORT=str(self.room.port), LUMO_TABLE_ROOM_PORT=str(self.tables.port),
+                           LUMO_PEER_STATE=self.state)
+        if self.other_host:
+            environment.update(LUMO_OTHER_WEB_BASE=self.other_web.url, LUMO_OTHER_PEER_STATE=self.other_state)
+        return environment
 
     def __exit__(self, *exc):
         for peer in reversed(self.started):

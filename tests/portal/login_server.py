@@ -82,8 +82,8 @@ def online_counts():
 
 
 class LoginServer(PeerServer):
-    def __init__(self, state_dir, redirect_to=None, user_id=1001, flags=True, answer_delay=0.0):
-        super().__init__()
+    def __init__(self, state_dir, redirect_to=None, user_id=1001, flags=True, answer_delay=0.0, host="127.0.0.1"):
+        super().__init__(host)
         self.flags = flags
         self.answer_delay = answer_delay
         self.state_dir = state_dir

@@ -1,4 +1,4 @@
-"""A threaded TCP server on 127.0.0.1 whose connections end by a deadline."""
+"""A threaded TCP server on a loopback address (127.0.0.1 unless told) whose connections end by a deadline."""
 
 import socketserver
 import threading

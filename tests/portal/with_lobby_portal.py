@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs one command while the local test portal serves an installed lobby.
 
-    with_lobby_portal.py --lobby DIR [--no-registry] [--timeout S] -- COMMAND...
+    with_lobby_portal.py --lobby DIR [--no-registry] [--other-host] [--timeout S] -- COMMAND...
 
 Before the command: a web base (serving lumogameconfig/config.xml with the
 first login server and the upgrade server, and gamelist.xml), two login
@@ -16,6 +16,12 @@ environment:
     LUMO_WEB_BASE, LUMO_WEB_PORT, LUMO_WEB_ROOT (the served folder),
     LUMO_LOGIN_PORT, LUMO_ROOM_PORT, LUMO_TABLE_ROOM_PORT,
     LUMO_PEER_STATE (the peers' records).
+
+With --other-host another portal serves on 127.0.0.2 (a web base whose
+config.xml names its own login server there): the host a redirect
+elsewhere points to, which no request of the lobby may reach.
+
+    LUMO_OTHER_WEB_BASE, LUMO_OTHER_PEER_STATE (its records).
 
 The exit status is the command's; a command that outlives the timeout is
 killed and fails.
@@ -32,8 +38,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lobby", required=True, help="the installed-lobby folder")
     parser.add_argument("--no-registry", action="store_true", help="leave the Wine prefix's registry alone")
+    parser.add_argument("--other-host", action="store_true", help="another portal on 127.0.0.2")
     args = parse_runner_arguments(parser)
-    with LobbyPortal(args.lobby, registry=not args.no_registry) as portal:
+    with LobbyPortal(args.lobby, registry=not args.no_registry, other_host=args.other_host) as portal:
         return run_command("with_lobby_portal", args, portal.environment())
 
 

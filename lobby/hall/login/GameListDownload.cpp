@@ -7,7 +7,7 @@
 #include "AfterQueuedInput.h"
 #include "hall/login/TreeFileStamp.h"
 #include "net/http/UrlDownload.h"
-#include "net/util/LobbyText.h"
+#include "net/util/FileUtil.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/LoginServices.h"
 #include "net/xml/BoundedXmlDocument.h"
@@ -18,28 +18,28 @@ namespace {
 constexpr UINT kCaptionAppTitle = 133;
 constexpr int kLoadAttempts = 5;
 
-void DeleteLobbyFile(const std::string& path)
-{
-    ::DeleteFileW(WideFromLobby(path).c_str());
-}
-
 } // namespace
 
 BOOL DownloadGameList(const std::string& folder, const std::string& webBase, BOOL localOnly, stOnlineCounts& counts)
 {
     const std::string local = folder + "gamelist.xml";
-    const std::string temp = folder + "gamelist_tmp.xml";
-    if (!localOnly && !DownloadUrlToFile(webBase + "lumogameconfig/gamelist.xml", temp))
-        return FALSE;
-    CBoundedXmlDocument document;
-    if (!document.LoadFile((localOnly ? local : temp).c_str(), TIXML_ENCODING_LEGACY) ||
-        !ReadOnlineCounts(document, counts))
-        return FALSE;
-    if (!localOnly) {
-        ClearReadOnlyAttribute(local);
-        DeleteLobbyFile(local);
-        ::MoveFileW(WideFromLobby(temp).c_str(), WideFromLobby(local).c_str());
+    if (localOnly) {
+        CBoundedXmlDocument document;
+        return document.LoadFile(local.c_str(), TIXML_ENCODING_LEGACY) && ReadOnlineCounts(document, counts);
     }
+    // The list replaces the copy only when it reads as one, and what it
+    // counts is what was read.
+    stOnlineCounts fetched = counts;
+    const auto readsAsList = [&fetched](const std::string& bytes) {
+        CBoundedXmlDocument document;
+        return ParseXmlBytes(bytes, document) && ReadOnlineCounts(document, fetched);
+    };
+    std::string bytes;
+    if (FetchPortalFile(webBase + "lumogameconfig/gamelist.xml", readsAsList, bytes) != PortalFetch::kFetched)
+        return FALSE;
+    counts = std::move(fetched);
+    ClearReadOnlyAttribute(local);
+    ReplaceFileWhole(local, bytes);
     return TRUE;
 }
 
@@ -47,18 +47,19 @@ BOOL DownloadTreeFile(const std::string& folder, const std::string& webBase, con
                       const std::string& treeCode, stGameListErrors& errors)
 {
     const std::string target = folder + treeName;
-    const std::string fetched = target + ".download";
-    if (!DownloadUrlToFile(webBase + "lumogameconfig/" + treeName, fetched))
+    std::string bytes;
+    switch (FetchPortalFile(webBase + "lumogameconfig/" + treeName, XmlRootNamed("gamelist"), bytes)) {
+    case PortalFetch::kNotFetched:
         return FALSE;
-    CBoundedXmlDocument document;
-    const bool parsed = document.LoadFile(fetched.c_str(), TIXML_ENCODING_LEGACY) && document.RootElement();
-    DeleteLobbyFile(fetched);
-    if (!parsed) {
+    case PortalFetch::kNotTheFile:
+        // No XML, or no tree: the copy stays.
         errors.sum += GAMELIST_TREE_NOT_XML;
         errors.second = 0;
         return FALSE;
+    case PortalFetch::kFetched:
+        break;
     }
-    if (!document.SaveFile(target.c_str())) {
+    if (!ReplaceFileWhole(target, bytes)) {
         errors.sum += GAMELIST_TREE_NOT_SAVED;
         return FALSE;
     }

@@ -33,14 +33,17 @@ struct stGameListErrors
 };
 
 // Fetches web base + "lumogameconfig/gamelist.xml" (unless localOnly) and
-// reads it into the counts; a fetched list then replaces gamelist.xml. FALSE
-// when it cannot be fetched or read (the counts stay as they were).
+// reads it into the counts; a fetched list that reads replaces gamelist.xml.
+// FALSE when it cannot be fetched or read (the counts and the copy stay as
+// they were).
 BOOL DownloadGameList(const std::string& folder, const std::string& webBase, BOOL localOnly, stOnlineCounts& counts);
 
 // Fetches web base + "lumogameconfig/" + tree file name, keeps it in the
-// folder under its name once it parses, and stamps it with the tree code
-// when there is one. A fetched file that is no XML adds 1 000 000 to the
-// sum, one that cannot be saved 10 000 000; a failed fetch adds nothing.
+// folder under its name once it reads as a tree file (XML with the root
+// "gamelist"), and stamps it with the tree code when there is one. A
+// fetched file that does not read so adds 1 000 000 to the sum and leaves
+// the copy as it was, one that cannot be saved 10 000 000; a failed fetch
+// adds nothing.
 BOOL DownloadTreeFile(const std::string& folder, const std::string& webBase, const std::string& treeName,
                       const std::string& treeCode, stGameListErrors& errors);
 

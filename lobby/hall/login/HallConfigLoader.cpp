@@ -8,8 +8,9 @@
 
 #include <tinyxml.h>
 
+#include "net/http/PortalHosts.h"
 #include "net/http/UrlDownload.h"
-#include "net/util/LobbyText.h"
+#include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "net/xml/BoundedXmlDocument.h"
 #include "net/xml/XmlDom.h"
@@ -19,13 +20,17 @@
 
 namespace {
 
-bool ReplaceFile(const std::string& source, const std::string& target, bool keepSource)
+// What the two files must read as before a download replaces the copy: the
+// sections their readers look for, under a root the portal may name as it
+// likes.
+bool ReadsAsConfigXml(const std::string& bytes)
 {
-    const std::wstring from = WideFromLobby(source), to = WideFromLobby(target);
-    if (keepSource)
-        return ::CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE;
-    ::DeleteFileW(to.c_str());
-    return ::MoveFileW(from.c_str(), to.c_str()) != FALSE;
+    return XmlRootHolding("loginsrvlist")(bytes);
+}
+
+bool ReadsAsRegionXml(const std::string& bytes)
+{
+    return XmlRootHolding("msgurlconfig")(bytes);
 }
 
 BOOL WriteDefaultIsp(const std::string& path, int isp)
@@ -80,6 +85,9 @@ struct CHallConfigLoader::stShared
         CBoundedXmlDocument document;
         if (document.LoadFile(ConfigPath().c_str(), TIXML_ENCODING_LEGACY))
             ReadConfigXml(document, values.preferredIsp, values.remote);
+        // The portal's files may come from its download base as from its
+        // web bases.
+        AddPortalHostOf(values.remote.downloadBase);
     }
     void ReadRegionFile()
     {
@@ -137,6 +145,8 @@ BOOL CHallConfigLoader::ReadSceneConfig()
     if (scene.hasWebBases && !m_bThreadsStarted) {
         m_bThreadsStarted = true;
         m_shared->webBases = scene.webBases;
+        for (const stWebBase& base : scene.webBases)
+            AddPortalHostOf(base.config);
         StartConfigThreads();
     }
     return TRUE;
@@ -184,24 +194,31 @@ void CHallConfigLoader::LoadServerConfig(stShared& shared)
     const std::string temp = shared.folder + name;
 
     // The web base whose config.xml arrives first gives the login servers;
-    // a later one leaves its copy in the temporary file.
-    if (!shared.stop && DownloadUrlToFile(base.config + "lumogameconfig/config.xml", temp)) {
+    // a later one leaves its copy in the temporary file. Only a file that
+    // reads as its kind is written, and only while the loader still wants it.
+    std::string bytes;
+    if (!shared.stop && FetchPortalFile(base.config + "lumogameconfig/config.xml", ReadsAsConfigXml, bytes) ==
+                            PortalFetch::kFetched) {
         std::lock_guard<std::mutex> guard(shared.lock);
         if (shared.stop)
             return;
         if (!shared.configLoaded) {
             shared.Adopt(base);
-            ReplaceFile(temp, shared.ConfigPath(), false);
+            ReplaceFileWhole(shared.ConfigPath(), bytes);
             shared.ReadConfigFile();
+        } else {
+            ReplaceFileWhole(temp, bytes);
         }
     }
     // Every region.xml that arrives replaces the one before: the last wins.
-    if (!shared.stop && DownloadUrlToFile(base.config + "lumogameconfig/region.xml", temp)) {
+    if (!shared.stop && FetchPortalFile(base.config + "lumogameconfig/region.xml", ReadsAsRegionXml, bytes) ==
+                            PortalFetch::kFetched) {
         std::lock_guard<std::mutex> guard(shared.lock);
         if (shared.stop)
             return;
         shared.Adopt(base);
-        ReplaceFile(temp, shared.RegionPath(), true);
+        ReplaceFileWhole(temp, bytes);
+        ReplaceFileWhole(shared.RegionPath(), bytes);
         shared.ReadRegionFile();
     }
 }

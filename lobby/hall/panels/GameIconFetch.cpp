@@ -1,7 +1,5 @@
 #include "hall/panels/GameIconFetch.h"
 
-#include <objbase.h>
-
 #include <memory>
 
 #include "net/http/UrlDownload.h"
@@ -19,20 +17,16 @@ struct stIconFetch
 DWORD WINAPI FetchIcons(void* parameter)
 {
     std::unique_ptr<stIconFetch> fetch(static_cast<stIconFetch*>(parameter));
-    // The system's download functions want COM on the thread.
-    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     for (const std::string& name : fetch->names) {
         const std::string file = name + ".bmp";
         if (!DownloadUrlToFile(fetch->webBase + "hallconfig/_gameicons/" + file,
-                               fetch->folder + "pic\\gameicons\\" + file))
+                               fetch->folder + "pic\\gameicons\\" + file, ReadsAsBitmap))
             continue;
         auto arrived = std::make_unique<std::string>(name);
         // A panel that is gone takes nothing: the name stays ours.
         if (::PostMessageA(fetch->panel, WM_GAME_ICON_ARRIVED, 0, reinterpret_cast<LPARAM>(arrived.get())))
             arrived.release();
     }
-    if (SUCCEEDED(com))
-        ::CoUninitialize();
     return 0;
 }
 

@@ -328,6 +328,25 @@ TEST_F(GameTreePanel, ADoubleClickWhileLoggedOutShowsTheLoginDialog)
     EXPECT_TRUE(owner.opened.empty());
 }
 
+// A 16 x 16 picture of one colour, as a bitmap file.
+std::string SquareBitmap()
+{
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    const DWORD pixels = 16 * 16 * 3;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixels;
+    info.biSize = sizeof info;
+    info.biWidth = info.biHeight = 16;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::string data(reinterpret_cast<const char*>(&file), sizeof file);
+    data.append(reinterpret_cast<const char*>(&info), sizeof info);
+    data.append(pixels, '\x60');
+    return data;
+}
+
 TEST_F(GameTreePanel, ATableRoomRefreshesItsGamesHallFilesThenOpens)
 {
     const std::string remote = WebRoot() + "\\hallconfig\\xiangqi\\";
@@ -341,9 +360,17 @@ TEST_F(GameTreePanel, ATableRoomRefreshesItsGamesHallFilesThenOpens)
     // The web server serves its files to GET only, the extra files' list too.
     WriteFile(remote + "extfile.xml", "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<files><file>coinrank.xml</file>"
                                       "<file>chair.bmp</file><file>..\\LumoGame.exe</file><file>hint.txt</file></files>");
-    for (const char* name : {"HallConfig.xml", "rank.xml", "gametable1.bmp", "gametable2.bmp", "coinrank.xml",
-                             "chair.bmp", "hint.txt"})
-        WriteFile(remote + name, std::string("server ") + name);
+    // The server's files, each read as its kind before it replaces a copy.
+    const std::map<std::string, std::string> served = {
+        {"HallConfig.xml", "<HallInfo><RoomName>server HallConfig.xml</RoomName></HallInfo>"},
+        {"rank.xml", "<ranks><rank max_score=\"10\" name=\"server rank.xml\"/></ranks>"},
+        {"coinrank.xml", "<ranks><rank name=\"server coinrank.xml\"/></ranks>"},
+        {"gametable1.bmp", SquareBitmap()},
+        {"gametable2.bmp", SquareBitmap()},
+        {"chair.bmp", SquareBitmap()},
+        {"hint.txt", "server hint.txt"}};
+    for (const auto& file : served)
+        WriteFile(remote + file.first, file.second);
     const std::string local = GameFolder("xiangqi") + "vidudezo\\";
     for (const char* name : {"upgrade.xml", "HallConfig.xml", "rank.xml", "gametable1.bmp", "gametable2.bmp",
                              "coinrank.xml", "chair.bmp", "hint.txt"})
@@ -362,9 +389,8 @@ TEST_F(GameTreePanel, ATableRoomRefreshesItsGamesHallFilesThenOpens)
                                                          "HallConfig.xml", "rank.xml", "gametable1.bmp",
                                                          "gametable2.bmp", "coinrank.xml", "chair.bmp",
                                                          "hint.txt"}));
-    EXPECT_EQ(ReadFile(local + "rank.xml"), "server rank.xml");
-    EXPECT_EQ(ReadFile(local + "coinrank.xml"), "server coinrank.xml");
-    EXPECT_EQ(ReadFile(local + "chair.bmp"), "server chair.bmp");
+    for (const char* name : {"rank.xml", "coinrank.xml", "chair.bmp", "hint.txt"})
+        EXPECT_EQ(ReadFile(local + name), served.at(name)) << name;
     EXPECT_EQ(owner.opened, std::vector<int>{1001});
     EXPECT_EQ(owner.latestVersion, 7);
 
@@ -414,25 +440,6 @@ TEST_F(GameTreePanel, WeiqiStartsItsClientWithTheLogin)
     EXPECT_NE(line.find(folder.substr(0, folder.size() - 1)), std::string::npos) << line;
     EXPECT_TRUE(owner.opened.empty());
     EXPECT_EQ(owner.setting.GetLastRoom("lumoweiqi"), 1011);
-}
-
-// A 16 x 16 picture of one colour, as a bitmap file.
-std::string SquareBitmap()
-{
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    const DWORD pixels = 16 * 16 * 3;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + pixels;
-    info.biSize = sizeof info;
-    info.biWidth = info.biHeight = 16;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    std::string data(reinterpret_cast<const char*>(&file), sizeof file);
-    data.append(reinterpret_cast<const char*>(&info), sizeof info);
-    data.append(pixels, '\x60');
-    return data;
 }
 
 int ImageOf(HWND tree, HTREEITEM item)

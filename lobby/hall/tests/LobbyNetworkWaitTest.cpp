@@ -538,20 +538,15 @@ const stRequest kRequests[] = {
      {}, nullptr, CheckANameInTheRegistration, nullptr, 0},
 };
 
-// Where Wine's web client (WinInet, and urlmon over it) keeps a thread of
-// the lobby after the lobby has given the request up and gone on: a head
-// sent a byte at a time holds its read until the head is whole, whatever
-// closes the request's handles; and behind urlmon's download a silent
-// server holds the read until it closes, and a redirect loop is followed
-// on in the background. The page calls follow their redirects themselves,
-// and the socket reader is the gate's own: closing it ends its read. On
-// Windows closing the handles, or aborting the binding, ends them all.
-bool WineKeepsTheClientsThread(const stRequest& request, const stBehaviour& behaviour)
+// Where Wine's web client (behind WinInet) keeps a thread of the lobby
+// after the lobby has given the request up and gone on: a head sent a byte
+// at a time holds its read until the head is whole, whatever closes the
+// request's handles. On Windows closing the handles ends it. (The portal's
+// files are asked through the gate's own requests too: a silent server and
+// a redirect loop end with their handles.)
+bool WineKeepsTheClientsThread(const stRequest&, const stBehaviour& behaviour)
 {
-    const std::string name = behaviour.name;
-    if (request.client == stRequest::kSocketReader)
-        return false;
-    return name == "drip" || (request.client == stRequest::kDownload && (name == "hold" || name == "loop"));
+    return std::string(behaviour.name) == "drip";
 }
 
 // The game client a table room starts outlives the lobby, and would hold
@@ -733,19 +728,25 @@ void PrintTo(const stBehaviour& behaviour, std::ostream* out)
     *out << behaviour.name;
 }
 
-std::string RowName(const ::testing::TestParamInfo<std::tuple<stRequest, stBehaviour>>& row)
+// The text with every character but letters and digits made "_".
+std::string Identifier(std::string text)
 {
-    std::string name = std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
-    for (char& c : name) {
+    for (char& c : text) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
     }
-    return name;
+    return text;
+}
+
+template <typename Request>
+std::string RowName(const ::testing::TestParamInfo<std::tuple<Request, stBehaviour>>& row)
+{
+    return Identifier(std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LobbyNetworkWaitRow,
                          ::testing::Combine(::testing::ValuesIn(kRequests), ::testing::ValuesIn(kBehaviours)),
-                         RowName);
+                         RowName<stRequest>);
 
 } // namespace
 
@@ -1098,5 +1099,257 @@ void PrintTo(const stWaitRow& row, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), WaitRowName);
+
+// The files whose content decides where the lobby connects or what it shows
+// as the portal's, each answered as a web base should never answer it: a
+// redirect to another host (127.0.0.2, a portal of its own whose
+// config.xml names its own login server), a redirect to an address with a
+// user part on that host, a maintenance page, and well-formed XML of
+// another kind. The other host is never asked, no file of the lobby is
+// replaced, the copy serves where there is one, and no login goes
+// elsewhere. Run with the portal's --other-host.
+namespace {
+
+std::string OtherWebBase()
+{
+    const char* base = std::getenv("LUMO_OTHER_WEB_BASE");
+    return base ? base : "";
+}
+
+std::string OkAnswer(const std::string& contentType, const std::string& body)
+{
+    return "HTTP/1.0 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+const stBehaviour kPortalAnswers[] = {
+    {"elsewhere", ".raw", [](const std::string& served) { return Redirect(OtherWebBase() + served); }},
+    {"userinfo", ".raw",
+     [](const std::string& served) {
+         return Redirect("http://u:p@" + OtherWebBase().substr(std::strlen("http://")) + served);
+     }},
+    {"page", ".raw",
+     [](const std::string&) { return OkAnswer("text/html", "<html><body>维护中</body></html>"); }},
+    {"otherroot", ".raw",
+     [](const std::string&) {
+         return OkAnswer("text/xml",
+                         "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<notice><text>维护中</text></notice>\r\n");
+     }},
+};
+
+// The request lines the other host has had so far.
+std::vector<std::string> OtherHostsRequests()
+{
+    std::string records;
+    FetchUrlBytes(OtherWebBase() + "_requests", 16 << 20, records);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < records.size();) {
+        const std::size_t end = std::min(records.find("\r\n", at), records.size());
+        const std::string line = records.substr(at, end - at);
+        if (line.find(" HTTP/") != std::string::npos)
+            lines.push_back(line);
+        at = end + 2;
+    }
+    return lines;
+}
+
+int OtherLoginCount(const std::string& account)
+{
+    const std::string record = ReadFile(PortalPath("LUMO_OTHER_PEER_STATE", "login-" + account + ".txt"));
+    return static_cast<int>(std::count(record.begin(), record.end(), '\n'));
+}
+
+void PrepareNoLocalConfiguration()
+{
+    for (const char* name : {"config.xml", "region.xml"})
+        ::DeleteFileA((LobbyFolder() + name).c_str());
+}
+
+// The lobby's copies of the online counts and of the tree, the tree's due
+// (its stamp is no account's tree code).
+void PrepareLocalGameList()
+{
+    for (const char* name : {"gamelist.xml", "gametree.xml"})
+        std::ofstream(LobbyFolder() + name, std::ios::binary)
+            << ReadFile(PortalPath("LUMO_WEB_ROOT", std::string("lumogameconfig/") + name));
+}
+
+// One request of the lobby for files of the portal, and how its step shows
+// its end.
+struct stPortalFileRequest
+{
+    const char* name;
+    std::vector<std::string> served;  // answered badly, below the web base's folder
+    std::vector<std::string> kept;    // the lobby's files that must stay as they were
+    void (*prepare)();
+    bool afterLogin;  // asked after a login that went well, when the user opens a table room
+    std::function<bool(const Lobby&, HWND main, const std::string& account)> ended;
+    bool loginAtThePortal;  // the step logs in at the portal's own server (with the copy)
+    // What shows the copy served, or that there was none, once the step has
+    // ended; nothing more to show when null.
+    std::function<bool(const Lobby&, HWND main)> outcome;
+    std::vector<std::pair<std::string, std::string>> servedPlain = {};
+};
+
+const stPortalFileRequest kPortalFileRequests[] = {
+    {"config with a copy",
+     {kConfig},
+     {"config.xml"},
+     PrepareLocalConfiguration,
+     false,
+     [](const Lobby&, HWND, const std::string& account) {
+         return LoginCount(account) > 0 || OtherLoginCount(account) > 0;
+     },
+     true,
+     nullptr},
+    {"config without a copy",
+     {kConfig},
+     {"config.xml"},
+     PrepareNoLocalConfiguration,
+     false,
+     [](const Lobby& lobby, HWND, const std::string& account) {
+         return BoxHolding(lobby.Id(), "没有读取到登录服务器配置") || LoginCount(account) > 0 ||
+                OtherLoginCount(account) > 0;
+     },
+     false,
+     [](const Lobby& lobby, HWND) { return BoxHolding(lobby.Id(), "没有读取到登录服务器配置") != nullptr; }},
+    {"hall file",
+     {std::string(kHallFiles) + "rank.xml", std::string(kHallFiles) + "HallConfig.xml",
+      std::string(kHallFiles) + "gametable1.bmp", std::string(kHallFiles) + "gametable2.bmp"},
+     {std::string(kLocalHallFiles) + "rank.xml", std::string(kLocalHallFiles) + "HallConfig.xml",
+      std::string(kLocalHallFiles) + "gametable1.bmp", std::string(kLocalHallFiles) + "gametable2.bmp"},
+     PrepareOlderHallFiles,
+     true,
+     [](const Lobby& lobby, HWND main, const std::string&) {
+         return FindWindowOf(lobby.Id(), "正在读取大厅数据,请稍候...") ||
+                FindWindowOf(lobby.Id(), "正在获取房间信息,请稍候...") || ControlShowing(main, kTableView).reached;
+     },
+     true,
+     nullptr,
+     {{std::string(kHallFiles) + "upgrade.xml", "<versions hallconfig=\"portal_row\"><version ID=\"1\"/></versions>"}}},
+    {"game list",
+     {kGameList, "lumogameconfig/gametree.xml"},
+     {"gamelist.xml", "gametree.xml"},
+     PrepareLocalGameList,
+     false,
+     [](const Lobby& lobby, HWND main, const std::string&) {
+         return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr || TreeFilled(main);
+     },
+     true,
+     [](const Lobby& lobby, HWND main) { return !BoxHolding(lobby.Id(), "加载游戏列表失败") && TreeFilled(main); }},
+};
+
+class PortalFileRow : public LobbyProgramTest,
+                      public ::testing::WithParamInterface<std::tuple<stPortalFileRequest, stBehaviour>>
+{
+};
+
+TEST_P(PortalFileRow, IsTakenOnlyFromThePortalAndOnlyWhenItReads)
+{
+    const stPortalFileRequest& request = std::get<0>(GetParam());
+    const stBehaviour& answer = std::get<1>(GetParam());
+    ASSERT_FALSE(OtherWebBase().empty()) << "run with the portal's --other-host";
+    struct GameClientsEnder
+    {
+        ~GameClientsEnder() { EndTableGameClients(); }
+    } endGameClients;
+    const std::string account = Identifier(std::string("pf_") + request.name + "_" + answer.name);
+    // The lobby's files as they were before the row, put back however it
+    // ends: a lobby that replaced them would leave later tests a broken game.
+    struct stKeptFile
+    {
+        std::string path;
+        bool existed;
+        std::string bytes;
+    };
+    const auto snapshot = [&request] {
+        std::vector<stKeptFile> files;
+        for (const std::string& file : request.kept) {
+            const std::string path = LobbyFolder() + file;
+            files.push_back({path, PathExists(path), ReadFile(path)});
+        }
+        return files;
+    };
+    struct KeptFiles
+    {
+        std::vector<stKeptFile> files;
+        ~KeptFiles()
+        {
+            for (const stKeptFile& file : files) {
+                if (file.existed)
+                    std::ofstream(file.path, std::ios::binary) << file.bytes;
+                else
+                    ::DeleteFileA(file.path.c_str());
+            }
+        }
+    } original{snapshot()};
+    std::vector<std::unique_ptr<ServedFile>> plain;
+    for (const auto& file : request.servedPlain)
+        plain.push_back(std::make_unique<ServedFile>(file.first, file.second));
+    request.prepare();
+    SetHallNumber("VERSION", 113);
+    DeleteLoginRecords();
+    const std::vector<stKeptFile> keptBefore = snapshot();
+    const std::size_t otherAskedBefore = OtherHostsRequests().size();
+
+    std::vector<std::unique_ptr<ServedBehaviour>> answered;
+    std::vector<int> askedBefore;
+    const auto answerBadly = [&] {
+        for (const std::string& served : request.served) {
+            askedBefore.push_back(WebRequestsFor(served));
+            answered.push_back(std::make_unique<ServedBehaviour>(answer, served));
+        }
+    };
+    if (!request.afterLogin)
+        answerBadly();
+    Lobby lobby(" 0;0;" + account + ";pw;");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    if (request.afterLogin) {
+        ASSERT_TRUE(Shows(main, "the portal's rooms in the game tree",
+                          [](HWND window) { return StateSeen{TreeFilled(window), "no rooms"}; }));
+        // The login's work has ended (its threads have), so the tree stays
+        // as it is under the user's double click.
+        SettledThreadsOf(lobby.Id());
+        answerBadly();
+        ASSERT_TRUE(EnterTheTableRoom(lobby, main));
+    }
+    bool ended = false;
+    for (int waited = 0; !ended && waited < 60000; waited += 200) {
+        ended = request.ended(lobby, main, account);
+        if (!ended)
+            ::Sleep(200);
+    }
+    EXPECT_TRUE(ended) << "the step did not end";
+    if (ended && request.outcome) {
+        bool shown = false;
+        for (int waited = 0; !shown && waited < 20000; waited += 200) {
+            shown = request.outcome(lobby, main);
+            if (!shown)
+                ::Sleep(200);
+        }
+        EXPECT_TRUE(shown) << (request.loginAtThePortal ? "the copy did not serve" : "no copy, yet no box");
+    }
+    for (std::size_t i = 0; i < request.served.size(); ++i)
+        EXPECT_GT(WebRequestsFor(request.served[i]), askedBefore[i]) << request.served[i] << " was not asked";
+    answered.clear();
+    const std::vector<std::string> otherAsked = OtherHostsRequests();
+    for (std::size_t i = otherAskedBefore; i < otherAsked.size(); ++i)
+        ADD_FAILURE() << "the other host was asked: " << otherAsked[i];
+    EXPECT_EQ(0, OtherLoginCount(account)) << "a login went elsewhere";
+    EXPECT_EQ(request.loginAtThePortal ? 1 : 0, LoginCount(account)) << "logins at the portal";
+    for (const stKeptFile& file : keptBefore)
+        EXPECT_TRUE(PathExists(file.path) == file.existed && ReadFile(file.path) == file.bytes) << file.path << " changed";
+}
+
+void PrintTo(const stPortalFileRequest& request, std::ostream* out)
+{
+    *out << request.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PortalFileRow,
+                         ::testing::Combine(::testing::ValuesIn(kPortalFileRequests),
+                                            ::testing::ValuesIn(kPortalAnswers)),
+                         RowName<stPortalFileRequest>);
 
 } // namespace

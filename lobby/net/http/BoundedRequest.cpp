@@ -172,9 +172,9 @@ BoundedOutcome Transfer(stFetchState& state)
     BoundedOutcome unanswered = BoundedOutcome::kNoConnection;
     HINTERNET connection = nullptr;
     HINTERNET request = nullptr;
-    const auto anyHost = [](const stHttpAddress&) { return true; };
+    const AddressFilter anyHost = [](const stHttpAddress&) { return true; };
     const RequestResult result =
-        FollowRedirects(state.request.url, state.request.verb, anyHost,
+        FollowRedirects(state.request.url, state.request.verb, state.request.accept ? state.request.accept : anyHost,
                         [&](const std::string& from, const stHttpAddress& address, const std::string& verb) {
             stHop hop;
             handles.Close(request);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "net/http/GateBounds.h"
+#include "net/http/HttpRedirect.h"
 
 enum class BoundedOutcome {
     kAnswered,      // the whole answer is in the bytes
@@ -31,6 +32,9 @@ struct stBoundedRequest
     // one address reader, a few at most, the verb kept); when false, a
     // redirect is the final answer and its target is never asked.
     bool followRedirects = true;
+    // The addresses that may be asked, the first one and each redirect
+    // target; any that the address reader reads when empty.
+    AddressFilter accept;
 };
 
 struct stBoundedAnswer

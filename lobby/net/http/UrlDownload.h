@@ -1,24 +1,36 @@
-// Downloads of the portal's files through the system's download cache. The
-// transfer runs on a worker of its own; the caller waits on the lobby's
-// clock as a handler waits (HandlerWait: its windows paint and answer what
-// is sent to them), and at the deadline the download is aborted and the
-// caller goes on whatever the server does.
+// Downloads of the files the lobby keeps from the portal: the hall
+// configuration, the game list and tree, the hall files and their lists,
+// the game icons. Each is asked through the gate's request
+// (AskWithinBounds): within the gate's bounds, the window answering, and
+// with redirects followed here, never by the system. Every address, the
+// first and each redirect target, is read by the one address reader before
+// it is asked, and taken only on the host the download was asked of or on
+// a host of the portal (PortalHosts): a redirect elsewhere fails the
+// download and that host is never asked. Nothing is written until the
+// whole file has come and reads as what its caller names.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// Downloads the address, as the one address reader reads it, into the
-// system's download cache; cacheFile names the cached copy. False, with
-// nothing cached, when the download failed; when the final answer was not
-// a 2xx one (an error, or a redirect the system did not follow); when the
-// answer was empty or ended before the length the server announced; and
-// when the download left its bounds: a redirect target the address reader
-// refuses, more than kMostRedirects redirects, or the time of a fetch
-// (g_FetchTimings), or of the step it belongs to (CStepBound), run
-// out, whether or not the server was sending anything.
-bool DownloadUrlToCache(const std::string& url, std::string& cacheFile);
+#include "net/http/FileReading.h"
 
-// Downloads the address as DownloadUrlToCache does and copies the cached
-// file over the target, creating the target's missing folders. True when
-// the file is at the target; a failed download leaves it untouched.
-bool DownloadUrlToFile(const std::string& url, const std::string& targetPath);
+// The largest file of the portal the lobby takes: far above any of them.
+constexpr std::size_t kMostPortalFileBytes = 16 << 20;
+
+enum class PortalFetch {
+    kFetched,     // the file came whole and reads as it should
+    kNotFetched,  // no file came: no answer, not 200 OK, an empty, cut or too long
+                  // answer, a refused address or redirect, or the time ran out
+    kNotTheFile,  // a file came and does not read as it should
+};
+
+// Fetches the file at the address (GET, never from a cache) into the bytes
+// and reads it with readsAs; the bytes are left empty unless kFetched. The
+// request ends within g_FetchTimings and the thread's step (CStepBound).
+PortalFetch FetchPortalFile(const std::string& url, const FileReading& readsAs, std::string& bytes);
+
+// Fetches the file as FetchPortalFile does and puts it at the target whole
+// (ReplaceFileWhole), creating the target's missing folders. True when the
+// fetched file is at the target; otherwise the target is as it was.
+bool DownloadUrlToFile(const std::string& url, const std::string& targetPath, const FileReading& readsAs);

@@ -18,6 +18,7 @@
 #include "net/util/FileUtil.h"
 #include "net/http/HttpFetch.h"
 #include "net/http/StepBound.h"
+#include "net/http/PortalHosts.h"
 #include "net/http/UrlDownload.h"
 #include "net/http/HttpXmlDocument.h"
 #include "AnswerWatch.h"
@@ -208,22 +209,22 @@ TEST_F(DownloadTest, CopiesIntoNewFoldersOnlyWhenTheDownloadSucceeded)
     RemoveDirectoryA((scratch + "a\\b").c_str());
     RemoveDirectoryA((scratch + "a").c_str());
 
-    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
     EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target));
 
     // A failed download leaves the file that is there as it was.
     std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/download/file.bin";
-    EXPECT_FALSE(DownloadUrlToFile(closed, target));
-    EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/missing.bin", target));
+    EXPECT_FALSE(DownloadUrlToFile(closed, target, ReadsAsAnyFile));
+    EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/missing.bin", target, ReadsAsAnyFile));
     EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target));
 }
 
 TEST_F(DownloadTest, AnAnswerShorterThanAnnouncedFailsAndKeepsTheTarget)
 {
     std::string target = GetAppFolder() + "http-scratch\\cut\\file.bin";
-    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
     for (const char* cut : {"download/cut.bin", "download/cut.bin?trickle=2"}) {
-        EXPECT_FALSE(DownloadUrlToFile(WebBase() + cut, target)) << cut;
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + cut, target, ReadsAsAnyFile)) << cut;
         EXPECT_EQ(Fixture("download\\file.bin"), ReadFileBytes(target)) << cut;
     }
 }
@@ -475,11 +476,11 @@ using DownloadBoundsTest = WebBaseTest;
 TEST_F(DownloadBoundsTest, ASlowDownloadRunsOutOfTimeAndKeepsTheTarget)
 {
     const std::string target = GetAppFolder() + "http-scratch\\slow\\file.bin";
-    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
     const ShortFetchTimings timings(1000, 2000);
     const ULONGLONG start = ::GetTickCount64();
     // Twenty pieces half a second apart: ten seconds in all.
-    EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?trickle=1000", target));
+    EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?trickle=1000", target, ReadsAsAnyFile));
     EXPECT_LT(::GetTickCount64() - start, 8000u);
     EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin"));
 }
@@ -496,9 +497,9 @@ TEST_F(DownloadBoundsTest, RedirectsAreFollowedAFewAtMost)
         {"redirect/loop.xml", false},  // round and round
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+        ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
         const ULONGLONG start = ::GetTickCount64();
-        EXPECT_EQ(c.downloaded, DownloadUrlToFile(WebBase() + c.path, target)) << c.path;
+        EXPECT_EQ(c.downloaded, DownloadUrlToFile(WebBase() + c.path, target, ReadsAsAnyFile)) << c.path;
         EXPECT_LT(::GetTickCount64() - start, 5000u) << c.path;
         // A failed download leaves the file that was there.
         EXPECT_TRUE(ReadFileBytes(target) == Fixture(c.downloaded ? "plain.xml" : "download\\file.bin")) << c.path;
@@ -518,25 +519,25 @@ int ThreadCount()
 TEST_F(DownloadBoundsTest, EveryDownloadEndsOnTheLobbysClockAndKeepsTheTarget)
 {
     const std::string target = GetAppFolder() + "http-scratch\\bounds\\file.bin";
-    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
     const int threadsBefore = ThreadCount();
     const ShortFetchTimings timings(1000, 2000);  // three seconds in all
     const struct {
         const char* server;
         // Threads that may stay once the download has given up: Wine's web
-        // client reads on in a thread of its own until the server next
-        // sends or closes, which a silent one does only when it likes.
+        // client goes on reading a head that arrives a byte at a time until
+        // it is whole, whatever closes the request's handles.
         int stay;
     } rows[] = {
-        {"download/file.bin?hold=20", 1},       // accepts and never answers
+        {"download/file.bin?hold=20", 0},       // accepts and never answers
         {"download/file.bin?dribble=2500", 0},  // the head at once, then a byte every 2.5 s
-        {"download/file.bin?drip=500", 0},      // everything a byte every 0.5 s
+        {"download/file.bin?drip=500", 1},      // everything a byte every 0.5 s
     };
     for (const auto& row : rows) {
         const char* server = row.server;
         CAnswerWatch watch;
         const ULONGLONG start = ::GetTickCount64();
-        EXPECT_FALSE(DownloadUrlToFile(WebBase() + server, target)) << server;
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + server, target, ReadsAsAnyFile)) << server;
         const ULONGLONG took = ::GetTickCount64() - start;
         const ULONGLONG longestUnanswered = watch.Stop();
         EXPECT_LT(took, 4500u) << server;
@@ -559,13 +560,13 @@ TEST_F(DownloadBoundsTest, OnlyATwoHundredAnswerWithAFileIsADownload)
         "redirect/javascript.bin",
     };
     for (const char* answer : answers) {
-        ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+        ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
         const int threadsBefore = ThreadCount();
         const ULONGLONG start = ::GetTickCount64();
-        std::string cached;
-        EXPECT_FALSE(DownloadUrlToCache(WebBase() + answer, cached)) << answer;
-        EXPECT_TRUE(cached.empty()) << answer;
-        EXPECT_FALSE(DownloadUrlToFile(WebBase() + answer, target)) << answer;
+        std::string fetched;
+        EXPECT_EQ(PortalFetch::kNotFetched, FetchPortalFile(WebBase() + answer, ReadsAsAnyFile, fetched)) << answer;
+        EXPECT_TRUE(fetched.empty()) << answer;
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + answer, target, ReadsAsAnyFile)) << answer;
         EXPECT_LT(::GetTickCount64() - start, 2 * g_FetchTimings.TotalMs()) << answer;
         EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin")) << answer;
         EXPECT_LE(ThreadsBackTo(::GetCurrentProcessId(), threadsBefore, 10000), threadsBefore) << answer;
@@ -575,19 +576,86 @@ TEST_F(DownloadBoundsTest, OnlyATwoHundredAnswerWithAFileIsADownload)
 TEST_F(DownloadBoundsTest, AStepsDownloadsShareItsTime)
 {
     const std::string target = GetAppFolder() + "http-scratch\\step\\file.bin";
-    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
     const ShortFetchTimings timings(1000, 2000);
     const ULONGLONG start = ::GetTickCount64();
     {
         const CStepBound step(4000);
         // Each alone would take its three seconds: the step ends the second.
-        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?hold=20", target));
-        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?hold=20", target));
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?hold=20", target, ReadsAsAnyFile));
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin?hold=20", target, ReadsAsAnyFile));
         EXPECT_LT(::GetTickCount64() - start, 5000u);
         // Past the step's end nothing more is asked.
         EXPECT_EQ(0u, CStepBound::RemainingMs());
-        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
     }
     EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin"));
-    EXPECT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target));
+    EXPECT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
+}
+
+// The files the lobby keeps from the portal: a redirect may lead only to
+// the host asked or to one the portal's configuration names, and a file
+// replaces the copy only when it reads as its kind.
+using PortalDownloadTest = WebBaseTest;
+
+namespace {
+
+// A scripted answer of the web base, written beside its fixtures.
+void ServeRaw(const std::string& path, const std::string& answer)
+{
+    std::ofstream(GetAppFolder() + "web-fixtures\\" + path + ".raw", std::ios::binary) << answer;
+}
+
+std::string Found(const std::string& location)
+{
+    return "HTTP/1.0 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+}
+
+} // namespace
+
+TEST_F(PortalDownloadTest, ARedirectElsewhereFailsAndThatHostIsNeverAsked)
+{
+    const std::string other = OtherBase();
+    ASSERT_FALSE(other.empty()) << "run with --other-host";
+    const std::string otherAuthority = other.substr(std::strlen("http://"));
+    ServeRaw("redirect/elsewhere.xml", Found(other + "plain.xml"));
+    ServeRaw("redirect/userinfo.xml", Found("http://u:p@" + otherAuthority + "plain.xml"));
+    const std::string target = GetAppFolder() + "http-scratch\\portal\\file.bin";
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "download/file.bin", target, ReadsAsAnyFile));
+    const std::size_t askedBefore = RequestsAt(other).size();
+    for (const char* path : {"redirect/elsewhere.xml", "redirect/userinfo.xml"}) {
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + path, target, ReadsAsAnyFile)) << path;
+        EXPECT_TRUE(ReadFileBytes(target) == Fixture("download\\file.bin")) << path;
+    }
+    EXPECT_EQ(askedBefore, RequestsAt(other).size()) << "the other host was asked";
+
+    // A host the portal's configuration names is the portal's own.
+    AddPortalHostOf(other);
+    EXPECT_TRUE(DownloadUrlToFile(WebBase() + "redirect/elsewhere.xml", target, ReadsAsAnyFile));
+    EXPECT_TRUE(ReadFileBytes(target) == Fixture("plain.xml"));
+    EXPECT_FALSE(DownloadUrlToFile(WebBase() + "redirect/userinfo.xml", target, ReadsAsAnyFile)) << "never a user part";
+    ForgetPortalHosts();
+}
+
+TEST_F(PortalDownloadTest, AFileThatDoesNotReadAsItsKindLeavesTheCopy)
+{
+    std::ofstream(GetAppFolder() + "web-fixtures\\download\\maintenance.xml", std::ios::binary)
+        << "<html><body>\xCE\xAC\xBB\xA4\xD6\xD0</body></html>";  // 维护中
+    const std::string target = GetAppFolder() + "http-scratch\\portal\\kind.xml";
+    ASSERT_TRUE(DownloadUrlToFile(WebBase() + "plain.xml", target, ReadsAsXmlData));
+    const struct {
+        const char* path;
+        FileReading reading;
+    } cases[] = {
+        {"download/maintenance.xml", ReadsAsXmlData},
+        {"download/file.bin", ReadsAsBitmap},
+        {"plain.xml", XmlRootNamed("versions")},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(PortalFetch::kNotTheFile, FetchPortalFile(WebBase() + c.path, c.reading, bytes)) << c.path;
+        EXPECT_TRUE(bytes.empty()) << c.path;
+        EXPECT_FALSE(DownloadUrlToFile(WebBase() + c.path, target, c.reading)) << c.path;
+        EXPECT_TRUE(ReadFileBytes(target) == Fixture("plain.xml")) << c.path;
+    }
 }

@@ -31,3 +31,11 @@ bool ReadOpenFileBytes(HANDLE file, size_t maxBytes, std::string& bytes);
 // already existed. (Its own object, CreateDirectories.cpp: a program that
 // only reads through these helpers links no folder maker.)
 bool CreateDirectories(const std::string& path);
+
+// Puts the bytes at the path whole: they are written into the sibling file
+// path + ".saving", which then takes the path's place, so the path holds
+// either what it held before or all of the bytes, never a part. False, with
+// the path as it was and no sibling left, when the sibling cannot be
+// written or cannot take the place (a read-only file or a folder there).
+// (Its own object, ReplaceFileWhole.cpp, as the folder maker.)
+bool ReplaceFileWhole(const std::string& path, const std::string& bytes);

@@ -1,6 +1,7 @@
 #include "hallfiles/HallFileLists.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <tinyxml.h>
 
@@ -72,4 +73,28 @@ std::vector<std::string> HallFilesToFetch(const std::vector<std::string>& names,
         if (!name.empty() && IsPlainFileName(name) && (changed || !existsLocally(name)))
             fetch.push_back(name);
     return fetch;
+}
+
+FileReading HallFileReading(const std::string& name)
+{
+    std::string lower = name;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    const auto endsWith = [&lower](const char* suffix) {
+        const std::size_t length = std::strlen(suffix);
+        return lower.size() >= length && lower.compare(lower.size() - length, length, suffix) == 0;
+    };
+    if (lower == "upgrade.xml")
+        return XmlRootNamed("versions");
+    if (lower == "hallconfig.xml")
+        return XmlRootNamed("HallInfo");
+    if (lower == "rank.xml" || lower == "coinrank.xml")
+        return XmlRootHolding("rank");
+    if (endsWith(".bmp"))
+        return ReadsAsBitmap;
+    if (endsWith(".xml"))
+        return ReadsAsXmlData;
+    return ReadsAsAnyFile;
 }

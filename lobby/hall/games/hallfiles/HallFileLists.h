@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "net/http/FileReading.h"
+
 class TiXmlDocument;
 
 struct stUpgradeInfo
@@ -36,3 +38,11 @@ std::vector<std::string> StandardHallFiles();
 // never fetched (it would leave the game's folder), nor an empty one.
 std::vector<std::string> HallFilesToFetch(const std::vector<std::string>& names, bool changed,
                                           const std::function<bool(const std::string&)>& existsLocally);
+
+// What a hall file must read as before a download replaces the game's copy:
+// upgrade.xml a list (root "versions"), HallConfig.xml a table layout (root
+// "HallInfo"), rank.xml and coinrank.xml a level table (a root holding
+// "rank" rows), a picture (".bmp") a bitmap, any other XML file a data file
+// and not a web page; a file of another kind, whose content the lobby never
+// reads, anything but nothing. Names are compared whatever their capitals.
+FileReading HallFileReading(const std::string& name);

@@ -43,8 +43,10 @@ stHallFileTimings g_HallFileTimings;
 
 bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url)
 {
-    std::string cached;
-    return DownloadUrlToCache(url, cached) && LoadLocalXml(document, cached);
+    // The document is filled by the one parse that judges the file.
+    const auto parsed = [&document](const std::string& bytes) { return ParseXmlBytes(bytes, document); };
+    std::string bytes;
+    return FetchPortalFile(url, parsed, bytes) == PortalFetch::kFetched;
 }
 
 void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CGameRegistry& game)
@@ -58,7 +60,7 @@ void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CG
     // room opens with the files it has.
     CStepBound step(g_HallFileTimings.refreshMs);
     CBoundedXmlDocument serverList;
-    if (!DownloadXmlToCache(serverList, remote + "upgrade.xml"))
+    if (!DownloadXmlToCache(serverList, remote + "upgrade.xml") || serverList.RootElement()->ValueStr() != "versions")
         return;
     stUpgradeInfo server;
     ReadUpgradeInfo(serverList, server);
@@ -75,5 +77,5 @@ void RefreshHallFiles(const std::string& webBase, const std::string& gameKey, CG
         ReadExtFileList(remote + "extfile.xml", names);
     const auto exists = [&](const std::string& name) { return FileExists(local + name); };
     for (const std::string& name : HallFilesToFetch(names, changed, exists))
-        DownloadUrlToFile(remote + name, local + name);
+        DownloadUrlToFile(remote + name, local + name, HallFileReading(name));
 }

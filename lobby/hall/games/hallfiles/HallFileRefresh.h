@@ -19,8 +19,8 @@ struct stHallFileTimings
 };
 extern stHallFileTimings g_HallFileTimings;
 
-// Downloads the address through the system's cache, within the bounds of
-// DownloadUrlToCache, and parses the cached copy; false when either fails.
+// Fetches the address as the portal's files are fetched (FetchPortalFile)
+// and parses it into the document; false when either fails.
 bool DownloadXmlToCache(CBoundedXmlDocument& document, const std::string& url);
 
 // The refresh for the game; the server's highest version becomes the

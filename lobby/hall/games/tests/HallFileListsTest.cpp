@@ -54,4 +54,32 @@ TEST(HallFileLists, ChangedFetchesAllMissingOnlyWhatIsMissingNeverOutsideTheFold
     EXPECT_EQ(HallFilesToFetch(names, false, rankMissing), std::vector<std::string>{"rank.xml"});
 }
 
+TEST(HallFileLists, EachHallFileReadsAsItsKindBeforeItReplacesTheCopy)
+{
+    const std::string page = "<html><body>\xCE\xAC\xBB\xA4\xD6\xD0</body></html>";  // 维护中
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    } cases[] = {
+        {"upgrade.xml", "<versions hallconfig=\"s1\"/>", true},
+        {"upgrade.xml", page, false},
+        {"HallConfig.xml", "<HallInfo><TableWidth>200</TableWidth></HallInfo><!--#tag-->", true},
+        {"hallconfig.XML", "<HallInfo/>", true},
+        {"HallConfig.xml", "<versions/>", false},
+        {"rank.xml", "<ranks><rank max_score=\"10\" name=\"\xD0\xC2\xCA\xD6\"/></ranks>", true},
+        {"rank.xml", "<ranks/>", false},
+        {"coinrank.xml", page, false},
+        {"gametable1.bmp", "BM", false},
+        {"gametable1.bmp", page, false},
+        {"prop.xml", "<props><prop/></props>", true},
+        {"prop.xml", page, false},
+        {"hint.txt", "any text", true},
+        {"hint.txt", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reads, HallFileReading(c.name)(c.bytes)) << c.name << ": " << c.bytes;
+}
+
 }  // namespace

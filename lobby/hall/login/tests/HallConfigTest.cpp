@@ -11,6 +11,7 @@
 #include "hall/login/GameListDownload.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/login/TreeFileStamp.h"
+#include "net/http/PortalHosts.h"
 #include "ShortFetchTimings.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
@@ -158,6 +159,50 @@ TEST_F(HallConfig, LocalFilesAreReadWhenNothingArrives)
     ASSERT_EQ(1u, loader.GetValues().remote.loginServers.size());
     EXPECT_EQ("10.1.1.1", loader.GetValues().remote.loginServers[0].ip);
     EXPECT_EQ("", loader.GetValues().webBase);
+}
+
+// A base that answers its files with a page is no base that delivered
+// them: the copies stay and serve, and the base is not taken.
+TEST_F(HallConfig, PagesInPlaceOfTheFilesLeaveTheCopies)
+{
+    const std::string folder = Folder("maintenance");
+    const std::string config = "<config><loginsrvlist><s isp=\"1\" ip=\"10.1.1.1\" port=\"5\"/></loginsrvlist></config>";
+    const std::string region = "<regions><msgurlconfig id=\"0\"/></regions>";
+    WriteBytes(folder + "config.xml", config);
+    WriteBytes(folder + "region.xml", region);
+    WriteBytes(folder + "SceneConfig.xml", SceneConfig(WebUrl(4, WebBase("LUMO_HALL_WEB_MAINTENANCE")), 0));
+    CHallConfigLoader loader(folder);
+    ASSERT_TRUE(loader.ReadSceneConfig());
+    WaitForThreads(loader);
+    EXPECT_FALSE(loader.IsConfigLoaded());
+    EXPECT_EQ(config, ReadBytes(folder + "config.xml"));
+    EXPECT_EQ(region, ReadBytes(folder + "region.xml"));
+    EXPECT_FALSE(FileExists(folder + "config00.xml"));
+    loader.ReadLocalConfigFiles();
+    ASSERT_EQ(1u, loader.GetValues().remote.loginServers.size());
+    EXPECT_EQ("10.1.1.1", loader.GetValues().remote.loginServers[0].ip);
+    EXPECT_EQ("", loader.GetValues().webBase);
+    EXPECT_EQ(0, loader.GetDefaultIsp()) << "the provider is not taken";
+}
+
+// A portal file may be redirected to these hosts and no others.
+TEST_F(HallConfig, ThePortalsHostsAreItsWebBasesAndItsDownloadBase)
+{
+    ForgetPortalHosts();
+    const std::string folder = Folder("portal-hosts");
+    // Nothing listens at the web base: the thread fails at once.
+    WriteBytes(folder + "SceneConfig.xml", SceneConfig(WebUrl(1, "http://127.0.0.9:1/"), 1));
+    WriteBytes(folder + "config.xml", "<config><loginsrvlist/><upgradesrvcfg><upgradesrv isp=\"1\" "
+                                      "ip=\"http://Download7.Example/files/\"/></upgradesrvcfg></config>");
+    CHallConfigLoader loader(folder);
+    EXPECT_FALSE(IsPortalHost("127.0.0.9"));
+    ASSERT_TRUE(loader.ReadSceneConfig());
+    EXPECT_TRUE(IsPortalHost("127.0.0.9")) << "the web base";
+    loader.ReadLocalConfigFiles();
+    EXPECT_TRUE(IsPortalHost("download7.example")) << "the download base";
+    EXPECT_FALSE(IsPortalHost("127.0.0.1"));
+    WaitForThreads(loader);
+    ForgetPortalHosts();
 }
 
 TEST_F(HallConfig, OnlineCountsAndTheTreeFile)

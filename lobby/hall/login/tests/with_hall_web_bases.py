@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Runs one command while three web bases of the test portal serve the hall's remote files.
+"""Runs one command while four web bases of the test portal serve the hall's remote files.
 
     with_hall_web_bases.py [--timeout S] -- COMMAND...
 
-Each web base serves lumogameconfig/config.xml and region.xml (GB2312) that
-name their own provider and login servers; the first also serves
-gamelist.xml and the tree files. The second answers in slow pieces, so the
-first one's files always arrive first; the third is slower still, for
-tests that close while a download waits. The command finds their addresses
-in LUMO_HALL_WEB_FAST, LUMO_HALL_WEB_SLOW and LUMO_HALL_WEB_STALLED.
+Each of the first three web bases serves lumogameconfig/config.xml and
+region.xml (GB2312) that name their own provider and login servers; the
+first also serves gamelist.xml and the tree files. The second answers in
+slow pieces, so the first one's files always arrive first; the third is
+slower still, for tests that close while a download waits. The fourth is
+down for maintenance: it answers both files with a page. The command finds
+their addresses in LUMO_HALL_WEB_FAST, LUMO_HALL_WEB_SLOW,
+LUMO_HALL_WEB_STALLED and LUMO_HALL_WEB_MAINTENANCE.
 """
 
 import argparse
@@ -65,6 +67,14 @@ def write_base(root, isp, login_port, extra=False):
             out.write(text.encode("gb2312"))
 
 
+def write_maintenance_base(root):
+    folder = os.path.join(root, "lumogameconfig")
+    os.makedirs(folder)
+    for name in ("config.xml", "region.xml"):
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write("<html><body>维护中</body></html>\r\n".encode("gb2312"))
+
+
 class TricklingWebBase(WebBase):
     """A web base that sends every file in 512-byte pieces, `pause` seconds apart."""
 
@@ -86,12 +96,14 @@ def main():
     try:
         for name, isp, extra in (("fast", 1, True), ("slow", 2, False), ("stalled", 3, False)):
             write_base(os.path.join(state, name), isp, 3000 + isp, extra)
+        write_maintenance_base(os.path.join(state, "maintenance"))
         bases = [WebBase(os.path.join(state, "fast")).start(),
                  TricklingWebBase(os.path.join(state, "slow"), 0.3).start(),
-                 TricklingWebBase(os.path.join(state, "stalled"), 1.0).start()]
+                 TricklingWebBase(os.path.join(state, "stalled"), 1.0).start(),
+                 WebBase(os.path.join(state, "maintenance")).start()]
         environment = {k: v for k, v in os.environ.items() if k.lower() not in ("http_proxy", "https_proxy")}
         environment.update(LUMO_HALL_WEB_FAST=bases[0].url, LUMO_HALL_WEB_SLOW=bases[1].url,
-                           LUMO_HALL_WEB_STALLED=bases[2].url)
+                           LUMO_HALL_WEB_STALLED=bases[2].url, LUMO_HALL_WEB_MAINTENANCE=bases[3].url)
         return run_command("with_hall_web_bases", args, environment)
     finally:
         for base in bases:
