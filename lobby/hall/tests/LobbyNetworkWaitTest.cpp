@@ -1100,6 +1100,8 @@ void PrintTo(const stWaitRow& row, std::ostream* out)
 
 INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), WaitRowName);
 
+} // namespace
+
 // The files whose content decides where the lobby connects or what it shows
 // as the portal's, each answered as a web base should never answer it: a
 // redirect to another host (127.0.0.2, a portal of its own whose
