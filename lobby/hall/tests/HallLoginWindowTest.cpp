@@ -225,6 +225,9 @@ TEST_F(HallLoginWindowTest, RefusedWebBasesAreNamedInTheMessage)
     };
     RunLater(100, answer);
     EXPECT_FALSE(m_main->BeginHallLogin());
+    // The message comes once what was queued meanwhile has been handled.
+    for (int waited = 0; waited < 5000 && !shown; waited += 50)
+        PumpMessages(50);
     EXPECT_TRUE(shown);
 }
 

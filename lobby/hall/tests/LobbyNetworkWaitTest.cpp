@@ -41,6 +41,9 @@ namespace {
 constexpr char kShortTimings[] = "fetchConnectMs=1000,fetchReceiveMs=1000,gameListPauseMs=100,countTimerMs=100,"
                                  "gameListLoadMs=6000,hallFilesMs=3000";
 constexpr ULONGLONG kFetchMs = 2000;
+// A request whose server was reached and then holds its answer: the
+// receive bound of the short timings.
+constexpr ULONGLONG kHeldFetchMs = 1000;
 constexpr ULONGLONG kGameListMs = 6000;
 constexpr ULONGLONG kHallFilesMs = 3000;
 // What one step adds to its requests' bound: the lobby's own work around them
@@ -995,7 +998,7 @@ const stWaitRow kWaitRows[] = {
          return FindWindowOf(lobby.Id(), "提示信息") != nullptr &&
                 BoxHolding(lobby.Id(), "目前您贷款") != nullptr;
      },
-     kGameListMs, kFetchMs, stWaitRow::kClick},
+     kGameListMs, kHeldFetchMs, stWaitRow::kClick},
     // The server is newer than the lobby: the login checks the upgrade
     // list, held, and goes on with the game list.
     {"upgrade list held at the login", "", 5,
