@@ -196,8 +196,10 @@ BOOL CUpgradeManager::DownloadPackages()
         CCabExtractor extractor;
         CCabExtractor::SetDestination(tempFolder);
         CHeldFile package;
-        if (!extractor.Extract(cabinet, number + ".pak", downloads, package))
+        if (!extractor.Extract(cabinet, number + ".pak", downloads, package)) {
+            cabinet.Discard();  // nothing of it is any use to a later run
             return Failed("解开升级包", version);
+        }
         m_heldPackages[version] = std::move(package);
     }
     return TRUE;
