@@ -26,7 +26,8 @@ def run_tool(*args, check=True, lines=()):
     result = subprocess.run(TOOL + list(args), input="".join(line + "\n" for line in lines).encode("gbk"),
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if check and result.returncode != 0:
-        raise AssertionError("DbfTool %s failed: %s %s" % (args[0], result.stdout, result.stderr))
+        raise AssertionError("DbfTool %s failed (exit %d): %s %s" % (args[0], result.returncode, result.stdout,
+                                                                    result.stderr))
     return [line.rstrip(b"\r").decode("gbk") for line in result.stdout.split(b"\n") if line.strip(b"\r")]
 
 
