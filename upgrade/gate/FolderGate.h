@@ -108,8 +108,8 @@ public:
     bool IsRunningProgram(const std::wstring& path) const;
     // True when the file could be renamed now: no other program holds it
     // open without letting it be renamed. Opened on itself, never through
-    // a link, and changed in nothing. A folder renamed whole takes what is
-    // open in it along under Wine, where the system refuses the rename.
+    // a link, and changed in nothing. Under Wine a folder is renamed even
+    // with a file held open in it: this finds such a file first.
     bool IsFreeToRename(const std::wstring& path) const;
     // Renames the file over the name `to`, replacing what the name holds as
     // a name: a file with other names keeps them, a link goes and what it
