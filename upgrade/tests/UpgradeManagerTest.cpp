@@ -565,6 +565,9 @@ TEST(UpgradeRun, AFolderThePackageFillsWhollyMovesAsOne)
         {"a file of the user's at the plan", Extra::kFileAtPlan, nullptr, false, End::kCommitted},
         {"a file of the user's after the plan", Extra::kFileAfterPlan, nullptr, true, End::kCommitted},
         {"a file of the user's after the plan, undone", Extra::kFileAfterPlan, nullptr, true, End::kUndoneNextStart},
+        // Cut short before the folder was looked at: the file goes back with it.
+        {"a file of the user's after the plan, cut short between the renames", Extra::kFileAfterPlan, nullptr, true,
+         End::kCutShortBetweenRenames},
         {"a link at the plan", Extra::kLinkAtPlan, "whole_link_at_plan", false, End::kCommitted},
         {"a link after the plan", Extra::kLinkAfterPlan, "whole_link_after_plan", true, End::kCommitted},
     };
