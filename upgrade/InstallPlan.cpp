@@ -25,8 +25,8 @@ bool IsRelativePath(const std::wstring& path)
 
 bool IsChange(wchar_t c)
 {
-    for (PlannedChange change : {PlannedChange::kNewFolder, PlannedChange::kNewFile, PlannedChange::kReplacedFile,
-                                 PlannedChange::kAgent, PlannedChange::kAgentOverTmp}) {
+    for (PlannedChange change : {PlannedChange::kNewFolder, PlannedChange::kReplacedFolder, PlannedChange::kNewFile,
+                                 PlannedChange::kReplacedFile, PlannedChange::kAgent, PlannedChange::kAgentOverTmp}) {
         if (c == static_cast<wchar_t>(change))
             return true;
     }

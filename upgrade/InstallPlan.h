@@ -1,9 +1,9 @@
 // The record an install writes beside the component's folder before it
 // moves anything into it: the version it installs and, in the order of the
-// moves, each folder and file it adds and each file it replaces. When the
-// process ends in the middle (killed, a power cut), the next start of the
-// agent reads it and undoes the install, so the folder is the old version
-// or the new one, never a mix. No windows.h: built natively too.
+// moves, each folder and file it adds and each file and folder it replaces.
+// When the process ends in the middle (killed, a power cut), the next start
+// of the agent reads it and undoes the install, so the folder is the old
+// version or the new one, never a mix. No windows.h: built natively too.
 #pragma once
 
 #include <string>
@@ -13,6 +13,11 @@
 
 enum class PlannedChange : wchar_t {
     kNewFolder = L'D',     // moved in whole or created: everything in it is new
+    // A folder the package fills wholly: every name it held is one the
+    // package replaces. The old one moves whole into the kept folder and the
+    // staged one whole into its place; the entries below it name what each
+    // holds, so that the moves can also go one by one.
+    kReplacedFolder = L'S',
     kNewFile = L'F',
     kReplacedFile = L'R',  // the old file waits in the kept folder
     kAgent = L'A',         // the running agent's program, renamed to its name with ".tmp"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -225,32 +226,80 @@ public:
     DWORD Attributes(const std::wstring& path)
     {
         const std::size_t slash = path.rfind(L'\\');
-        const auto listed = m_folders.try_emplace(path.substr(0, slash));
-        if (listed.second)
-            List(listed.first->first, listed.first->second);
-        const auto found = listed.first->second.find(path.substr(slash + 1));
-        return found == listed.first->second.end() ? INVALID_FILE_ATTRIBUTES : found->second;
+        const stListing& listing = Listing(path.substr(0, slash));
+        const auto found = listing.attributes.find(path.substr(slash + 1));
+        return found == listing.attributes.end() ? INVALID_FILE_ATTRIBUTES : found->second;
+    }
+
+    // Each name the folder holds once (without its short name); false when
+    // the folder could not be listed to its end.
+    bool Names(const std::wstring& folder, const std::vector<std::wstring>*& names)
+    {
+        const stListing& listing = Listing(folder);
+        names = &listing.names;
+        return listing.whole;
     }
 
 private:
-    using stNames = std::map<std::wstring, DWORD, stFileNameLess>;
+    struct stListing
+    {
+        std::map<std::wstring, DWORD, stFileNameLess> attributes;
+        std::vector<std::wstring> names;
+        bool whole = false;
+    };
 
-    static void List(const std::wstring& folder, stNames& names)
+    const stListing& Listing(const std::wstring& folder)
+    {
+        const auto listed = m_folders.try_emplace(folder);
+        if (listed.second)
+            List(folder, listed.first->second);
+        return listed.first->second;
+    }
+
+    static void List(const std::wstring& folder, stListing& listing)
     {
         WIN32_FIND_DATAW data;
         HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
         if (search == INVALID_HANDLE_VALUE)
             return;
         do {
-            names.emplace(data.cFileName, data.dwFileAttributes);
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            listing.names.push_back(name);
+            listing.attributes.emplace(name, data.dwFileAttributes);
             if (data.cAlternateFileName[0])
-                names.emplace(data.cAlternateFileName, data.dwFileAttributes);  // a short name names it too
+                listing.attributes.emplace(data.cAlternateFileName, data.dwFileAttributes);  // a short name names it too
         } while (FindNextFileW(search, &data));
+        listing.whole = GetLastError() == ERROR_NO_MORE_FILES;
         FindClose(search);
     }
 
-    std::map<std::wstring, stNames, stFileNameLess> m_folders;
+    std::map<std::wstring, stListing, stFileNameLess> m_folders;
 };
+
+using stChanges = std::vector<std::optional<PlannedChange>>;
+
+// True when the folder there already holds nothing but what the package
+// replaces: files it replaces (the agent's program, which moves its own
+// way, is none of them) and folders it fills wholly too. A name the package
+// does not name, or a link, keeps the folder where it is.
+bool FilledWholly(const std::wstring& folder, const std::wstring& relative, const stChanges& changes,
+                  const std::map<std::wstring, std::size_t, stFileNameLess>& entryOf, CFolderListings& listings)
+{
+    const std::vector<std::wstring>* names = nullptr;
+    if (!listings.Names(folder + relative, names))
+        return false;
+    for (const std::wstring& name : *names) {
+        const auto entry = entryOf.find(relative + L"\\" + name);
+        if (entry == entryOf.end())
+            return false;
+        const std::optional<PlannedChange>& change = changes[entry->second];
+        if (change != PlannedChange::kReplacedFile && change != PlannedChange::kReplacedFolder)
+            return false;
+    }
+    return true;
+}
 
 // What each staged entry will change in the folder, in the order of the
 // moves; false when the folder has a file where the package has a folder
@@ -265,7 +314,12 @@ bool PlanInstall(const CFolderGate& gate, const std::wstring& folder, const std:
     // listed once.
     std::set<std::wstring, stFileNameLess> newFolders, clearFolders;
     CFolderListings listings;
-    for (const stEntry& entry : entries) {
+    // Each entry's change; none for a folder that is there already.
+    stChanges changes(entries.size());
+    std::map<std::wstring, std::size_t, stFileNameLess> entryOf;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const stEntry& entry = entries[i];
+        entryOf.emplace(entry.relative, i);
         const std::wstring target = folder + entry.relative;
         const std::size_t slash = entry.relative.rfind(L'\\');
         const bool belowNewFolder = slash != std::wstring::npos && newFolders.count(entry.relative.substr(0, slash));
@@ -282,7 +336,7 @@ bool PlanInstall(const CFolderGate& gate, const std::wstring& folder, const std:
             if (exists && !IsFolder(attributes))
                 return NoteInstallFailure("文件夹的位置已有文件", target, ERROR_ALREADY_EXISTS);
             if (!exists) {
-                plan.entries.push_back({PlannedChange::kNewFolder, entry.relative});
+                changes[i] = PlannedChange::kNewFolder;
                 newFolders.insert(entry.relative);
             }
             continue;
@@ -294,7 +348,17 @@ bool PlanInstall(const CFolderGate& gate, const std::wstring& folder, const std:
             change = Exists(target + L".tmp") ? PlannedChange::kAgentOverTmp : PlannedChange::kAgent;
         else if (exists)
             change = PlannedChange::kReplacedFile;
-        plan.entries.push_back({change, entry.relative});
+        changes[i] = change;
+    }
+    // A folder's contents follow it in the entries: from the last one back,
+    // each folder there already is judged after all it holds.
+    for (std::size_t i = entries.size(); i-- > 0;) {
+        if (entries[i].folder && !changes[i] && FilledWholly(folder, entries[i].relative, changes, entryOf, listings))
+            changes[i] = PlannedChange::kReplacedFolder;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (changes[i])
+            plan.entries.push_back({*changes[i], entries[i].relative});
     }
     return true;
 }
@@ -320,6 +384,13 @@ bool IsKeptFile(const CFolderGate& gate, const std::wstring& kept, const std::ws
     const std::wstring path = kept + L"\\" + relative;
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return gate.IsClear(path) && attributes != INVALID_FILE_ATTRIBUTES && !IsFolder(attributes);
+}
+
+// The same of a folder.
+bool IsKeptFolder(const CFolderGate& gate, const std::wstring& kept, const std::wstring& relative)
+{
+    const std::wstring path = kept + L"\\" + relative;
+    return gate.IsClear(path) && IsFolder(GetFileAttributesW(path.c_str()));
 }
 
 // Files kept aside go back to where they were: with a record, only those
@@ -413,6 +484,15 @@ bool UndoInstall(const CFolderGate& gate, const std::wstring& folder, const stWo
         const std::wstring target = folder + relative;
         return !gate.IsClear(target.substr(0, target.rfind(L'\\')));
     };
+    // A folder moved aside whole whose new one never came in goes back
+    // whole, outer ones first; one whose new one came in is undone entry by
+    // entry, as any other.
+    for (const stPlannedEntry& entry : plan.entries) {
+        const std::wstring target = folder + entry.relative;
+        if (entry.change == PlannedChange::kReplacedFolder && !passesLink(entry.relative) && !Exists(target) &&
+            IsKeptFolder(gate, work.kept, entry.relative))
+            gate.Move(work.kept + L"\\" + entry.relative, target, 0);
+    }
     bool undone = true;
     for (auto entry = plan.entries.rbegin(); entry != plan.entries.rend(); ++entry) {
         if (passesLink(entry->relative))
@@ -443,7 +523,13 @@ public:
 
     bool MoveIn(const std::wstring& staging, const stInstallPlan& plan)
     {
-        std::wstring movedWhole;  // a new folder moved in with all it holds
+        for (const stPlannedEntry& entry : plan.entries) {
+            if (entry.change == PlannedChange::kReplacedFolder)
+                m_replacedFolders.insert(entry.relative);
+            else if (entry.change == PlannedChange::kReplacedFile)
+                m_replacedFiles.insert(entry.relative);
+        }
+        std::wstring movedWhole;  // a folder moved in with all it holds
         for (const stPlannedEntry& entry : plan.entries) {
             if (!movedWhole.empty() && entry.relative.compare(0, movedWhole.size(), movedWhole) == 0)
                 continue;
@@ -456,6 +542,17 @@ public:
                     movedWhole = entry.relative + L"\\";
                 else if (!m_gate.CreateFolder(target))
                     return NoteInstallFailure("创建文件夹", target);
+                continue;
+            case PlannedChange::kReplacedFolder:
+                switch (SwapWhole(target, staged, entry.relative)) {
+                case eSwap::kWhole:
+                    movedWhole = entry.relative + L"\\";
+                    continue;
+                case eSwap::kOneByOne:
+                    continue;  // its entries follow
+                case eSwap::kFailed:
+                    return false;
+                }
                 continue;
             case PlannedChange::kNewFile:
                 break;
@@ -483,6 +580,59 @@ public:
     }
 
 private:
+    enum class eSwap { kWhole, kOneByOne, kFailed };
+
+    // The old folder aside and the staged one in its place, one rename
+    // each, when the old one holds nothing but what the record says the
+    // package replaces. That is looked at once it is aside, so nothing put
+    // in it after the plan goes with it: such a folder goes back, and its
+    // entries move one by one. So does one that cannot move (a file in it
+    // held open). kFailed when it cannot go back: the undo brings it.
+    eSwap SwapWhole(const std::wstring& target, const std::wstring& staged, const std::wstring& relative)
+    {
+        const std::wstring aside = m_kept + relative;
+        if (!CreateParentFolders(m_gate, aside) || !m_gate.Move(target, aside, 0))
+            return eSwap::kOneByOne;
+        if (HoldsOnlyReplaced(aside, relative) && m_gate.Move(staged, target, 0))
+            return eSwap::kWhole;
+        if (m_gate.Move(aside, target, 0))
+            return eSwap::kOneByOne;
+        NoteInstallFailure("放回被替换的文件夹", target);
+        return eSwap::kFailed;
+    }
+
+    // Every name below the folder is a file or folder the record replaces,
+    // and no file is held open where it could not be renamed on its own;
+    // false for a link, anything else, or a folder that cannot be listed.
+    bool HoldsOnlyReplaced(const std::wstring& folder, const std::wstring& relative) const
+    {
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        std::vector<std::wstring> folders;
+        bool only = true;
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = relative + L"\\" + name;
+            if (IsLink(data.dwFileAttributes)) {
+                only = false;
+            } else if (IsFolder(data.dwFileAttributes)) {
+                only = m_replacedFolders.count(path) != 0;
+                folders.push_back(name);
+            } else {
+                only = m_replacedFiles.count(path) != 0 && m_gate.IsFreeToRename(folder + L"\\" + name);
+            }
+        } while (only && FindNextFileW(search, &data));
+        only = only && GetLastError() == ERROR_NO_MORE_FILES;
+        FindClose(search);
+        for (std::size_t i = 0; only && i < folders.size(); ++i)
+            only = HoldsOnlyReplaced(folder + L"\\" + folders[i], relative + L"\\" + folders[i]);
+        return only;
+    }
+
     bool Keep(const std::wstring& path, const std::wstring& aside)
     {
         const std::wstring folder = aside.substr(0, aside.rfind(L'\\'));
@@ -517,6 +667,7 @@ private:
     const CFolderGate& m_gate;
     std::wstring m_folder, m_kept;
     std::set<std::wstring> m_keptFolders;  // made in the kept folder so far
+    std::set<std::wstring, stFileNameLess> m_replacedFolders, m_replacedFiles;  // as the record names them
 };
 
 // Finishes what one work place holds: commits a recorded install whose

@@ -415,6 +415,15 @@ bool CFolderGate::IsRunningProgram(const std::wstring& path) const
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+bool CFolderGate::IsFreeToRename(const std::wstring& path) const
+{
+    if (!HoldParents(path))
+        return false;
+    CHandle item(CreateFileW(path.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING, kNotFollowed,
+                             nullptr));
+    return item.Valid();
+}
+
 bool CFolderGate::Replace(const std::wstring& from, const std::wstring& to) const
 {
     if (!HoldParents(from) || !HoldParents(to))

@@ -106,6 +106,11 @@ public:
     // True when the file is a program that runs: the system lets no one write
     // it. It can be renamed, but not deleted nor replaced.
     bool IsRunningProgram(const std::wstring& path) const;
+    // True when the file could be renamed now: no other program holds it
+    // open without letting it be renamed. Opened on itself, never through
+    // a link, and changed in nothing. Under Wine a folder is renamed even
+    // with a file held open in it: this finds such a file first.
+    bool IsFreeToRename(const std::wstring& path) const;
     // Renames the file over the name `to`, replacing what the name holds as
     // a name: a file with other names keeps them, a link goes and what it
     // points to stays as it was; a folder there stays and the rename fails.

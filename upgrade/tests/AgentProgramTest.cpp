@@ -488,6 +488,9 @@ TEST(AgentProgram, LinksOnTheWayOfAnInstallAreNeverGoneThrough)
     stAgentInstall install("upgtest_linkundo", base + "game");
     ASSERT_TRUE(CreateDirectoryW(WideFromLobby(install.File("sub")).c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW(WideFromLobby(install.File("sub\\data")).c_str(), nullptr));
+    // A file of the user's there, which the package does not name: the
+    // package's files move in one by one, not with their folder.
+    ASSERT_TRUE(WriteWholeFile(install.File("sub\\data\\mine.txt"), "mine"));
     {
         CAgentProcess agent(install.agent, "upgtest_linkundo;1;" + ListUrl("upgtest_linkundo"), install.folder);
         ASSERT_TRUE(agent.Started());

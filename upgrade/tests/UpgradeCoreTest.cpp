@@ -181,6 +181,8 @@ TEST(InstallPlan, ReadsBackWhatItWroteAndNothingCutShort)
     plan.entries = {{PlannedChange::kNewFolder, L"data"},
                     {PlannedChange::kNewFile, L"data\\a.txt"},
                     {PlannedChange::kReplacedFile, L"readme.txt"},
+                    {PlannedChange::kReplacedFolder, L"maps"},
+                    {PlannedChange::kReplacedFile, L"maps\\m.map"},
                     {PlannedChange::kAgent, L"LumoUpgrade.exe"},
                     {PlannedChange::kAgentOverTmp, L"\u6e38\u620f\\run.exe"}};
     const std::wstring text = FormatInstallPlan(plan);

@@ -8,6 +8,7 @@
 #include <wininet.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -521,6 +522,177 @@ TEST(UpgradeRun, OpenInstallIsUndoneUnlessItsVersionIsRecorded)
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
     for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
         EXPECT_FALSE(PathExists(game.folder + beside)) << beside;
+}
+
+// The record of the install open beside the folder.
+stInstallPlan OpenRecord(const std::string& folder)
+{
+    const std::string bytes = ReadWholeFile(folder + ".~lumo-plan");
+    stInstallPlan plan;
+    ParseInstallPlan(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)),
+                     plan);
+    return plan;
+}
+
+bool Recorded(const stInstallPlan& plan, const stPlannedEntry& entry)
+{
+    return std::find(plan.entries.begin(), plan.entries.end(), entry) != plan.entries.end();
+}
+
+// A folder that version 103 fills wholly (data, holding old copies of
+// level1.dat and maps\map1.map only) moves aside and in as one rename each.
+// One that holds a name the package does not name, a file of the user's or
+// a link, at the plan or put there after it, keeps it: it is no folder
+// moved whole (or goes back once it is aside), and its entries move one by
+// one; the link is never gone through. Each row ends its install as a row
+// says: undone or committed by the next start, or committed by the install,
+// or cut short between the two renames and undone by the next start.
+TEST(UpgradeRun, AFolderThePackageFillsWhollyMovesAsOne)
+{
+    enum class Extra { kNone, kFileAtPlan, kFileAfterPlan, kLinkAtPlan, kLinkAfterPlan };
+    enum class End { kUndoneNextStart, kCommitted, kCommittedNextStart, kCutShortBetweenRenames };
+    struct Row {
+        const char* name;
+        Extra extra;
+        const char* linkCase;  // LINK_PATH_CASES: the component's folder is its game
+        bool dataWhole;        // the record moves data whole
+        End end;
+    } rows[] = {
+        {"whole, undone", Extra::kNone, nullptr, true, End::kUndoneNextStart},
+        {"whole, committed", Extra::kNone, nullptr, true, End::kCommitted},
+        {"whole, committed at the next start", Extra::kNone, nullptr, true, End::kCommittedNextStart},
+        {"whole, cut short between its renames", Extra::kNone, nullptr, true, End::kCutShortBetweenRenames},
+        {"a file of the user's at the plan", Extra::kFileAtPlan, nullptr, false, End::kCommitted},
+        {"a file of the user's after the plan", Extra::kFileAfterPlan, nullptr, true, End::kCommitted},
+        {"a file of the user's after the plan, undone", Extra::kFileAfterPlan, nullptr, true, End::kUndoneNextStart},
+        // Cut short before the folder was looked at: the file goes back with it.
+        {"a file of the user's after the plan, cut short between the renames", Extra::kFileAfterPlan, nullptr, true,
+         End::kCutShortBetweenRenames},
+        {"a link at the plan", Extra::kLinkAtPlan, "whole_link_at_plan", false, End::kCommitted},
+        {"a link after the plan", Extra::kLinkAfterPlan, "whole_link_after_plan", true, End::kCommitted},
+    };
+    for (const Row& row : rows) {
+        const std::string base = row.linkCase ? LinkPathCase(row.linkCase) : std::string();
+        stInstalled game("upgtest_quiet", 101, 0, row.linkCase ? base + "game" : "");
+        ASSERT_TRUE(game.manager.LoadUpgradeList()) << row.name;
+        ASSERT_TRUE(game.manager.DownloadPackages()) << row.name;
+        std::filesystem::create_directories(WideFromLobby(game.File("data\\maps")));
+        ASSERT_TRUE(WriteWholeFile(game.File("readme.txt"), "version 101\r\n"));
+        ASSERT_TRUE(WriteWholeFile(game.File("data\\level1.dat"), "old level")) << row.name;
+        ASSERT_TRUE(WriteWholeFile(game.File("data\\maps\\map1.map"), "old map")) << row.name;
+        const std::string userFile = game.File("data\\mine.txt");
+        if (row.extra == Extra::kFileAtPlan) {
+            ASSERT_TRUE(WriteWholeFile(userFile, "mine")) << row.name;
+        }
+        const auto before = FolderContents(game.folder);
+        const std::wstring folder = WideFromLobby(game.folder + "\\");
+        Microsoft::WRL::ComPtr<IStorage> package;
+        const CHeldFile* held = game.manager.HeldPackage(103);
+        ASSERT_TRUE(held && SUCCEEDED(OpenPackageFile(held->Handle(), &package))) << row.name;
+        ASSERT_TRUE(StageInstall(package.Get(), folder, WideFromLobby(game.File("LumoUpgrade.exe")), 103)) << row.name;
+
+        const stInstallPlan plan = OpenRecord(game.folder);
+        EXPECT_EQ(Recorded(plan, {PlannedChange::kReplacedFolder, L"data"}), row.dataWhole) << row.name;
+        EXPECT_TRUE(Recorded(plan, {PlannedChange::kReplacedFolder, L"data\\maps"})) << row.name;
+        EXPECT_TRUE(Recorded(plan, {PlannedChange::kReplacedFile, L"data\\maps\\map1.map"})) << row.name;
+        if (row.extra == Extra::kFileAfterPlan) {
+            ASSERT_TRUE(WriteWholeFile(userFile, "mine")) << row.name;
+        }
+        // A folder holding a link to outside comes into data.
+        if (row.extra == Extra::kLinkAfterPlan) {
+            ASSERT_TRUE(MoveFileW(WideFromLobby(base + "swap").c_str(), WideFromLobby(game.File("data\\swap")).c_str()))
+                << row.name;
+        }
+        const std::string link = row.extra == Extra::kLinkAtPlan    ? game.File("data\\mylink")
+                                 : row.extra == Extra::kLinkAfterPlan ? game.File("data\\swap\\data")
+                                                                      : std::string();
+
+        int installed = 101;
+        if (row.end == End::kCutShortBetweenRenames) {
+            // The old folder went aside, the staged one never came in.
+            CreateDirectoryW(WideFromLobby(game.folder + ".~lumo-old").c_str(), nullptr);
+            ASSERT_TRUE(MoveFileW(WideFromLobby(game.File("data")).c_str(),
+                                  WideFromLobby(game.folder + ".~lumo-old\\data").c_str()));
+            EXPECT_TRUE(FinishInterruptedInstall(folder, installed)) << row.name;
+        } else {
+            ASSERT_TRUE(MoveInStagedInstall(folder)) << row.name;
+            EXPECT_EQ(PathExists(game.folder + ".~lumo-old\\data\\maps\\map1.map"), true) << row.name;
+            if (row.end == End::kCommitted) {
+                installed = 103;
+                CommitInstall(folder);
+            } else {
+                installed = row.end == End::kCommittedNextStart ? 103 : 101;
+                EXPECT_TRUE(FinishInterruptedInstall(folder, installed)) << row.name;
+            }
+        }
+        if (installed == 101 && row.extra == Extra::kNone) {
+            EXPECT_EQ(FolderContents(game.folder), before) << row.name;
+        } else {
+            const bool upgraded = installed == 103;
+            EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), upgraded ? "version 103\r\n" : "version 101\r\n")
+                << row.name;
+            EXPECT_EQ(ReadWholeFile(game.File("data\\level1.dat")).size(), upgraded ? 256u * 40 : 9u) << row.name;
+            EXPECT_EQ(ReadWholeFile(game.File("data\\maps\\map1.map")).substr(0, 7), upgraded ? "MAP1MAP" : "old map")
+                << row.name;
+        }
+        if (row.extra == Extra::kFileAtPlan || row.extra == Extra::kFileAfterPlan) {
+            EXPECT_EQ(ReadWholeFile(userFile), "mine") << row.name;
+        }
+        if (!link.empty()) {
+            EXPECT_TRUE(PathExists(link)) << row.name;
+            ExpectOutsideUntouched(base, row.name);
+        }
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+            EXPECT_FALSE(PathExists(game.folder + beside)) << row.name << beside;
+    }
+}
+
+// An install of the agent before folders moved whole, ended in the middle
+// of its moves (readme.txt and data\level1.dat replaced, their old copies
+// aside, data\maps\map1.map not moved yet), or after all of them: its
+// record, as that agent wrote it, is undone by the next start, or
+// committed once its version is recorded.
+TEST(UpgradeRun, ARecordOfTheAgentBeforeIsStillFinished)
+{
+    for (const bool allMoved : {false, true}) {
+        const std::string name = allMoved ? "earlier-record-moved" : "earlier-record-cut";
+        const std::string folder = FreshFolder(name);
+        const std::string kept = folder + ".~lumo-old", staging = folder + ".~lumo-new";
+        RemoveTree(kept);
+        RemoveTree(staging);
+        std::filesystem::create_directories(WideFromLobby(folder + "\\data\\maps"));
+        ASSERT_TRUE(WriteWholeFile(folder + "\\readme.txt", "version 101"));
+        ASSERT_TRUE(WriteWholeFile(folder + "\\data\\level1.dat", "old level"));
+        ASSERT_TRUE(WriteWholeFile(folder + "\\data\\maps\\map1.map", "old map"));
+        const auto before = FolderContents(folder);
+        std::filesystem::create_directories(WideFromLobby(kept + "\\data\\maps"));
+        std::filesystem::create_directories(WideFromLobby(staging + "\\data\\maps"));
+        for (const char* file : {"readme.txt", "data\\level1.dat"}) {
+            ASSERT_TRUE(MoveFileW(WideFromLobby(folder + "\\" + file).c_str(), WideFromLobby(kept + "\\" + file).c_str()));
+            ASSERT_TRUE(WriteWholeFile(folder + "\\" + file, "new"));
+        }
+        ASSERT_TRUE(WriteWholeFile(staging + "\\data\\maps\\map1.map", "new"));
+        if (allMoved) {
+            ASSERT_TRUE(MoveFileW(WideFromLobby(folder + "\\data\\maps\\map1.map").c_str(),
+                                  WideFromLobby(kept + "\\data\\maps\\map1.map").c_str()));
+            ASSERT_TRUE(MoveFileW(WideFromLobby(staging + "\\data\\maps\\map1.map").c_str(),
+                                  WideFromLobby(folder + "\\data\\maps\\map1.map").c_str()));
+        }
+        const std::wstring record =
+            L"lumo-install 103\nR readme.txt\nR data\\level1.dat\nR data\\maps\\map1.map\nend\n";
+        ASSERT_TRUE(WriteWholeFile(folder + ".~lumo-plan",
+                                   std::string(reinterpret_cast<const char*>(record.data()),
+                                               record.size() * sizeof(wchar_t))));
+        EXPECT_TRUE(FinishInterruptedInstall(WideFromLobby(folder + "\\"), allMoved ? 103 : 101)) << name;
+        if (allMoved) {
+            for (const char* file : {"readme.txt", "data\\level1.dat", "data\\maps\\map1.map"})
+                EXPECT_EQ(ReadWholeFile(folder + "\\" + file), "new") << name << " " << file;
+        } else {
+            EXPECT_EQ(FolderContents(folder), before) << name;
+        }
+        for (const char* beside : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+            EXPECT_FALSE(PathExists(folder + beside)) << name << beside;
+    }
 }
 
 // Links to a folder outside, made by run_upgrade_tests.py as the work

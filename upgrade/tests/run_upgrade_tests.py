@@ -400,6 +400,10 @@ LINK_PATH_CASES = {
     "agent_record_parent": ("game/up", "."),
     "agent_undo": ("swap/data", "outside"),
     "gate_move": ("game/data/maps", "outside"),  # the gate's own moves
+    # A folder the package would fill wholly, but for a link in it, there
+    # at the plan or renamed into it after the plan.
+    "whole_link_at_plan": ("game/data/mylink", "outside"),
+    "whole_link_after_plan": ("swap/data", "outside"),
 }
 
 
