@@ -686,14 +686,22 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     const ULONGLONG bound = request.boundMs + kStepSlackMs;
     ULONGLONG ended = 0;
     ULONGLONG closeAsked = 0;
+    // The close question seen and the step's end not seen after it.
+    bool closeBeforeEnd = false;
     while (::GetTickCount64() - begun < bound + kPromptMs) {
-        // The end first: a click seen in the same look came after it.
+        // The close question first, then the end: the two looks take
+        // time, and an end that comes between them, followed at once by the
+        // click's question, must not seem to come after it.
+        const bool closeSeen = !closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅");
+        const ULONGLONG closeLook = ::GetTickCount64();
         if (!ended && request.ended && request.ended(lobby, main, gameListsAsked)) {
             ended = ::GetTickCount64();
             watch.StepEnded(ended);
         }
-        if (!closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅"))
-            closeAsked = ::GetTickCount64();
+        if (closeSeen) {
+            closeAsked = closeLook;
+            closeBeforeEnd = !ended;
+        }
         if (closeAsked && (ended || !request.ended))
             break;
         ::Sleep(100);
@@ -704,7 +712,8 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     }
     EXPECT_TRUE(closeAsked) << "the click had no effect";
     if (closeAsked && ended && request.clickAfterEnd) {
-        EXPECT_GE(closeAsked, ended) << "the click took effect inside the step";
+        EXPECT_FALSE(closeBeforeEnd) << "the click took effect inside the step: its question was seen "
+                                     << ended - closeAsked << " ms before the step's end";
     }
     if (closeAsked) {
         EXPECT_LE(closeAsked, stepEnd + kPromptMs)
