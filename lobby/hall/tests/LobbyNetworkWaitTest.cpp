@@ -467,13 +467,12 @@ bool StartAGameThatIsNotInstalled(const Lobby&, HWND main)
            result;
 }
 
-// At the login dialog the user opens the registration, types a name and
-// asks whether it is free: the account page is asked.
-bool CheckANameInTheRegistration(const Lobby& lobby, HWND)
+// At the login dialog the user opens the registration: its dialog, or null.
+HWND OpenTheRegistration(const Lobby& lobby)
 {
     HWND login = WaitForWindow(lobby.Id(), "用户登录");
     if (!login)
-        return false;
+        return nullptr;
     ::PostMessageA(login, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0);  // 注册
     HWND registration = nullptr;
     for (int waited = 0; !registration && waited < 15000; waited += 100) {
@@ -481,6 +480,14 @@ bool CheckANameInTheRegistration(const Lobby& lobby, HWND)
         if (!registration)
             ::Sleep(100);
     }
+    return registration;
+}
+
+// At the login dialog the user opens the registration, types a name and
+// asks whether it is free: the account page is asked.
+bool CheckANameInTheRegistration(const Lobby& lobby, HWND)
+{
+    HWND registration = OpenTheRegistration(lobby);
     if (!registration)
         return false;
     ::SendMessageA(::GetDlgItem(registration, IDC_REG_USER), WM_SETTEXT, 0,
@@ -1015,16 +1022,7 @@ bool CheckANameAtTheLoginDialog(const Lobby& lobby, stWaitPlace&)
 // presses OK: the registration page is asked.
 bool RegisterAtTheLoginDialog(const Lobby& lobby, stWaitPlace&)
 {
-    HWND login = WaitForWindow(lobby.Id(), "用户登录");
-    if (!login)
-        return false;
-    ::PostMessageA(login, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0);  // 注册
-    HWND registration = nullptr;
-    for (int waited = 0; !registration && waited < 15000; waited += 100) {
-        registration = BoxHolding(lobby.Id(), "重名校验");
-        if (!registration)
-            ::Sleep(100);
-    }
+    HWND registration = OpenTheRegistration(lobby);
     if (!registration)
         return false;
     const std::pair<int, const char*> fields[] = {{IDC_REG_USER, "newcomer_row"},
