@@ -54,9 +54,30 @@ BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+namespace {
+
+// Only a thread that shows a window has the user's input to hold: a worker
+// that waited (a download's, say) keeps no mark and no timer.
+bool ShowsAWindow()
+{
+    BOOL shown = FALSE;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            if (!::IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<BOOL*>(found) = TRUE;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown != FALSE;
+}
+
+} // namespace
+
 void HoldQueuedInput()
 {
-    if (WatchForQueuedInputHandled())
+    if (ShowsAWindow() && WatchForQueuedInputHandled())
         t_inputHeld = true;
 }
 

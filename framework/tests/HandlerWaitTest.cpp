@@ -283,7 +283,7 @@ TEST(AfterQueuedInput, ABoxTheHeldClickOpensComesBeforeTheStepsBox)
 TEST(AfterQueuedInput, ABoxAfterAWaitDuringWhichTheProgramQuitsDoesNotOpen)
 {
     MessageLog window;
-    ASSERT_TRUE(window.CreateEx(0, nullptr, "", WS_POPUP, RECT{0, 0, 100, 50}, nullptr, 0));
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 50}, nullptr, 0));
     {
         const CHandlerWaitScope waiting;
         ::PostQuitMessage(3);
