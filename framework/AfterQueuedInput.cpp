@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Window.h"
+
 namespace {
 
 struct stLaterMessage
@@ -14,15 +16,27 @@ struct stLaterMessage
 
 thread_local std::vector<stLaterMessage> t_later;
 thread_local UINT_PTR t_timer = 0;
+thread_local bool t_inputHeld = false;
 
-void CALLBACK PostTheLaterMessages(HWND, UINT, UINT_PTR, DWORD)
+// The timer's message came: nothing posted and no input is queued.
+void CALLBACK OnQueuedInputHandled(HWND, UINT, UINT_PTR, DWORD)
 {
     ::KillTimer(nullptr, t_timer);
     t_timer = 0;
+    t_inputHeld = false;
     std::vector<stLaterMessage> later;
     later.swap(t_later);
     for (const stLaterMessage& message : later)
         ::PostMessageA(message.window, message.msg, message.wParam, message.lParam);
+}
+
+// The thread's timer repeats until its message has been handled, so a loop
+// that takes one message of it without handing it on delays it only.
+bool WatchForQueuedInputHandled()
+{
+    if (!t_timer)
+        t_timer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, OnQueuedInputHandled);
+    return t_timer != 0;
 }
 
 } // namespace
@@ -34,10 +48,55 @@ BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     // Only the window's own thread has its input and a loop for the timer.
     if (::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId())
         return ::PostMessageA(window, msg, wParam, lParam);
-    if (!t_timer)
-        t_timer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, PostTheLaterMessages);
-    if (!t_timer)
+    if (!WatchForQueuedInputHandled())
         return ::PostMessageA(window, msg, wParam, lParam);
     t_later.push_back({window, msg, wParam, lParam});
     return TRUE;
+}
+
+namespace {
+
+// Only a thread that shows a window has the user's input to hold: a worker
+// that waited (a download's, say) keeps no mark and no timer.
+bool ShowsAWindow()
+{
+    BOOL shown = FALSE;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            if (!::IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<BOOL*>(found) = TRUE;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown != FALSE;
+}
+
+} // namespace
+
+void HoldQueuedInput()
+{
+    if (ShowsAWindow() && WatchForQueuedInputHandled())
+        t_inputHeld = true;
+}
+
+bool LetHeldInputThrough()
+{
+    if (!t_inputHeld)
+        return true;
+    MSG msg;
+    while (t_inputHeld) {
+        if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (!CWindow::PreTranslateChain(&msg, nullptr)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    // A loop the held input ran (a box it opened) may have ended on the
+    // program's quit after the mark came, and queued the quit again.
+    return !::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
 }

@@ -1,11 +1,16 @@
-// The outcome of a step the user waited through, shown after what the user
-// did meanwhile. A handler that waited for the network holds the user's
-// clicks and keys in the queue; a message it posts at its end would be
-// handled before them (the system hands out posted messages before input),
-// and a box it opened would take them to a disabled window. Posted this
-// way, the message goes to its window only once the input queued now, and
-// what was posted before, has been handled: a timer's message, the last the
-// system hands out, posts it.
+// What a step the user waited through shows, after what the user did
+// meanwhile. While a handler waits for the network (HandlerWaitScope.h)
+// the user's clicks and keys stay queued. A box the step then opens would
+// disable its owner before its loop hands them out, and a click on the
+// owner would be lost; a message the step posts would be handled before
+// them (the system hands out posted messages before input). So the end of
+// a handler's wait marks the thread's queued input as held, until a
+// timer's message, the last the system hands out, finds it handled. Until
+// then a modal dialog of the framework lets it through before it takes its
+// owner (CDialog::DoModal, and the system's box through SystemMessageBox),
+// and a message posted with PostAfterQueuedInput waits for it. The timer's
+// message comes once nothing posted is left: a window that kept posting to
+// itself would keep the mark, and the box, waiting.
 #pragma once
 
 #include <windows.h>
@@ -15,3 +20,15 @@
 // memory to free. From another thread than the window's it is posted at
 // once. False when it could be neither queued nor posted.
 BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Marks what is queued on this thread now as held by a handler's wait: the
+// wait's scope calls it as the wait ends.
+void HoldQueuedInput();
+
+// Runs this thread's messages until the input a handler's wait held has
+// been handled; returns at once when none is held. A modal loop of its own
+// calls it before it disables its owner. False when the program is
+// quitting, whether its quit came before or during the held input (a box
+// the input opened may have ended on it): the WM_QUIT stays queued for the
+// loop that ends on it.
+bool LetHeldInputThrough();

@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "AfterQueuedInput.h"
 #include "Application.h"
 
 CDialog::CDialog(UINT templateId, HWND parent) : m_hParent(parent), m_nTemplateId(templateId) {}
@@ -31,6 +32,11 @@ INT_PTR CALLBACK CDialog::StaticDialogProc(HWND window, UINT msg, WPARAM wParam,
 
 INT_PTR CDialog::DoModal()
 {
+    // What the user did while a handler waited goes where it was aimed
+    // before this dialog disables its owner; a program that quits
+    // meanwhile opens it no more.
+    if (!LetHeldInputThrough())
+        return -1;
     HWND owner = m_hParent;
     if (!owner) {
         CWindow* main = CApplication::GetMainWindow();
@@ -73,6 +79,13 @@ INT_PTR CDialog::DoModal()
     m_bModal = FALSE;
     m_hParent = parent;
     return m_nResult;
+}
+
+int SystemMessageBox(HWND owner, const char* text, const char* caption, UINT type)
+{
+    if (!LetHeldInputThrough())
+        return 0;
+    return ::MessageBoxA(owner, text, caption, type);
 }
 
 void CDialog::EndDialog(INT_PTR result)

@@ -11,7 +11,8 @@ public:
     explicit CDialog(UINT templateId, HWND parent = nullptr);
 
     // Runs the dialog until EndDialog; its result, or -1 when the dialog
-    // could not be created.
+    // could not be created or the program quit before it opened. Input
+    // that a handler's wait held is handled first (AfterQueuedInput.h).
     virtual INT_PTR DoModal();
     // Creates the dialog modeless, as a child or pop-up of the parent (the
     // constructor's when null).
@@ -42,3 +43,8 @@ private:
     BOOL m_bEnded = FALSE;
     INT_PTR m_nResult = -1;
 };
+
+// The system's message box (MessageBoxA), opened as DoModal opens a dialog:
+// after the input a handler's wait held. Its button, or 0 when the program
+// quit before it opened. The lobby opens no system box but through this.
+int SystemMessageBox(HWND owner, const char* text, const char* caption, UINT type);

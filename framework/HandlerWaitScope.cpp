@@ -1,5 +1,7 @@
 #include "HandlerWaitScope.h"
 
+#include "AfterQueuedInput.h"
+
 namespace {
 
 thread_local int t_waits = 0;
@@ -27,7 +29,9 @@ CHandlerWaitScope::CHandlerWaitScope()
 
 CHandlerWaitScope::~CHandlerWaitScope()
 {
-    --t_waits;
+    // What the user did meanwhile comes before what the step shows.
+    if (--t_waits == 0)
+        HoldQueuedInput();
 }
 
 bool CHandlerWaitScope::IsWaiting()

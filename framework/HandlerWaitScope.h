@@ -7,6 +7,8 @@
 // wait holds back. Such a message is posted again instead, with its values,
 // for the loop the waiting handler returns to; its sender is answered 0 at
 // once. Every window of the framework passes its messages through this.
+// As the wait ends, what the user did meanwhile is marked as held, to be
+// handled before what the step shows (AfterQueuedInput.h).
 #pragma once
 
 #include <windows.h>

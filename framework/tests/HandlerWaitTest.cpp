@@ -1,13 +1,18 @@
 // What waits for a handler's wait, and what comes after the user's input:
 // messages other threads send while a handler waits (HandlerWaitScope.h),
-// and a step's outcome posted after the queued input (AfterQueuedInput.h).
+// a step's outcome posted after the queued input, and a modal dialog
+// opened after a wait (AfterQueuedInput.h).
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "AfterQueuedInput.h"
+#include "Dialog.h"
+#include "FrameworkTest.h"
 #include "HandlerWaitScope.h"
 #include "Window.h"
 #include "WindowPicture.h"
@@ -21,6 +26,8 @@ class MessageLog : public CWindow
 {
 public:
     std::vector<UINT> seen;
+    // Run by a click, after it is recorded.
+    std::function<void()> onClick;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
@@ -30,9 +37,13 @@ protected:
         case WM_ENDSESSION:
         case WM_SYSCOMMAND:
         case WM_COMMAND:
-        case WM_LBUTTONDOWN:
         case WM_OUTCOME:
             seen.push_back(msg);
+            return 0;
+        case WM_LBUTTONDOWN:
+            seen.push_back(msg);
+            if (onClick)
+                onClick();
             return 0;
         case WM_SETTEXT:
             seen.push_back(msg);
@@ -59,6 +70,76 @@ void HandleSentUntil(const std::atomic<bool>& done)
 void DispatchQueued()
 {
     PumpMessages(100);
+}
+
+// The user clicks the middle of the window with the mouse.
+bool ClickWithTheMouse(HWND window)
+{
+    RECT place = {};
+    ::GetWindowRect(window, &place);
+    ::SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, click, sizeof(INPUT)) == 2;
+}
+
+// A modal dialog over the owner that notes, as it opens, what the owner has
+// seen by then and which dialog of the test it is; it closes itself.
+class NotingDialog : public CDialog
+{
+public:
+    NotingDialog(HWND owner, const MessageLog& log, std::vector<std::string>& opened, const char* name)
+        : CDialog(IDD_FRAMEWORK_TEST, owner), m_log(log), m_opened(opened), m_name(name)
+    {
+    }
+    std::vector<UINT> seenAtOpen;
+    bool initialised = false;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        initialised = true;
+        seenAtOpen = m_log.seen;
+        m_opened.push_back(m_name);
+        PostMessage(WM_COMMAND, IDCANCEL);
+        return TRUE;
+    }
+
+private:
+    const MessageLog& m_log;
+    std::vector<std::string>& m_opened;
+    const char* m_name;
+};
+
+// A modal question that stays open a moment (the loops of the held input
+// go on inside it meanwhile) and is then answered "yes".
+class LingeringQuestion : public CDialog
+{
+public:
+    explicit LingeringQuestion(HWND owner) : CDialog(IDD_FRAMEWORK_TEST, owner) {}
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        SetTimer(1, 150);
+        return TRUE;
+    }
+    void OnTimer(UINT_PTR) override
+    {
+        KillTimer(1);
+        EndDialog(IDYES);
+    }
+};
+
+// The window the user clicks, on top and visible.
+bool OpenClickTarget(MessageLog& window)
+{
+    if (!window.CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{100, 100, 200, 200}, nullptr, 0))
+        return false;
+    PumpMessages(200);
+    return true;
 }
 
 }  // namespace
@@ -111,6 +192,7 @@ TEST(HandlerWait, ACloseOfTheThreadItselfOrOutsideAWaitRunsAtOnce)
     HandleSentUntil(done);
     sender.join();
     EXPECT_EQ((std::vector<UINT>{WM_CLOSE, WM_CLOSE}), window.seen);
+    DispatchQueued();  // the mark of the waits' input
 }
 
 // A step's outcome posted after the queued input reaches its window after
@@ -155,4 +237,138 @@ TEST(AfterQueuedInput, FromAnotherThreadItIsPostedAtOnce)
     std::thread([&] { EXPECT_TRUE(PostAfterQueuedInput(window, WM_OUTCOME, 0, 0)); }).join();
     MSG msg = {};
     ASSERT_TRUE(::PeekMessageA(&msg, window, WM_OUTCOME, WM_OUTCOME, PM_REMOVE));
+}
+
+// The user clicks the window while a handler waits, and the step then
+// opens a modal box over it: the click, and what was posted before it,
+// reach the window before the box disables it.
+TEST(AfterQueuedInput, ABoxAfterAWaitOpensOnceTheClickQueuedDuringTheWaitHasBeenHandled)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    {
+        const CHandlerWaitScope waiting;
+        ::PostMessageA(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(ClickWithTheMouse(window));
+    }
+    std::vector<std::string> opened;
+    NotingDialog box(window, window, opened, "box");
+    box.DoModal();
+    ::SetCursorPos(0, 0);
+    EXPECT_EQ((std::vector<UINT>{WM_CLOSE, WM_LBUTTONDOWN}), box.seenAtOpen);
+    EXPECT_EQ((std::vector<UINT>{WM_CLOSE, WM_LBUTTONDOWN}), window.seen);
+}
+
+// The click opens a box of its own (the close question, say): that box
+// comes first, and the step's box once it has been answered.
+TEST(AfterQueuedInput, ABoxTheHeldClickOpensComesBeforeTheStepsBox)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    std::vector<std::string> opened;
+    NotingDialog question(window, window, opened, "question");
+    window.onClick = [&] { question.DoModal(); };
+    {
+        const CHandlerWaitScope waiting;
+        ASSERT_TRUE(ClickWithTheMouse(window));
+    }
+    NotingDialog box(window, window, opened, "box");
+    box.DoModal();
+    ::SetCursorPos(0, 0);
+    EXPECT_EQ((std::vector<std::string>{"question", "box"}), opened);
+}
+
+// The program quits while the held input is handled: the box does not open
+// and the quit stays for the loop that ends on it.
+TEST(AfterQueuedInput, ABoxAfterAWaitDuringWhichTheProgramQuitsDoesNotOpen)
+{
+    MessageLog window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 50}, nullptr, 0));
+    {
+        const CHandlerWaitScope waiting;
+        ::PostQuitMessage(3);
+    }
+    std::vector<std::string> opened;
+    NotingDialog box(window, window, opened, "box");
+    EXPECT_EQ(-1, box.DoModal());
+    EXPECT_FALSE(box.initialised);
+    MSG msg = {};
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(3u, msg.wParam);
+    DispatchQueued();  // the mark of the wait's input
+}
+
+// The click asks whether to quit, and the user answers yes while the
+// question is open (the held input is handled inside its loop): the step's
+// box does not open, and the quit stays for the loop that ends on it.
+TEST(AfterQueuedInput, ABoxAfterAWaitDoesNotOpenOnceTheHeldClickHasQuitTheProgram)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    LingeringQuestion question(window);
+    window.onClick = [&] {
+        if (question.DoModal() == IDYES)
+            ::PostQuitMessage(5);
+    };
+    {
+        const CHandlerWaitScope waiting;
+        ASSERT_TRUE(ClickWithTheMouse(window));
+    }
+    std::vector<std::string> opened;
+    NotingDialog box(window, window, opened, "box");
+    EXPECT_EQ(-1, box.DoModal());
+    ::SetCursorPos(0, 0);
+    EXPECT_EQ(std::vector<UINT>{WM_LBUTTONDOWN}, window.seen);
+    EXPECT_FALSE(box.initialised);
+    MSG msg = {};
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(5u, msg.wParam);
+    DispatchQueued();
+}
+
+// The system's box opens as a framework dialog does: once the click held
+// by the wait has reached its window.
+TEST(AfterQueuedInput, ASystemBoxAfterAWaitOpensOnceTheClickQueuedDuringTheWaitHasBeenHandled)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    {
+        const CHandlerWaitScope waiting;
+        ASSERT_TRUE(ClickWithTheMouse(window));
+    }
+    // Inside the box's loop: what the window has seen by then, and the box
+    // answered.
+    std::vector<UINT> seenAtOpen;
+    bool boxSeen = false;
+    std::function<void(int)> answer = [&](int looks) {
+        HWND box = ::FindWindowA(nullptr, "held input box");
+        if (!box && looks > 0) {
+            RunLater(100, [&answer, looks] { answer(looks - 1); });
+            return;
+        }
+        boxSeen = box != nullptr;
+        seenAtOpen = window.seen;
+        ::EndDialog(box, IDOK);
+    };
+    RunLater(200, [&answer] { answer(50); });
+    EXPECT_EQ(IDOK, SystemMessageBox(window, "text", "held input box", MB_OK));
+    ::SetCursorPos(0, 0);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_EQ(std::vector<UINT>{WM_LBUTTONDOWN}, seenAtOpen);
+}
+
+// Without a wait before it a dialog opens at once: what is queued comes
+// inside its loop.
+TEST(AfterQueuedInput, ADialogWithoutAWaitBeforeItOpensAtOnce)
+{
+    MessageLog window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "", WS_POPUP, RECT{0, 0, 100, 50}, nullptr, 0));
+    DispatchQueued();
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    std::vector<std::string> opened;
+    NotingDialog box(window, window, opened, "box");
+    box.DoModal();
+    EXPECT_TRUE(box.initialised);
+    EXPECT_TRUE(box.seenAtOpen.empty());
+    EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, window.seen);
 }

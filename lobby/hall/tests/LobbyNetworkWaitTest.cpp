@@ -5,8 +5,9 @@
 // step of the user waits through, every such answer must leave the lobby
 // as a user expects: the step ends within its bound, the file the request
 // would replace is as it was, the main window paints and answers all
-// along, the user's click takes effect once the step has ended, the login
-// is not run twice, and the threads the request took have ended.
+// along, the user's click takes effect once the step has ended (and before
+// a box the step opens), the login is not run twice, and the threads the
+// request took have ended.
 //
 // The lobby's bounds are shortened from outside (LUMO_TIMINGS), so that a
 // row takes seconds. The lobby runs once per session: the rows run one
@@ -105,6 +106,9 @@ struct stBehaviour
     const char* name;
     const char* suffix;
     std::string (*script)(const std::string& served);
+    // No whole answer comes within the lobby's bounds: the step waits at
+    // least for the receive bound.
+    bool withholdsTheAnswer;
 };
 
 std::string Redirect(const std::string& location)
@@ -118,11 +122,11 @@ std::string FileName(const std::string& path)
 }
 
 const stBehaviour kBehaviours[] = {
-    {"hold", ".behave", [](const std::string&) { return std::string("hold=120"); }},
-    {"dribble", ".behave", [](const std::string&) { return std::string("dribble=2500"); }},
-    {"drip", ".behave", [](const std::string&) { return std::string("drip=500"); }},
-    {"loop", ".raw", [](const std::string& served) { return Redirect(FileName(served)); }},
-    {"ftp", ".raw", [](const std::string& served) { return Redirect("ftp://127.0.0.1/" + served); }},
+    {"hold", ".behave", [](const std::string&) { return std::string("hold=120"); }, true},
+    {"dribble", ".behave", [](const std::string&) { return std::string("dribble=2500"); }, true},
+    {"drip", ".behave", [](const std::string&) { return std::string("drip=500"); }, true},
+    {"loop", ".raw", [](const std::string& served) { return Redirect(FileName(served)); }, false},
+    {"ftp", ".raw", [](const std::string& served) { return Redirect("ftp://127.0.0.1/" + served); }, false},
 };
 
 class ServedBehaviour
@@ -353,6 +357,11 @@ struct stRequest
     void (*finish)() = nullptr;
     // The logins the step leaves: one, or none for a step before the login.
     int logins = 1;
+    // The step ends in a box that its handler opens right after the wait:
+    // the click's close question comes first (what the user did during the
+    // wait goes before what the step shows), and the box once the question
+    // has been answered ("取 消").
+    bool boxAfterTheQuestion = false;
 };
 
 const char kGameList[] = "lumogameconfig/gamelist.xml";
@@ -460,13 +469,12 @@ bool StartAGameThatIsNotInstalled(const Lobby&, HWND main)
            result;
 }
 
-// At the login dialog the user opens the registration, types a name and
-// asks whether it is free: the account page is asked.
-bool CheckANameInTheRegistration(const Lobby& lobby, HWND)
+// At the login dialog the user opens the registration: its dialog, or null.
+HWND OpenTheRegistration(const Lobby& lobby)
 {
     HWND login = WaitForWindow(lobby.Id(), "用户登录");
     if (!login)
-        return false;
+        return nullptr;
     ::PostMessageA(login, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0);  // 注册
     HWND registration = nullptr;
     for (int waited = 0; !registration && waited < 15000; waited += 100) {
@@ -474,6 +482,14 @@ bool CheckANameInTheRegistration(const Lobby& lobby, HWND)
         if (!registration)
             ::Sleep(100);
     }
+    return registration;
+}
+
+// At the login dialog the user opens the registration, types a name and
+// asks whether it is free: the account page is asked.
+bool CheckANameInTheRegistration(const Lobby& lobby, HWND)
+{
+    HWND registration = OpenTheRegistration(lobby);
     if (!registration)
         return false;
     ::SendMessageA(::GetDlgItem(registration, IDC_REG_USER), WM_SETTEXT, 0,
@@ -535,10 +551,11 @@ const stRequest kRequests[] = {
      [](const Lobby& lobby, HWND, int) { return TextViewShows(lobby.Id(), kAfterNewUserPage); }, kFetchMs,
      false, {}, {}, PrepareTheNewcomersRecord, EnterTheChatRoom, PutBackThePortalsRoomScript},
     // An account page: the registration asks whether a name is free. The
-    // answer that never comes is told as an unknown error.
+    // answer that never comes is told as an unknown error, once the close
+    // question the click asked has been answered.
     {"account page", stRequest::kPageCall, "interface/UserIsExist.jsp", "", "", "registration_row", 113, stRequest::kAtLoginDialog,
      [](const Lobby& lobby, HWND, int) { return BoxHolding(lobby.Id(), "未知错误") != nullptr; }, kFetchMs, true, {},
-     {}, nullptr, CheckANameInTheRegistration, nullptr, 0},
+     {}, nullptr, CheckANameInTheRegistration, nullptr, 0, true},
 };
 
 // Where Wine's web client (behind WinInet) keeps a thread of the lobby
@@ -677,16 +694,32 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
     ::PostMessageA(main, WM_COMMAND, MAKEWPARAM(kCloseCommand, BN_CLICKED), 0);
 
     const ULONGLONG bound = request.boundMs + kStepSlackMs;
+    // A box after the close question: the question answered, then the box.
+    const ULONGLONG lookedFor = bound + kPromptMs * (request.boxAfterTheQuestion ? 2 : 1);
     ULONGLONG ended = 0;
     ULONGLONG closeAsked = 0;
-    while (::GetTickCount64() - begun < bound + kPromptMs) {
-        // The end first: a click seen in the same look came after it.
+    // The close question seen and the step's end not seen after it.
+    bool closeBeforeEnd = false;
+    while (::GetTickCount64() - begun < lookedFor) {
+        // The close question first, then the end: the two looks take
+        // time, and an end that comes between them, followed at once by the
+        // click's question, must not seem to come after it.
+        const bool closeSeen = !closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅");
+        const ULONGLONG closeLook = ::GetTickCount64();
         if (!ended && request.ended && request.ended(lobby, main, gameListsAsked)) {
             ended = ::GetTickCount64();
             watch.StepEnded(ended);
         }
-        if (!closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅"))
-            closeAsked = ::GetTickCount64();
+        if (closeSeen) {
+            closeAsked = closeLook;
+            closeBeforeEnd = !ended;
+            if (request.boxAfterTheQuestion) {
+                // The user answers "取 消"; the step's box comes then.
+                watch.StepEnded(closeLook);
+                if (HWND question = FindWindowOf(lobby.Id(), kTitle, "关闭大厅"))
+                    Press(question, ChildWithText(question, "取 消"));
+            }
+        }
         if (closeAsked && (ended || !request.ended))
             break;
         ::Sleep(100);
@@ -696,10 +729,23 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
         EXPECT_TRUE(ended) << "the step did not end within " << bound << " ms";
     }
     EXPECT_TRUE(closeAsked) << "the click had no effect";
-    if (closeAsked && ended && request.clickAfterEnd) {
-        EXPECT_GE(closeAsked, ended) << "the click took effect inside the step";
+    if (closeAsked && ended && request.clickAfterEnd && !request.boxAfterTheQuestion) {
+        EXPECT_FALSE(closeBeforeEnd) << "the click took effect inside the step: its question was seen "
+                                     << ended - closeAsked << " ms before the step's end";
     }
-    if (closeAsked) {
+    // A step that waits at least for an answer that does not come waits
+    // still when the click is made; one that ends at once may have shown
+    // its box before, and the click's question then comes over it.
+    if (closeAsked && ended && request.boxAfterTheQuestion && behaviour.withholdsTheAnswer) {
+        EXPECT_TRUE(closeBeforeEnd) << "the step's box came before the close question was answered";
+        // The step's end shows only after the question: its wait shows
+        // that the click did not take effect inside it.
+        EXPECT_GE(closeAsked - begun, kHeldFetchMs * 3 / 4) << "the click took effect inside the step";
+        EXPECT_LE(ended, closeAsked + kPromptMs) << "the step's box did not come once the question was answered";
+    }
+    if (closeAsked && request.boxAfterTheQuestion) {
+        EXPECT_LE(closeAsked - begun, bound + kPromptMs) << "the click took effect after the step's bound";
+    } else if (closeAsked) {
         EXPECT_LE(closeAsked, stepEnd + kPromptMs)
             << "the click took effect " << closeAsked - stepEnd << " ms after the step's end";
     }
@@ -811,7 +857,8 @@ TEST_F(LobbyNetworkWaitTest, ARedirectWhileTheUpgradeListIsCheckedWaitsForTheChe
 // waits, the user clicks the main window's close button, or another program
 // sends the main window WM_CLOSE. The step ends within its bound, the main
 // window answers all along, and the click or the close takes effect once
-// the step has ended: the close question comes, and never inside the wait.
+// the step has ended: the close question comes, never inside the wait, and
+// before a box the step opens right after its wait.
 namespace {
 
 // A file in another form for the time of a row, then as it was (or gone).
@@ -887,14 +934,22 @@ bool TestTheProxy(const Lobby& lobby, int typeIndex, int port)
     return ::PostMessageA(login, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_PROXY_TEST, BN_CLICKED), 0) != 0;
 }
 
-// The user clicks the main window's close button with the mouse: the click
-// is input, which the system hands out after what is posted.
+// The user clicks the main window's close button with the mouse, once
+// nothing else is over it (the login dialog hides as the login begins): the
+// click is input, which the system hands out after what is posted.
 bool ClickTheCloseButton(HWND main)
 {
+    const HWND close = ::GetDlgItem(main, kCloseCommand);
     RECT button = {};
-    if (!::GetWindowRect(::GetDlgItem(main, kCloseCommand), &button))
+    if (!::GetWindowRect(close, &button))
         return false;
-    ::SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    const POINT middle = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    for (int waited = 0; ::WindowFromPoint(middle) != close; waited += 50) {
+        if (waited >= 5000)
+            return false;
+        ::Sleep(50);
+    }
+    ::SetCursorPos(middle.x, middle.y);
     INPUT click[2] = {};
     click[0].type = click[1].type = INPUT_MOUSE;
     click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -920,12 +975,97 @@ struct stWaitRow
     ULONGLONG atLeastMs;
     // What comes during the step: the user's click, or another program's WM_CLOSE.
     enum Act { kClick, kSendClose } act;
+    // The step's box opens right after its wait, and comes once the close
+    // question has been answered ("取 消"); otherwise the step's outcome is
+    // posted and comes over the question.
+    bool boxAfterTheQuestion = false;
 };
 
 constexpr ULONGLONG kProxyTestMs = 3000;
 constexpr ULONGLONG kLookupMs = 2000;
 // The configuration's two files held, each for a whole fetch.
 constexpr ULONGLONG kConfigHeldMs = 2 * 6000;
+// An account page held, with the row's receive bound.
+constexpr char kAccountPageHeldTimings[] = "fetchReceiveMs=3000";
+constexpr ULONGLONG kAccountPageHeldMs = 3000;
+// A page answered slowly in whole: its bytes come 100 ms apart, within a
+// receive bound that waits for them.
+constexpr char kSlowAnswerTimings[] = "fetchReceiveMs=8000";
+constexpr char kSlowAnswer[] = "dribble=100";
+constexpr ULONGLONG kSlowAnswerBoundMs = 9000;
+const char kUpgradeList[] = "hallconfig/vidudezo/upgrade.xml";
+
+// The web base answers the served file slowly, a byte at a time.
+void AnswerSlowly(stWaitPlace& place, const std::string& served, const char* behaviour = kSlowAnswer)
+{
+    place.files.push_back(std::make_unique<ReplacedFile>(PortalPath("LUMO_WEB_ROOT", served + ".behave"), behaviour));
+    place.served = served;
+}
+
+// The page the registration's new name is checked on, held.
+void HoldTheNameCheck(stWaitPlace& place)
+{
+    place.served = "interface/UserIsExist.jsp";
+    HoldServed(place, place.served);
+}
+
+bool CheckANameAtTheLoginDialog(const Lobby& lobby, stWaitPlace&)
+{
+    return CheckANameInTheRegistration(lobby, nullptr);
+}
+
+// At the login dialog the user opens the registration, fills it in and
+// presses OK: the registration page is asked.
+bool RegisterAtTheLoginDialog(const Lobby& lobby, stWaitPlace&)
+{
+    HWND registration = OpenTheRegistration(lobby);
+    if (!registration)
+        return false;
+    const std::pair<int, const char*> fields[] = {{IDC_REG_USER, "newcomer_row"},
+                                                  {IDC_REG_PASSWORD, "secret1"},
+                                                  {IDC_REG_CONFIRM, "secret1"},
+                                                  {IDC_REG_NICKNAME, "小明"},
+                                                  {IDC_REG_EMAIL, "a@b.com"},
+                                                  {IDC_REG_IDENTITY, "12345678901234567X"}};
+    for (const auto& field : fields)
+        ::SendMessageA(::GetDlgItem(registration, field.first), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(field.second));
+    return ::PostMessageA(registration, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) != 0;
+}
+
+// The user logs in with a loan and answers its reminder with "还款": the
+// loan is asked, then the repayment.
+bool RepayFromTheLoanReminder(const Lobby& lobby, stWaitPlace&)
+{
+    if (!LogInThroughTheDialog(lobby, "loan_repay_row"))
+        return false;
+    HWND reminder = WaitForWindow(lobby.Id(), "贷款提示", "还款");
+    if (!reminder)
+        return false;
+    Press(reminder, ChildWithText(reminder, "还款"));
+    return true;
+}
+
+// The portal's room server asks the chat room for the coin exchange once
+// the user is in (as a game client does): its dialog asks the balances.
+void AskForTheCoinExchangeInTheRoom(stWaitPlace& place)
+{
+    place.files.push_back(std::make_unique<ReplacedFile>(RoomScriptPath(), ReadFile(RoomScriptPath())));
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 1, {{kPortalUserId, "我", 1000}}));
+    script.Send(*UserListPackage(RPK_USER_LIST, 0, {{kPortalUserId, "我", 1000}}));
+    CPackage exchange(RPK_COIN_EXCHANGE, 64);
+    exchange.WriteInt(0);
+    script.Send(exchange);
+    script.WriteFor(kPortalUserId);
+    place.served = "interface/SearchCoin.jsp";
+    HoldServed(place, place.served);
+}
+
+bool LogInAndEnterTheChatRoom(const Lobby& lobby, stWaitPlace&)
+{
+    return LogInThroughTheDialog(lobby, "coin_row") && ShowsThePortalsRooms(lobby.MainWindow()) &&
+           EnterTheChatRoom(lobby, lobby.MainWindow());
+}
 
 const stWaitRow kWaitRows[] = {
     {"proxy test HTTP, silent proxy", "proxyTestMs=3000", 113,
@@ -1012,6 +1152,43 @@ const stWaitRow kWaitRows[] = {
      // The login goes on once the check has ended: the game list is asked.
      [](const Lobby&, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; }, 4 * kFetchMs,
      kFetchMs, stWaitRow::kSendClose},
+    // The steps below show their box right after the wait.
+    // The registration asks whether a name is free; no answer comes.
+    {"registration name check held", kAccountPageHeldTimings, 113, HoldTheNameCheck, CheckANameAtTheLoginDialog,
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "未知错误") != nullptr; }, kAccountPageHeldMs,
+     kAccountPageHeldMs, stWaitRow::kClick, true},
+    // The registration is answered slowly and goes well: the login dialog
+    // tells it.
+    {"registration answered slowly", kSlowAnswerTimings, 113,
+     [](stWaitPlace& place) { AnswerSlowly(place, "interface/Register.jsp"); }, RegisterAtTheLoginDialog,
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "注册成功") != nullptr; }, kSlowAnswerBoundMs,
+     kFetchMs, stWaitRow::kClick, true},
+    // The loan is asked and its repayment held.
+    {"loan repayment held", kAccountPageHeldTimings, 113,
+     [](stWaitPlace& place) {
+         place.served = "interface/Deposit.jsp";
+         HoldServed(place, place.served);
+     },
+     RepayFromTheLoanReminder, [](const Lobby& lobby, int) { return FindWindowOf(lobby.Id(), "还款失败") != nullptr; },
+     kAccountPageHeldMs, kAccountPageHeldMs, stWaitRow::kClick, true},
+    // A room asks for the coin exchange; the balances are held.
+    {"coin exchange balances held", kAccountPageHeldTimings, 113, AskForTheCoinExchangeInTheRoom,
+     LogInAndEnterTheChatRoom,
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "无法进行游戏币兑换") != nullptr; },
+     kAccountPageHeldMs, kAccountPageHeldMs, stWaitRow::kClick, true},
+    // The server is newer than the lobby, and the upgrade list, answered
+    // slowly, names a newer hall: the login asks whether to upgrade.
+    {"hall upgrade question after a slow upgrade list", kSlowAnswerTimings, 5,
+     [](stWaitPlace& place) {
+         HallUpgradeListFolder();
+         place.files.push_back(std::make_unique<ReplacedFile>(
+             PortalPath("LUMO_WEB_ROOT", kUpgradeList),
+             "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n"));
+         AnswerSlowly(place, kUpgradeList, "dribble=40");
+     },
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "newer_question_row"); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "游戏大厅已有新的版本") != nullptr; },
+     kSlowAnswerBoundMs, kFetchMs, stWaitRow::kClick, true},
 };
 
 class LobbyWaitRow : public LobbyProgramTest, public ::testing::WithParamInterface<stWaitRow>
@@ -1042,13 +1219,13 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
     bool acted = false;
     std::atomic<bool> closeAnswered{false};
     std::thread closer;
-    if (row.act == stWaitRow::kClick) {
-        // Once the step's handler waits: its dialog has gone, or its button
-        // was pressed a moment ago.
+    // The step's handler waits once the web base is asked; where nothing is
+    // asked, a moment after the step's button was pressed.
+    if (place.served.empty())
         ::Sleep(300);
+    if (row.act == stWaitRow::kClick) {
         acted = ClickTheCloseButton(main);
     } else {
-        ::Sleep(300);
         acted = true;
         closer = std::thread([main, &closeAnswered] {
             DWORD_PTR result = 0;
@@ -1056,14 +1233,27 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
         });
     }
     const ULONGLONG bound = row.boundMs + kStepSlackMs;
+    // A box after the question: the question answered, then the box.
+    const ULONGLONG lookedFor = bound + kPromptMs * (row.boxAfterTheQuestion ? 2 : 1);
     ULONGLONG endedAt = 0, closeAsked = 0;
-    while (::GetTickCount64() - begun < bound + kPromptMs && !(endedAt && closeAsked)) {
+    // The step's box seen by the time the close question was.
+    bool boxWithTheQuestion = false;
+    while (::GetTickCount64() - begun < lookedFor && !(endedAt && closeAsked)) {
+        // The question first: the box must not be there yet when it is.
+        HWND question = closeAsked ? nullptr : FindWindowOf(lobby.Id(), kTitle, "关闭大厅");
+        const ULONGLONG questionLook = ::GetTickCount64();
         if (!endedAt && row.ended(lobby, gameListsAsked)) {
             endedAt = ::GetTickCount64();
             watch.StepEnded(endedAt);
         }
-        if (!closeAsked && FindWindowOf(lobby.Id(), kTitle, "关闭大厅"))
-            closeAsked = ::GetTickCount64();
+        if (question) {
+            closeAsked = questionLook;
+            boxWithTheQuestion = endedAt != 0;
+            if (row.boxAfterTheQuestion) {
+                watch.StepEnded(questionLook);
+                Press(question, ChildWithText(question, "取 消"));
+            }
+        }
         ::Sleep(100);
     }
     if (closer.joinable())
@@ -1083,6 +1273,9 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
     EXPECT_TRUE(closeAsked) << (row.act == stWaitRow::kClick ? "the click had no effect" : "WM_CLOSE had no effect");
     if (closeAsked) {
         EXPECT_GE(closeAsked - begun, row.atLeastMs * 3 / 4) << "the close question came inside the step";
+    }
+    if (closeAsked && row.boxAfterTheQuestion) {
+        EXPECT_FALSE(boxWithTheQuestion) << "the step's box came before the close question was answered";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Dialog.h"
 #include "store/ComponentRules.h"
 #include "net/wire/CurrentUser.h"
 #include "hall/dialogs/DlgAbout.h"
@@ -173,7 +174,7 @@ BOOL CViduDezoDlg::CheckInstallation()
     CGameRegistry record(kLobbyComponent, 1);
     const int32_t version = record.GetVersion();
     if (version <= 0) {
-        ::MessageBoxA(nullptr, "Lumo游戏大厅已被破坏,请重新下载并安装Lumo游戏大厅", kLobbyTitle, MB_OK);
+        SystemMessageBox(nullptr, "Lumo游戏大厅已被破坏,请重新下载并安装Lumo游戏大厅", kLobbyTitle, MB_OK);
         OpenInBrowser(GetRegionLink("MainUrl"));
         return FALSE;
     }

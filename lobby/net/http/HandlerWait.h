@@ -5,7 +5,9 @@
 // message loop the handler returns to. What other threads and programs send
 // that would start work of the lobby's (a close, the end of the session, a
 // command) is posted again for that loop too (the framework's
-// CHandlerWaitScope), so no box opens inside the wait.
+// CHandlerWaitScope), so no box opens inside the wait; and what the user
+// did meanwhile is handled before a box the handler opens after the wait
+// (AfterQueuedInput.h).
 #pragma once
 
 #include <windows.h>

@@ -343,5 +343,5 @@ void CDlgMatchServer::ShowResultFile(const std::string& path)
 
 int CDlgMatchServer::AskConfirmation()
 {
-    return ::MessageBoxA(m_hWnd, "这个操作将改变比赛服务器的设置，是否继续？", kCaption, MB_YESNO);
+    return SystemMessageBox(m_hWnd, "这个操作将改变比赛服务器的设置，是否继续？", kCaption, MB_YESNO);
 }

@@ -87,10 +87,10 @@ void CDlgNotice::OnOK()
     if (NoticeKindName(m_nKind).empty())
         return;
     if (m_nKind == NOTICE_INSTANT_POPUP && m_bImportant &&
-        ::MessageBoxA(m_hWnd, "发送重要即时弹出公告会影响用户的正常游戏, 确认要发送么?", kTitle,
-                      MB_OKCANCEL | MB_DEFBUTTON2) != IDOK)
+        SystemMessageBox(m_hWnd, "发送重要即时弹出公告会影响用户的正常游戏, 确认要发送么?", kTitle,
+                         MB_OKCANCEL | MB_DEFBUTTON2) != IDOK)
         return;
     if (!m_pReceiver->SendNoticeToCurrentRoom(kNoticeSignal, m_nKind, m_nScope, m_bImportant, m_strText.c_str()))
-        ::MessageBoxA(m_hWnd, "发送网管信令失败, 请确认是否在房间内!", kTitle, MB_OK);
+        SystemMessageBox(m_hWnd, "发送网管信令失败, 请确认是否在房间内!", kTitle, MB_OK);
     ShowWindow(SW_HIDE);
 }

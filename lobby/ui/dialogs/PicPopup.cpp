@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "AfterQueuedInput.h"
 #include "DeviceContext.h"
 #include "net/util/UserMessage.h"
 
@@ -113,6 +114,9 @@ void CPicPopup::RebuildTips()
 
 INT_PTR CPicPopup::DoModal()
 {
+    // As a framework dialog: what a handler's wait held goes first.
+    if (!LetHeldInputThrough())
+        return 0;
     const RECT start = {m_ptPosition.x, m_ptPosition.y, m_ptPosition.x + 100, m_ptPosition.y + 100};
     if (!CreateEx(WS_EX_TOOLWINDOW, nullptr, nullptr, WS_POPUP | WS_VISIBLE, start, m_hOwner, 0))
         return 0;

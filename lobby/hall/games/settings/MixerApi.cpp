@@ -1,5 +1,7 @@
 #include "settings/MixerApi.h"
 
+#include "Dialog.h"
+
 namespace {
 
 class CSystemMixer : public IMixerApi
@@ -35,7 +37,7 @@ public:
                                         MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE);
     }
     void Close(HMIXER mixer) override { ::mixerClose(mixer); }
-    void ReportLineFailure() override { ::MessageBoxA(nullptr, "GetLinInfo Resource faile!", nullptr, MB_OK); }
+    void ReportLineFailure() override { SystemMessageBox(nullptr, "GetLinInfo Resource faile!", nullptr, MB_OK); }
 };
 
 IMixerApi* g_pStandIn = nullptr;
