@@ -76,6 +76,10 @@ void GuardedRouteCall()
     URL_COMPONENTSW parts = {};
     parts.dwStructSize = sizeof parts;
     InternetCrackUrlW(L"http://lumo.example/", 0, 0, &parts);
+#elif defined(ROUTE_MessageBoxW)
+    MessageBoxW(nullptr, L"lumo", L"lumo", MB_OK);
+#elif defined(ROUTE_DialogBoxParamW)
+    DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1), nullptr, nullptr, 0);
 #else
 #error "no route chosen"
 #endif

@@ -82,6 +82,10 @@ ROWS = [
      "lobby/net/util/ReadOnlyFile.cpp calls DeleteFileW"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", OWN_ARCHIVE,
      r"\S*/LumoUpgrade\.dir/objects\.a\(GateRouteCalls\.cpp\.obj\) calls DeleteFileW"),
+    # The lobby's boxes, opened by the framework after the input a wait held.
+    ("LobbyModalGate", "LumoGame", "MessageBoxW", OWN, FIXTURE + " calls MessageBoxW"),
+    ("LobbyModalGate", "LumoGame", "DialogBoxParamW", member("ui/liblumo_ui.a", "SkinDialog.cpp.obj"),
+     "lobby/ui/skin/SkinDialog.cpp calls DialogBoxParamW"),
     # The one reader of addresses, in every program and DLL.
     ("NetAddressReaderGate", "LumoGame", "UrlFixupW", OWN, FIXTURE + " calls UrlFixupW"),
     ("NetAddressReaderGate", "LumoGame", "LookUpUrlFixupW", OWN, FIXTURE + r" calls UrlFixupW \(looked up by name\)"),

@@ -86,10 +86,17 @@ ADDRESS_READERS = [
     r"CreateUri(WithFragment)?|CreateIUriBuilder|CreateURLMoniker[A-Za-z0-9]*|MkParseDisplayName(Ex)?",
 ]
 
+# What opens a box or modal dialog with a loop of the system's own: the
+# framework opens them after the input a handler's wait held.
+MODAL_BOXES = [
+    r"MessageBox(Ex|Indirect|Timeout)?[AW]", r"DialogBox(Indirect)?Param[AW]",
+]
+
 FAMILIES = {
     "network": NETWORK,
     "file-changes": FILE_CHANGES,
     "address-readers": ADDRESS_READERS,
+    "modal-boxes": MODAL_BOXES,
 }
 
 # Functions that find another function by its name: an object that calls
