@@ -17,17 +17,45 @@ struct stLaterMessage
 thread_local std::vector<stLaterMessage> t_later;
 thread_local UINT_PTR t_timer = 0;
 thread_local bool t_inputHeld = false;
+thread_local ULONGLONG t_heldSince = 0;
 
-// The timer's message came: nothing posted and no input is queued.
-void CALLBACK OnQueuedInputHandled(HWND, UINT, UINT_PTR, DWORD)
+// How long input the user gave before a wait ended may take to reach the
+// thread's queue: under Wine a click comes through the X server and is
+// fetched into the queue a moment after it was made.
+constexpr ULONGLONG kInputArrivesWithinMs = 100;
+
+// The held input has been handled: what waited for it goes now.
+void EndHold()
 {
-    ::KillTimer(nullptr, t_timer);
+    if (t_timer)
+        ::KillTimer(nullptr, t_timer);
     t_timer = 0;
     t_inputHeld = false;
     std::vector<stLaterMessage> later;
     later.swap(t_later);
     for (const stLaterMessage& message : later)
         ::PostMessageA(message.window, message.msg, message.wParam, message.lParam);
+}
+
+// The timer's message came: nothing posted and no input is queued.
+void CALLBACK OnQueuedInputHandled(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndHold();
+}
+
+// Whether what the wait held has been handled, judged without the timer's
+// message, which a window that keeps painting or posting holds back: once
+// input made before the wait's end has surely arrived, nothing posted is
+// left (what was posted before the end came out first) and no input is
+// queued. The peek fetches what the X server has sent meanwhile.
+bool HeldInputHandled()
+{
+    if (::GetTickCount64() - t_heldSince < kInputArrivesWithinMs)
+        return false;
+    if (HIWORD(::GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE)
+        return false;
+    MSG msg;
+    return !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT);
 }
 
 // The thread's timer repeats until its message has been handled, so a loop
@@ -77,8 +105,10 @@ bool ShowsAWindow()
 
 void HoldQueuedInput()
 {
-    if (ShowsAWindow() && WatchForQueuedInputHandled())
+    if (ShowsAWindow() && WatchForQueuedInputHandled()) {
         t_inputHeld = true;
+        t_heldSince = ::GetTickCount64();
+    }
 }
 
 bool LetHeldInputThrough()
@@ -87,6 +117,10 @@ bool LetHeldInputThrough()
         return true;
     MSG msg;
     while (t_inputHeld) {
+        if (HeldInputHandled()) {
+            EndHold();
+            break;
+        }
         if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return false;

@@ -4,13 +4,19 @@
 // disable its owner before its loop hands them out, and a click on the
 // owner would be lost; a message the step posts would be handled before
 // them (the system hands out posted messages before input). So the end of
-// a handler's wait marks the thread's queued input as held, until a
-// timer's message, the last the system hands out, finds it handled. Until
-// then a modal dialog of the framework lets it through before it takes its
-// owner (CDialog::DoModal, and the system's box through SystemMessageBox),
-// and a message posted with PostAfterQueuedInput waits for it. The timer's
-// message comes once nothing posted is left: a window that kept posting to
-// itself would keep the mark, and the box, waiting.
+// a handler's wait marks the thread's queued input as held. Until the mark
+// clears a modal dialog of the framework lets that input through before it
+// takes its owner (CDialog::DoModal, and the system's box through
+// SystemMessageBox), and a message posted with PostAfterQueuedInput waits.
+//
+// The mark clears at the first of two moments. A timer's message, the last
+// the system hands out, comes once nothing posted and no input is left;
+// a window that keeps posting to itself or repainting holds it back. So
+// the loop of a dialog that waits for the mark also clears it once input
+// made before the wait's end has surely reached the queue (a short while:
+// under Wine a click comes through the X server), nothing posted is left
+// and no input is queued. A message posted after the queued input, with no
+// dialog waiting, still goes only with the timer's message.
 #pragma once
 
 #include <windows.h>

@@ -142,6 +142,31 @@ bool OpenClickTarget(MessageLog& window)
     return true;
 }
 
+// A window that stays busy for a while: each paint posts it a message and
+// asks for the next paint, as an opening room drawing what keeps coming
+// does, so something is always queued (the system's timers never come).
+class BusyWindow : public CWindow
+{
+public:
+    explicit BusyWindow(ULONGLONG busyForMs) : m_busyUntil(::GetTickCount64() + busyForMs) {}
+    bool Busy() const { return ::GetTickCount64() < m_busyUntil; }
+
+protected:
+    void OnPaint() override
+    {
+        PAINTSTRUCT paint;
+        ::BeginPaint(m_hWnd, &paint);
+        ::EndPaint(m_hWnd, &paint);
+        if (!Busy())
+            return;
+        PostMessage(WM_NULL);
+        Invalidate(FALSE);
+    }
+
+private:
+    const ULONGLONG m_busyUntil;
+};
+
 }  // namespace
 
 // Another program asks the window to close, the session to end, a system
@@ -371,4 +396,31 @@ TEST(AfterQueuedInput, ADialogWithoutAWaitBeforeItOpensAtOnce)
     EXPECT_TRUE(box.initialised);
     EXPECT_TRUE(box.seenAtOpen.empty());
     EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, window.seen);
+}
+
+// Another window of the thread keeps the queue busy after the wait: the box
+// still waits for the click made during the wait, and for nothing more.
+TEST(AfterQueuedInput, ABoxAfterAWaitOpensPromptlyWhileAnotherWindowKeepsTheQueueBusy)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    BusyWindow busy(4000);
+    ASSERT_TRUE(busy.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{300, 100, 400, 200}, nullptr, 0));
+    {
+        const CHandlerWaitScope waiting;
+        ASSERT_TRUE(ClickWithTheMouse(window));
+    }
+    const ULONGLONG waitEnded = ::GetTickCount64();
+    std::vector<std::string> opened;
+    NotingDialog box(window, window, opened, "box");
+    box.DoModal();
+    const ULONGLONG boxAfterMs = ::GetTickCount64() - waitEnded;
+    ::SetCursorPos(0, 0);
+    EXPECT_TRUE(box.initialised);
+    EXPECT_EQ(std::vector<UINT>{WM_LBUTTONDOWN}, box.seenAtOpen);
+    EXPECT_LT(boxAfterMs, 1000u) << "the box waited for the busy window";
+    EXPECT_TRUE(busy.Busy()) << "the busy window stopped before the box came";
+    while (busy.Busy())
+        PumpMessages(100);
+    DispatchQueued();
 }
