@@ -17,11 +17,13 @@ struct stLaterMessage
 thread_local std::vector<stLaterMessage> t_later;
 thread_local UINT_PTR t_timer = 0;
 thread_local bool t_inputHeld = false;
+// When the last wait ended or the last message was queued for after the
+// input: input made before then is what the mark waits for.
 thread_local ULONGLONG t_heldSince = 0;
 
-// How long input the user gave before a wait ended may take to reach the
-// thread's queue: under Wine a click comes through the X server and is
-// fetched into the queue a moment after it was made.
+// How long after a wait's end input the user gave as it ended may still
+// reach the thread's queue: a click of the real mouse comes through the X
+// server under Wine, and one made as the wait ends races its end.
 constexpr ULONGLONG kInputArrivesWithinMs = 100;
 
 // The held input has been handled: what waited for it goes now.
@@ -79,6 +81,7 @@ BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!WatchForQueuedInputHandled())
         return ::PostMessageA(window, msg, wParam, lParam);
     t_later.push_back({window, msg, wParam, lParam});
+    t_heldSince = ::GetTickCount64();
     return TRUE;
 }
 
@@ -111,16 +114,21 @@ void HoldQueuedInput()
     }
 }
 
+void EndHoldOnceInputHandled()
+{
+    if (t_timer && HeldInputHandled())
+        EndHold();
+}
+
 bool LetHeldInputThrough()
 {
     if (!t_inputHeld)
         return true;
     MSG msg;
     while (t_inputHeld) {
-        if (HeldInputHandled()) {
-            EndHold();
+        EndHoldOnceInputHandled();
+        if (!t_inputHeld)
             break;
-        }
         if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return false;

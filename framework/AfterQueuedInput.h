@@ -10,13 +10,16 @@
 // SystemMessageBox), and a message posted with PostAfterQueuedInput waits.
 //
 // The mark clears at the first of two moments. A timer's message, the last
-// the system hands out, comes once nothing posted and no input is left;
-// a window that keeps posting to itself or repainting holds it back. So
-// the loop of a dialog that waits for the mark also clears it once input
-// made before the wait's end has surely reached the queue (a short while:
-// under Wine a click comes through the X server), nothing posted is left
-// and no input is queued. A message posted after the queued input, with no
-// dialog waiting, still goes only with the timer's message.
+// the system hands out, comes once nothing posted, no input and no paint is
+// left, so a window that keeps repainting (and posting to itself as it
+// paints) would hold it back as long as it goes on. So each of the
+// framework's message loops (the program's, a modal dialog's, and the one
+// that lets the held input through) also clears it after a message, once a
+// short while has passed since the wait's end (for input the user gave as
+// it ended to reach the queue), nothing posted is left and no input is
+// queued. Only a loop outside the framework (the system's box, a drag's)
+// leaves it to the timer's message. A message posted after the queued input
+// with no wait before it waits alike, from the moment it was posted.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +33,11 @@ BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // Marks what is queued on this thread now as held by a handler's wait: the
 // wait's scope calls it as the wait ends.
 void HoldQueuedInput();
+
+// Clears the mark, and posts what waited for it, once the held input has
+// been handled. A message loop of the framework calls it after each
+// message it hands out, so a queue kept busy does not hold the mark.
+void EndHoldOnceInputHandled();
 
 // Runs this thread's messages until the input a handler's wait held has
 // been handled; returns at once when none is held. A modal loop of its own

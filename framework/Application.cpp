@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "AfterQueuedInput.h"
 #include "Window.h"
 
 CApplication* CApplication::s_pApp = nullptr;
@@ -24,6 +25,7 @@ int CApplication::Run()
                 ::TranslateMessage(&msg);
                 ::DispatchMessageA(&msg);
             }
+            EndHoldOnceInputHandled();
         }
     }
     return ExitInstance();

@@ -67,6 +67,7 @@ INT_PTR CDialog::DoModal()
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
+        EndHoldOnceInputHandled();
     }
 
     if (disableOwner)

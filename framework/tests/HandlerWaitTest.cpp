@@ -28,6 +28,8 @@ public:
     std::vector<UINT> seen;
     // Run by a click, after it is recorded.
     std::function<void()> onClick;
+    // Run by a step's outcome, after it is recorded.
+    std::function<void()> onOutcome;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
@@ -37,8 +39,12 @@ protected:
         case WM_ENDSESSION:
         case WM_SYSCOMMAND:
         case WM_COMMAND:
+            seen.push_back(msg);
+            return 0;
         case WM_OUTCOME:
             seen.push_back(msg);
+            if (onOutcome)
+                onOutcome();
             return 0;
         case WM_LBUTTONDOWN:
             seen.push_back(msg);
@@ -131,6 +137,26 @@ protected:
         KillTimer(1);
         EndDialog(IDYES);
     }
+};
+
+// A modal dialog that runs a step as it opens and stays open until it is
+// ended: its loop is the one that runs while the step's outcome waits.
+class StepDialog : public CDialog
+{
+public:
+    explicit StepDialog(std::function<void()> step) : CDialog(IDD_FRAMEWORK_TEST, nullptr), m_step(std::move(step))
+    {
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        m_step();
+        return TRUE;
+    }
+
+private:
+    std::function<void()> m_step;
 };
 
 // The window the user clicks, on top and visible.
@@ -420,6 +446,40 @@ TEST(AfterQueuedInput, ABoxAfterAWaitOpensPromptlyWhileAnotherWindowKeepsTheQueu
     EXPECT_EQ(std::vector<UINT>{WM_LBUTTONDOWN}, box.seenAtOpen);
     EXPECT_LT(boxAfterMs, 1000u) << "the box waited for the busy window";
     EXPECT_TRUE(busy.Busy()) << "the busy window stopped before the box came";
+    while (busy.Busy())
+        PumpMessages(100);
+    DispatchQueued();
+}
+
+// The same while a step's outcome waits in a dialog's loop: it comes after
+// the click made during the wait, and not only once the busy window stops.
+TEST(AfterQueuedInput, AnOutcomeAfterAWaitComesPromptlyWhileAnotherWindowKeepsTheQueueBusy)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    BusyWindow busy(4000);
+    ASSERT_TRUE(busy.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{300, 100, 400, 200}, nullptr, 0));
+    ULONGLONG waitEnded = 0;
+    bool clicked = false;
+    StepDialog dialog([&] {
+        {
+            const CHandlerWaitScope waiting;
+            clicked = ClickWithTheMouse(window);
+        }
+        waitEnded = ::GetTickCount64();
+        PostAfterQueuedInput(window, WM_OUTCOME, 0, 0);
+    });
+    ULONGLONG outcomeAfterMs = 0;
+    window.onOutcome = [&] {
+        outcomeAfterMs = ::GetTickCount64() - waitEnded;
+        dialog.EndDialog(IDOK);
+    };
+    dialog.DoModal();
+    ::SetCursorPos(0, 0);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ((std::vector<UINT>{WM_LBUTTONDOWN, WM_OUTCOME}), window.seen);
+    EXPECT_LT(outcomeAfterMs, 1000u) << "the outcome waited for the busy window";
+    EXPECT_TRUE(busy.Busy()) << "the busy window stopped before the outcome came";
     while (busy.Busy())
         PumpMessages(100);
     DispatchQueued();
