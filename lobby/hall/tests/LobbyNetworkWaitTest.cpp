@@ -729,6 +729,10 @@ TEST_P(LobbyNetworkWaitRow, EndsOnTheLobbysClock)
         EXPECT_TRUE(ended) << "the step did not end within " << bound << " ms";
     }
     EXPECT_TRUE(closeAsked) << "the click had no effect";
+    if (closeAsked && ended) {
+        std::printf("  the close question came %lld ms after the step's end\n",
+                    static_cast<long long>(closeAsked) - static_cast<long long>(ended));
+    }
     if (closeAsked && ended && request.clickAfterEnd && !request.boxAfterTheQuestion) {
         EXPECT_FALSE(closeBeforeEnd) << "the click took effect inside the step: its question was seen "
                                      << ended - closeAsked << " ms before the step's end";
@@ -1265,6 +1269,8 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
     EXPECT_TRUE(endedAt) << "the step did not end within " << bound << " ms";
     if (endedAt)
         std::printf("  the step ended after %llu ms\n", static_cast<unsigned long long>(endedAt - begun));
+    if (closeAsked)
+        std::printf("  the close question came after %llu ms\n", static_cast<unsigned long long>(closeAsked - begun));
     EXPECT_LT(watch.LongestAnswer(), kPromptMs);
     EXPECT_LT(watch.LongestPaint(), kPromptMs);
     if (row.act == stWaitRow::kSendClose) {
