@@ -46,10 +46,10 @@ void CALLBACK OnQueuedInputHandled(HWND, UINT, UINT_PTR, DWORD)
 }
 
 // Whether what the wait held has been handled, judged without the timer's
-// message, which a window that keeps painting or posting holds back: once
-// input made before the wait's end has surely arrived, nothing posted is
-// left (what was posted before the end came out first) and no input is
-// queued. The peek fetches what the X server has sent meanwhile.
+// message, which a window that keeps repainting holds back: once input
+// given as the wait ended has surely arrived, nothing posted is left (what
+// was posted before the end came out first) and no input is queued. The
+// peek also fetches what the X server has sent meanwhile.
 bool HeldInputHandled()
 {
     if (::GetTickCount64() - t_heldSince < kInputArrivesWithinMs)
