@@ -3,8 +3,10 @@
 #include "DownloadFolder.h"
 #include "gate/FolderGate.h"
 #include "gate/WholeWrite.h"
+#include "ThreadSlot.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "net/http/HttpAddress.h"
@@ -25,18 +27,11 @@ constexpr LONGLONG kMostLogBytes = 64 * 1024;
 // many more of the same.
 constexpr std::size_t kMostNotes = 16;
 
-enum class NoteKind { kSystem, kLink, kHttpStatus, kCabinet, kRefusal };
+using NoteKind = stInstallNote::eKind;
+using stNote = stInstallNote;
 
-struct stNote
-{
-    std::string action;
-    std::wstring path;
-    DWORD error;
-    NoteKind kind;
-    std::wstring link;  // kLink: the part of the path that is a link
-};
-
-thread_local std::vector<stNote> t_notes;
+// Each thread's own notes.
+CThreadSlot<stInstallNotes> g_notes;
 
 // The Internet libraries' errors (12000 and up) have their texts in the
 // library, not in the system's table.
@@ -181,8 +176,9 @@ std::string NoteText(const stNote& note)
 bool AddNote(const char* action, const std::wstring& path, DWORD error, NoteKind kind,
              const std::wstring& link = std::wstring())
 {
-    if (t_notes.size() < kMostNotes)
-        t_notes.push_back({action, path, error, kind, link});
+    stInstallNotes& notes = g_notes.Get();
+    if (notes.size() < kMostNotes)
+        notes.push_back({action, path, error, kind, link});
     return false;
 }
 
@@ -198,9 +194,10 @@ std::string FormatEntry(int version, const char* step)
         entry += "版本 " + std::to_string(version) + " 的安装失败于: " + step + "\r\n";
     else
         entry += "升级失败于: " + std::string(step) + "\r\n";
-    for (const stNote& note : t_notes)
+    const stInstallNotes& notes = g_notes.Get();
+    for (const stNote& note : notes)
         entry += NoteText(note) + "\r\n";
-    if (t_notes.empty())
+    if (notes.empty())
         entry += "  (没有系统错误)\r\n";
     return entry;
 }
@@ -214,7 +211,21 @@ std::wstring InstallLogPath(const std::wstring& folder)
 
 void ClearInstallFailures()
 {
-    t_notes.clear();
+    g_notes.Get().clear();
+}
+
+stInstallNotes TakeInstallNotes()
+{
+    return std::exchange(g_notes.Get(), stInstallNotes());
+}
+
+void AddInstallNotes(stInstallNotes notes)
+{
+    stInstallNotes& mine = g_notes.Get();
+    for (stNote& note : notes) {
+        if (mine.size() < kMostNotes)
+            mine.push_back(std::move(note));
+    }
 }
 
 bool NoteInstallFailure(const char* action, const std::wstring& path)
@@ -257,7 +268,7 @@ bool WriteInstallFailureLog(const std::wstring& folder, const CDownloadFolder& d
                             const char* step)
 {
     const std::string entry = FormatEntry(version, step);
-    t_notes.clear();
+    g_notes.Get().clear();
     if (!folder.empty()) {
         const std::wstring path = InstallLogPath(folder);
         if (WriteLog(CFolderGate::OverFolderOf(path), path, entry))

@@ -9,8 +9,21 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class CDownloadFolder;
+
+// One note: what was being done, on which path, and why it failed.
+struct stInstallNote
+{
+    enum class eKind { kSystem, kLink, kHttpStatus, kCabinet, kRefusal };
+    std::string action;
+    std::wstring path;
+    DWORD error;
+    eKind kind;
+    std::wstring link;  // kLink: the part of the path that is a link
+};
+using stInstallNotes = std::vector<stInstallNote>;
 
 // The log: beside the component's folder, named after it (the folder's
 // name followed by ".~lumo-log").
@@ -18,6 +31,11 @@ std::wstring InstallLogPath(const std::wstring& folder);
 
 // Forgets what was noted so far: a new step begins.
 void ClearInstallFailures();
+
+// A thread that works for the install's thread (FileWorkers.h) hands its
+// notes over: taken from the one thread, added to the other's.
+stInstallNotes TakeInstallNotes();
+void AddInstallNotes(stInstallNotes notes);
 
 // Notes a failed call: what it was doing, on which path, and the error
 // (the thread's last error unless given). Returns false, so that a failing

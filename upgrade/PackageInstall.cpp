@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "FileWorkers.h"
 #include "gate/FolderGate.h"
 #include "gate/WholeWrite.h"
 #include "HeldFileWait.h"
@@ -98,14 +99,19 @@ bool RemoveTree(const CFolderGate& gate, const std::wstring& folder)
     const std::wstring root = folder + L"\\";
     std::vector<stFound> found;
     ListTree(root, L"", found);
-    for (auto entry = found.rbegin(); entry != found.rend(); ++entry) {
-        const std::wstring path = root + entry->relative;
-        if (IsLink(entry->attributes))
+    // The files by the workers, then the folders, each after what it held.
+    CFileWorkers workers(CFileWorkers::eOnFailure::kGoOn);
+    for (const stFound& entry : found) {
+        const std::wstring path = root + entry.relative;
+        if (IsLink(entry.attributes))
             gate.RemoveLink(path);
-        else if (IsFolder(entry->attributes))
-            gate.RemoveFolder(path);
-        else if (!gate.Delete(path))
-            NoteInstallFailure("删除文件", path);
+        else if (!IsFolder(entry.attributes))
+            workers.Queue([&gate, path] { return gate.Delete(path) || NoteInstallFailure("删除文件", path); });
+    }
+    workers.Finish();
+    for (auto entry = found.rbegin(); entry != found.rend(); ++entry) {
+        if (IsFolder(entry->attributes) && !IsLink(entry->attributes))
+            gate.RemoveFolder(root + entry->relative);
     }
     if (gate.RemoveFolder(folder))
         return true;
@@ -606,6 +612,23 @@ private:
     // false for a link, anything else, or a folder that cannot be listed.
     bool HoldsOnlyReplaced(const std::wstring& folder, const std::wstring& relative) const
     {
+        std::vector<std::wstring> files;
+        if (!HoldsOnlyReplacedNames(folder, relative, files))
+            return false;
+        // Each file is opened for renaming, by the workers: the first that
+        // is held keeps the folder where it is.
+        CFileWorkers workers(CFileWorkers::eOnFailure::kStop);
+        for (const std::wstring& file : files) {
+            if (!workers.Queue([this, file] { return m_gate.IsFreeToRename(file); }))
+                break;
+        }
+        return workers.Finish();  // a held file notes nothing: the files then move one by one
+    }
+
+    // The names below the folder are as above; the files are added to the list.
+    bool HoldsOnlyReplacedNames(const std::wstring& folder, const std::wstring& relative,
+                                std::vector<std::wstring>& files) const
+    {
         WIN32_FIND_DATAW data;
         HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
         if (search == INVALID_HANDLE_VALUE)
@@ -623,13 +646,14 @@ private:
                 only = m_replacedFolders.count(path) != 0;
                 folders.push_back(name);
             } else {
-                only = m_replacedFiles.count(path) != 0 && m_gate.IsFreeToRename(folder + L"\\" + name);
+                only = m_replacedFiles.count(path) != 0;
+                files.push_back(folder + L"\\" + name);
             }
         } while (only && FindNextFileW(search, &data));
         only = only && GetLastError() == ERROR_NO_MORE_FILES;
         FindClose(search);
         for (std::size_t i = 0; only && i < folders.size(); ++i)
-            only = HoldsOnlyReplaced(folder + L"\\" + folders[i], relative + L"\\" + folders[i]);
+            only = HoldsOnlyReplacedNames(folder + L"\\" + folders[i], relative + L"\\" + folders[i], files);
         return only;
     }
 

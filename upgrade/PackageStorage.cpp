@@ -4,8 +4,10 @@
 #include <wrl/client.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "FileWorkers.h"
 #include "gate/FolderGate.h"
 #include "gate/WholeWrite.h"
 #include "InstallFailure.h"
@@ -47,25 +49,81 @@ bool ForEachElement(IStorage* storage, Visit visit)
     return true;
 }
 
-// The stream's bytes into a new file. A stream counts only when all its
-// declared bytes arrive: a compound file cut short can end a stream early
-// without any read failing.
-bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& target)
+// Always a new file: one in the way (a read-only one too) is deleted
+// first. A file made anew, not cut to nothing, also costs less on file
+// systems that flush a file cut to nothing when it closes, and then again
+// when it is deleted.
+HANDLE CreateNewFile(const CFolderGate& gate, const std::wstring& target)
 {
-    STATSTG stat = {};
-    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
-        return false;
-    // Always a new file: one in the way (a read-only one too) is deleted
-    // first. A file made anew, not cut to nothing, also costs less on
-    // file systems that flush a file cut to nothing when it closes, and
-    // then again when it is deleted.
     const auto create = [&] { return gate.Open(target, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_NEW); };
     HANDLE file = create();
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && gate.Delete(target))
         file = create();
     if (file == INVALID_HANDLE_VALUE)
-        return NoteInstallFailure("创建文件", target);
-    std::vector<BYTE> block(static_cast<size_t>(std::min<ULONGLONG>(stat.cbSize.QuadPart + 1, kCopyBlock)));
+        NoteInstallFailure("创建文件", target);
+    return file;
+}
+
+// The whole of a stream that fits in one block, read with one call or a
+// few; false when a read fails or the stream ends before its declared
+// size (a compound file cut short can end a stream early without any
+// read failing).
+bool ReadSmallStream(IStream* stream, ULONGLONG size, const std::wstring& target, std::vector<BYTE>& bytes)
+{
+    bytes.resize(static_cast<std::size_t>(size) + 1);  // room for one byte more: the end is seen
+    std::size_t got = 0;
+    for (;;) {
+        ULONG read = 0;
+        const HRESULT result = stream->Read(bytes.data() + got, static_cast<ULONG>(bytes.size() - got), &read);
+        if (FAILED(result))
+            return NoteInstallFailure("读取升级包", target, static_cast<DWORD>(result));
+        if (read == 0 || got + read == bytes.size()) {
+            got += read;
+            break;
+        }
+        got += read;
+    }
+    if (got != size)
+        return NoteInstallFailure("升级包中的文件不完整", target, ERROR_HANDLE_EOF);
+    bytes.resize(got);
+    return true;
+}
+
+// A new file with the bytes; nothing of it stays when it cannot be
+// written whole.
+bool WriteNewFile(const CFolderGate& gate, const std::wstring& target, const std::vector<BYTE>& bytes)
+{
+    HANDLE file = CreateNewFile(gate, target);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool whole = WriteWhole(file, bytes.data(), static_cast<DWORD>(bytes.size())) ||
+                       NoteInstallFailure("写入文件", target);
+    const bool written = (CloseHandle(file) || NoteInstallFailure("写入文件", target)) && whole;
+    if (!written)
+        gate.Delete(target);
+    return written;
+}
+
+// The stream's bytes into a new file. A stream of one block is read here
+// and written by the workers; a larger one is copied here block by block.
+// A stream counts only when all its declared bytes arrive.
+bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& target, CFileWorkers& workers)
+{
+    STATSTG stat = {};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
+        return false;
+    if (stat.cbSize.QuadPart < kCopyBlock) {
+        auto bytes = std::make_shared<std::vector<BYTE>>();
+        if (!ReadSmallStream(stream, stat.cbSize.QuadPart, target, *bytes))
+            return false;
+        const std::size_t size = bytes->size();
+        // False when a worker failed already: the notes are its.
+        return workers.Queue([&gate, target, bytes] { return WriteNewFile(gate, target, *bytes); }, size);
+    }
+    HANDLE file = CreateNewFile(gate, target);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<BYTE> block(kCopyBlock);
     ULONGLONG copied = 0;
     bool complete = true;
     for (;;) {
@@ -93,7 +151,7 @@ bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& ta
 // The storage into the folder (which exists, with a backslash), recursively;
 // what was written is added to the list, relative to the top folder.
 bool WriteStorage(const CFolderGate& gate, IStorage* storage, const std::wstring& base, const std::wstring& relative,
-                  std::vector<stPackageElement>* written)
+                  std::vector<stPackageElement>* written, CFileWorkers& workers)
 {
     return ForEachElement(storage, [&](const std::wstring& name, DWORD type) {
         const std::wstring target = base + name;
@@ -106,7 +164,7 @@ bool WriteStorage(const CFolderGate& gate, IStorage* storage, const std::wstring
                 return NoteInstallFailure("创建文件夹", target);
             if (written)
                 written->push_back({relative + name, true});
-            return WriteStorage(gate, child.Get(), target + L"\\", relative + name + L"\\", written);
+            return WriteStorage(gate, child.Get(), target + L"\\", relative + name + L"\\", written, workers);
         }
         if (type != STGTY_STREAM)
             return true;
@@ -114,7 +172,7 @@ bool WriteStorage(const CFolderGate& gate, IStorage* storage, const std::wstring
         const HRESULT opened = storage->OpenStream(name.c_str(), nullptr, kOpenMode, 0, &stream);
         if (FAILED(opened))
             return NoteInstallFailure("读取升级包", target, static_cast<DWORD>(opened));
-        if (!CopyStream(gate, stream.Get(), target))
+        if (!CopyStream(gate, stream.Get(), target, workers))
             return false;
         if (written)
             written->push_back({relative + name, false});
@@ -178,5 +236,10 @@ BOOL ApplyPackageStorage(IStorage* storage, const CFolderGate& gate, const std::
         return NoteInstallFailure("检查文件夹", base) ? TRUE : FALSE;
     if (!(gate.CreateFolder(base) || GetLastError() == ERROR_ALREADY_EXISTS))
         return NoteInstallFailure("创建文件夹", base) ? TRUE : FALSE;
-    return WriteStorage(gate, storage, LongFolderName(base), std::wstring(), written) ? TRUE : FALSE;
+    // The files are written by the workers while the package is read; the
+    // storage is read on this thread only.
+    CFileWorkers workers(CFileWorkers::eOnFailure::kStop);
+    const bool read = WriteStorage(gate, storage, LongFolderName(base), std::wstring(), written, workers);
+    const bool all = workers.Finish();
+    return read && all ? TRUE : FALSE;
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "ThreadSlot.h"
+
 namespace {
 
 // Opened on the name itself: a link is opened as the link, never followed
@@ -75,7 +77,7 @@ bool SetHandleAttributes(HANDLE handle, DWORD attributes)
 
 // The part that the thread's last operation refused as a link, for the
 // failure log to name.
-thread_local std::wstring t_refusedLink;
+CThreadSlot<std::wstring> g_refusedLink;
 
 template <class T>
 T Refuse(T result)
@@ -87,7 +89,7 @@ T Refuse(T result)
 template <class T>
 T RefuseLink(const std::wstring& part, T result)
 {
-    t_refusedLink = part;
+    g_refusedLink.Get() = part;
     return Refuse(std::move(result));
 }
 
@@ -163,11 +165,35 @@ bool IsLink(DWORD attributes)
 // once and then held for the gate's life: opened for listing and shared
 // for reading and writing but not deleting, none can be renamed or removed
 // meanwhile, so none can become a link. One the gate itself removes or
-// moves is let go first.
+// moves is let go first. Threads that share the gate take turns at the
+// list; each holds it while it looks at and holds the way to its path.
 struct CFolderGate::stHeld
 {
+    stHeld() { InitializeCriticalSection(&lock); }
+    ~stHeld() { DeleteCriticalSection(&lock); }
+    stHeld(const stHeld&) = delete;
+    stHeld& operator=(const stHeld&) = delete;
+
+    CRITICAL_SECTION lock;  // taken again by the thread that holds it
     std::map<std::wstring, CHandle, stFileNameLess> folders;
 };
+
+namespace {
+
+// The gate's list held for the scope.
+class CHeldList
+{
+public:
+    explicit CHeldList(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
+    ~CHeldList() { LeaveCriticalSection(&m_lock); }
+    CHeldList(const CHeldList&) = delete;
+    CHeldList& operator=(const CHeldList&) = delete;
+
+private:
+    CRITICAL_SECTION& m_lock;
+};
+
+} // namespace
 
 CFolderGate::CFolderGate(std::vector<stGatePlace> places)
     : m_places(std::move(places)), m_held(std::make_shared<stHeld>())
@@ -212,6 +238,7 @@ void CFolderGate::Release(const std::wstring& path) const
     // Names that begin with the folder's name lie together in the map's
     // order, the folder's own and those below it among them.
     const std::wstring folder = WithoutBackslash(path);
+    CHeldList hold(m_held->lock);
     auto& folders = m_held->folders;
     for (auto held = folders.lower_bound(folder);
          held != folders.end() && StartsWithName(held->first, folder);) {
@@ -224,6 +251,7 @@ void CFolderGate::Release(const std::wstring& path) const
 
 bool CFolderGate::HoldPlace(const stGatePlace& place) const
 {
+    CHeldList hold(m_held->lock);
     auto& held = m_held->folders;
     if (held.count(place.path))
         return true;
@@ -240,7 +268,8 @@ bool CFolderGate::HoldPlace(const stGatePlace& place) const
 
 bool CFolderGate::HoldParents(const std::wstring& path) const
 {
-    t_refusedLink.clear();
+    g_refusedLink.Get().clear();
+    CHeldList hold(m_held->lock);
     auto& held = m_held->folders;
     const std::wstring target = WithoutBackslash(path);
     const stGatePlace* place = PlaceOf(target);
@@ -299,6 +328,7 @@ bool CFolderGate::CreateFolder(const std::wstring& path) const
     CHandle made = OpenItself(folder, kHold, kHoldShare);
     if (!made.Valid())
         return false;
+    CHeldList hold(m_held->lock);
     m_held->folders.emplace(folder, std::move(made));
     return true;
 }
@@ -440,5 +470,5 @@ bool CFolderGate::Replace(const std::wstring& from, const std::wstring& to) cons
 
 std::wstring GateRefusedLink()
 {
-    return t_refusedLink;
+    return g_refusedLink.Get();
 }

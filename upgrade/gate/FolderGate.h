@@ -20,6 +20,8 @@
 // object linked into the agent and allows those three by name; any other
 // call that could change a file fails it, TinyXML's save included.
 //
+// One gate may serve several threads at once (FileWorkers.h).
+//
 // Wine (8.0) shows a link to a folder as a reparse point by its path but
 // opens its target whatever the flags, so both are looked at; a link to a
 // file looks like a plain file there and cannot be told apart.
