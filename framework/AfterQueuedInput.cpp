@@ -23,8 +23,11 @@ thread_local ULONGLONG t_heldSince = 0;
 
 // How long after a wait's end input the user gave as it ended may still
 // reach the thread's queue: a click of the real mouse comes through the X
-// server under Wine, and one made as the wait ends races its end.
-constexpr ULONGLONG kInputArrivesWithinMs = 100;
+// server under Wine, and one made as the wait ends races its end. On a
+// loaded machine a click sent just before the end reached the queue more
+// than 100 ms later. Whenever the queue falls idle sooner, the timer's
+// message ends the hold before this.
+constexpr ULONGLONG kInputArrivesWithinMs = 400;
 
 // The held input has been handled: what waited for it goes now.
 void EndHold()
