@@ -263,7 +263,8 @@ TEST_F(MainWindowRooms, ARoomTabsMenuAndDoubleClickCloseItWithTheMouse)
 
     // The menu runs its own loop on this thread: another thread looks at
     // it and clicks its item.
-    std::string menuItem, menuFailure = "no menu";
+    UINT menuItem = 0;
+    std::string menuFailure = "no menu";
     std::thread hand([&] {
         HWND menu = nullptr;
         menuFailure = WaitForState("the tab's menu", 5000, [&] {
@@ -279,9 +280,7 @@ TEST_F(MainWindowRooms, ARoomTabsMenuAndDoubleClickCloseItWithTheMouse)
         WaitForState("the menu painted", 3000, [&] { return Painted(menu); });
         WindowPicture(menu).Save("lobby-room-tab-menu.bmp");
         HMENU items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
-        char text[64] = {};
-        ::GetMenuStringA(items, 0, text, sizeof text, MF_BYPOSITION);
-        menuItem = text;
+        menuItem = ::GetMenuItemID(items, 0);  // drawn by the menu itself: no text to read
         RECT item = {};
         if (!::GetMenuItemRect(nullptr, items, 0, &item))
             ::GetWindowRect(menu, &item);
@@ -292,7 +291,7 @@ TEST_F(MainWindowRooms, ARoomTabsMenuAndDoubleClickCloseItWithTheMouse)
     PumpUntil([&] { return m_main->RoomTabs().GetItemCount() == 2; });
     hand.join();
     EXPECT_EQ("", menuFailure);
-    EXPECT_EQ("关闭", menuItem);
+    EXPECT_EQ(static_cast<UINT>(ID_CLOSE_ROOM_TAB), menuItem) << "关闭";
     EXPECT_EQ(std::vector<int>{322}, RoomTabs());
 
     ASSERT_TRUE(ClickAt(TabPoint(1), MouseButton::kLeft, 2));
