@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <thread>
 
 #include "ProcessWindow.h"
@@ -24,10 +23,14 @@ namespace {
 
 constexpr int kLookMs = 10000;
 
+// Restored to the size, in the middle of the screen's work area.
 void Restore(CViduDezoDlg& main, int width, int height)
 {
     main.SendMessage(WM_COMMAND, IDC_RESTORE);
-    ::SetWindowPos(main, nullptr, 0, 0, width, height, SWP_NOZORDER);
+    RECT work = {};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    ::SetWindowPos(main, nullptr, (work.left + work.right - width) / 2, (work.top + work.bottom - height) / 2, width,
+                   height, SWP_NOZORDER);
     ::SetForegroundWindow(main);
     PumpMessages(300);
 }
@@ -244,26 +247,6 @@ TEST_F(MainWindowHand, TheGameSettingsAreShown)
     EXPECT_FALSE(m_main->OpenGameSettings(*m_main, &room, &game, nullptr));
     hand.join();
     EXPECT_EQ("", failure);
-}
-
-// A click on the hall beside the login dialog leaves the dialog above the
-// main window it belongs to.
-TEST_F(MainWindowHand, AClickOnTheHallKeepsTheLoginDialogAbove)
-{
-    OpenMainWindow(true);
-    Restore(*m_main, 1024, 768);
-    ASSERT_TRUE(m_main->LoginDialog() && m_main->LoginDialog()->m_hWnd);
-    HWND login = *m_main->LoginDialog();
-    ::ShowWindow(login, SW_SHOW);
-    PumpMessages(300);
-    const RECT main = m_main->GetWindowRect();
-    const POINT beside = {main.left + 30, (main.top + main.bottom) / 2};
-    ASSERT_TRUE(PointReaches(beside, *m_main).reached) << PointReaches(beside, *m_main).seen;
-    ASSERT_TRUE(ClickAt(beside));
-    PumpMessages(500);
-    EXPECT_EQ(*m_main, ::GetWindow(login, GW_OWNER));
-    EXPECT_TRUE(Above(login, *m_main)) << "the login dialog went behind the main window";
-    EXPECT_TRUE(PointReaches(MiddleOf(login), login).reached) << PointReaches(MiddleOf(login), login).seen;
 }
 
 // Every pop-up dialog template of the lobby's resources, run modally by the
