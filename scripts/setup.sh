@@ -81,17 +81,11 @@ need_tinyxml=
 need_sqlite=
 [ -f "$deps/sqlite3/sqlite3.c" ] || need_sqlite=yes
 
-# Source packages need a deb-src entry for the machine's own suite.
-src_list=/etc/apt/sources.list.d/lumo-src.sources
-if [ -n "$need_tinyxml$need_sqlite" ] && [ ! -f "$src_list" ]; then
-  . /etc/os-release
-  as_root tee "$src_list" >/dev/null <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: ${VERSION_CODENAME}
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+# Source packages need deb-src entries: those of the machine's own deb
+# entries, with their mirrors and keys.
+. "$top/scripts/apt_sources.sh"
+if [ -n "$need_tinyxml$need_sqlite" ]; then
+  write_deb_src_entry /etc/apt /etc/apt/sources.list.d/lumo-src.sources
 fi
 
 if [ ${#missing[@]} -gt 0 ] || [ -n "$need_tinyxml$need_sqlite" ]; then

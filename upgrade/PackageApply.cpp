@@ -11,6 +11,7 @@
 #include "net/util/LobbyText.h"
 #include "PackageInstall.h"
 #include "PackageStorage.h"
+#include "StartTestCopy.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -30,8 +31,12 @@ BOOL CUpgradeManager::RunAgentProgramOnce(bool& started) const
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_FORCEOFFFEEDBACK;
     PROCESS_INFORMATION process = {};
+    // The command line stays empty; the environment marks the copy, which
+    // then ends at once even if this agent ends before it looks.
+    std::wstring environment = StartTestCopyEnvironment();
     if (!CreateProcessW(m_strAgentProgram.c_str(), nullptr, nullptr, nullptr, FALSE,
-                        CREATE_NEW_CONSOLE | CREATE_SEPARATE_WOW_VDM, nullptr, nullptr, &startup, &process))
+                        CREATE_NEW_CONSOLE | CREATE_SEPARATE_WOW_VDM | CREATE_UNICODE_ENVIRONMENT, &environment[0],
+                        nullptr, &startup, &process))
         return NoteInstallFailure("启动升级程序", m_strAgentProgram);
     started = true;
     // Each pause between two looks at the exit code ends early when the

@@ -6,15 +6,31 @@
 #include <cstdlib>
 
 #include "Application.h"
+#include "ComponentLock.h"
 #include "DlgUpgrade.h"
 #include "DownloadBounds.h"
 #include "InstanceChecker.h"
+#include "StartTestCopy.h"
+#include "UpgradeManager.h"
 
 namespace {
 
 // The tests shorten the download's bounds from outside (see
 // ApplyDownloadBounds); nothing can raise them.
 constexpr char kBoundsVariable[] = "LUMO_UPGRADE_BOUNDS";
+
+// Another agent holds the one-agent lock, which need not be one working on
+// this component (ComponentLock.h): an install of it that was cut short is
+// put right all the same when no agent works on the component.
+void FinishInterruptedInstallBesideAnotherAgent()
+{
+    const CUpgradeManager manager;
+    if (manager.GetComponentName().empty())
+        return;
+    CComponentLock componentLock(manager.GetComponentName());
+    if (componentLock.Take(0))
+        manager.FinishInterruptedInstall();
+}
 
 } // namespace
 
@@ -24,11 +40,15 @@ protected:
     // Always FALSE: the process ends when the dialog has ended.
     BOOL InitInstance() override
     {
-        // The instance test comes first: the copy that each install starts
-        // meets the running agent here and ends at once, and neither OLE
-        // nor the controls would have shown anything before it.
+        // The copy that each install starts ends before anything: it shows
+        // nothing and holds nothing, even when its starter has ended.
+        if (IsStartTestCopy())
+            return FALSE;
+        // The instance test comes next, before OLE or the controls could
+        // show anything.
         if (TheInstanceChecker().Check()) {
             TheInstanceChecker().Close();  // another agent runs: end without a window
+            FinishInterruptedInstallBesideAnotherAgent();
             return FALSE;
         }
         if (const char* bounds = std::getenv(kBoundsVariable))

@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "ComponentLock.h"
 #include "InstallFailure.h"
 #include "UpgradeMessages.h"
 
@@ -87,6 +88,10 @@ DWORD WINAPI UpgradeWorkerProc(LPVOID parameter)
     Sleep(kStartPause);
     job.m_nDone = 0;
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // Held until the worker ends: an agent that lost the one-agent check
+    // puts right nothing of this component meanwhile (ComponentLock.h).
+    CComponentLock componentLock(job.m_manager.GetComponentName());
+    componentLock.Take(INFINITE);
     if (const UINT result = RunSteps(job)) {
         // A failure the user caused by cancelling is no failure to read later.
         if (const char* step = FailedStep(result); step && !job.m_nCancel)

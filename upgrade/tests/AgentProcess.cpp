@@ -1,45 +1,12 @@
 #include "AgentProcess.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <vector>
+#include <tlhelp32.h>
 
+#include <filesystem>
+
+#include "EnvironmentBlock.h"
 #include "net/util/LobbyText.h"
 #include "ProcessWindow.h"
-
-namespace {
-
-// The test's environment with the given variables replaced, as a block
-// for CreateProcessW; empty when nothing is replaced.
-std::wstring EnvironmentBlock(const std::map<std::wstring, std::wstring>& replaced)
-{
-    if (replaced.empty())
-        return std::wstring();
-    const auto isReplaced = [&](const std::wstring& entry) {
-        const std::wstring name = entry.substr(0, entry.find(L'=', 1));
-        return std::any_of(replaced.begin(), replaced.end(), [&](const auto& variable) {
-            return CompareStringOrdinal(name.c_str(), -1, variable.first.c_str(), -1, TRUE) == CSTR_EQUAL;
-        });
-    };
-    std::vector<std::wstring> entries;
-    wchar_t* strings = GetEnvironmentStringsW();
-    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
-        if (!isReplaced(entry))
-            entries.push_back(entry);
-    }
-    FreeEnvironmentStringsW(strings);
-    for (const auto& variable : replaced)
-        entries.push_back(variable.first + L"=" + variable.second);
-    std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
-        return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-    });
-    std::wstring block;
-    for (const std::wstring& entry : entries)
-        block += entry + L'\0';
-    return block + L'\0';
-}
-
-} // namespace
 
 CAgentProcess::CAgentProcess(const std::string& program, const std::string& commandLine, const std::string& folder,
                              const std::map<std::wstring, std::wstring>& environment)
@@ -47,7 +14,7 @@ CAgentProcess::CAgentProcess(const std::string& program, const std::string& comm
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     std::wstring line = WideFromLobby(commandLine);
-    std::wstring block = EnvironmentBlock(environment);
+    std::wstring block = environment.empty() ? std::wstring() : EnvironmentBlockWith(environment);
     m_started = CreateProcessW(WideFromLobby(program).c_str(), &line[0], nullptr, nullptr, FALSE,
                                CREATE_UNICODE_ENVIRONMENT, block.empty() ? nullptr : &block[0],
                                WideFromLobby(folder).c_str(), &startup, &m_process);
@@ -91,6 +58,69 @@ HWND CAgentProcess::WaitForWindow(const wchar_t* title, DWORD milliseconds) cons
         Sleep(50);
     }
     return nullptr;
+}
+
+namespace {
+
+// The whole process held still or let go in one call, whatever threads it
+// has by then.
+using ProcessCall = LONG(WINAPI*)(HANDLE);
+
+ProcessCall NtProcessCall(const char* name)
+{
+    return reinterpret_cast<ProcessCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
+}
+
+} // namespace
+
+CCaughtChild::CCaughtChild(DWORD parentId, const wchar_t* fileName, DWORD milliseconds)
+{
+    const ProcessCall suspend = NtProcessCall("NtSuspendProcess");
+    for (const DWORD start = GetTickCount(); suspend && !m_process && GetTickCount() - start < milliseconds;) {
+        const HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32W entry = {};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(processes, &entry); more && !m_process;
+             more = Process32NextW(processes, &entry)) {
+            if (entry.th32ParentProcessID == parentId && _wcsicmp(entry.szExeFile, fileName) == 0)
+                m_process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID);
+        }
+        CloseHandle(processes);
+    }
+    m_suspended = m_process && suspend(m_process) >= 0;
+}
+
+CCaughtChild::~CCaughtChild()
+{
+    Resume();
+    if (m_process) {
+        if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_process, 1);
+        WaitForSingleObject(m_process, 10000);
+        CloseHandle(m_process);
+    }
+}
+
+bool CCaughtChild::Caught() const
+{
+    return m_suspended && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
+}
+
+void CCaughtChild::Resume()
+{
+    if (m_suspended)
+        NtProcessCall("NtResumeProcess")(m_process);
+    m_suspended = false;
+}
+
+long CCaughtChild::WaitForExit(DWORD milliseconds)
+{
+    if (!m_process || WaitForSingleObject(m_process, milliseconds) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(m_process, &code);
+    return static_cast<long>(code);
 }
 
 stAgentInstall::stAgentInstall(const std::string& name, const std::string& installFolder)

@@ -36,6 +36,29 @@ private:
     bool m_started = false;
 };
 
+// A process that another one starts from a program of the given file
+// name, caught as soon as it shows and held still (the process suspended)
+// until Resume: the starter can then be ended before the child runs any
+// code of its own. Ended, if it still runs, when the object goes.
+class CCaughtChild
+{
+public:
+    CCaughtChild(DWORD parentId, const wchar_t* fileName, DWORD milliseconds);
+    ~CCaughtChild();
+    CCaughtChild(const CCaughtChild&) = delete;
+    CCaughtChild& operator=(const CCaughtChild&) = delete;
+
+    // Held still and not ended before it was.
+    bool Caught() const;
+    void Resume();
+    // The exit code, or -1 when it still runs after the time.
+    long WaitForExit(DWORD milliseconds);
+
+private:
+    HANDLE m_process = nullptr;
+    bool m_suspended = false;
+};
+
 // The component installed in its own folder with a copy of the agent and
 // the skins it paints from, as in the lobby's program folder.
 struct stAgentInstall

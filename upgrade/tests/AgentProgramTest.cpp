@@ -179,6 +179,19 @@ long RunToItsFailure(const stAgentInstall& install, const std::string& listUrl, 
     return agent.WaitForExit(10000);
 }
 
+// The agent started with the start flag 0 on its component's list until it
+// shows that the upgrade is done, which is closed: the agent's exit code, or
+// -1 when no message came within the time or the agent did not end.
+long RunToItsDoneMessage(const stAgentInstall& install)
+{
+    CAgentProcess agent(install.agent, install.component + ";0;" + ListUrl(install.component), install.folder);
+    HWND box = agent.Started() ? agent.WaitForWindow(kMessageCaption, 30000) : nullptr;
+    if (!box)
+        return -1;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return agent.WaitForExit(10000);
+}
+
 // A picture of the dialog once the step's label shows red: a loaded
 // machine can take a while to repaint, so it looks again for up to 4.5 s of
 // the agent's five-second hold (the last picture is returned either way).
@@ -337,6 +350,73 @@ TEST(AgentProgram, InstallCutShortIsUndoneAtTheNextStart)
     EXPECT_EQ(FolderContents(install.folder), before);
     for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
         EXPECT_FALSE(PathExists(install.folder + place)) << place;
+}
+
+// The agent ended in its start test: the copy of its program that it
+// started is held still until the agent has ended, so that it looks for a
+// running agent only then. The copy ends on its own without a window or a
+// lock, and the next start puts the cut-short install right and upgrades.
+TEST(AgentProgram, EndedInItsStartTestLeavesNoAgentAndTheNextStartUpgrades)
+{
+    stAgentInstall install("upgtest_quiet");
+    ASSERT_TRUE(WriteWholeFile(install.File("readme.txt"), "version 101\r\n"));
+    CAgentProcess agent(install.agent, "upgtest_quiet;0;" + ListUrl("upgtest_quiet"), install.folder);
+    ASSERT_TRUE(agent.Started());
+    CCaughtChild copy(agent.ProcessId(), L"LumoUpgrade.exe", 60000);
+    ASSERT_TRUE(copy.Caught());
+    ASSERT_TRUE(agent.Kill());
+    ASSERT_TRUE(PathExists(install.folder + ".~lumo-plan"));  // the install was open
+    ASSERT_EQ(install.record.Number("VERSION"), 101);
+    copy.Resume();
+    EXPECT_EQ(copy.WaitForExit(15000), 0) << "the copy went on as an agent";
+
+    EXPECT_EQ(RunToItsDoneMessage(install), 0) << "the next start did not upgrade";
+    EXPECT_EQ(install.record.Number("VERSION"), 103);
+    EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 103\r\n");
+    for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(install.folder + place)) << place;
+}
+
+// An older agent's start-test copy, left running when its starter ended,
+// holds the one-agent lock while it works on no component (here the test
+// holds the lock as it would). An agent started for a component that has
+// an install cut short still puts it right and ends without a window; once
+// the lock is free, the upgrade runs.
+TEST(AgentProgram, AStrayAgentHoldingTheLockDoesNotKeepACutShortInstallOpen)
+{
+    stAgentInstall install("upgtest_quiet");
+    ASSERT_TRUE(WriteWholeFile(install.File("readme.txt"), "version 101\r\n"));
+    const auto before = FolderContents(install.folder);
+    RemoveTree(install.folder + ".~lumo-old");
+    ASSERT_TRUE(CreateDirectoryW(WideFromLobby(install.folder + ".~lumo-old").c_str(), nullptr));
+    ASSERT_TRUE(MoveFileW(WideFromLobby(install.File("readme.txt")).c_str(),
+                          WideFromLobby(install.folder + ".~lumo-old\\readme.txt").c_str()));
+    ASSERT_TRUE(WriteWholeFile(install.File("readme.txt"), "version 103\r\n"));
+    ASSERT_TRUE(WriteWholeFile(install.File("v103.txt"), "new in 103"));
+    stInstallPlan plan;
+    plan.version = 103;
+    plan.entries.push_back({PlannedChange::kReplacedFile, L"readme.txt"});
+    plan.entries.push_back({PlannedChange::kNewFile, L"v103.txt"});
+    ASSERT_TRUE(WriteInstallRecord(install.folder + ".~lumo-plan", plan));
+
+    constexpr char kOneAgentLock[] = "LumoUpgrade_InstanceChecker_060201_";
+    std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> lock(
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(kOneAgentLock), kOneAgentLock),
+        CloseHandle);
+    ASSERT_NE(lock, nullptr);
+    {
+        CAgentProcess agent(install.agent, "upgtest_quiet;0;" + ListUrl("upgtest_quiet"), install.folder);
+        ASSERT_TRUE(agent.Started());
+        EXPECT_EQ(agent.WaitForExit(30000), 0);
+    }
+    EXPECT_TRUE(FolderContents(install.folder) == before) << "the install was not undone";
+    for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
+        EXPECT_FALSE(PathExists(install.folder + place)) << place;
+    lock.reset();
+
+    EXPECT_EQ(RunToItsDoneMessage(install), 0);
+    EXPECT_EQ(install.record.Number("VERSION"), 103);
+    EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 103\r\n");
 }
 
 // The user cancels while the agent holds after replacing its own program:

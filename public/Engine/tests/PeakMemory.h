@@ -45,4 +45,23 @@ inline size_t PeakGrowth(const std::function<void()>& work)
     return peak > before ? peak - before : 0;
 }
 
+// What the sanitizers' allocator has handed out and not had back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+// The memory the process holds after work ran, above what it held before:
+// what the work kept. Counted in the blocks the sanitizers' allocator has
+// out where it is linked in (freed blocks it keeps back would blur the
+// kernel's figure), otherwise in resident memory.
+inline size_t HeldGrowth(const std::function<void()>& work)
+{
+    const auto held = [] {
+        return __sanitizer_get_current_allocated_bytes ? __sanitizer_get_current_allocated_bytes()
+                                                       : StatusBytes("VmRSS");
+    };
+    const size_t before = held();
+    work();
+    const size_t after = held();
+    return after > before ? after - before : 0;
+}
+
 }  // namespace fixture

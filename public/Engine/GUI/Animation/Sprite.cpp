@@ -54,7 +54,9 @@ void QFrameList::Release()
             delete entry.second->pImage;
         delete entry.second;
     }
-    m_cells.clear();
+    // Emptied by a swap: clear() would keep the room a load reserved for
+    // every frame it counted, until the sprite goes.
+    std::vector<std::pair<int, QAniCell*>>().swap(m_cells);
 }
 
 bool engine::IsOffScreen(const RECT& area, int left, int top)

@@ -193,6 +193,30 @@ TEST_F(GifLoadCostTest, ALoadCostsNoMoreThanItsBudgetAndFramesThatChangeNothingS
     }
 }
 
+// Many frames that repeat the first, then frames that each change a pixel
+// until their surfaces pass the budget: the load is refused once its frame
+// list holds every frame before them. What the refused load leaves in use is
+// what the sprite held before it, nothing of that list.
+TEST_F(GifLoadCostTest, ALateRefusalGivesBackItsFrameList)
+{
+    constexpr int kRepeats = 500'000;
+    GifBytes bytes(800, 600, true);
+    for (int i = 0; i < kRepeats; ++i)
+        bytes.Image(0, 0, 1, 1, {});
+    for (int i = 0; i < 300; ++i)
+        bytes.Image(static_cast<uint16_t>(i + 1), 0, 1, 1, kWhite);
+    const std::vector<uint8_t> gif = bytes.Finish();
+    std::ofstream("late.gif", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+    QGifSprite sprite(0, 0, 7, 5);
+    bool loaded = true;
+    const size_t held = fixture::HeldGrowth([&] { loaded = sprite.LoadImages("late.gif", true, false); });
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(0, sprite.GetFrameCount());
+    // The list of so many frames alone would hold 7.6 MiB.
+    EXPECT_LT(held, 2 * kMiB) << (held / kMiB) << " MiB";
+}
+
 #endif
 
 }  // namespace
