@@ -1428,8 +1428,9 @@ TEST(CabinetTrust, SignaturesAndPublishers)
 // The agent's own signature check by itself, on what the system's check
 // lets pass under Wine: a data block changed after signing, its checksum
 // cleared so the cabinet still unpacks; the same with the digest inside
-// the signature rewritten to match; and another package carrying a copy
-// of the signature, re-digested the same way. Each fails at its own link.
+// the signature rewritten to match; the signer's signature value changed;
+// and another package carrying a copy of the signature, re-digested the
+// same way. Each fails at its own link.
 TEST(CabinetSignatureCheck, EveryLinkFromTheSignersKeyToTheBytesIsChecked)
 {
     const std::string folder = FreshFolder("digest");
@@ -1446,6 +1447,7 @@ TEST(CabinetSignatureCheck, EveryLinkFromTheSignersKeyToTheBytesIsChecked)
         {"tampered-cleared.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST), "核对升级包的摘要"},
         {"redigested.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST), "核对签名的消息摘要"},
         {"copied-signature.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST), "核对签名的消息摘要"},
+        {"signer-signature-changed.cab", static_cast<DWORD>(NTE_BAD_SIGNATURE), "核对签名者对签名属性的签名"},
         {"103.cab", static_cast<DWORD>(TRUST_E_NOSIGNATURE), "读取升级包的签名"},
     };
     for (const Case& c : cases) {

@@ -48,8 +48,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from tls_certificate import portal_certificate  # noqa: E402
 from web_base import WebBase  # noqa: E402
-from upgrade_fixtures import (Fixtures, Signer, change_signed_cabinet, copy_signature, patch_bytes,  # noqa: E402
-                              redigest_signed_cabinet, to_windows, upgrade_list)
+from upgrade_fixtures import (Fixtures, Signer, change_signed_cabinet, change_signer_signature,  # noqa: E402
+                              copy_signature, patch_bytes, redigest_signed_cabinet, to_windows, upgrade_list)
 
 LIST_CASES = {
     "order": upgrade_list("", [103, 101, 105]),
@@ -270,9 +270,11 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     tampered_cleared = change_signed_cabinet(signed_a, f.path("cabs", "tampered-cleared.cab"), b"version 103",
                                              b"version 1X3")
     # The same change with the digest inside the signature rewritten to
-    # match; and another package carrying a copy of the signature, the same.
+    # match; the signer's signature value changed; and another package
+    # carrying a copy of the signature, re-digested.
     redigested = redigest_signed_cabinet(
         change_signed_cabinet(signed_a, f.path("cabs", "redigested.cab"), b"version 103", b"version 1X3"), signed_a)
+    change_signer_signature(signed_a, f.path("cabs", "signer-signature-changed.cab"))
     other = f.make_package(f.path("paks", "other", "103.pak"), {"readme.txt": b"another package 103\r\n"})
     copied = copy_signature(signer_b.sign(f.make_cabinet(f.path("cabs", "other.cab"), [("103.pak", other)], False),
                                           f.path("cabs", "other-signed.cab")),

@@ -147,6 +147,20 @@ def redigest_signed_cabinet(path, signed_source):
     return path
 
 
+def change_signer_signature(source, target):
+    """A signed cabinet whose signer's signature value (the end of the
+    signature's DER, before the signer's padding) has one bit changed."""
+    with open(source, "rb") as cab:
+        data = bytearray(cab.read())
+    signature, = struct.unpack_from("<I", data, 44)
+    assert data[signature] == 0x30 and data[signature + 1] == 0x82, "a signature of 256 to 65535 bytes"
+    length, = struct.unpack_from(">H", data, signature + 2)
+    data[signature + 4 + length - 1] ^= 1
+    with open(target, "wb") as out:
+        out.write(data)
+    return target
+
+
 def copy_signature(signed_cabinet, signed_source, target):
     """A signed cabinet whose signature is replaced by a copy of
     signed_source's, re-digested to its own bytes."""
