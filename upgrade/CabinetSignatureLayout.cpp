@@ -1,5 +1,7 @@
 #include "CabinetSignatureLayout.h"
 
+#include "DerSequence.h"
+
 namespace {
 
 // CFHEADER, as the cabinet format lays it out.
@@ -52,25 +54,6 @@ bool SkipSetName(const unsigned char* bytes, std::size_t end, std::size_t& at)
     return false;
 }
 
-// The length of the DER element at the start, its tag and length bytes
-// included; 0 when it is no SEQUENCE or does not fit in the size.
-std::size_t DerSequenceLength(const unsigned char* bytes, std::size_t size)
-{
-    constexpr unsigned char kSequence = 0x30;
-    if (size < 2 || bytes[0] != kSequence)
-        return 0;
-    if (!(bytes[1] & 0x80))
-        return 2 + static_cast<std::size_t>(bytes[1]) <= size ? 2 + static_cast<std::size_t>(bytes[1]) : 0;
-    const std::size_t lengthBytes = bytes[1] & 0x7F;
-    if (lengthBytes == 0 || lengthBytes > 4 || 2 + lengthBytes > size)
-        return 0;
-    std::uint64_t length = 0;
-    for (std::size_t i = 0; i < lengthBytes; ++i)
-        length = length << 8 | bytes[2 + i];
-    const std::uint64_t whole = 2 + lengthBytes + length;
-    return whole <= size ? static_cast<std::size_t>(whole) : 0;
-}
-
 } // namespace
 
 CabinetSignatureForm ReadCabinetSignatureLayout(const unsigned char* bytes, std::size_t size,
@@ -101,12 +84,12 @@ CabinetSignatureForm ReadCabinetSignatureLayout(const unsigned char* bytes, std:
     if (DoubleWord(bytes + kFilesOffset) != at || signatureOffset < at || signatureSize == 0 ||
         signatureOffset + signatureSize != size)
         return CabinetSignatureForm::kRefused;
-    const std::size_t der = DerSequenceLength(bytes + signatureOffset, static_cast<std::size_t>(signatureSize));
-    if (der == 0)
+    stDerSequence der;
+    if (!ReadDerSequence(bytes + signatureOffset, static_cast<std::size_t>(signatureSize), der))
         return CabinetSignatureForm::kRefused;
 
     layout.signatureOffset = static_cast<std::uint32_t>(signatureOffset);
-    layout.signatureLength = static_cast<std::uint32_t>(der);
+    layout.signatureLength = static_cast<std::uint32_t>(der.length);
     layout.digested = {
         {0, kReserved1},
         {kReserved1 + 4, static_cast<std::uint32_t>(kDigestSkipStart - kReserved1 - 4)},

@@ -15,7 +15,9 @@ std::string CabinetSignerHash(const CHeldFile& cabinet);
 
 // publisherHash empty: an unsigned cabinet passes, a signed one must verify.
 // Otherwise the cabinet must carry a verified signature whose signer's
-// certificate has that SHA-256 (hex digits, capitals aside), and pass the
-// agent's own digest check (CheckCabinetDigest) too. A refusal is noted
-// for the install log (InstallFailure.h) with the check's result.
+// certificate has that SHA-256 (hex digits, capitals aside). A signature
+// verifies when the system's check passes it and the agent's own check of
+// every link (CheckCabinetSignature) does too; the certificate compared is
+// the one the agent's check verified. A refusal is noted for the install
+// log (InstallFailure.h) with the failing step and its result.
 bool IsCabinetTrusted(const CHeldFile& cabinet, const std::string& publisherHash);

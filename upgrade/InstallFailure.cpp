@@ -1,6 +1,7 @@
 #include "InstallFailure.h"
 
 #include "DownloadFolder.h"
+#include "ShownPath.h"
 #include "gate/FolderGate.h"
 #include "gate/WholeWrite.h"
 #include "ThreadSlot.h"
@@ -9,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "net/http/HttpAddress.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -141,23 +141,15 @@ const char* CabinetErrorText(DWORD error)
     return error < sizeof(texts) / sizeof(texts[0]) ? texts[error] : "";
 }
 
-// A path as the log shows it; an address without what may be secret in
-// it (a password before its host, a token in its query).
-std::string ShownPath(const std::wstring& path)
-{
-    const std::string text = LobbyFromWide(path);
-    return text.find("://") == std::string::npos ? text : AddressForLog(text);
-}
-
 std::string NoteText(const stNote& note)
 {
-    const std::string path = ShownPath(note.path);
+    const std::string path = ShownPath(LobbyFromWide(note.path));
     std::string text = "  " + note.action + " " + path;
     switch (note.kind) {
     case NoteKind::kRefusal:
         return text;
     case NoteKind::kLink:
-        return text + ": 路径经过链接 " + ShownPath(note.link);
+        return text + ": 路径经过链接 " + ShownPath(LobbyFromWide(note.link));
     case NoteKind::kHttpStatus:
         return text + ": HTTP 状态 " + std::to_string(note.error);
     case NoteKind::kCabinet: {

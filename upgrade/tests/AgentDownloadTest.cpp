@@ -205,6 +205,15 @@ TEST(AgentDownload, WhatWasCheckedIsInstalledAndTheServerChoosesNoSizeNorPace)
         // its checksum cleared: the system's check passes it under Wine.
         {"upgtest_dl_tampered", "验证升级包的签名",
          {"核对升级包的摘要 " + at("upgtest_dl_tampered", "103.cab: 错误 0x80096010")}, Meddling::kNone, 0, true},
+        // The same change with the digest inside the signature rewritten
+        // to match, and another package carrying a copy of the publisher's
+        // signature, re-digested: the signer signed neither digest.
+        {"upgtest_dl_redigested", "验证升级包的签名",
+         {"核对签名的消息摘要 " + at("upgtest_dl_redigested", "103.cab: 错误 0x80096010")}, Meddling::kNone, 0, true},
+        {"upgtest_dl_copiedsig", "验证升级包的签名",
+         {"核对签名的消息摘要 " + at("upgtest_dl_copiedsig", "103.cab: 错误 0x80096010")}, Meddling::kNone, 0, true},
+        // The publisher's cabinet as it signed it.
+        {"upgtest_dl_signed", nullptr, {}, Meddling::kNone, 0, true},
         // LUMOGAME_UPGRADE, and the component's folder in it, a link to a
         // folder outside holding a 103.cab and a 103.pak.
         {"upgtest_dl_linkroot", "下载升级包", {"下载文件夹经过链接 " + temps + "upgtest_dl_linkroot\\LUMOGAME_UPGRADE\r\n"}},

@@ -642,8 +642,9 @@ TEST(AgentProgram, FailuresBeforeTheInstallAreLoggedWithTheirStepAndError)
 // of an address and of a full disk, rows × outcome: a second name of a
 // file outside (one past the log's bound, one within it), a link to a file
 // outside, a link to no file (under Wine a link to a file looks like a
-// plain file), an address with a token, one with a user part and a token,
-// and a component folder on a volume too small for the package. Each row:
+// plain file), an address with a token, one with a user part and a token
+// (as well written in forms no reader takes for an address), and a
+// component folder on a volume too small for the package. Each row:
 // nothing outside written, deleted or made, VERSION as before, the log
 // names the step, the path and the error, and holds no secret.
 TEST(AgentProgram, TheFailureLogGoesThroughNoLinkAndShowsNoSecret)
@@ -651,6 +652,8 @@ TEST(AgentProgram, TheFailureLogGoesThroughNoLinkAndShowsNoSecret)
     const std::string logs = FixtureFolder() + "logs\\";
     const std::string hostAndPort = WebBase().substr(std::string("http://").size());
     const std::string nolist = "hallconfig/upgtest_nolist/upgrade.xml";
+    const std::string host = hostAndPort.substr(0, hostAndPort.size() - 1);
+    const std::string nolistBackslashed = "hallconfig\\upgtest_nolist\\upgrade.xml";
     struct Row {
         const char* name;
         const char* component;
@@ -675,6 +678,17 @@ TEST(AgentProgram, TheFailureLogGoesThroughNoLinkAndShowsNoSecret)
         {"user part and token", "upgtest_nolist", "",
          "http://lumouser:SECRETWORD@" + hostAndPort + nolist + "?token=SECRETTOKEN", "", "",
          {"升级失败于: 读取升级列表", "不接受的地址", "http://" + hostAndPort + nolist}, {"SECRET", "lumouser", "token"}},
+        // The same in forms no reader takes for an address: backslashes, one
+        // slash, no scheme, two slashes and no scheme.
+        {"backslashes", "upgtest_nolist", "",
+         "http:\\\\lumouser:SECRETWORD@" + host + "\\" + nolistBackslashed + "?token=SECRETTOKEN", "", "",
+         {"升级失败于: 读取升级列表", "不接受的地址", host + "\\" + nolistBackslashed}, {"SECRET", "lumouser", "token"}},
+        {"one slash", "upgtest_nolist", "", "http:/lumouser:SECRETWORD@" + hostAndPort + nolist + "?token=SECRETTOKEN",
+         "", "", {"升级失败于: 读取升级列表", "不接受的地址", hostAndPort + nolist}, {"SECRET", "lumouser", "token"}},
+        {"no scheme", "upgtest_nolist", "", "lumouser:SECRETWORD@" + hostAndPort + nolist + "?token=SECRETTOKEN", "",
+         "", {"升级失败于: 读取升级列表", "不接受的地址", hostAndPort + nolist}, {"SECRET", "lumouser", "token"}},
+        {"two slashes", "upgtest_nolist", "", "//lumouser:SECRETWORD@" + hostAndPort + nolist + "?token=SECRETTOKEN",
+         "", "", {"升级失败于: 读取升级列表", "不接受的地址", hostAndPort + nolist}, {"SECRET", "lumouser", "token"}},
     };
     for (const Row& row : rows) {
         stAgentInstall install(row.component, row.folder);

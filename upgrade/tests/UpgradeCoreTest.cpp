@@ -1,6 +1,7 @@
 // The upgrade agent's rules that need no Win32: its command line, the names
 // it accepts from packages, where cabinets may come from (with the portal's
-// download bases) and the progress arithmetic.
+// download bases), the progress arithmetic and how the install log shows a
+// path.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,6 +11,7 @@
 #include "PackageNames.h"
 #include "PackageSource.h"
 #include "PortalDownloadBases.h"
+#include "ShownPath.h"
 #include "UpgradeProgress.h"
 
 namespace {
@@ -315,6 +317,30 @@ TEST(UpgradeProgress, Texts)
     EXPECT_EQ(FormatFileProgress(5000, 20480), "4 k/20 k");
     EXPECT_EQ(FormatVersionLine(102), "当前版本: 1.02");
     EXPECT_EQ(FormatVersionLine(5), "当前版本: 5.");
+}
+
+// What the install log shows of a note's path: an address in any form
+// without its user part, query or fragment; a local path as it stands.
+TEST(ShownPath, AnAddressInAnyFormLosesItsSecretsAndALocalPathStays)
+{
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"http://user:PW@host:1/list.xml?token=T#F", "http://host:1/list.xml"},
+        {"http:\\\\user:PW@host:1\\list.xml?token=T", "host:1\\list.xml"},
+        {"http:/user:PW@host:1/list.xml?token=T", "host:1/list.xml"},
+        {"user:PW@host:1/list.xml?token=T", "host:1/list.xml"},
+        {"\\\\user:PW@host:1\\list.xml?token=T", "host:1\\list.xml"},
+        {"//user:PW@host:1/list.xml?token=T", "host:1/list.xml"},
+        {"host:1/list.xml#F", "host:1/list.xml"},
+        {"C:\\Temp\\LUMOGAME_UPGRADE\\a b@c#d\\103.cab", "C:\\Temp\\LUMOGAME_UPGRADE\\a b@c#d\\103.cab"},
+        {"z:/games/103.pak", "z:/games/103.pak"},
+        {"\\\\server\\share\\a b\\103.cab", "\\\\server\\share\\a b\\103.cab"},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\x\\VERSION", "HKEY_LOCAL_MACHINE\\SOFTWARE\\x\\VERSION"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownPath(c.path), c.shown) << c.path;
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 
 #include "AgentTestSupport.h"
 #include "CabExtractor.h"
-#include "CabinetDigest.h"
+#include "CabinetSignatureCheck.h"
 #include "CabinetTrust.h"
 #include "DownloadBounds.h"
 #include "FileView.h"
@@ -1412,34 +1412,52 @@ TEST(CabinetTrust, SignaturesAndPublishers)
         EXPECT_EQ(CabinetSignerHash(held("tampered.cab")), "");
         EXPECT_FALSE(IsCabinetTrusted(held("tampered.cab"), ""));
     }
-    for (const char* changed : {"tampered.cab", "tampered-cleared.cab"})
+    for (const char* changed : {"tampered.cab", "tampered-cleared.cab", "redigested.cab", "copied-signature.cab"})
         EXPECT_FALSE(IsCabinetTrusted(held(changed), publisher)) << changed;
+    // The digest inside the signature rewritten to the changed bytes, and a
+    // copy of the signature on another package: the signer never signed
+    // that digest, whether or not a publisher is named.
+    for (const char* resigned : {"redigested.cab", "copied-signature.cab"}) {
+        EXPECT_EQ(CabinetSignerHash(held(resigned)), "") << resigned;
+        EXPECT_FALSE(IsCabinetTrusted(held(resigned), "")) << resigned;
+    }
     EXPECT_TRUE(IsCabinetTrusted(held("signed-b.cab"), ""));
     EXPECT_FALSE(IsCabinetTrusted(held("signed-b.cab"), publisher));
 }
 
-// The digest check by itself, on what the system's check lets pass under
-// Wine: a data block changed after signing, its checksum cleared so the
-// cabinet still unpacks.
-TEST(CabinetDigest, ContentChangedAfterSigningIsFound)
+// The agent's own signature check by itself, on what the system's check
+// lets pass under Wine: a data block changed after signing, its checksum
+// cleared so the cabinet still unpacks; the same with the digest inside
+// the signature rewritten to match; the signer's signature value changed;
+// and another package carrying a copy of the signature, re-digested the
+// same way. Each fails at its own link.
+TEST(CabinetSignatureCheck, EveryLinkFromTheSignersKeyToTheBytesIsChecked)
 {
     const std::string folder = FreshFolder("digest");
     const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
+    const std::string publisher = TestEnvironment("LUMO_PUBLISHER_A");
     struct Case {
         const char* cabinet;
         DWORD result;
+        const char* step;  // null: every link verified, signed by publisher A
     } cases[] = {
-        {"signed-a.cab", ERROR_SUCCESS},
-        {"signed-a-mszip.cab", ERROR_SUCCESS},
-        {"tampered.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST)},
-        {"tampered-cleared.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST)},
-        {"103.cab", static_cast<DWORD>(TRUST_E_NOSIGNATURE)},
+        {"signed-a.cab", ERROR_SUCCESS, nullptr},
+        {"signed-a-mszip.cab", ERROR_SUCCESS, nullptr},
+        {"tampered.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST), "核对升级包的摘要"},
+        {"tampered-cleared.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST), "核对升级包的摘要"},
+        {"redigested.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST), "核对签名的消息摘要"},
+        {"copied-signature.cab", static_cast<DWORD>(TRUST_E_BAD_DIGEST), "核对签名的消息摘要"},
+        {"signer-signature-changed.cab", static_cast<DWORD>(NTE_BAD_SIGNATURE), "核对签名者对签名属性的签名"},
+        {"103.cab", static_cast<DWORD>(TRUST_E_NOSIGNATURE), "读取升级包的签名"},
     };
     for (const Case& c : cases) {
         const CHeldFile cabinet = HoldCopy(FixtureFolder() + "cabs\\" + c.cabinet, gate, folder + "\\" + c.cabinet);
         CFileView view;
         ASSERT_TRUE(view.Map(cabinet.Handle())) << c.cabinet;
-        EXPECT_EQ(CheckCabinetDigest(view), c.result) << c.cabinet;
+        const stCabinetSignatureCheck check = CheckCabinetSignature(view);
+        EXPECT_EQ(check.error, c.result) << c.cabinet;
+        EXPECT_STREQ(check.step, c.step) << c.cabinet;
+        EXPECT_EQ(check.signerHash, c.step ? "" : publisher) << c.cabinet;
     }
 }
 

@@ -48,8 +48,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from tls_certificate import portal_certificate  # noqa: E402
 from web_base import WebBase  # noqa: E402
-from upgrade_fixtures import (Fixtures, Signer, change_signed_cabinet, patch_bytes, to_windows,  # noqa: E402
-                              upgrade_list)
+from upgrade_fixtures import (Fixtures, Signer, change_signed_cabinet, change_signer_signature,  # noqa: E402
+                              copy_signature, patch_bytes, redigest_signed_cabinet, to_windows, upgrade_list)
 
 LIST_CASES = {
     "order": upgrade_list("", [103, 101, 105]),
@@ -269,6 +269,16 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     signer_a.sign(cab103z, f.path("cabs", "signed-a-mszip.cab"))
     tampered_cleared = change_signed_cabinet(signed_a, f.path("cabs", "tampered-cleared.cab"), b"version 103",
                                              b"version 1X3")
+    # The same change with the digest inside the signature rewritten to
+    # match; the signer's signature value changed; and another package
+    # carrying a copy of the signature, re-digested.
+    redigested = redigest_signed_cabinet(
+        change_signed_cabinet(signed_a, f.path("cabs", "redigested.cab"), b"version 103", b"version 1X3"), signed_a)
+    change_signer_signature(signed_a, f.path("cabs", "signer-signature-changed.cab"))
+    other = f.make_package(f.path("paks", "other", "103.pak"), {"readme.txt": b"another package 103\r\n"})
+    copied = copy_signature(signer_b.sign(f.make_cabinet(f.path("cabs", "other.cab"), [("103.pak", other)], False),
+                                          f.path("cabs", "other-signed.cab")),
+                            signed_a, f.path("cabs", "copied-signature.cab"))
     offer("upgtest_unsignedpub", [103], {103: cab103})
     if secure_port:
         # From the download host (which the test names in config.xml) to the
@@ -279,7 +289,8 @@ def build(fixtures, web, agent, secure_port=None, other=None):
     # not name.
     offer("upgtest_foreign_signed", [103], {103: signed_a}, src=foreign + "pkg/upgtest_foreign_signed/")
     offer("upgtest_foreign_unsigned", [103], {103: cab103}, src=foreign + "pkg/upgtest_foreign_unsigned/")
-    build_download_rows(f, web, good103, cab103, tampered_cleared)
+    build_download_rows(f, web, good103, cab103, {
+        "tampered": tampered_cleared, "redigested": redigested, "copiedsig": copied, "signed": signed_a})
     return signer_a.sha256
 
 
@@ -287,7 +298,7 @@ def build(fixtures, web, agent, secure_port=None, other=None):
 # component offering 103 whose download goes wrong in its own way, each
 # run with a temporary folder of its own under DIR/temps (see
 # make_download_temps).
-def build_download_rows(f, web, good103, cab103, tampered_cleared):
+def build_download_rows(f, web, good103, cab103, signed):
     def offer(component, cab=None, behave=None):
         f.write("web/hallconfig/%s/upgrade.xml" % component, upgrade_list(web + "pkg/" + component, [103]))
         if cab:
@@ -305,7 +316,9 @@ def build_download_rows(f, web, good103, cab103, tampered_cleared):
         out.write(b"MZ not the system's version.dll")
     offer("upgtest_dl_extra", f.make_cabinet(f.path("cabs", "extra-name.cab"),
                                              [("103.pak", good103), ("version.dll", payload)], compress=False))
-    offer("upgtest_dl_tampered", tampered_cleared)
+    # Signed cabinets, by name: "upgtest_dl_" and the name.
+    for name, cab in signed.items():
+        offer("upgtest_dl_" + name, cab)
     offer("upgtest_dl_overlong", cab103, "endless=1000")
     offer("upgtest_dl_nolength", cab103, "endless=-1")
     offer("upgtest_dl_silent", cab103, "silence=60")

@@ -123,6 +123,59 @@ def change_signed_cabinet(source, target, marker, replacement):
     return target
 
 
+def signed_cabinet_digest(data):
+    """The SHA-256 of what a signed cabinet's digest covers: the header but
+    for bytes 4-7 and 34-55, then everything up to the signature."""
+    signature, = struct.unpack_from("<I", data, 44)
+    return hashlib.sha256(data[0:4] + data[8:34] + data[56:signature]).digest()
+
+
+def redigest_signed_cabinet(path, signed_source):
+    """Rewrites the digest inside the signature of the signed cabinet at the
+    path, which signed_source's signer made, to the digest of the cabinet's
+    bytes as they are now; the signature's other bytes stay as they were."""
+    with open(signed_source, "rb") as source:
+        signed = signed_cabinet_digest(source.read())
+    with open(path, "rb") as cab:
+        data = bytearray(cab.read())
+    signature, = struct.unpack_from("<I", data, 44)
+    tail = bytes(data[signature:])
+    assert tail.count(signed) == 1, path
+    data[signature:] = tail.replace(signed, signed_cabinet_digest(data))
+    with open(path, "wb") as out:
+        out.write(data)
+    return path
+
+
+def change_signer_signature(source, target):
+    """A signed cabinet whose signer's signature value (the end of the
+    signature's DER, before the signer's padding) has one bit changed."""
+    with open(source, "rb") as cab:
+        data = bytearray(cab.read())
+    signature, = struct.unpack_from("<I", data, 44)
+    assert data[signature] == 0x30 and data[signature + 1] == 0x82, "a signature of 256 to 65535 bytes"
+    length, = struct.unpack_from(">H", data, signature + 2)
+    data[signature + 4 + length - 1] ^= 1
+    with open(target, "wb") as out:
+        out.write(data)
+    return target
+
+
+def copy_signature(signed_cabinet, signed_source, target):
+    """A signed cabinet whose signature is replaced by a copy of
+    signed_source's, re-digested to its own bytes."""
+    with open(signed_cabinet, "rb") as cab:
+        data = bytearray(cab.read())
+    with open(signed_source, "rb") as source:
+        copied = source.read()
+    copied = copied[struct.unpack_from("<I", copied, 44)[0]:]
+    data[struct.unpack_from("<I", data, 44)[0]:] = copied
+    struct.pack_into("<I", data, 48, len(copied))
+    with open(target, "wb") as out:
+        out.write(data)
+    return redigest_signed_cabinet(target, signed_source)
+
+
 class Signer:
     """A self-made code-signing certificate; its key lives only in a scratch folder."""
 

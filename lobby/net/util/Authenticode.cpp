@@ -17,6 +17,8 @@ std::string Hex(const BYTE* bytes, DWORD size)
     return text;
 }
 
+} // namespace
+
 std::string CertificateHash(PCCERT_CONTEXT certificate)
 {
     BYTE hash[32];
@@ -26,8 +28,6 @@ std::string CertificateHash(PCCERT_CONTEXT certificate)
         return std::string();
     return Hex(hash, size);
 }
-
-} // namespace
 
 LONG VerifyFileSignature(const std::wstring& path, std::string* signerHash)
 {

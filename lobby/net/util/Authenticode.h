@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <wincrypt.h>
 
 #include <string>
 
@@ -18,6 +19,10 @@ LONG VerifyFileSignature(const std::wstring& path, std::string* signerHash);
 // it through that handle, never opening the name again (the path only
 // names it).
 LONG VerifyFileSignature(const std::wstring& path, HANDLE file, std::string* signerHash);
+
+// The SHA-256 of the certificate as 64 lower-case hex digits; empty when
+// it cannot be hashed.
+std::string CertificateHash(PCCERT_CONTEXT certificate);
 
 // TRUE when the status says the file carries no signature at all.
 bool IsUnsignedStatus(LONG status);
