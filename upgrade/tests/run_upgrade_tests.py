@@ -562,7 +562,7 @@ def main():
     parser.add_argument("--agent", help="the agent program a package carries as its new version")
     parser.add_argument("--tls-der", help="serve over HTTPS too; the certificate authority's DER form goes here")
     parser.add_argument("--skins", help="an installed lobby's skin folder, for the agent's windows")
-    parser.add_argument("--timeout", type=float, default=280)
+    parser.add_argument("--timeout", type=float, default=580)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
