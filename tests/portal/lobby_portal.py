@@ -75,10 +75,11 @@ def write_web_files(root, host, login_port, login_host="127.0.0.1"):
                  '<g i="2001" c="12"/><g i="2002" c="3"/><g i="2003" c="4"/><g i="2004" c="2"/></gamelist>\r\n')
 
 
-def write_lobby_files(lobby, web_base, host):
+def write_lobby_files(lobby, web_bases, host):
+    weburls = "".join('<weburl config="%s"/>' % base for base in web_bases)
     write_gb2312(os.path.join(lobby, "SceneConfig.xml"),
                  '<?xml version="1.0" encoding="gb2312"?>\r\n<SceneConfig>\r\n'
-                 '<weburls><weburl config="%s"/></weburls>\r\n</SceneConfig>\r\n' % web_base)
+                 '<weburls>%s</weburls>\r\n</SceneConfig>\r\n' % weburls)
     # The crash reporter is told a host name and its own port.
     lines = ["[Hosts]"] + ["%s=%s" % (key, host) for key in HOST_KEYS] + ["CrashReport=127.0.0.1"]
     with open(os.path.join(lobby, "PortalHosts.ini"), "w", newline="\r\n") as f:
@@ -181,9 +182,11 @@ class LobbyPortal:
         for user_id in (-1, self.login.user_id, second.user_id):
             write_welcome_script(self.state, user_id)
             write_table_script(table_state, user_id)
-        write_lobby_files(self.lobby, self.web.url, host)
+        web_bases = [self.web.url]
         if self.other_host:
             self.other_portal()
+            web_bases.append(self.named_web.url)
+        write_lobby_files(self.lobby, web_bases, host)
         if self.registry:
             write_hall_record(self.lobby)
             write_table_game_record(self.lobby)
@@ -193,7 +196,11 @@ class LobbyPortal:
     def other_portal(self):
         """A web base and a login server on 127.0.0.2, with records of their
         own: its configuration names its own login server, and it serves
-        the online counts and a ranking of the table game of its own."""
+        the online counts, a ranking of the table game and an upgrade list
+        of the lobby (a newer version) of its own. A second web base serves
+        the same on 127.0.0.1, on a port of its own. And a third on
+        127.0.0.1, the portal's own second web base (SceneConfig.xml names
+        it), which serves nothing but what a test puts in its folder."""
         self.other_state = os.path.join(self.state, "other")
         self.other_root = os.path.join(self.other_state, "web")
         os.makedirs(self.other_root)
@@ -205,6 +212,17 @@ class LobbyPortal:
         hall_files = os.path.join(self.other_root, "hallconfig", TABLE_GAME)
         os.makedirs(hall_files)
         write_gb2312(os.path.join(hall_files, "rank.xml"), '<ranks><rank name="别处"/></ranks>\r\n')
+        lobby_list = os.path.join(self.other_root, "hallconfig", "vidudezo")
+        os.makedirs(lobby_list)
+        write_gb2312(os.path.join(lobby_list, "upgrade.xml"),
+                     '<?xml version="1.0" encoding="gb2312"?>\r\n<versions SrcPath="http://127.0.0.2/p/">'
+                     '<version ID="200"/></versions>\r\n')
+        self.other_port_web = WebBase(self.other_root).start()
+        self.started.append(self.other_port_web)
+        self.named_root = os.path.join(self.other_state, "named")
+        os.makedirs(self.named_root)
+        self.named_web = WebBase(self.named_root).start()
+        self.started.append(self.named_web)
 
     def environment(self):
         environment = dict(os.environ, LUMO_WEB_BASE=self.web.url, LUMO_WEB_PORT=str(self.web.port),
@@ -212,7 +230,9 @@ class LobbyPortal:
                            LUMO_ROOM_PORT=str(self.room.port), LUMO_TABLE_ROOM_PORT=str(self.tables.port),
                            LUMO_PEER_STATE=self.state)
         if self.other_host:
-            environment.update(LUMO_OTHER_WEB_BASE=self.other_web.url, LUMO_OTHER_PEER_STATE=self.other_state)
+            environment.update(LUMO_OTHER_WEB_BASE=self.other_web.url, LUMO_OTHER_PEER_STATE=self.other_state,
+                               LUMO_OTHER_PORT_WEB_BASE=self.other_port_web.url,
+                               LUMO_NAMED_WEB_BASE=self.named_web.url, LUMO_NAMED_WEB_ROOT=self.named_root)
         return environment
 
     def __exit__(self, *exc):

@@ -34,7 +34,8 @@ request. What the lobby's web fetches meet here:
 - Requests to the account pages (/interface/PAGE.jsp?q=...) are recorded
   with their fields decoded and their secrets masked (account_fields.py).
 - "/_requests" answers the requests recorded so far, each as its request
-  line, its header lines and an empty line (CRLF line ends).
+  line, its header lines and an empty line (CRLF line ends). A plain base
+  records a TLS client's hello as the line "TLS handshake".
 
 Every wait is bounded: a connection that sends nothing for a few seconds is
 closed, and a run from the command line ends after its lifetime.
@@ -183,6 +184,15 @@ def _make_handler(base):
 
         def log_message(self, format, *args):
             pass
+
+        def parse_request(self):
+            # A TLS client's hello on this plain base: recorded, so that a
+            # test sees an https address of this host and port asked.
+            if self.raw_requestline[:1] == b"\x16":
+                base.record(Request(request_line="TLS handshake", method="", target=""))
+                self.close_connection = True
+                return False
+            return super().parse_request()
 
         def do_GET(self):
             self._answer(send_body=True)

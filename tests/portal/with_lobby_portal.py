@@ -19,9 +19,13 @@ environment:
 
 With --other-host another portal serves on 127.0.0.2 (a web base whose
 config.xml names its own login server there): the host a redirect
-elsewhere points to, which no request of the lobby may reach.
+elsewhere points to, which no request of the lobby may reach; its web
+base's files are served on 127.0.0.1 too, on a port of their own, where
+no request may reach either. SceneConfig.xml names a second web base of
+the portal on 127.0.0.1, which serves what a test puts in its folder.
 
-    LUMO_OTHER_WEB_BASE, LUMO_OTHER_PEER_STATE (its records).
+    LUMO_OTHER_WEB_BASE, LUMO_OTHER_PEER_STATE (its records),
+    LUMO_OTHER_PORT_WEB_BASE, LUMO_NAMED_WEB_BASE, LUMO_NAMED_WEB_ROOT.
 
 The exit status is the command's; a command that outlives the timeout is
 killed and fails.

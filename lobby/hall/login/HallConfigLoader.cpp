@@ -8,7 +8,7 @@
 
 #include <tinyxml.h>
 
-#include "net/http/PortalHosts.h"
+#include "net/http/PortalOrigins.h"
 #include "net/http/UrlDownload.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
@@ -87,7 +87,7 @@ struct CHallConfigLoader::stShared
             ReadConfigXml(document, values.preferredIsp, values.remote);
         // The portal's files may come from its download base as from its
         // web bases.
-        AddPortalHostOf(values.remote.downloadBase);
+        AddPortalOriginOf(values.remote.downloadBase);
     }
     void ReadRegionFile()
     {
@@ -146,7 +146,7 @@ BOOL CHallConfigLoader::ReadSceneConfig()
         m_bThreadsStarted = true;
         m_shared->webBases = scene.webBases;
         for (const stWebBase& base : scene.webBases)
-            AddPortalHostOf(base.config);
+            AddPortalOriginOf(base.config);
         StartConfigThreads();
     }
     return TRUE;

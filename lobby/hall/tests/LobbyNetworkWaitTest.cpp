@@ -1305,19 +1305,27 @@ INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), Wa
 } // namespace
 
 // The files whose content decides where the lobby connects or what it shows
-// as the portal's, each answered as a web base should never answer it: a
-// redirect to another host (127.0.0.2, a portal of its own whose
-// config.xml names its own login server), a redirect to an address with a
-// user part on that host, a maintenance page, and well-formed XML of
-// another kind. The other host is never asked, no file of the lobby is
-// replaced, the copy serves where there is one, and no login goes
-// elsewhere. Run with the portal's --other-host.
+// as the portal's, and the requests that carry the user's name, each
+// answered as a web base should never answer it: a redirect to another
+// host (127.0.0.2, a portal of its own whose config.xml names its own login
+// server), to the same portal's files served on this host on another port,
+// to this web base's host and port over https, to an address with a user
+// part on the other host, a maintenance page, and well-formed XML of
+// another kind. No other origin is asked, no file of the lobby is replaced,
+// the copy serves where there is one, and no login goes elsewhere. A
+// redirect to the portal's second web base (SceneConfig.xml names it) is
+// followed. Run with the portal's --other-host.
 namespace {
+
+std::string EnvironmentText(const char* name)
+{
+    const char* text = std::getenv(name);
+    return text ? text : "";
+}
 
 std::string OtherWebBase()
 {
-    const char* base = std::getenv("LUMO_OTHER_WEB_BASE");
-    return base ? base : "";
+    return EnvironmentText("LUMO_OTHER_WEB_BASE");
 }
 
 std::string OkAnswer(const std::string& contentType, const std::string& body)
@@ -1328,6 +1336,12 @@ std::string OkAnswer(const std::string& contentType, const std::string& body)
 
 const stBehaviour kPortalAnswers[] = {
     {"elsewhere", ".raw", [](const std::string& served) { return Redirect(OtherWebBase() + served); }},
+    {"otherport", ".raw",
+     [](const std::string& served) { return Redirect(EnvironmentText("LUMO_OTHER_PORT_WEB_BASE") + served); }},
+    {"https", ".raw",
+     [](const std::string& served) {
+         return Redirect("https://127.0.0.1:" + EnvironmentText("LUMO_WEB_PORT") + "/" + served);
+     }},
     {"userinfo", ".raw",
      [](const std::string& served) {
          return Redirect("http://u:p@" + OtherWebBase().substr(std::strlen("http://")) + served);
@@ -1341,18 +1355,36 @@ const stBehaviour kPortalAnswers[] = {
      }},
 };
 
-// The request lines the other host has had so far.
-std::vector<std::string> OtherHostsRequests()
+// The request lines a web base has had so far, and its TLS handshakes.
+std::vector<std::string> RequestLinesAt(const std::string& base)
 {
     std::string records;
-    FetchUrlBytes(OtherWebBase() + "_requests", 16 << 20, records);
+    FetchUrlBytes(base + "_requests", 16 << 20, records);
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < records.size();) {
         const std::size_t end = std::min(records.find("\r\n", at), records.size());
         const std::string line = records.substr(at, end - at);
-        if (line.find(" HTTP/") != std::string::npos)
+        if (line.find(" HTTP/") != std::string::npos || line == "TLS handshake")
             lines.push_back(line);
         at = end + 2;
+    }
+    return lines;
+}
+
+// What the origins no request of the lobby may reach have had so far: the
+// other host, the other portal on this host's other port, and this web
+// base's host and port over https.
+std::vector<std::string> OtherHostsRequests()
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : RequestLinesAt(OtherWebBase()))
+        lines.push_back(OtherWebBase() + " " + line);
+    const std::string otherPort = EnvironmentText("LUMO_OTHER_PORT_WEB_BASE");
+    for (const std::string& line : RequestLinesAt(otherPort))
+        lines.push_back(otherPort + " " + line);
+    for (const std::string& line : RequestLinesAt(EnvironmentText("LUMO_WEB_BASE"))) {
+        if (line == "TLS handshake")
+            lines.push_back("https on the web base's port");
     }
     return lines;
 }
@@ -1393,6 +1425,50 @@ struct stPortalFileRequest
     // ended; nothing more to show when null.
     std::function<bool(const Lobby&, HWND main)> outcome;
     std::vector<std::pair<std::string, std::string>> servedPlain = {};
+    int hallVersion = 113;
+    // What the user does at the login dialog to begin the step; when null
+    // the lobby logs in from its command line.
+    bool (*begin)(const Lobby&, HWND) = nullptr;
+    // The login server names a lobby newer than an installed 5 to accounts
+    // of this beginning: the login checks the upgrade list.
+    const char* accountPrefix = "pf_";
+};
+
+bool UpgradeQuestionShown(const Lobby& lobby)
+{
+    return BoxHolding(lobby.Id(), "游戏大厅已有新的版本") != nullptr;
+}
+
+// The requests of the user's step at the login (the lobby's upgrade list,
+// whose answer names where the upgrade agent downloads from) and at the
+// login dialog (the registration's name check, which carries the name).
+const stPortalFileRequest kAccountRequests[] = {
+    {"upgrade list",
+     {kUpgradeList},
+     {},
+     [] { HallUpgradeListFolder(); },
+     false,
+     // The login goes on without the list (the tree fills) or asks to upgrade.
+     [](const Lobby& lobby, HWND main, const std::string&) { return UpgradeQuestionShown(lobby) || TreeFilled(main); },
+     true,
+     [](const Lobby& lobby, HWND main) { return !UpgradeQuestionShown(lobby) && TreeFilled(main); },
+     {},
+     5,
+     nullptr,
+     "newer_pf_"},
+    {"name check",
+     {"interface/UserIsExist.jsp"},
+     {},
+     [] {},
+     false,
+     [](const Lobby& lobby, HWND, const std::string&) {
+         return BoxHolding(lobby.Id(), "未知错误") != nullptr || BoxHolding(lobby.Id(), "该用户名可用") != nullptr;
+     },
+     false,
+     [](const Lobby& lobby, HWND) { return BoxHolding(lobby.Id(), "未知错误") != nullptr; },
+     {},
+     113,
+     CheckANameInTheRegistration},
 };
 
 const stPortalFileRequest kPortalFileRequests[] = {
@@ -1457,7 +1533,7 @@ TEST_P(PortalFileRow, IsTakenOnlyFromThePortalAndOnlyWhenItReads)
     {
         ~GameClientsEnder() { EndTableGameClients(); }
     } endGameClients;
-    const std::string account = Identifier(std::string("pf_") + request.name + "_" + answer.name);
+    const std::string account = Identifier(request.accountPrefix + std::string(request.name) + "_" + answer.name);
     // The lobby's files as they were before the row, put back however it
     // ends: a lobby that replaced them would leave later tests a broken game.
     struct stKeptFile
@@ -1491,7 +1567,7 @@ TEST_P(PortalFileRow, IsTakenOnlyFromThePortalAndOnlyWhenItReads)
     for (const auto& file : request.servedPlain)
         plain.push_back(std::make_unique<ServedFile>(file.first, file.second));
     request.prepare();
-    SetHallNumber("VERSION", 113);
+    SetHallNumber("VERSION", request.hallVersion);
     DeleteLoginRecords();
     const std::vector<stKeptFile> keptBefore = snapshot();
     const std::size_t otherAskedBefore = OtherHostsRequests().size();
@@ -1506,9 +1582,13 @@ TEST_P(PortalFileRow, IsTakenOnlyFromThePortalAndOnlyWhenItReads)
     };
     if (!request.afterLogin)
         answerBadly();
-    Lobby lobby(" 0;0;" + account + ";pw;");
+    Lobby lobby(request.begin ? std::string() : " 0;0;" + account + ";pw;");
     HWND main = lobby.MainWindow();
     ASSERT_TRUE(main);
+    if (request.begin) {
+        ASSERT_TRUE(WaitForWindow(lobby.Id(), "用户登录"));
+        ASSERT_TRUE(request.begin(lobby, main)) << "the step could not be begun";
+    }
     if (request.afterLogin) {
         ASSERT_TRUE(Shows(main, "the portal's rooms in the game tree",
                           [](HWND window) { return StateSeen{TreeFilled(window), "no rooms"}; }));
@@ -1555,5 +1635,99 @@ INSTANTIATE_TEST_SUITE_P(Table, PortalFileRow,
                          ::testing::Combine(::testing::ValuesIn(kPortalFileRequests),
                                             ::testing::ValuesIn(kPortalAnswers)),
                          RowName<stPortalFileRequest>);
+// The redirects to other origins only: the address reader and the list's
+// and the reply's readings judge the rest.
+INSTANTIATE_TEST_SUITE_P(Accounts, PortalFileRow,
+                         ::testing::Combine(::testing::ValuesIn(kAccountRequests),
+                                            ::testing::ValuesIn(kPortalAnswers, kPortalAnswers + 3)),
+                         RowName<stPortalFileRequest>);
+
+// A redirect to the portal's second web base, on another path there: the
+// configuration's hop is followed and the login goes to the portal's own
+// server; the upgrade list's hop is followed and its newer version asks to
+// upgrade.
+struct stFollowedRow
+{
+    const char* name;
+    std::string served;
+    std::string (*moved)();  // what the second web base serves at moved/ + served
+    int hallVersion;
+    std::function<bool(const Lobby&, HWND main, const std::string& account)> followed;
+};
+
+const stFollowedRow kFollowedRows[] = {
+    {"config", kConfig, [] { return ReadFile(PortalPath("LUMO_WEB_ROOT", kConfig)); }, 113,
+     [](const Lobby&, HWND, const std::string& account) { return LoginCount(account) > 0; }},
+    {"upgrade list", kUpgradeList,
+     [] {
+         return std::string(
+             "<?xml version=\"1.0\"?>\r\n<versions SrcPath=\"p/\"><version ID=\"200\"/></versions>\r\n");
+     },
+     5,
+     [](const Lobby& lobby, HWND, const std::string&) { return UpgradeQuestionShown(lobby); }},
+};
+
+class PortalFollowedRow : public LobbyProgramTest, public ::testing::WithParamInterface<stFollowedRow>
+{
+};
+
+TEST_P(PortalFollowedRow, ARedirectToAnOriginThePortalNamesIsFollowed)
+{
+    const stFollowedRow& row = GetParam();
+    const std::string named = EnvironmentText("LUMO_NAMED_WEB_BASE");
+    ASSERT_FALSE(named.empty()) << "run with the portal's --other-host";
+    // The login server names a newer lobby to "newer" accounts.
+    const std::string account = Identifier((row.hallVersion < 113 ? "newer_followed_" : "followed_") + std::string(row.name));
+    const std::string movedPath = "moved/" + row.served;
+    const std::string movedFile = PortalPath("LUMO_NAMED_WEB_ROOT", movedPath);
+    // Its folders, made when missing.
+    for (std::size_t at = movedFile.find('\\', 3); at != std::string::npos; at = movedFile.find('\\', at + 1))
+        ::CreateDirectoryA(movedFile.substr(0, at).c_str(), nullptr);
+    std::ofstream(movedFile, std::ios::binary) << row.moved();
+    struct Remove
+    {
+        std::string path;
+        ~Remove() { ::DeleteFileA(path.c_str()); }
+    } removeMoved{movedFile};
+    const auto movedAsked = [&] {
+        int count = 0;
+        for (const std::string& line : RequestLinesAt(named))
+            count += line.find("/" + movedPath) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    const int askedBefore = movedAsked();
+    if (row.served == kUpgradeList)
+        HallUpgradeListFolder();
+    SetHallNumber("VERSION", row.hallVersion);
+    DeleteLoginRecords();
+    const stBehaviour moved{"named", ".raw",
+                            [](const std::string& served) {
+                                return Redirect(EnvironmentText("LUMO_NAMED_WEB_BASE") + "moved/" + served);
+                            },
+                            false};
+    ServedBehaviour answered(moved, row.served);
+    Lobby lobby(" 0;0;" + account + ";pw;");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    bool followed = false;
+    for (int waited = 0; !followed && waited < 60000; waited += 200) {
+        followed = row.followed(lobby, main, account);
+        if (!followed)
+            ::Sleep(200);
+    }
+    EXPECT_TRUE(followed) << "the redirect was not followed";
+    EXPECT_GT(movedAsked(), askedBefore) << "the portal's second web base was not asked";
+    EXPECT_EQ(0, OtherLoginCount(account)) << "a login went elsewhere";
+}
+
+void PrintTo(const stFollowedRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, PortalFollowedRow, ::testing::ValuesIn(kFollowedRows),
+                         [](const ::testing::TestParamInfo<stFollowedRow>& info) {
+                             return Identifier(info.param.name);
+                         });
 
 } // namespace

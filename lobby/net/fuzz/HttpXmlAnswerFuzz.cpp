@@ -3,12 +3,14 @@
 // answer taken as XML has "<?xml" where the reader says and a
 // Content-Length above 0; an address read has a host, a port and a target
 // free of control characters and blanks, and reads the same when written
-// out again; what a log shows has no query, fragment or user part.
+// out again, to the same origin; what a log shows has no query, fragment
+// or user part.
 #include <string>
 
 #include "FuzzBytes.h"
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpXmlAnswer.h"
+#include "net/http/PortalOrigins.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -37,6 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         stHttpAddress again;
         FUZZ_CHECK(ParseHttpAddress(AddressText(address), again));
         FUZZ_CHECK(AddressText(again) == AddressText(address));
+        // Its origin is what it was read as, written out or not, and the
+        // redirect rule takes that origin again and no other.
+        FUZZ_CHECK(OriginOf(again) == OriginOf(address));
+        FUZZ_CHECK(OriginText(OriginOf(address)) == AddressOrigin(address));
+        stHttpOrigin otherPort = OriginOf(address);
+        otherPort.port = static_cast<unsigned short>(otherPort.port == 65535 ? 1 : otherPort.port + 1);
+        stHttpOrigin otherScheme = OriginOf(address);
+        otherScheme.secure = !otherScheme.secure;
+        FUZZ_CHECK(otherPort != OriginOf(address) && otherScheme != OriginOf(address));
+        const AddressFilter rule = SameOriginOrPortal();
+        FUZZ_CHECK(rule(address) && rule(again));
     }
 
     // What a log shows of it: no query, no fragment, no user part, nothing

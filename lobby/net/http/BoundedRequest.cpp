@@ -19,6 +19,7 @@
 #include "net/http/GateThread.h"
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpRedirect.h"
+#include "net/http/PortalOrigins.h"
 #include "net/http/WinInetRedirect.h"
 
 namespace {
@@ -172,9 +173,9 @@ BoundedOutcome Transfer(stFetchState& state)
     BoundedOutcome unanswered = BoundedOutcome::kNoConnection;
     HINTERNET connection = nullptr;
     HINTERNET request = nullptr;
-    const AddressFilter anyHost = [](const stHttpAddress&) { return true; };
+    std::string refused;
     const RequestResult result =
-        FollowRedirects(state.request.url, state.request.verb, state.request.accept ? state.request.accept : anyHost,
+        FollowRedirects(state.request.url, state.request.verb, SameOriginOrPortal(),
                         [&](const std::string& from, const stHttpAddress& address, const std::string& verb) {
             stHop hop;
             handles.Close(request);
@@ -212,9 +213,10 @@ BoundedOutcome Transfer(stFetchState& state)
             if (hop.redirect)
                 hop.target = WinInetRedirectTarget(request, from);
             return hop;
-        });
+        }, &refused);
     switch (result) {
     case RequestResult::kRefused:
+        state.answer.refused = refused.empty() ? std::string() : AddressForLog(refused);
         return BoundedOutcome::kRefused;
     case RequestResult::kUnreachable:
         return unanswered;  // kNoConnection after an answered hop: redirects beyond the bound
@@ -251,7 +253,13 @@ BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer&
         });
     if (!finished)
         return BoundedOutcome::kOutOfTime;
-    if (state->outcome == BoundedOutcome::kAnswered)
+    if (state->outcome == BoundedOutcome::kAnswered) {
         answer = std::move(state->answer);
+    } else if (state->outcome == BoundedOutcome::kRefused) {
+        answer.refused = state->answer.refused;
+        // For whoever looks into a failed step: where it was sent instead.
+        const std::string shown = answer.refused.empty() ? "a redirect without a target" : answer.refused;
+        ::OutputDebugStringA(("lobby: not asked: " + shown + " (not the origin asked, nor one of the portal's)\n").c_str());
+    }
     return state->outcome;
 }

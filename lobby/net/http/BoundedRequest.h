@@ -31,18 +31,23 @@ struct stBoundedRequest
     // Redirects are followed here (FollowRedirects: each target read by the
     // one address reader, a few at most, the verb kept); when false, a
     // redirect is the final answer and its target is never asked.
+    // A redirect is followed only to the origin of the address asked or to
+    // an origin of the portal (SameOriginOrPortal): every request of the
+    // gate either asks for what decides where the lobby connects or carries
+    // the user's name, password or ticket.
     bool followRedirects = true;
-    // The addresses that may be asked, the first one and each redirect
-    // target; any that the address reader reads when empty.
-    AddressFilter accept;
 };
 
 struct stBoundedAnswer
 {
     unsigned long status = 0;  // the final answer's HTTP status
     std::string bytes;
+    // kRefused: the address not asked, as a log shows it (AddressForLog);
+    // empty when a redirect named none that resolves.
+    std::string refused;
 };
 
 // Asks the request through WinInet within the bounds of g_FetchTimings and
-// of the thread's step (CStepBound).
+// of the thread's step (CStepBound). A refused address is named in the
+// lobby's debug output too.
 BoundedOutcome AskWithinBounds(const stBoundedRequest& request, stBoundedAnswer& answer);

@@ -60,9 +60,23 @@ bool ParseHttpAddress(const std::string& url, stHttpAddress& address, unsigned s
     return true;
 }
 
+stHttpOrigin OriginOf(const stHttpAddress& address)
+{
+    stHttpOrigin origin;
+    origin.secure = address.secure;
+    origin.host = address.host;
+    origin.port = address.port;
+    return origin;
+}
+
+std::string OriginText(const stHttpOrigin& origin)
+{
+    return std::string(origin.secure ? "https://" : "http://") + origin.host + ":" + std::to_string(origin.port);
+}
+
 std::string AddressOrigin(const stHttpAddress& address)
 {
-    return std::string(address.secure ? "https://" : "http://") + address.host + ":" + std::to_string(address.port);
+    return OriginText(OriginOf(address));
 }
 
 std::string ConnectHost(const stHttpAddress& address)

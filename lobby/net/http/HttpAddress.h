@@ -24,12 +24,37 @@ struct stHttpAddress
 // (80 or 443) for an address that names none.
 bool ParseHttpAddress(const std::string& url, stHttpAddress& address, unsigned short defaultPort = 0);
 
+// Where an address leads, as a check compares it: the scheme, the host and
+// the port, as the reader read them (the scheme's port filled in). Two
+// addresses lead to the same server only when all three are equal.
+struct stHttpOrigin
+{
+    bool secure = false;
+    std::string host;
+    unsigned short port = 0;
+
+    bool operator==(const stHttpOrigin& other) const
+    {
+        return secure == other.secure && host == other.host && port == other.port;
+    }
+    bool operator!=(const stHttpOrigin& other) const { return !(*this == other); }
+    bool operator<(const stHttpOrigin& other) const
+    {
+        if (secure != other.secure)
+            return secure < other.secure;
+        return host != other.host ? host < other.host : port < other.port;
+    }
+};
+
+stHttpOrigin OriginOf(const stHttpAddress& address);
+
 // The host as a web client's connect takes it: an IPv6 literal without
 // its brackets.
 std::string ConnectHost(const stHttpAddress& address);
 
 // "http://host:port" or "https://host:port".
 std::string AddressOrigin(const stHttpAddress& address);
+std::string OriginText(const stHttpOrigin& origin);
 
 // The address written out again from its reading: the origin and the
 // target. Every reader takes this text as naming the same host and port.

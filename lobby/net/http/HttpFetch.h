@@ -13,7 +13,9 @@
 // Calls a web-interface page (the verb PUT, no body, never from the cache)
 // and reads its whole answer into the buffer, zero-terminated. Redirects
 // and time are bounded as for FetchUrlBytes, each redirect asked with PUT
-// again, and the calling thread's windows answer meanwhile.
+// again and only on the origin asked or one of the portal's (the pages
+// carry the user's name, password or ticket), and the calling thread's
+// windows answer meanwhile.
 //   1  the answer is in the buffer;
 //   0  no connection or request could be made, a redirect led to an address
 //      not to be asked or past the most followed, the answer was cut short,
@@ -24,8 +26,11 @@
 int HttpRequestToBuffer(const std::string& url, char* buffer, std::size_t bufferSize);
 
 // Fetches the address (http or https, GET, never from the cache) into the
-// bytes. Redirects are followed here, at most kMostRedirects of them, each
-// target read by the one address reader like the first address. False when
+// bytes. Redirects are followed by the gate, at most kMostRedirects of
+// them, each target read by the one address reader like the first address
+// and asked only on the first address's origin or an origin of the portal
+// (PortalOrigins): the upgrade list's answer decides where the upgrade
+// agent downloads from. False when
 // no answer came, the server answered other than 200 OK, the answer was
 // cut short of the length it announced or it holds more than maxBytes, and
 // when the fetch ran out of its time (g_FetchTimings). The transfer runs on

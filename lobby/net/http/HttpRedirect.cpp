@@ -42,19 +42,26 @@ std::string WinInetRedirectTarget(HINTERNET request, const std::string& from)
     return ResolveRedirect(from, location.data());
 }
 
-RequestResult FollowRedirects(std::string url, std::string verb, const AddressFilter& accept, const AskHop& ask)
+RequestResult FollowRedirects(std::string url, std::string verb, const AddressFilter& accept, const AskHop& ask,
+                              std::string* refused)
 {
     for (int redirects = 0;; ++redirects) {
         stHttpAddress address;
-        if (!ParseHttpAddress(url, address) || !accept(address))
+        if (!ParseHttpAddress(url, address) || !accept(address)) {
+            if (refused)
+                *refused = url;
             return RequestResult::kRefused;
+        }
         const stHop hop = ask(url, address, verb);
         if (!hop.answered)
             return RequestResult::kUnreachable;
         if (!hop.redirect)
             return RequestResult::kAnswered;
-        if (hop.target.empty())
+        if (hop.target.empty()) {
+            if (refused)
+                refused->clear();
             return RequestResult::kRefused;
+        }
         if (redirects == kMostRedirects)
             return RequestResult::kUnreachable;
         url = hop.target;

@@ -43,9 +43,12 @@ struct stHop
 // that reading and ask(url, address, verb) makes its request from it, so an
 // address is never asked of another host than the one judged. The first
 // address is asked with the verb given, each target with the verb its
-// redirect leaves (VerbAfterRedirect).
+// redirect leaves (VerbAfterRedirect). When refused, the address not asked
+// (its text; empty when a redirect named none that resolves) goes to
+// refused, if given.
 using AskHop = std::function<stHop(const std::string& url, const stHttpAddress& address, const std::string& verb)>;
-RequestResult FollowRedirects(std::string url, std::string verb, const AddressFilter& accept, const AskHop& ask);
+RequestResult FollowRedirects(std::string url, std::string verb, const AddressFilter& accept, const AskHop& ask,
+                              std::string* refused = nullptr);
 
 // The same for a client that only ever asks with GET.
 RequestResult FollowRedirects(std::string url, const AddressFilter& accept,

@@ -1,15 +1,14 @@
 // The portal's files through the gate's own request. The system's download
 // functions follow redirects themselves and, under Wine, say nothing of a
 // hop before they have asked it, so no judge of theirs could keep a
-// redirect from reaching another host; here every hop goes through
-// FollowRedirects and the portal's filter first.
+// redirect from reaching another origin; here every hop goes through
+// the gate's FollowRedirects and its origin rule first.
 #include "net/http/UrlDownload.h"
 
 #include <windows.h>
 #include <wininet.h>
 
 #include "net/http/BoundedRequest.h"
-#include "net/http/PortalHosts.h"
 #include "net/util/FileUtil.h"
 #include "net/util/PathUtil.h"
 
@@ -27,7 +26,6 @@ PortalFetch FetchPortalFile(const std::string& url, const FileReading& readsAs, 
     request.url = url;
     request.flags = kRequestFlags;
     request.maxBytes = kMostPortalFileBytes;
-    request.accept = PortalFileFilter();
     stBoundedAnswer answer;
     if (AskWithinBounds(request, answer) != BoundedOutcome::kAnswered || answer.status != HTTP_STATUS_OK ||
         answer.bytes.empty())

@@ -2,11 +2,11 @@
 // configuration, the game list and tree, the hall files and their lists,
 // the game icons. Each is asked through the gate's request
 // (AskWithinBounds): within the gate's bounds, the window answering, and
-// with redirects followed here, never by the system. Every address, the
+// with redirects followed there, never by the system. Every address, the
 // first and each redirect target, is read by the one address reader before
-// it is asked, and taken only on the host the download was asked of or on
-// a host of the portal (PortalHosts): a redirect elsewhere fails the
-// download and that host is never asked. Nothing is written until the
+// it is asked, and taken only on the origin the download was asked of or on
+// an origin of the portal (PortalOrigins): a redirect elsewhere fails the
+// download and that address is never asked. Nothing is written until the
 // whole file has come and reads as what its caller names.
 #pragma once
 

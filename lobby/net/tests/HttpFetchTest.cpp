@@ -18,7 +18,7 @@
 #include "net/util/FileUtil.h"
 #include "net/http/HttpFetch.h"
 #include "net/http/StepBound.h"
-#include "net/http/PortalHosts.h"
+#include "net/http/PortalOrigins.h"
 #include "net/http/UrlDownload.h"
 #include "net/http/HttpXmlDocument.h"
 #include "AnswerWatch.h"
@@ -629,12 +629,12 @@ TEST_F(PortalDownloadTest, ARedirectElsewhereFailsAndThatHostIsNeverAsked)
     }
     EXPECT_EQ(askedBefore, RequestsAt(other).size()) << "the other host was asked";
 
-    // A host the portal's configuration names is the portal's own.
-    AddPortalHostOf(other);
+    // An origin the portal's configuration names is the portal's own.
+    AddPortalOriginOf(other);
     EXPECT_TRUE(DownloadUrlToFile(WebBase() + "redirect/elsewhere.xml", target, ReadsAsAnyFile));
     EXPECT_TRUE(ReadFileBytes(target) == Fixture("plain.xml"));
     EXPECT_FALSE(DownloadUrlToFile(WebBase() + "redirect/userinfo.xml", target, ReadsAsAnyFile)) << "never a user part";
-    ForgetPortalHosts();
+    ForgetPortalOrigins();
 }
 
 TEST_F(PortalDownloadTest, AFileThatDoesNotReadAsItsKindLeavesTheCopy)

@@ -1,11 +1,11 @@
 // What a downloaded file of the portal must read as before it replaces a
-// copy, and the hosts its redirects may lead to.
+// copy, and the origins a redirect may lead to.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "net/http/FileReading.h"
-#include "net/http/PortalHosts.h"
+#include "net/http/PortalOrigins.h"
 
 namespace {
 
@@ -57,49 +57,84 @@ TEST(FileReading, EachKindTakesItsOwnFileAndNoWebPage)
     }
 }
 
-class PortalHosts : public ::testing::Test
+class PortalOrigins : public ::testing::Test
 {
 protected:
-    ~PortalHosts() override { ForgetPortalHosts(); }
+    ~PortalOrigins() override { ForgetPortalOrigins(); }
 };
 
-TEST_F(PortalHosts, ARedirectStaysOnTheHostAskedOrGoesToThePortals)
+// The origin is the scheme, the host and the port as the one reader reads
+// them: the scheme's port is filled in, the host's capitals do not count.
+TEST(HttpOrigin, TwoAddressesShareAnOriginOnlyWithSchemeHostAndPortAlike)
 {
-    AddPortalHostOf("http://Download.Example:8080/files/");
-    AddPortalHostOf("http://u:p@127.0.0.3/");  // refused by the address reader: adds nothing
-    AddPortalHostOf("not an address");
+    const struct {
+        const char* one;
+        const char* other;
+        bool same;
+    } cases[] = {
+        {"http://127.0.0.1:81/a.xml", "http://127.0.0.1:81/b/c.xml?q=1", true},
+        {"http://Portal.Example/a", "http://portal.example:80/b", true},
+        {"https://portal.example/a", "https://portal.example:443/", true},
+        {"http://[::1]/a", "http://[::1]:80/b", true},
+        {"http://127.0.0.1:81/a", "http://127.0.0.1:82/a", false},
+        {"http://127.0.0.1/a", "http://127.0.0.1:443/a", false},
+        {"http://127.0.0.1:81/a", "https://127.0.0.1:81/a", false},
+        {"http://portal.example/a", "https://portal.example/a", false},
+        {"http://127.0.0.1/a", "http://localhost/a", false},
+        {"http://127.0.0.1/a", "http://127.0.0.2/a", false},
+    };
+    for (const auto& c : cases) {
+        stHttpAddress one, other;
+        ASSERT_TRUE(ParseHttpAddress(c.one, one)) << c.one;
+        ASSERT_TRUE(ParseHttpAddress(c.other, other)) << c.other;
+        EXPECT_EQ(c.same, OriginOf(one) == OriginOf(other)) << c.one << " " << c.other;
+        EXPECT_EQ(c.same, OriginOf(other) == OriginOf(one)) << c.other << " " << c.one;
+    }
+}
+
+TEST_F(PortalOrigins, ARedirectStaysOnTheOriginAskedOrGoesToThePortals)
+{
+    AddPortalOriginOf("http://Download.Example:8080/files/");
+    AddPortalOriginOf("https://127.0.0.1:8443/");
+    AddPortalOriginOf("http://u:p@127.0.0.3/");  // refused by the address reader: adds nothing
+    AddPortalOriginOf("not an address");
     const struct {
         const char* target;
         bool taken;
     } cases[] = {
-        {"http://127.0.0.1:81/other.xml", true},      // the host asked, another port
-        {"https://127.0.0.1/config.xml", true},       // the host asked, over TLS
-        {"http://download.example/config.xml", true}, // the portal's download base
-        {"http://127.0.0.2:81/config.xml", false},    // another host
-        {"http://127.0.0.3/config.xml", false},       // named only in a refused address
-        {"http://localhost:81/config.xml", false},    // another name of the same machine is another host
+        {"http://127.0.0.1:81/other.xml", true},            // the origin asked
+        {"HTTP://127.0.0.1:81/a/../config.xml?x=1", true},  // the origin asked, written otherwise
+        {"http://download.example:8080/config.xml", true},  // the portal's download base
+        {"https://127.0.0.1:8443/config.xml", true},        // an origin of the portal over TLS
+        {"http://127.0.0.1:82/config.xml", false},          // the host asked, another port
+        {"http://127.0.0.1/config.xml", false},             // the host asked, the scheme's port
+        {"https://127.0.0.1:81/config.xml", false},         // the host and port asked, over TLS
+        {"http://download.example/config.xml", false},      // the download base's host, another port
+        {"https://download.example:8080/config.xml", false},// the download base's host and port, over TLS
+        {"http://127.0.0.1:8443/config.xml", false},        // a portal origin's host and port, not over TLS
+        {"http://127.0.0.2:81/config.xml", false},          // another host
+        {"http://127.0.0.3/config.xml", false},             // named only in a refused address
+        {"http://localhost:81/config.xml", false},          // another name of the same machine is another host
     };
     for (const auto& c : cases) {
-        const AddressFilter filter = PortalFileFilter();
+        const AddressFilter filter = SameOriginOrPortal();
         stHttpAddress first, target;
         ASSERT_TRUE(ParseHttpAddress("http://127.0.0.1:81/lumogameconfig/config.xml", first));
         ASSERT_TRUE(ParseHttpAddress(c.target, target)) << c.target;
         EXPECT_TRUE(filter(first)) << "the address asked";
         EXPECT_EQ(c.taken, filter(target)) << c.target;
     }
-    EXPECT_TRUE(IsPortalHost("download.example"));
-    EXPECT_FALSE(IsPortalHost("127.0.0.3"));
 }
 
-TEST_F(PortalHosts, EachDownloadJudgesItsOwnFirstHost)
+TEST_F(PortalOrigins, EachRequestJudgesItsOwnFirstOrigin)
 {
     stHttpAddress one, two;
     ASSERT_TRUE(ParseHttpAddress("http://127.0.0.1/a.xml", one));
-    ASSERT_TRUE(ParseHttpAddress("http://127.0.0.2/a.xml", two));
-    const AddressFilter first = PortalFileFilter();
+    ASSERT_TRUE(ParseHttpAddress("http://127.0.0.1:8080/a.xml", two));
+    const AddressFilter first = SameOriginOrPortal();
     EXPECT_TRUE(first(one));
     EXPECT_FALSE(first(two));
-    const AddressFilter second = PortalFileFilter();
+    const AddressFilter second = SameOriginOrPortal();
     EXPECT_TRUE(second(two));
     EXPECT_FALSE(second(one));
 }

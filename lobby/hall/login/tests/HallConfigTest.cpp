@@ -11,7 +11,7 @@
 #include "hall/login/GameListDownload.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/login/TreeFileStamp.h"
-#include "net/http/PortalHosts.h"
+#include "net/http/PortalOrigins.h"
 #include "ShortFetchTimings.h"
 #include "net/util/FileUtil.h"
 #include "net/util/LobbyText.h"
@@ -185,24 +185,30 @@ TEST_F(HallConfig, PagesInPlaceOfTheFilesLeaveTheCopies)
     EXPECT_EQ(0, loader.GetDefaultIsp()) << "the provider is not taken";
 }
 
-// A portal file may be redirected to these hosts and no others.
-TEST_F(HallConfig, ThePortalsHostsAreItsWebBasesAndItsDownloadBase)
+// A redirect may lead to these origins and no others (besides the one asked).
+TEST_F(HallConfig, ThePortalsOriginsAreItsWebBasesAndItsDownloadBase)
 {
-    ForgetPortalHosts();
+    ForgetPortalOrigins();
     const std::string folder = Folder("portal-hosts");
     // Nothing listens at the web base: the thread fails at once.
     WriteBytes(folder + "SceneConfig.xml", SceneConfig(WebUrl(1, "http://127.0.0.9:1/"), 1));
     WriteBytes(folder + "config.xml", "<config><loginsrvlist/><upgradesrvcfg><upgradesrv isp=\"1\" "
                                       "ip=\"http://Download7.Example/files/\"/></upgradesrvcfg></config>");
     CHallConfigLoader loader(folder);
-    EXPECT_FALSE(IsPortalHost("127.0.0.9"));
+    const auto named = [](const char* address) {
+        stHttpAddress read;
+        return ParseHttpAddress(address, read) && IsPortalOrigin(OriginOf(read));
+    };
+    EXPECT_FALSE(named("http://127.0.0.9:1/"));
     ASSERT_TRUE(loader.ReadSceneConfig());
-    EXPECT_TRUE(IsPortalHost("127.0.0.9")) << "the web base";
+    EXPECT_TRUE(named("http://127.0.0.9:1/")) << "the web base";
+    EXPECT_FALSE(named("http://127.0.0.9/")) << "the web base's host on another port";
     loader.ReadLocalConfigFiles();
-    EXPECT_TRUE(IsPortalHost("download7.example")) << "the download base";
-    EXPECT_FALSE(IsPortalHost("127.0.0.1"));
+    EXPECT_TRUE(named("http://download7.example/")) << "the download base";
+    EXPECT_FALSE(named("https://download7.example/")) << "the download base's host over TLS";
+    EXPECT_FALSE(named("http://127.0.0.1:1/"));
     WaitForThreads(loader);
-    ForgetPortalHosts();
+    ForgetPortalOrigins();
 }
 
 TEST_F(HallConfig, OnlineCountsAndTheTreeFile)
