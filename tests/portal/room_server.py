@@ -24,6 +24,12 @@ STATE/room-script-<user id>.txt replace the type-2 answer, in order:
     stay         lifts the connection's deadline (30 s, as every peer's):
                  it lives until the lobby ends it, as long as a benchmark
                  runs
+    traffic S FIRST COUNT
+                 a busy room for S seconds (room_traffic.py), the users
+                 FIRST .. FIRST + COUNT - 1 present at its start; each of the
+                 lobby's packages meanwhile is recorded with "at", the
+                 seconds since the traffic began, and a last line
+                 {"traffic": "end", "at": ...} closes it
 
 After the script the connection is served as usual until the lobby ends it.
 
@@ -45,6 +51,7 @@ import time
 
 from lumo_wire import Reader, Writer, receive_package
 from peer_server import PeerServer
+import room_traffic
 
 
 class RoomServer(PeerServer):
@@ -66,13 +73,16 @@ class RoomServer(PeerServer):
         with open(path) as script:
             return [line.split() for line in script if line.strip()]
 
-    def answer(self, sock, user_id, data):
+    def answer(self, sock, user_id, data, at=None):
         """Records a package of the lobby after its enter-room request and answers it."""
         package = Reader(data)
         if package.kind >= 1000 and user_id in self.quiet_users:
             sock.sendall(data)
             return
-        self.record(user_id, {"type": package.kind, "length": len(data), "hex": data.hex()})
+        entry = {"type": package.kind, "length": len(data), "hex": data.hex()}
+        if at is not None:
+            entry["at"] = at
+        self.record(user_id, entry)
         if package.kind in (111, 112, 113, 114):
             self.relay_invitation(user_id, package)
         elif package.kind >= 1000:
@@ -112,6 +122,10 @@ class RoomServer(PeerServer):
                 self.quiet_users.add(user_id)
             elif step[0] == "stay":
                 deadline = None
+            elif step[0] == "traffic":
+                room_traffic.play(sock, int(step[1]), int(step[2]), int(step[3]),
+                                  lambda data, at: self.answer(sock, user_id, data, at),
+                                  lambda entry: self.record(user_id, entry))
             elif step[0] == "wait":
                 while True:
                     data = receive_package(sock, deadline)

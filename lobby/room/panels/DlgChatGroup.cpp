@@ -365,7 +365,9 @@ void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFac
 void CDlgChatGroup::AppendText(const std::string& text)
 {
     ResetFormat(m_format, 180, 255, 60, 167);
+    m_lines.BeginLine(m_chatText);
     WriteRun(text, TRUE, TRUE);
+    m_lines.EndLine(m_chatText);
     ::SetFocus(m_chatText);
     m_chatText.SyncScrollBar();
 }
@@ -375,6 +377,7 @@ void CDlgChatGroup::AppendChatLine(const std::string& speaker, const std::string
 {
     if (text.empty())
         return;
+    m_lines.BeginLine(m_chatText);
     BOOL newLine = TRUE;
     for (const stTextRun& run : ChatLineHead(speaker, target, privateLine != FALSE)) {
         ResetFormat(m_format, m_format.nHeight, run.nRed, run.nGreen, run.nBlue);
@@ -383,6 +386,7 @@ void CDlgChatGroup::AppendChatLine(const std::string& speaker, const std::string
     }
     ResetFormat(m_format, height, static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue));
     WriteRun(text, FALSE, TRUE);
+    m_lines.EndLine(m_chatText);
     m_chatText.SyncScrollBar();
 }
 
@@ -391,8 +395,10 @@ void CDlgChatGroup::AppendSystemLine(const std::string& text)
     if (text.empty())
         return;
     ResetFormat(m_format, 220, 255, 0, 0);
+    m_lines.BeginLine(m_chatText);
     WriteRun("【系统消息】", TRUE, FALSE);
     WriteRun(text, FALSE, TRUE);
+    m_lines.EndLine(m_chatText);
     m_chatText.SyncScrollBar();
     m_chatText.ScrollToTop();
 }

@@ -24,6 +24,7 @@
 #include "room/users/MemberIndex.h"
 #include "ui/chat/ChatTextFormat.h"
 #include "ui/chat/ChatTextWriter.h"
+#include "ui/chat/ChatViewLines.h"
 #include "ui/chat/FaceStore.h"
 #include "ui/chat/RichEditCtrlEx.h"
 #include "ui/controls/SplitterBar.h"
@@ -81,6 +82,8 @@ public:
     BOOL IsMember(uint32_t userId) const { return m_members.Contains(userId); }
     CUserListCtrl& MemberList() { return m_memberList; }
     CRichEditCtrlEx& ChatText() { return m_chatText; }
+    // The lines the chat view keeps; tests shorten it.
+    void SetMaxChatLines(size_t lines) { m_lines = CChatViewLines(lines); }
     int GetSplitterPos() const { return m_nSplitterPos; }
 
     // How long silence must last before voice activation lets go of the
@@ -150,6 +153,7 @@ private:
     // text when the lobby has no scene skin.
     CFaceStore m_noFaces;
     CChatTextWriter m_plainWriter{m_noFaces};
+    CChatViewLines m_lines{CChatTextWriter::kMaxLines};
 
     CChatGroupFrames m_frames;
 

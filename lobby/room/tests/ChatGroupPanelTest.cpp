@@ -3,7 +3,10 @@
 // and by voice activation.
 #include "PanelTestSupport.h"
 
+#include <psapi.h>
 #include <richedit.h>
+
+#include <sstream>
 
 #include "net/util/UserMessage.h"
 #include "net/wire/CurrentUser.h"
@@ -277,6 +280,46 @@ TEST_F(ChatGroupPanel, ChatLineHeadsAndEmptyLines)
     EXPECT_EQ(RGB(84, 84, 84), ColourAt(Find("小明[2]对")));
     EXPECT_EQ(RGB(0, 0, 128), ColourAt(Find("小红")));
     EXPECT_EQ(RGB(300 & 0xFF, 0, 0), ColourAt(Find("你好")));  // components as bytes
+}
+
+// The process's committed private memory.
+SIZE_T PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof counters);
+    return counters.PrivateUsage;
+}
+
+// Appended past its bound, the chat view holds exactly the bound of lines,
+// the newest last; the oldest went whole with their pictures, and the
+// process's memory stays where it was however many more lines come.
+TEST_F(ChatGroupPanel, TheChatViewKeepsItsLastLinesOnly)
+{
+    constexpr int kBound = 20;
+    Open(FALSE);
+    panel->SetMaxChatLines(kBound);
+    int written = 0;
+    auto write = [&](int lines) {
+        for (int end = written + lines; written < end; ++written)
+            panel->AppendChatLine("小明[2]", "", "第" + std::to_string(written) + "句/wx好", 180, 0, 0, 0, FALSE);
+    };
+    write(2 * kBound);
+    const SIZE_T before = PrivateBytes();
+    write(5 * kBound);
+    const SIZE_T after = PrivateBytes();
+
+    std::vector<std::string> lines;
+    std::istringstream text(ChatText());
+    for (std::string line; std::getline(text, line, '\r');)
+        lines.push_back(line);
+    ASSERT_EQ(static_cast<size_t>(kBound), lines.size()) << ChatText();
+    EXPECT_EQ(0u, lines.front().find("小明[2]说:第" + std::to_string(written - kBound) + "句")) << lines.front();
+    EXPECT_EQ(0u, lines.back().find("小明[2]说:第" + std::to_string(written - 1) + "句")) << lines.back();
+    EXPECT_EQ(kBound, panel->ChatText().GetRichEditOle()->GetObjectCount());
+    EXPECT_LT(static_cast<long long>(after) - static_cast<long long>(before), 512 * 1024)
+        << "private bytes " << before << " then " << after;
 }
 
 TEST_F(ChatGroupPanel, ANicknameCutInsideItsLastCharacterKeepsTheHeadWhole)

@@ -262,6 +262,13 @@ RoomScript& RoomScript::Stay()
     return *this;
 }
 
+RoomScript& RoomScript::Traffic(int seconds, int first, int count)
+{
+    m_lines.push_back("traffic " + std::to_string(seconds) + " " + std::to_string(first) + " " +
+                      std::to_string(count));
+    return *this;
+}
+
 void RoomScript::WriteFor(int userId) const
 {
     const char* state = std::getenv("LUMO_PEER_STATE");

@@ -133,6 +133,7 @@ BOOL CDlgRoom::OnInitDialog()
     CreateGroupBar();
     CreateChatInputBar();
     SetupSplitter();
+    m_dwKeepAliveSent = ::GetTickCount();
     SetTimer(kKeepAliveTimer, m_nKeepAliveMs);
     SetTimer(kExitWatchTimer, m_nExitWatchMs);
     return TRUE;
@@ -305,12 +306,21 @@ void CDlgRoom::OnTimer(UINT_PTR id)
         CDialog::OnTimer(id);
         return;
     }
-    if (m_bClosed || !m_pSession)
+    SendKeepAlive();
+}
+
+void CDlgRoom::SendKeepAlive()
+{
+    if (m_bClosed || !m_pSession || m_bKeepAliveFailed)
         return;
     if (!m_pSession->SendKeepAlive()) {
+        m_bKeepAliveFailed = TRUE;
         KillTimer(kKeepAliveTimer);
         OnConnectionLost();
+        return;
     }
+    m_dwKeepAliveSent = ::GetTickCount();
+    SetTimer(kKeepAliveTimer, m_nKeepAliveMs);
 }
 
 int CDlgRoom::OnPackage(CPackage& package, int length, BOOL fromServer, int roomId)
@@ -318,6 +328,11 @@ int CDlgRoom::OnPackage(CPackage& package, int length, BOOL fromServer, int room
     if (m_bClosed || !m_pSession)
         return 0;
     CHandlerScope scope(*this);
+    // The timer's message comes only while no posted message waits: in a
+    // busy room the packages' notifications never let it, and the server
+    // drops a silent user. So the package path sends it too once it is due.
+    if (::GetTickCount() - m_dwKeepAliveSent >= m_nKeepAliveMs)
+        SendKeepAlive();
     return m_pSession->Dispatch(package, length, fromServer, roomId);
 }
 

@@ -389,6 +389,9 @@ protected:
 private:
     void SetupChatTabs();
     BOOL CreateBody();
+    // Sends the keep-alive and starts its period again; a failed one loses
+    // the connection.
+    void SendKeepAlive();
     BOOL CreateTableView();
     // Puts the user's seat mark on the table view for the states that sit.
     void MarkSeat(const stRoomUser& user);
@@ -487,6 +490,9 @@ private:
     BOOL m_bPractice = FALSE;
     BOOL m_bBodyCreated = FALSE;
     UINT m_nKeepAliveMs = kKeepAliveMs;
+    // When the last keep-alive left; none leaves once one failed.
+    DWORD m_dwKeepAliveSent = 0;
+    BOOL m_bKeepAliveFailed = FALSE;
 
     PROCESS_INFORMATION m_gameProcess = {};  // the last start's
     BOOL m_bGameSeenRunning = FALSE;         // the exit watch's last look

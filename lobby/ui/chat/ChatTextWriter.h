@@ -39,6 +39,8 @@ public:
 
     // After this many pictures a writer shows every further face as its code.
     static constexpr int kMaxPictures = 3001;
+    // A chat view keeps this many of its last lines (ChatViewLines.h).
+    static constexpr size_t kMaxLines = 2000;
 
     explicit CChatTextWriter(const CFaceStore& faces) : m_faces(faces) {}
 
