@@ -37,6 +37,7 @@ INT_PTR CDialog::DoModal()
     // meanwhile opens it no more.
     if (!LetHeldInputThrough())
         return -1;
+    const CModalLoopScope modalLoop;
     HWND owner = m_hParent;
     if (!owner) {
         CWindow* main = CApplication::GetMainWindow();
@@ -86,6 +87,7 @@ int SystemMessageBox(HWND owner, const char* text, const char* caption, UINT typ
 {
     if (!LetHeldInputThrough())
         return 0;
+    const CModalLoopScope modalLoop;
     return ::MessageBoxA(owner, text, caption, type);
 }
 
