@@ -141,13 +141,7 @@ TEST_F(LobbyProgramTest, TheMainWindowAnswersWhileTheSameUserBoxClosesItself)
     stStartBlock block = {};
     block.nMode = kStartOpenGame;
     std::snprintf(block.szUserName, sizeof block.szUserName, "%s", "lumo_other");
-    COPYDATASTRUCT data = {};
-    data.cbData = sizeof block;
-    data.lpData = &block;
-    DWORD_PTR taken = 0;
-    ASSERT_TRUE(::SendMessageTimeoutA(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000,
-                                      &taken) &&
-                taken);
+    ASSERT_TRUE(HandOverStartBlock(main, block));
     HWND box = WaitForWindow(lobby.Id(), "提示", "请使用相同的用户名登录!");
     ASSERT_TRUE(box);
     // The longest round trip of a message to the main window, asked one
