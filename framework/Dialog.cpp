@@ -2,6 +2,7 @@
 
 #include "AfterQueuedInput.h"
 #include "Application.h"
+#include "ModalOwner.h"
 
 CDialog::CDialog(UINT templateId, HWND parent) : m_hParent(parent), m_nTemplateId(templateId) {}
 
@@ -43,10 +44,11 @@ INT_PTR CDialog::DoModal()
         CWindow* main = CApplication::GetMainWindow();
         owner = main ? main->m_hWnd : nullptr;
     }
-    if (owner)
-        owner = ::GetAncestor(owner, GA_ROOT);
+    owner = ModalOwnerOf(owner);
+    const HWND activeBefore = ::GetActiveWindow();
     m_bModal = TRUE;
     m_bEnded = FALSE;
+    m_bLeftHidden = FALSE;
     m_nResult = -1;
     const HWND parent = m_hParent;
     if (!Create(owner)) {
@@ -54,6 +56,10 @@ INT_PTR CDialog::DoModal()
         m_hParent = parent;
         return -1;
     }
+    // As the system's dialog box does: a template without WS_VISIBLE does
+    // not leave the user before an invisible dialog and a disabled owner.
+    if (m_hWnd && !m_bEnded && !m_bLeftHidden && !::IsWindowVisible(m_hWnd))
+        ::ShowWindow(m_hWnd, SW_SHOW);
     const BOOL disableOwner = owner && owner != m_hWnd && ::IsWindowEnabled(owner);
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
@@ -74,8 +80,7 @@ INT_PTR CDialog::DoModal()
     if (disableOwner)
         ::EnableWindow(owner, TRUE);
     if (m_hWnd) {
-        if (owner && ::GetActiveWindow() == m_hWnd)
-            ::SetActiveWindow(owner);
+        ActivateAfterModal(m_hWnd, activeBefore, owner);
         ::DestroyWindow(m_hWnd);
     }
     m_bModal = FALSE;
@@ -88,7 +93,11 @@ int SystemMessageBox(HWND owner, const char* text, const char* caption, UINT typ
     if (!LetHeldInputThrough())
         return 0;
     const CModalLoopScope modalLoop;
-    return ::MessageBoxA(owner, text, caption, type);
+    owner = ModalOwnerOf(owner);
+    const HWND activeBefore = ::GetActiveWindow();
+    const int button = ::MessageBoxA(owner, text, caption, type);
+    ActivateAgainAfterBox(activeBefore);
+    return button;
 }
 
 void CDialog::EndDialog(INT_PTR result)

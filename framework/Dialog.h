@@ -27,6 +27,9 @@ public:
 
 protected:
     virtual BOOL OnInitDialog() { return TRUE; }
+    // From OnInitDialog: DoModal leaves the dialog hidden (it shows itself
+    // later); otherwise DoModal shows a dialog its template left hidden.
+    void LeaveHidden() { m_bLeftHidden = TRUE; }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
 
@@ -41,6 +44,7 @@ private:
     UINT m_nTemplateId;
     BOOL m_bModal = FALSE;
     BOOL m_bEnded = FALSE;
+    BOOL m_bLeftHidden = FALSE;
     INT_PTR m_nResult = -1;
 };
 

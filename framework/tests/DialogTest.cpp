@@ -86,6 +86,37 @@ TEST(Dialog, ModalDialogDisablesItsOwner)
     EXPECT_EQ(nullptr, owner.m_hWnd) << "ending a modeless dialog destroys it";
 }
 
+// A box opened for a window over which a modal dialog runs (as the lobby
+// opens its boxes for the main window) goes over that dialog and, once
+// closed, leaves it the active window rather than the disabled one below.
+TEST(Dialog, ABoxOverAModalDialogBelongsToItAndLeavesItActive)
+{
+    TestDialog main;
+    ASSERT_TRUE(main.Create());
+    ::SetActiveWindow(main);
+    TestDialog dialog(main.m_hWnd);
+    TestDialog box(main.m_hWnd);
+    HWND dialogWindow = nullptr, boxOwner = nullptr, activeAfterBox = nullptr;
+    BOOL dialogEnabledUnderBox = TRUE;
+    RunLater(50, [&] {
+        dialogWindow = dialog.m_hWnd;
+        RunLater(50, [&] {
+            boxOwner = ::GetWindow(box, GW_OWNER);
+            dialogEnabledUnderBox = ::IsWindowEnabled(dialog);
+            box.EndDialog(IDOK);
+        });
+        box.DoModal();
+        activeAfterBox = ::GetActiveWindow();
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(dialogWindow, boxOwner) << "owned by the dialog, not the main window";
+    EXPECT_FALSE(dialogEnabledUnderBox);
+    EXPECT_EQ(dialogWindow, activeAfterBox) << "the dialog is active again";
+    EXPECT_EQ(main.m_hWnd, ::GetActiveWindow()) << "and the main window once the dialog ends";
+    main.EndDialog(0);
+}
+
 namespace {
 
 // A program whose main window is a modeless dialog.

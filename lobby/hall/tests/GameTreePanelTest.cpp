@@ -4,6 +4,7 @@
 // files of a table game, and a start block's game after a load.
 #include "HallWindowSupport.h"
 #include "LoginTestSupport.h"
+#include "RealInput.h"
 #include "ScriptedLoginServer.h"
 #include "hall/login/HallConfigLoader.h"
 #include "WindowLifetimeGuard.h"
@@ -607,13 +608,13 @@ TEST_F(CategoryTabs, SixTabsAndAClickFiltersTheTree)
     PumpMessages(100);
     WindowPicture(*m_main).Save("lobby-category-tabs.bmp");
 
-    // The user clicks "棋牌".
+    // The user clicks "棋牌" with the mouse.
     const RECT& place = tabs.GetItem(3)->m_rect;
-    const LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-    ::SendMessageA(tabs.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::SendMessageA(tabs.m_hWnd, WM_LBUTTONUP, 0, at);
-    PumpMessages(100);
-    EXPECT_EQ(tabs.GetCurSel(), 3);
+    const POINT at = ScreenPointOf(tabs, {(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+    ASSERT_TRUE(ClickAt(at));
+    for (int waited = 0; waited < 3000 && tabs.GetCurSel() != 3; waited += 50)
+        PumpMessages(50);
+    EXPECT_EQ(tabs.GetCurSel(), 3) << "under the pointer: " << (::WindowFromPoint(at) == tabs.m_hWnd ? "the tabs" : "another window");
     EXPECT_EQ(m_main->GameTree().Tree().Category(), 2);
 }
 

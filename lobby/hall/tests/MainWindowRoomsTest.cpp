@@ -12,6 +12,9 @@
 #include <map>
 #include <thread>
 
+#include "ProcessWindow.h"
+#include "RealInput.h"
+#include "WindowPainted.h"
 #include "RoomTestSupport.h"
 #include "hall/games/res/GamesResource.h"
 #include "hall/games/settings/GameSettingHosts.h"
@@ -53,6 +56,12 @@ protected:
         return ids;
     }
     int CurrentTab() { return m_main->RoomTabs().GetItem(m_main->RoomTabs().GetCurSel())->m_nId; }
+    // The middle of the tab at the index on the screen.
+    POINT TabPoint(int index)
+    {
+        const RECT tab = m_main->RoomTabs().GetItem(index)->m_rect;
+        return ScreenPointOf(m_main->RoomTabs(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    }
     int Count(const std::vector<int>& types, int type) { return static_cast<int>(std::count(types.begin(), types.end(), type)); }
     std::vector<std::string> Rows(CDlgRoom* room)
     {
@@ -100,12 +109,11 @@ TEST_F(MainWindowRooms, ClickingATabShowsItsPageAndThePaneFollows)
     ASSERT_TRUE(m_main->OpenRoom(&Room(381), nullptr));
     ASSERT_TRUE(m_main->OpenRoom(&Room(382), nullptr));
     HWND splitter = ::GetDlgItem(*m_main, IDC_SPLITTER);
+    // The user clicks the tab with the mouse.
     auto click = [&](int index) {
-        const RECT tab = m_main->RoomTabs().GetItem(index)->m_rect;
-        const LPARAM point = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
-        m_main->RoomTabs().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
-        m_main->RoomTabs().PostMessage(WM_LBUTTONUP, 0, point);
-        PumpFor(200);
+        ASSERT_TRUE(ClickAt(TabPoint(index)));
+        const int id = m_main->RoomTabs().GetItem(index)->m_nId;
+        PumpUntil([&] { return CurrentTab() == id; });
     };
     click(0);
     EXPECT_EQ(0, CurrentTab());
@@ -240,6 +248,56 @@ TEST_F(MainWindowRooms, DoubleClickingARoomTabClosesItWithOneLeave)
     PumpFor(200);
     EXPECT_EQ((std::vector<int>{RPK_ENTER_ROOM, RPK_LEAVE_ROOM}), ReceivedTypes(me));
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+// The user right-clicks a room's tab, chooses "关闭" in its menu, and
+// double-clicks the other's: both rooms close, the hall's tab is shown.
+TEST_F(MainWindowRooms, ARoomTabsMenuAndDoubleClickCloseItWithTheMouse)
+{
+    const int me = 5122;
+    LogIn(me, OwnUserOnly(me));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(322), nullptr));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(323), nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return m_main->FindRoom(323)->GetUserCount() == 1; }));
+    PumpFor(200);
+
+    // The menu runs its own loop on this thread: another thread looks at
+    // it and clicks its item.
+    UINT menuItem = 0;
+    std::string menuFailure = "no menu";
+    std::thread hand([&] {
+        HWND menu = nullptr;
+        menuFailure = WaitForState("the tab's menu", 5000, [&] {
+            menu = FindVisibleWindow([](HWND window) {
+                char name[16] = {};
+                ::GetClassNameA(window, name, sizeof name);
+                return ProcessOfWindow(window) == ::GetCurrentProcessId() && std::string(name) == "#32768";
+            });
+            return StateSeen{menu != nullptr, "no menu window"};
+        });
+        if (!menu)
+            return;
+        WaitForState("the menu painted", 3000, [&] { return Painted(menu); });
+        WindowPicture(menu).Save("lobby-room-tab-menu.bmp");
+        HMENU items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
+        menuItem = ::GetMenuItemID(items, 0);  // drawn by the menu itself: no text to read
+        RECT item = {};
+        if (!::GetMenuItemRect(nullptr, items, 0, &item))
+            ::GetWindowRect(menu, &item);
+        if (!ClickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2}))
+            menuFailure = "the click was refused";
+    });
+    ASSERT_TRUE(ClickAt(TabPoint(2), MouseButton::kRight));
+    PumpUntil([&] { return m_main->RoomTabs().GetItemCount() == 2; });
+    hand.join();
+    EXPECT_EQ("", menuFailure);
+    EXPECT_EQ(static_cast<UINT>(ID_CLOSE_ROOM_TAB), menuItem) << "关闭";
+    EXPECT_EQ(std::vector<int>{322}, RoomTabs());
+
+    ASSERT_TRUE(ClickAt(TabPoint(1), MouseButton::kLeft, 2));
+    ASSERT_TRUE(PumpUntil([&] { return m_main->RoomTabs().GetItemCount() == 1; }));
+    EXPECT_FALSE(m_main->FindRoom(322));
+    EXPECT_EQ(0, CurrentTab());
 }
 
 TEST_F(MainWindowRooms, AFullRoomLosesItsTabBeforeTheMessage)

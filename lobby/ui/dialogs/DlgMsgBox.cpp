@@ -127,8 +127,10 @@ BOOL CDlgMsgBox::OnInitDialog()
     // At the top right without a skin too, clear of a caption that widened the box.
     SkinCloseButton(m_btnClose);
 
-    if (g_bBossHidden)
-        return FALSE;  // shown when the boss key brings the lobby back
+    if (g_bBossHidden) {
+        LeaveHidden();  // shown when the boss key brings the lobby back
+        return FALSE;
+    }
     ShowWindow(SW_SHOW);
     return TRUE;
 }

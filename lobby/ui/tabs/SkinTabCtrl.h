@@ -47,6 +47,10 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(HDC) override { return FALSE; }
+    // The strip takes the mouse wherever it lies: laid over a text static of
+    // a dialog template, the static's own answer would let it through to
+    // the dialog.
+    LRESULT OnNcHitTest(POINT) override { return HTCLIENT; }
     void OnSize(UINT type, int width, int height) override;
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnMouseMove(UINT flags, POINT point) override;
