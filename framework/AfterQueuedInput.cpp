@@ -1,6 +1,7 @@
 #include "AfterQueuedInput.h"
 
-#include <vector>
+#include <algorithm>
+#include <deque>
 
 #include "Window.h"
 
@@ -14,62 +15,121 @@ struct stLaterMessage
     LPARAM lParam;
 };
 
-thread_local std::vector<stLaterMessage> t_later;
+thread_local std::deque<stLaterMessage> t_later;
 thread_local UINT_PTR t_timer = 0;
 thread_local bool t_inputHeld = false;
 // When the last wait ended or the last message was queued for after the
 // input: input made before then is what the mark waits for.
 thread_local ULONGLONG t_heldSince = 0;
+// The framework's modal loops running on the thread now, and how many ran
+// when the hold began: one opened since is a box that the held input, or a
+// message that waited, opened.
+thread_local int t_modalLoops = 0;
+thread_local int t_modalLoopsAtHold = 0;
+// A box is about to open once the held input has been handled.
+thread_local bool t_lettingInputThrough = false;
 
-// How long after a wait's end input the user gave as it ended may still
-// reach the thread's queue: a click of the real mouse comes through the X
-// server under Wine, and one made as the wait ends races its end. On a
-// loaded machine a click sent just before the end reached the queue more
-// than 100 ms later. Whenever the queue falls idle sooner, the timer's
-// message ends the hold before this.
-constexpr ULONGLONG kInputArrivesWithinMs = 400;
+bool Holding()
+{
+    return t_inputHeld || !t_later.empty();
+}
 
-// The held input has been handled: what waited for it goes now.
-void EndHold()
+void BeginHold()
+{
+    t_modalLoopsAtHold = Holding() ? std::min(t_modalLoopsAtHold, t_modalLoops) : t_modalLoops;
+    t_heldSince = ::GetTickCount64();
+}
+
+bool ABoxOpenedSinceTheHold()
+{
+    return Holding() && t_modalLoops > t_modalLoopsAtHold;
+}
+
+void StopWatching()
 {
     if (t_timer)
         ::KillTimer(nullptr, t_timer);
     t_timer = 0;
-    t_inputHeld = false;
-    std::vector<stLaterMessage> later;
-    later.swap(t_later);
-    for (const stLaterMessage& message : later)
-        ::PostMessageA(message.window, message.msg, message.wParam, message.lParam);
 }
 
-// The timer's message came: nothing posted and no input is queued.
-void CALLBACK OnQueuedInputHandled(HWND, UINT, UINT_PTR, DWORD)
-{
-    EndHold();
-}
-
-// Whether what the wait held has been handled, judged without the timer's
-// message, which a window that keeps repainting holds back: once input
-// given as the wait ended has surely arrived, nothing posted is left (what
-// was posted before the end came out first) and no input is queued. The
-// peek also fetches what the X server has sent meanwhile.
-bool HeldInputHandled()
-{
-    if (::GetTickCount64() - t_heldSince < kInputArrivesWithinMs)
-        return false;
-    if (HIWORD(::GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE)
-        return false;
-    MSG msg;
-    return !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT);
-}
+void CALLBACK OnQueueIdle(HWND, UINT, UINT_PTR, DWORD);
 
 // The thread's timer repeats until its message has been handled, so a loop
 // that takes one message of it without handing it on delays it only.
 bool WatchForQueuedInputHandled()
 {
     if (!t_timer)
-        t_timer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, OnQueuedInputHandled);
+        t_timer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, OnQueueIdle);
     return t_timer != 0;
+}
+
+// The held input has been handled: the first message that waited goes now,
+// and the others after it, once what it opened has been answered. One
+// posted to a window gone meanwhile is dropped, and all of them once the
+// program is quitting (a box the held input opened may have ended it).
+void EndHold()
+{
+    StopWatching();
+    t_inputHeld = false;
+    MSG quit;
+    if (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+        t_later.clear();
+    while (!t_later.empty()) {
+        const stLaterMessage next = t_later.front();
+        t_later.pop_front();
+        if (!::PostMessageA(next.window, next.msg, next.wParam, next.lParam))
+            continue;
+        if (!t_later.empty()) {
+            BeginHold();
+            if (!WatchForQueuedInputHandled())
+                break;
+        }
+        return;
+    }
+    // Without a timer what is left goes at once.
+    for (const stLaterMessage& message : t_later)
+        ::PostMessageA(message.window, message.msg, message.wParam, message.lParam);
+    t_later.clear();
+}
+
+// The held input has been handled and a box is about to open: what
+// waited comes after it.
+void EndInputHold()
+{
+    t_inputHeld = false;
+    if (t_later.empty())
+        StopWatching();
+}
+
+// The timer's message came: nothing posted and no input is queued. A box
+// opened since the hold began is answered first; its end watches again.
+void CALLBACK OnQueueIdle(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (t_lettingInputThrough)
+        EndInputHold();
+    else if (ABoxOpenedSinceTheHold())
+        StopWatching();
+    else
+        EndHold();
+}
+
+// Whether what the wait held has been handled, judged without the timer's
+// message, which a window that keeps repainting holds back: once input
+// given as the wait ended has surely arrived, nothing posted is left (what
+// was posted before the end came out first) and no input is queued; or
+// once the hold has lasted its longest, whatever is queued. The peek also
+// fetches what the X server has sent meanwhile.
+bool HeldInputHandled()
+{
+    const ULONGLONG held = ::GetTickCount64() - t_heldSince;
+    if (held >= kHeldInputDelaysAtMostMs)
+        return true;
+    if (held < kInputArrivesWithinMs)
+        return false;
+    if (HIWORD(::GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE)
+        return false;
+    MSG msg;
+    return !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT);
 }
 
 } // namespace
@@ -83,8 +143,8 @@ BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         return ::PostMessageA(window, msg, wParam, lParam);
     if (!WatchForQueuedInputHandled())
         return ::PostMessageA(window, msg, wParam, lParam);
+    BeginHold();
     t_later.push_back({window, msg, wParam, lParam});
-    t_heldSince = ::GetTickCount64();
     return TRUE;
 }
 
@@ -112,14 +172,14 @@ bool ShowsAWindow()
 void HoldQueuedInput()
 {
     if (ShowsAWindow() && WatchForQueuedInputHandled()) {
+        BeginHold();
         t_inputHeld = true;
-        t_heldSince = ::GetTickCount64();
     }
 }
 
 void EndHoldOnceInputHandled()
 {
-    if (t_timer && HeldInputHandled())
+    if (Holding() && !ABoxOpenedSinceTheHold() && HeldInputHandled())
         EndHold();
 }
 
@@ -127,12 +187,19 @@ bool LetHeldInputThrough()
 {
     if (!t_inputHeld)
         return true;
+    // Only the input goes before the box: what waited for it comes once
+    // the box has been answered.
+    const bool outer = t_lettingInputThrough;
+    t_lettingInputThrough = true;
+    WatchForQueuedInputHandled();
     MSG msg;
     while (t_inputHeld) {
-        EndHoldOnceInputHandled();
-        if (!t_inputHeld)
+        if (HeldInputHandled()) {
+            EndInputHold();
             break;
+        }
         if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+            t_lettingInputThrough = outer;
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
@@ -141,7 +208,22 @@ bool LetHeldInputThrough()
             ::DispatchMessageA(&msg);
         }
     }
+    t_lettingInputThrough = outer;
     // A loop the held input ran (a box it opened) may have ended on the
     // program's quit after the mark came, and queued the quit again.
     return !::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
+
+CModalLoopScope::CModalLoopScope()
+{
+    ++t_modalLoops;
+}
+
+CModalLoopScope::~CModalLoopScope()
+{
+    --t_modalLoops;
+    t_modalLoopsAtHold = std::min(t_modalLoopsAtHold, t_modalLoops);
+    // The box that what waited waits for has been answered: watch again.
+    if (Holding() && !ABoxOpenedSinceTheHold())
+        WatchForQueuedInputHandled();
 }

@@ -20,6 +20,19 @@
 // queued. Only a loop outside the framework (the system's box, a drag's)
 // leaves it to the timer's message. A message posted after the queued input
 // with no wait before it waits alike, from the moment it was posted.
+//
+// A queue that never falls idle (another window that keeps posting to
+// itself) would hold the mark for as long as it goes on: the mark clears
+// at the latest kHeldInputDelaysAtMostMs after it was set, whatever the
+// queue holds.
+//
+// A box the held input opened (the close question of a close clicked
+// during the wait) is answered before what waited: while a modal loop
+// opened after the mark runs (CModalLoopScope), the mark stays, so the
+// step's box does not open over the question; an answer that quits the
+// program or closes the window that waited leaves the step's box unopened.
+// The messages that waited go one at a time, each once a box the one
+// before it opened has been answered.
 #pragma once
 
 #include <windows.h>
@@ -41,8 +54,33 @@ void EndHoldOnceInputHandled();
 
 // Runs this thread's messages until the input a handler's wait held has
 // been handled; returns at once when none is held. A modal loop of its own
-// calls it before it disables its owner. False when the program is
+// calls it before it disables its owner, and then opens a CModalLoopScope:
+// what was posted after the queued input comes once the box is answered. False when the program is
 // quitting, whether its quit came before or during the held input (a box
 // the input opened may have ended on it): the WM_QUIT stays queued for the
 // loop that ends on it.
 bool LetHeldInputThrough();
+
+// How long after a wait's end input the user gave as it ended may still
+// reach the thread's queue: a click of the real mouse comes through the X
+// server under Wine, and one made as the wait ends races its end. On a
+// loaded machine a click sent just before the end reached the queue more
+// than 100 ms later. Whenever the queue falls idle sooner, the timer's
+// message ends the hold before this.
+constexpr ULONGLONG kInputArrivesWithinMs = 400;
+// The longest the held input delays what waits for it while the queue
+// never falls idle: the time for that input to arrive, and a second to
+// handle it.
+constexpr ULONGLONG kHeldInputDelaysAtMostMs = kInputArrivesWithinMs + 1000;
+
+// A modal loop of the framework (a dialog's, the system's box) runs on this
+// thread: what waits for the held input waits for it to end when it was
+// opened after the mark.
+class CModalLoopScope
+{
+public:
+    CModalLoopScope();
+    ~CModalLoopScope();
+    CModalLoopScope(const CModalLoopScope&) = delete;
+    CModalLoopScope& operator=(const CModalLoopScope&) = delete;
+};

@@ -38,6 +38,7 @@ INT_PTR CDialog::DoModal()
     // meanwhile opens it no more.
     if (!LetHeldInputThrough())
         return -1;
+    const CModalLoopScope modalLoop;
     HWND owner = m_hParent;
     if (!owner) {
         CWindow* main = CApplication::GetMainWindow();
@@ -91,6 +92,7 @@ int SystemMessageBox(HWND owner, const char* text, const char* caption, UINT typ
 {
     if (!LetHeldInputThrough())
         return 0;
+    const CModalLoopScope modalLoop;
     owner = ModalOwnerOf(owner);
     const HWND activeBefore = ::GetActiveWindow();
     const int button = ::MessageBoxA(owner, text, caption, type);

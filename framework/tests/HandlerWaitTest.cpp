@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,12 +125,15 @@ private:
 class LingeringQuestion : public CDialog
 {
 public:
-    explicit LingeringQuestion(HWND owner) : CDialog(IDD_FRAMEWORK_TEST, owner) {}
+    explicit LingeringQuestion(HWND owner, UINT openForMs = 150)
+        : CDialog(IDD_FRAMEWORK_TEST, owner), m_openForMs(openForMs)
+    {
+    }
 
 protected:
     BOOL OnInitDialog() override
     {
-        SetTimer(1, 150);
+        SetTimer(1, m_openForMs);
         return TRUE;
     }
     void OnTimer(UINT_PTR) override
@@ -137,6 +141,9 @@ protected:
         KillTimer(1);
         EndDialog(IDYES);
     }
+
+private:
+    UINT m_openForMs;
 };
 
 // A modal dialog that runs a step as it opens and stays open until it is
@@ -192,6 +199,57 @@ protected:
 private:
     const ULONGLONG m_busyUntil;
 };
+
+// A window that posts itself its message again each time it handles it,
+// for a while: something posted is always queued, paint or none.
+class RepostingWindow : public CWindow
+{
+public:
+    static constexpr UINT WM_AGAIN = WM_APP + 9;
+    explicit RepostingWindow(ULONGLONG busyForMs) : m_busyUntil(::GetTickCount64() + busyForMs) {}
+    bool Busy() const { return ::GetTickCount64() < m_busyUntil; }
+    bool Start()
+    {
+        return CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, RECT{300, 100, 400, 200}, nullptr, 0) &&
+               PostMessage(WM_AGAIN);
+    }
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_AGAIN) {
+            if (Busy())
+                PostMessage(WM_AGAIN);
+            return 0;
+        }
+        return CWindow::OnMessage(msg, wParam, lParam);
+    }
+
+private:
+    const ULONGLONG m_busyUntil;
+};
+
+// Runs the thread's messages as the program's loop does, until the
+// condition holds, the program quits or the time is up; whether it quit.
+bool RunAsTheProgramUntil(const std::function<bool()>& done, ULONGLONG forMs)
+{
+    const ULONGLONG end = ::GetTickCount64() + forMs;
+    while (!done() && ::GetTickCount64() < end) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                return true;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            EndHoldOnceInputHandled();
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return false;
+}
+
+// How long past its bound a box may come on a loaded machine.
+constexpr ULONGLONG kBoundSlackMs = 800;
 
 }  // namespace
 
@@ -482,5 +540,159 @@ TEST(AfterQueuedInput, AnOutcomeAfterAWaitComesPromptlyWhileAnotherWindowKeepsTh
     EXPECT_TRUE(busy.Busy()) << "the busy window stopped before the outcome came";
     while (busy.Busy())
         PumpMessages(100);
+    DispatchQueued();
+}
+
+// Another window of the thread keeps posting to itself after the wait, so
+// the queue never falls idle: the box opens within the held input's bound
+// all the same, while the posting goes on.
+TEST(AfterQueuedInput, ABoxAfterAWaitOpensWithinItsBoundWhileAnotherWindowKeepsPosting)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    RepostingWindow posting(kHeldInputDelaysAtMostMs + 2500);
+    ASSERT_TRUE(posting.Start());
+    {
+        const CHandlerWaitScope waiting;
+    }
+    const ULONGLONG waitEnded = ::GetTickCount64();
+    std::vector<std::string> opened;
+    NotingDialog box(window, window, opened, "box");
+    box.DoModal();
+    const ULONGLONG boxAfterMs = ::GetTickCount64() - waitEnded;
+    EXPECT_TRUE(box.initialised);
+    EXPECT_LT(boxAfterMs, kHeldInputDelaysAtMostMs + kBoundSlackMs) << "the box waited for the posting window";
+    EXPECT_TRUE(posting.Busy()) << "the posting stopped before the box came";
+    while (posting.Busy())
+        PumpMessages(100);
+    DispatchQueued();
+}
+
+// The same for a step's outcome posted after the queued input while a
+// dialog's loop runs.
+TEST(AfterQueuedInput, AnOutcomeAfterAWaitComesWithinItsBoundWhileAnotherWindowKeepsPosting)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    RepostingWindow posting(kHeldInputDelaysAtMostMs + 2500);
+    ASSERT_TRUE(posting.Start());
+    ULONGLONG waitEnded = 0, outcomeAfterMs = 0;
+    StepDialog dialog([&] {
+        {
+            const CHandlerWaitScope waiting;
+        }
+        waitEnded = ::GetTickCount64();
+        PostAfterQueuedInput(window, WM_OUTCOME, 0, 0);
+    });
+    window.onOutcome = [&] {
+        outcomeAfterMs = ::GetTickCount64() - waitEnded;
+        dialog.EndDialog(IDOK);
+    };
+    dialog.DoModal();
+    EXPECT_EQ(std::vector<UINT>{WM_OUTCOME}, window.seen);
+    EXPECT_LT(outcomeAfterMs, kHeldInputDelaysAtMostMs + kBoundSlackMs) << "the outcome waited for the posting window";
+    EXPECT_TRUE(posting.Busy()) << "the posting stopped before the outcome came";
+    while (posting.Busy())
+        PumpMessages(100);
+    DispatchQueued();
+}
+
+namespace {
+
+// What the answer to the question that the held click opened does.
+struct stQuestionAnswer
+{
+    const char* name;
+    enum Does { kNothing, kClosesTheWindow, kQuits } does;
+    bool outcomeComes;
+};
+
+void PrintTo(const stQuestionAnswer& answer, std::ostream* out)
+{
+    *out << answer.name;
+}
+
+class OutcomeAfterTheHeldClicksQuestion : public ::testing::TestWithParam<stQuestionAnswer>
+{
+};
+
+} // namespace
+
+// The click made during the wait opens a question that stays open longer
+// than the input takes to be handled, and the step's outcome waits for
+// the click: it comes once the question has been answered, and not at all
+// when the answer closed its window or quit the program.
+TEST_P(OutcomeAfterTheHeldClicksQuestion, ComesOnlyOnceTheQuestionHasBeenAnswered)
+{
+    const stQuestionAnswer& answer = GetParam();
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    LingeringQuestion question(window, static_cast<UINT>(kInputArrivesWithinMs + 600));
+    bool questionOpen = false, questionAsked = false, outcomeWithTheQuestion = false;
+    int outcomes = 0;
+    window.onClick = [&] {
+        questionAsked = questionOpen = true;
+        question.DoModal();
+        questionOpen = false;
+        if (answer.does == stQuestionAnswer::kClosesTheWindow)
+            ::DestroyWindow(window);
+        else if (answer.does == stQuestionAnswer::kQuits)
+            ::PostQuitMessage(6);
+    };
+    window.onOutcome = [&] {
+        ++outcomes;
+        outcomeWithTheQuestion = questionOpen;
+    };
+    {
+        const CHandlerWaitScope waiting;
+        ASSERT_TRUE(ClickWithTheMouse(window));
+    }
+    ASSERT_TRUE(PostAfterQueuedInput(window, WM_OUTCOME, 0, 0));
+    // Where none may come, past the hold's bound after the answer.
+    const bool quit = RunAsTheProgramUntil([&] { return outcomes > 0; }, answer.outcomeComes ? 5000 : 3000);
+    ::SetCursorPos(0, 0);
+    EXPECT_TRUE(questionAsked);
+    EXPECT_FALSE(outcomeWithTheQuestion) << "the outcome came over the question";
+    EXPECT_EQ(answer.outcomeComes ? 1 : 0, outcomes);
+    EXPECT_EQ(answer.does == stQuestionAnswer::kQuits, quit);
+    ::DestroyWindow(window);
+    DispatchQueued();  // what is left of the mark
+}
+
+const stQuestionAnswer kQuestionAnswers[] = {
+    {"keeps_the_window", stQuestionAnswer::kNothing, true},
+    {"closes_the_window", stQuestionAnswer::kClosesTheWindow, false},
+    {"quits_the_program", stQuestionAnswer::kQuits, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, OutcomeAfterTheHeldClicksQuestion, ::testing::ValuesIn(kQuestionAnswers),
+                         [](const ::testing::TestParamInfo<stQuestionAnswer>& row) { return row.param.name; });
+
+// Two steps' outcomes waited for the input; the first opens a box: the
+// second comes once the box has been answered, one box at a time.
+TEST(AfterQueuedInput, OutcomesThatWaitedComeOneAtATime)
+{
+    MessageLog window;
+    ASSERT_TRUE(OpenClickTarget(window));
+    LingeringQuestion box(window, static_cast<UINT>(kInputArrivesWithinMs + 200));
+    bool boxOpen = false, secondWithTheBox = false;
+    int outcomes = 0;
+    window.onOutcome = [&] {
+        if (++outcomes == 1) {
+            boxOpen = true;
+            box.DoModal();
+            boxOpen = false;
+        } else {
+            secondWithTheBox = boxOpen;
+        }
+    };
+    {
+        const CHandlerWaitScope waiting;
+    }
+    ASSERT_TRUE(PostAfterQueuedInput(window, WM_OUTCOME, 0, 0));
+    ASSERT_TRUE(PostAfterQueuedInput(window, WM_OUTCOME, 0, 0));
+    RunAsTheProgramUntil([&] { return outcomes == 2; }, 5000);
+    EXPECT_EQ(2, outcomes);
+    EXPECT_FALSE(secondWithTheBox) << "the second outcome came over the first one's box";
     DispatchQueued();
 }

@@ -409,9 +409,11 @@ void CDlgLogin::TestProxy()
 
 void CDlgLogin::ShowProxyTestResult(int result, int typeIndex)
 {
+    // A target whose name does not resolve fails the test as any other
+    // failure does: the user is told.
     if (result == PROXY_TEST_PASSED)
         ShowMessage(typeIndex == PROXY_TEST_HTTP ? "测试成功！代理服务器工作正常！" : "测试成功！");
-    else if (result == PROXY_TEST_FAILED)
+    else
         ShowMessage("测试失败，请检查设置！");
     EnableItem(m_hWnd, IDC_LOGIN_PROXY_TEST, true);
 }

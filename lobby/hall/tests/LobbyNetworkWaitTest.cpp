@@ -460,13 +460,7 @@ bool StartAGameThatIsNotInstalled(const Lobby&, HWND main)
     stStartBlock block = {};
     block.nMode = kStartInstalledGame;
     std::snprintf(block.szGameKey, sizeof block.szGameKey, "%s", "notinstalled");
-    COPYDATASTRUCT data = {};
-    data.cbData = sizeof block;
-    data.lpData = &block;
-    DWORD_PTR result = 0;
-    return ::SendMessageTimeoutA(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000,
-                                 &result) &&
-           result;
+    return HandOverStartBlock(main, block);
 }
 
 // At the login dialog the user opens the registration: its dialog, or null.
@@ -862,7 +856,8 @@ TEST_F(LobbyNetworkWaitTest, ARedirectWhileTheUpgradeListIsCheckedWaitsForTheChe
 // sends the main window WM_CLOSE. The step ends within its bound, the main
 // window answers all along, and the click or the close takes effect once
 // the step has ended: the close question comes, never inside the wait, and
-// before a box the step opens right after its wait.
+// stays alone until it is answered ("取 消"); what the step shows comes
+// after it, one window at a time.
 namespace {
 
 // A file in another form for the time of a row, then as it was (or gone).
@@ -979,10 +974,12 @@ struct stWaitRow
     ULONGLONG atLeastMs;
     // What comes during the step: the user's click, or another program's WM_CLOSE.
     enum Act { kClick, kSendClose } act;
-    // The step's box opens right after its wait, and comes once the close
-    // question has been answered ("取 消"); otherwise the step's outcome is
-    // posted and comes over the question.
-    bool boxAfterTheQuestion = false;
+    // The step ends in a box (or a window), which must not come while the
+    // close question is open.
+    bool endsInABox = true;
+    // Answers the step's box and sees what the step shows after it come
+    // alone; nothing more to see when null.
+    ::testing::AssertionResult (*afterTheBox)(const Lobby&) = nullptr;
 };
 
 constexpr ULONGLONG kProxyTestMs = 3000;
@@ -1071,6 +1068,36 @@ bool LogInAndEnterTheChatRoom(const Lobby& lobby, stWaitPlace&)
            EnterTheChatRoom(lobby, lobby.MainWindow());
 }
 
+// The portal's configuration names a start message, shown after the login.
+void NameAStartMessage(stWaitPlace& place)
+{
+    place.files.push_back(std::make_unique<ReplacedFile>(
+        PortalPath("LUMO_WEB_ROOT", kConfig),
+        PortalConfigWith("</config>", "<msgurlconfig><loginmsg url=\"http://" + WebHost() +
+                                          "/start.htm\" cx=\"300\" cy=\"200\"/></msgurlconfig></config>")));
+}
+
+// The user answers the game list's failure box: the start message comes
+// then, and not before.
+::testing::AssertionResult TheStartMessageComesAloneAfterTheFailureBox(const Lobby& lobby)
+{
+    HWND box = BoxHolding(lobby.Id(), "加载游戏列表失败");
+    if (!box)
+        return ::testing::AssertionFailure() << "no failure box";
+    if (FindWindowOf(lobby.Id(), "提示信息"))
+        return ::testing::AssertionFailure() << "the start message came with the failure box";
+    Press(box, ChildWithText(box, "确 定"));
+    for (ULONGLONG waited = 0; waited < 3 * kPromptMs; waited += 50) {
+        if (FindWindowOf(lobby.Id(), "提示信息")) {
+            if (BoxHolding(lobby.Id(), "加载游戏列表失败"))
+                return ::testing::AssertionFailure() << "the start message came over the failure box";
+            return ::testing::AssertionSuccess();
+        }
+        ::Sleep(50);
+    }
+    return ::testing::AssertionFailure() << "no start message after the failure box";
+}
+
 const stWaitRow kWaitRows[] = {
     {"proxy test HTTP, silent proxy", "proxyTestMs=3000", 113,
      [](stWaitPlace& place) { place.silent = std::make_unique<SilentListener>(); },
@@ -1130,10 +1157,7 @@ const stWaitRow kWaitRows[] = {
     // login ends in the start message and the loan's reminder.
     {"start message and loan reminder after a held game list", "", 113,
      [](stWaitPlace& place) {
-         place.files.push_back(std::make_unique<ReplacedFile>(
-             PortalPath("LUMO_WEB_ROOT", kConfig),
-             PortalConfigWith("</config>", "<msgurlconfig><loginmsg url=\"http://" + WebHost() +
-                                               "/start.htm\" cx=\"300\" cy=\"200\"/></msgurlconfig></config>")));
+         NameAStartMessage(place);
          HoldServed(place, kGameList);
          place.served = kGameList;
      },
@@ -1143,6 +1167,19 @@ const stWaitRow kWaitRows[] = {
                 BoxHolding(lobby.Id(), "目前您贷款") != nullptr;
      },
      kGameListMs, kHeldFetchMs, stWaitRow::kClick},
+    // The login names a start message, and the game list is held without a
+    // copy: the close question, the list's failure box and the start
+    // message come one at a time.
+    {"game list held without a copy, then the start message", "", 113,
+     [](stWaitPlace& place) {
+         NameAStartMessage(place);
+         WithoutLocalCopy(place, "gamelist.xml");
+         HoldServed(place, kGameList);
+         place.served = kGameList;
+     },
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "one_at_a_time_row"); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr; }, kGameListMs,
+     kGameListMs, stWaitRow::kClick, true, TheStartMessageComesAloneAfterTheFailureBox},
     // The server is newer than the lobby: the login checks the upgrade
     // list, held, and goes on with the game list.
     {"upgrade list held at the login", "", 5,
@@ -1155,18 +1192,18 @@ const stWaitRow kWaitRows[] = {
      [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "newer_closed_row"); },
      // The login goes on once the check has ended: the game list is asked.
      [](const Lobby&, int gameListsAsked) { return WebRequestsFor(kGameList) > gameListsAsked; }, 4 * kFetchMs,
-     kFetchMs, stWaitRow::kSendClose},
+     kFetchMs, stWaitRow::kSendClose, false},
     // The steps below show their box right after the wait.
     // The registration asks whether a name is free; no answer comes.
     {"registration name check held", kAccountPageHeldTimings, 113, HoldTheNameCheck, CheckANameAtTheLoginDialog,
      [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "未知错误") != nullptr; }, kAccountPageHeldMs,
-     kAccountPageHeldMs, stWaitRow::kClick, true},
+     kAccountPageHeldMs, stWaitRow::kClick},
     // The registration is answered slowly and goes well: the login dialog
     // tells it.
     {"registration answered slowly", kSlowAnswerTimings, 113,
      [](stWaitPlace& place) { AnswerSlowly(place, "interface/Register.jsp"); }, RegisterAtTheLoginDialog,
      [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "注册成功") != nullptr; }, kSlowAnswerBoundMs,
-     kFetchMs, stWaitRow::kClick, true},
+     kFetchMs, stWaitRow::kClick},
     // The loan is asked and its repayment held.
     {"loan repayment held", kAccountPageHeldTimings, 113,
      [](stWaitPlace& place) {
@@ -1174,12 +1211,12 @@ const stWaitRow kWaitRows[] = {
          HoldServed(place, place.served);
      },
      RepayFromTheLoanReminder, [](const Lobby& lobby, int) { return FindWindowOf(lobby.Id(), "还款失败") != nullptr; },
-     kAccountPageHeldMs, kAccountPageHeldMs, stWaitRow::kClick, true},
+     kAccountPageHeldMs, kAccountPageHeldMs, stWaitRow::kClick},
     // A room asks for the coin exchange; the balances are held.
     {"coin exchange balances held", kAccountPageHeldTimings, 113, AskForTheCoinExchangeInTheRoom,
      LogInAndEnterTheChatRoom,
      [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "无法进行游戏币兑换") != nullptr; },
-     kAccountPageHeldMs, kAccountPageHeldMs, stWaitRow::kClick, true},
+     kAccountPageHeldMs, kAccountPageHeldMs, stWaitRow::kClick},
     // The server is newer than the lobby, and the upgrade list, answered
     // slowly, names a newer hall: the login asks whether to upgrade.
     {"hall upgrade question after a slow upgrade list", kSlowAnswerTimings, 5,
@@ -1192,7 +1229,7 @@ const stWaitRow kWaitRows[] = {
      },
      [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "newer_question_row"); },
      [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "游戏大厅已有新的版本") != nullptr; },
-     kSlowAnswerBoundMs, kFetchMs, stWaitRow::kClick, true},
+     kSlowAnswerBoundMs, kFetchMs, stWaitRow::kClick},
 };
 
 class LobbyWaitRow : public LobbyProgramTest, public ::testing::WithParamInterface<stWaitRow>
@@ -1237,25 +1274,36 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
         });
     }
     const ULONGLONG bound = row.boundMs + kStepSlackMs;
-    // A box after the question: the question answered, then the box.
-    const ULONGLONG lookedFor = bound + kPromptMs * (row.boxAfterTheQuestion ? 2 : 1);
+    // The question stays open this long before it is answered: longer than
+    // the held input may delay what the step shows.
+    constexpr ULONGLONG kQuestionAloneMs = 2000;
+    // The question open a while and answered, then the box.
+    const ULONGLONG lookedFor = bound + kQuestionAloneMs + kPromptMs * 2;
     ULONGLONG endedAt = 0, closeAsked = 0;
-    // The step's box seen by the time the close question was.
+    HWND question = nullptr;
+    // The step's box seen while the close question was open.
     bool boxWithTheQuestion = false;
-    while (::GetTickCount64() - begun < lookedFor && !(endedAt && closeAsked)) {
+    while (::GetTickCount64() - begun < lookedFor && !(endedAt && closeAsked && !question)) {
         // The question first: the box must not be there yet when it is.
-        HWND question = closeAsked ? nullptr : FindWindowOf(lobby.Id(), kTitle, "关闭大厅");
-        const ULONGLONG questionLook = ::GetTickCount64();
+        const ULONGLONG look = ::GetTickCount64();
+        if (!closeAsked) {
+            question = FindWindowOf(lobby.Id(), kTitle, "关闭大厅");
+            if (question) {
+                closeAsked = look;
+                if (!endedAt)
+                    watch.StepEnded(look);
+            }
+        }
         if (!endedAt && row.ended(lobby, gameListsAsked)) {
             endedAt = ::GetTickCount64();
-            watch.StepEnded(endedAt);
+            if (!closeAsked)
+                watch.StepEnded(endedAt);
         }
         if (question) {
-            closeAsked = questionLook;
-            boxWithTheQuestion = endedAt != 0;
-            if (row.boxAfterTheQuestion) {
-                watch.StepEnded(questionLook);
+            boxWithTheQuestion = boxWithTheQuestion || (endedAt != 0 && row.endsInABox);
+            if (look - closeAsked >= kQuestionAloneMs) {
                 Press(question, ChildWithText(question, "取 消"));
+                question = nullptr;
             }
         }
         ::Sleep(100);
@@ -1280,8 +1328,11 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
     if (closeAsked) {
         EXPECT_GE(closeAsked - begun, row.atLeastMs * 3 / 4) << "the close question came inside the step";
     }
-    if (closeAsked && row.boxAfterTheQuestion) {
+    if (closeAsked) {
         EXPECT_FALSE(boxWithTheQuestion) << "the step's box came before the close question was answered";
+    }
+    if (endedAt && row.afterTheBox) {
+        EXPECT_TRUE(row.afterTheBox(lobby));
     }
 }
 

@@ -177,6 +177,18 @@ inline void Press(HWND dialog, HWND button)
                    reinterpret_cast<LPARAM>(button));
 }
 
+// Hands the running lobby a start block as another start of it does;
+// whether the lobby took it.
+inline bool HandOverStartBlock(HWND main, const stStartBlock& block)
+{
+    COPYDATASTRUCT data = {};
+    data.cbData = sizeof block;
+    data.lpData = const_cast<stStartBlock*>(&block);
+    DWORD_PTR taken = 0;
+    return ::SendMessageTimeoutA(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000, &taken) &&
+           taken;
+}
+
 class Lobby
 {
 public:

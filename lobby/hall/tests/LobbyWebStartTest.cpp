@@ -128,3 +128,37 @@ TEST_F(LobbyProgramTest, WebStartWithADownloadAddressReachesTheRunningLobby)
     const std::string record = WaitForFile(TestFolder() + "StandInGame.record");
     EXPECT_EQ(0u, record.find("\"" + TestFolder() + "StandInGame.exe\" -x 3\n")) << record;
 }
+
+// A web start for another user reaches the lobby logged in: it asks for the
+// same user in a box that closes itself after its count. The main window
+// answers all along, the box's closing too.
+TEST_F(LobbyProgramTest, TheMainWindowAnswersWhileTheSameUserBoxClosesItself)
+{
+    Lobby lobby(" 0;0;lumo_same;secret;");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(ShowsThePortalsRooms(main));
+    stStartBlock block = {};
+    block.nMode = kStartOpenGame;
+    std::snprintf(block.szUserName, sizeof block.szUserName, "%s", "lumo_other");
+    ASSERT_TRUE(HandOverStartBlock(main, block));
+    HWND box = WaitForWindow(lobby.Id(), "提示", "请使用相同的用户名登录!");
+    ASSERT_TRUE(box);
+    // The longest round trip of a message to the main window, asked one
+    // after the other until a second after the box has gone.
+    ULONGLONG longest = 0, goneAt = 0;
+    const ULONGLONG start = ::GetTickCount64();
+    while (::GetTickCount64() - start < 15000 && !(goneAt && ::GetTickCount64() - goneAt > 1000)) {
+        const ULONGLONG asked = ::GetTickCount64();
+        DWORD_PTR result = 0;
+        const bool answered = ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+        longest = std::max(longest, (answered ? ::GetTickCount64() : asked + 5000) - asked);
+        if (!goneAt && !::IsWindowVisible(box))
+            goneAt = ::GetTickCount64();
+        ::Sleep(10);
+    }
+    std::printf("  the box closed after %llu ms; the main window answered within %llu ms\n",
+                static_cast<unsigned long long>(goneAt ? goneAt - start : 0), static_cast<unsigned long long>(longest));
+    EXPECT_TRUE(goneAt) << "the box did not close itself";
+    EXPECT_LT(longest, 250u) << "the main window did not answer while the box closed";
+}

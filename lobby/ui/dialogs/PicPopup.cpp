@@ -117,6 +117,7 @@ INT_PTR CPicPopup::DoModal()
     // As a framework dialog: what a handler's wait held goes first.
     if (!LetHeldInputThrough())
         return 0;
+    const CModalLoopScope modalLoop;
     const RECT start = {m_ptPosition.x, m_ptPosition.y, m_ptPosition.x + 100, m_ptPosition.y + 100};
     if (!CreateEx(WS_EX_TOOLWINDOW, nullptr, nullptr, WS_POPUP | WS_VISIBLE, start, m_hOwner, 0))
         return 0;

@@ -165,6 +165,7 @@ TEST_F(LoginDialog, EmptyNameOrPasswordIsRefused)
         const char* name;
         const char* password;
         const char* message;
+        const char* socksTarget;  // the test target's name; the portal's when null
     } cases[] = {
         {"", "pw", "用户名不能为空!"},
         {"", "", "用户名和密码不能为空!"},
@@ -292,6 +293,7 @@ TEST_F(LoginDialog, TheProxyTestReportsEachProxy)
         const char* user;
         const char* password;
         const char* message;
+        const char* socksTarget;  // the test target's name; the portal's when null
     } cases[] = {
         {"SOCKS 4 through dante", 0, "LUMO_SOCKS_PORT", "", "", "测试成功！"},
         {"SOCKS 5 through dante", 1, "LUMO_SOCKS_PORT", "", "", "测试成功！"},
@@ -302,7 +304,10 @@ TEST_F(LoginDialog, TheProxyTestReportsEachProxy)
          "测试成功！代理服务器工作正常！"},
         {"the refusing proxy", 2, "LUMO_REFUSING_PROXY_PORT", "lumo", "s3cret", "测试失败，请检查设置！"},
         {"no proxy listening", 2, "", "", "", "测试失败，请检查设置！"},
+        {"SOCKS 5 to a target whose name does not resolve", 1, "LUMO_SOCKS_PORT", "", "", "测试失败，请检查设置！",
+         "no-such-host.invalid"},
     };
+    const std::string portalTarget = host.hosts.proxyTest.socks.host;
     ::CheckDlgButton(dialog, IDC_LOGIN_USE_PROXY, BST_CHECKED);
     for (const auto& c : cases) {
         messages.texts.clear();
@@ -311,15 +316,11 @@ TEST_F(LoginDialog, TheProxyTestReportsEachProxy)
         SetItem(IDC_LOGIN_PROXY_PORT, std::to_string(*c.portVariable ? PeerPort(c.portVariable) : 1));
         SetItem(IDC_LOGIN_PROXY_USER, c.user);
         SetItem(IDC_LOGIN_PROXY_PASSWORD, c.password);
+        host.hosts.proxyTest.socks.host = c.socksTarget ? c.socksTarget : portalTarget;
         RunProxyTest();
         EXPECT_EQ(std::vector<std::string>{c.message}, messages.texts) << c.name;
         EXPECT_TRUE(::IsWindowEnabled(dialog.GetDlgItem(IDC_LOGIN_PROXY_TEST))) << c.name;
     }
-    messages.texts.clear();
-    host.hosts.proxyTest.socks.host = "no-such-host.invalid";
-    ::SendDlgItemMessageA(dialog, IDC_LOGIN_PROXY_TYPE, CB_SETCURSEL, 1, 0);
-    RunProxyTest();
-    EXPECT_TRUE(messages.texts.empty()) << "a target that does not resolve ends the test without a message";
 }
 
 TEST_F(LoginDialog, PortalPagesReachTheShellOnlyAsWebAddresses)
