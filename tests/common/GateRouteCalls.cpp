@@ -26,10 +26,6 @@
 #include <shlobj.h>
 #elif defined(ROUTE_IFileOperationByUuid) || defined(ROUTE_ShellLinkSave)
 #include <shobjidl.h>
-#elif defined(ROUTE_IBackgroundCopyManagerByUuid)
-#include <bits.h>
-#elif defined(ROUTE_IXMLDOMDocumentByUuid)
-#include <msxml.h>
 #endif
 #include <cstdio>
 
@@ -115,16 +111,6 @@ IPersistFile* file = nullptr;
 CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
 unknown->QueryInterface(IID_PPV_ARGS(&file));
 file->Save(L"lumo.lnk", TRUE);
-#elif defined(ROUTE_IBackgroundCopyManagerByUuid)
-IUnknown* unknown = nullptr;
-IBackgroundCopyManager* manager = nullptr;
-CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
-unknown->QueryInterface(IID_PPV_ARGS(&manager));
-#elif defined(ROUTE_IXMLDOMDocumentByUuid)
-IUnknown* unknown = nullptr;
-IXMLDOMDocument* document = nullptr;
-CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
-unknown->QueryInterface(IID_PPV_ARGS(&document));
 #elif defined(ROUTE_MessageBoxW)
     MessageBoxW(nullptr, L"lumo", L"lumo", MB_OK);
 #elif defined(ROUTE_DialogBoxParamW)

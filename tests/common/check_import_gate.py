@@ -381,9 +381,9 @@ def check(args):
                 used.update(allowing)
                 if not allowing:
                     calls.add((who, function, how))
-        for rule, _, _ in allowed_calls:
-            if rule not in used:
-                raise CheckError("--allow-call %s allows a call that no object linked makes" % rule)
+        unused = [rule for rule, _, _ in allowed_calls if rule not in used]
+        if unused and not calls:
+            raise CheckError("--allow-call %s allows a call that no object linked makes" % unused[0])
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

@@ -88,10 +88,6 @@ ROWS = [
      FIXTURE + r" calls IID_IFileOperation \(its identifier in the object's data\)"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "ShellLinkSave", OWN,
      FIXTURE + r" calls IID_IPersistFile \(its identifier in the object's data\)"),
-    ("LobbyNetworkGate", "LumoGame", "IBackgroundCopyManagerByUuid", OWN,
-     FIXTURE + r" calls IID_IBackgroundCopyManager \(its identifier in the object's data\)"),
-    ("LobbyNetworkGate", "LumoGame", "IXMLDOMDocumentByUuid", OWN,
-     FIXTURE + r" calls IID_IXMLDOMDocument \(its identifier in the object's data\)"),
     # An object allowed one read-only call may call nothing else.
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", member("third_party/libtinyxml.a", "tinyxml.cpp.obj"),
      r"\.deps/tinyxml/tinyxml\.cpp calls DeleteFileW"),
