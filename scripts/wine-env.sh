@@ -43,6 +43,14 @@ wine_env_start() {
   # The virtual display has no window manager: Wine would wait 2 s for one
   # each time a managed top-level window is hidden or destroyed.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  # The web-start control, registered once for the prefix: a lobby that
+  # finds it missing starts regsvr32 for it, which a test that ends the
+  # lobby would end half-way.
+  local adaptor="$build/installed-lobby/LumogameAdaptor.dll"
+  if [ -f "$adaptor" ]; then
+    wine regsvr32 /s "Z:${adaptor//\//\\}" </dev/null >/dev/null 2>&1 ||
+      { echo "wine-env: cannot register the web-start control" >&2; return 1; }
+  fi
 }
 
 wine_env_stop() {

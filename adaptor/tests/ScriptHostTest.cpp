@@ -9,6 +9,7 @@
 
 #include "AdaptorTestSupport.h"
 #include "LumogameAdaptor_h.h"
+#include "WebStartRegistration.h"
 
 using namespace AdaptorTest;
 
@@ -86,6 +87,7 @@ private:
 
 TEST(AdaptorRegistration, Regsvr32WritesAndRemovesTheClassKeys)
 {
+    KeptWebStartRegistration kept;
     ASSERT_EQ(0u, Regsvr32(""));
 
     EXPECT_EQ("WebStart Class", Value("LumogameAdaptor.WebStart.1"));
@@ -123,6 +125,7 @@ TEST(AdaptorRegistration, Regsvr32WritesAndRemovesTheClassKeys)
 
 TEST(AdaptorRegistration, ScriptHostStartsTheLobby)
 {
+    KeptWebStartRegistration kept;
     CScratchFolder folder("AdaptorScriptHost");
     CSavedLobbyRecord saved;
     const std::string lobby = InstallStandInLobby(folder.Path());

@@ -22,6 +22,16 @@
 #include <filesystem>
 #elif defined(ROUTE_SaveFile)
 #include "tinyxml.h"
+#elif defined(ROUTE_SHGetFolderPathW) || defined(ROUTE_SHGetFolderPathAndSubDirW)
+#include <shlobj.h>
+#elif defined(ROUTE_IFileOperationByUuid) || defined(ROUTE_ShellLinkSave)
+#include <shobjidl.h>
+#endif
+#include <cstdio>
+
+#if defined(ROUTE_NameOfDeleteFileW)
+// The lookup itself is made by a helper of another object of the link.
+void* LookUpInAnotherObject(const char* name);
 #endif
 
 void GuardedRouteCall()
@@ -76,6 +86,31 @@ void GuardedRouteCall()
     URL_COMPONENTSW parts = {};
     parts.dwStructSize = sizeof parts;
     InternetCrackUrlW(L"http://lumo.example/", 0, 0, &parts);
+#elif defined(ROUTE_fopen_s)
+FILE* file = nullptr;
+fopen_s(&file, "lumo.txt", "w");
+#elif defined(ROUTE_freopen_s)
+FILE* file = nullptr;
+freopen_s(&file, "lumo.txt", "w", stdout);
+#elif defined(ROUTE_SHGetFolderPathW)
+wchar_t folder[MAX_PATH];
+SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, folder);
+#elif defined(ROUTE_SHGetFolderPathAndSubDirW)
+wchar_t folder[MAX_PATH];
+SHGetFolderPathAndSubDirW(nullptr, CSIDL_APPDATA, nullptr, 0, L"lumo", folder);
+#elif defined(ROUTE_NameOfDeleteFileW)
+LookUpInAnotherObject("DeleteFileW");
+#elif defined(ROUTE_IFileOperationByUuid)
+IUnknown* unknown = nullptr;
+IFileOperation* operation = nullptr;
+CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
+unknown->QueryInterface(IID_PPV_ARGS(&operation));
+#elif defined(ROUTE_ShellLinkSave)
+IUnknown* unknown = nullptr;
+IPersistFile* file = nullptr;
+CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
+unknown->QueryInterface(IID_PPV_ARGS(&file));
+file->Save(L"lumo.lnk", TRUE);
 #elif defined(ROUTE_MessageBoxW)
     MessageBoxW(nullptr, L"lumo", L"lumo", MB_OK);
 #elif defined(ROUTE_DialogBoxParamW)

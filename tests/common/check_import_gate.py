@@ -9,11 +9,20 @@ names it: the program's own objects and every member of a library that it
 took, the toolchain's runtime and import libraries (the platform) aside.
 It maps each object back to its source through the build's compile
 commands and prints each guarded function that an object outside the
-gate's folders calls, or looks up by name (GetProcAddress with a string of
-the object). Exit 1 when there is one, 0 when there is none, 2 when the
-check cannot read what it was given: a map, or an object or library member
-that a map names, is missing, a map names nothing, or a gate folder has no
-object in the link (a check that reads nothing would pass for nothing).
+gate's folders calls, looks up by name (a string of the object standing
+alone in its data, where anything in the links calls GetProcAddress), or
+reaches as a COM class or interface by the identifier's bytes in its data
+(__uuidof and IID_PPV_ARGS leave no symbol). Exit 1 when there is one, 0
+when there is none, 2 when the check cannot read what it was given: a map,
+or an object or library member that a map names, is missing, a map names
+nothing, a gate folder has no object in the link, or an allowed call is
+made by no object (a check that reads nothing would pass for nothing).
+
+What it cannot see: a name looked up that the program builds at run time
+(joined, decoded) rather than holds; a COM identifier built at run time;
+the arguments of a call (a flag that makes a folder lookup create the
+folder, a mode that makes an open write), so such a route counts whatever
+its arguments; code loaded at run time from outside the link.
 """
 
 import argparse
@@ -55,20 +64,20 @@ def linked_inputs(map_path):
     def resolve(path):
         return os.path.normpath(os.path.join(folder, path))
 
+    # Read by its structure, not by its headings, which the linker writes in
+    # the language of the locale it ran in: the archive members it took come
+    # first, each "archive.a(member)" at the start of a line, before the
+    # first LOAD line of the memory map.
     members, loaded = [], []
-    in_members = False
     for line in text:
-        if line.startswith("Archive member included"):
-            in_members = True
+        if line.startswith("LOAD "):
+            if line[len("LOAD "):].strip() not in LINKER_MADE:
+                loaded.append(resolve(line[len("LOAD "):].strip()))
             continue
-        if in_members and line and not line[0].isspace():
-            found = re.match(r"(.+?\.a)\(([^()]+)\)(\s|$)", line)
+        if not loaded and line and not line[0].isspace():
+            found = re.match(r"(\S.*?\.a)\(([^()]+)\)(\s|$)", line)
             if found:
                 members.append((resolve(found.group(1)), found.group(2)))
-                continue
-            in_members = False
-        if line.startswith("LOAD ") and line[len("LOAD "):].strip() not in LINKER_MADE:
-            loaded.append(resolve(line[len("LOAD "):].strip()))
     if not members and not loaded:
         raise CheckError("the link map %s names no object" % map_path)
     objects = []
@@ -194,20 +203,55 @@ def demangled(cxxfilt, names):
     return dict(zip(mangled, out))
 
 
-def data_strings(objdump, path):
-    """The NUL-ended texts of the object's data sections, as GetProcAddress takes them."""
-    section, data, texts = None, {}, set()
-    for line in run([objdump, "-s", path]).splitlines():
-        head = re.match(r"Contents of section (\S+):", line)
-        if head:
-            section = head.group(1)
+def data_sections(objdump, files):
+    """The bytes of each file's data sections (.data, .rdata and their
+    COMDAT parts), from one objdump call per batch: {file: [bytes]}."""
+    contents = {path: {} for path in files}
+    batch = 200
+    for at in range(0, len(files), batch):
+        path = section = None
+        for line in run([objdump, "-s", *files[at:at + batch]]).splitlines():
+            head = re.match(r"(\S.*):\s+file format ", line)
+            if head:
+                path, section = head.group(1), None
+                continue
+            head = re.match(r"Contents of section (\S+):", line)
+            if head:
+                section = head.group(1)
+                continue
+            row = re.match(r" [0-9a-f]+ ((?:[0-9a-f]{2,8} ){1,4})", line)
+            if row and section and path in contents and re.match(r"\.r?data", section):
+                contents[path].setdefault(section, bytearray()).extend(bytes.fromhex(row.group(1).replace(" ", "")))
+    return {path: [bytes(chunk) for chunk in sections.values()] for path, sections in contents.items()}
+
+
+def whole_strings(chunks):
+    """The NUL-ended texts that stand alone in the data, as GetProcAddress
+    takes them: a name inside a longer text is no name looked up."""
+    texts = set()
+    for chunk in chunks:
+        texts.update(text.decode("latin-1") for text in re.findall(rb"(?:^|(?<=\0))[\x21-\x7e]+(?=\0)", chunk))
+    return texts
+
+
+def guarded_identifiers(objdump, platform, guarded):
+    """The 16 bytes of each class and interface identifier that a guarded
+    name (CLSID_... or IID_...) stands for, as the toolchain's libuuid.a
+    holds them (a section .rdata$NAME each): {bytes: name}."""
+    libraries = [os.path.join(folder, "libuuid.a") for folder in platform
+                 if os.path.isfile(os.path.join(folder, "libuuid.a"))]
+    if not libraries:
+        raise CheckError("the platform has no libuuid.a to read the guarded identifiers from")
+    found, section = {}, None
+    for line in run([objdump, "-s", libraries[0]]).splitlines():
+        head = re.match(r"Contents of section \.rdata\$((?:CLSID|IID)_\w+):", line)
+        if head or line.startswith("Contents of section"):
+            section = head.group(1) if head and guarded.fullmatch(head.group(1)) else None
             continue
         row = re.match(r" [0-9a-f]+ ((?:[0-9a-f]{2,8} ){1,4})", line)
-        if row and section and re.match(r"\.(r)?data", section):
-            data.setdefault(section, bytearray()).extend(bytes.fromhex(row.group(1).replace(" ", "")))
-    for chunk in data.values():
-        texts.update(text.decode("latin-1") for text in re.findall(rb"[\x21-\x7e]+(?=\0)", bytes(chunk)))
-    return texts
+        if row and section:
+            found.setdefault(section, bytearray()).extend(bytes.fromhex(row.group(1).replace(" ", "")))
+    return {bytes(value[:16]): name for name, value in found.items() if len(value) >= 16}
 
 
 def main():
@@ -314,19 +358,32 @@ def check(args):
 
         outside = [path for path, _, srcs in read
                    if not (srcs and all(any(in_folder(s, f) for f in gate) for s in srcs))]
-        symbols = undefined_symbols(args.nm, outside)
+        symbols = undefined_symbols(args.nm, [path for path, _, _ in read])
         names = demangled(args.cxxfilt, set().union(*symbols.values()) if symbols else set())
-        calls = set()
+        called_by = {path: {names.get(symbol, symbol) for symbol in symbols[path]} for path, _, _ in read}
+        # A name looked up anywhere in the links counts in whichever object
+        # holds it: the lookup may sit in a helper of another object.
+        looks_up = any(lookups.fullmatch(function) for called in called_by.values() for function in called)
+        identifiers = guarded_identifiers(args.objdump, platform, guarded)
+        data = data_sections(args.objdump, outside)
+        calls, used = set(), set()
         for path in outside:
             who = who_of[path]
-            called = {names.get(symbol, symbol) for symbol in symbols[path]}
-            found = {(function, "") for function in called if guarded.fullmatch(function)}
-            if any(lookups.fullmatch(function) for function in called):
-                found |= {(text, " (looked up by name)") for text in data_strings(args.objdump, path)
+            found = {(function, "") for function in called_by[path] if guarded.fullmatch(function)}
+            if looks_up:
+                found |= {(text, " (looked up by name)") for text in whole_strings(data[path])
                           if guarded.fullmatch(text)}
+            found |= {(name, " (its identifier in the object's data)") for value, name in identifiers.items()
+                      if any(value in chunk for chunk in data[path])}
             for function, how in found:
-                if not any(source.search(who) and allowed.fullmatch(function) for _, source, allowed in allowed_calls):
+                allowing = [rule for rule, source, allowed in allowed_calls
+                            if source.search(who) and allowed.fullmatch(function)]
+                used.update(allowing)
+                if not allowing:
                     calls.add((who, function, how))
+        unused = [rule for rule, _, _ in allowed_calls if rule not in used]
+        if unused and not calls:
+            raise CheckError("--allow-call %s allows a call that no object linked makes" % unused[0])
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

@@ -75,6 +75,19 @@ ROWS = [
      "framework/Window.cpp calls DeleteFileW"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", member("net/liblumo_net.a", "FileUtil.cpp.obj"),
      "lobby/net/util/FileUtil.cpp calls DeleteFileW"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "fopen_s", OWN, FIXTURE + " calls fopen_s"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "freopen_s", OWN, FIXTURE + " calls freopen_s"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "SHGetFolderPathW", OWN, FIXTURE + " calls SHGetFolderPathW"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "SHGetFolderPathAndSubDirW", OWN,
+     FIXTURE + " calls SHGetFolderPathAndSubDirW"),
+    # A name that a helper of another object looks up.
+    ("UpgradeAgentFileGate", "LumoUpgrade", "NameOfDeleteFileW", OWN,
+     FIXTURE + r" calls DeleteFileW \(looked up by name\)"),
+    # COM services reached by the identifiers' bytes, no symbol.
+    ("UpgradeAgentFileGate", "LumoUpgrade", "IFileOperationByUuid", OWN,
+     FIXTURE + r" calls IID_IFileOperation \(its identifier in the object's data\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ShellLinkSave", OWN,
+     FIXTURE + r" calls IID_IPersistFile \(its identifier in the object's data\)"),
     # An object allowed one read-only call may call nothing else.
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", member("third_party/libtinyxml.a", "tinyxml.cpp.obj"),
      r"\.deps/tinyxml/tinyxml\.cpp calls DeleteFileW"),
@@ -113,6 +126,16 @@ BROKEN = [
      "no object of the gate's folder lobby/gone is linked"),
     ("an allowed call names an object that is not linked",
      lambda args, scratch: args + ["--allow-call", "^nowhere/Gone\\.cpp$=fopen"], "no object linked is the one"),
+    ("an allowed call is made by no object",
+     lambda args, scratch: args + ["--allow-call", "^lobby/net/util/AsciiText\\.cpp$=connect"],
+     "allows a call that no object linked makes"),
+]
+
+# The headings of a map as the linker writes them under the suite's own
+# locale (zh_CN.GB2312), with ld's own translation.
+TRANSLATED_HEADINGS = [
+    ("Archive member included to satisfy reference by file (symbol)", "由于文件 (符号) 而包含了归档成员"),
+    ("Linker script and memory map", "链结器命令稿和内存映射"),
 ]
 
 
@@ -278,12 +301,40 @@ class GateChecks(unittest.TestCase):
                 self.assertRegex(out, message)
 
 
+class MapInAnyLocale(unittest.TestCase):
+    gates = None
+
+    def test_a_map_written_under_the_suites_locale_reads_alike(self):
+        for gate in ("LobbyNetworkGate", "UpgradeAgentFileGate"):
+            with self.subTest(gate=gate):
+                args = read_args(self.gates, gate)
+                original = option(args, "--map")[0]
+                with open(original, encoding="utf-8", errors="replace") as file:
+                    text = file.read()
+                for english, chinese in TRANSLATED_HEADINGS:
+                    self.assertIn(english, text)
+                    text = text.replace(english, chinese)
+                descriptor, path = tempfile.mkstemp(prefix=".gate-test-", suffix=".map",
+                                                    dir=os.path.dirname(original))
+                try:
+                    with os.fdopen(descriptor, "wb") as file:
+                        file.write(text.encode("gb2312", errors="replace"))
+                    english_status, english_out = run_check(args)
+                    status, out = run_check(swap_map(args, path, original))
+                finally:
+                    os.remove(path)
+                self.assertEqual(english_status, status, out)
+                read = re.search(r"check_import_gate: \d+ objects read", english_out)
+                self.assertTrue(read, english_out)
+                self.assertIn(read.group(0), out)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--gates", required=True, help="the build's folder of gate arguments")
     parser.add_argument("--routes", required=True, help="a file of ROUTE=OBJECT lines")
     args = parser.parse_args()
-    GateChecks.gates = args.gates
+    GateChecks.gates = MapInAnyLocale.gates = args.gates
     with open(args.routes, encoding="utf-8") as file:
         GateChecks.routes = dict(line.split("=", 1) for line in file.read().splitlines() if line)
     unittest.main(argv=sys.argv[:1], verbosity=2)

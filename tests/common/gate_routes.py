@@ -3,7 +3,8 @@ function name as the objects call it (C++ names demangled, without the
 __imp_ of an import). A family names every route to what its gate guards
 that the platform offers: the system's functions, A and W forms alike, the
 C runtime's and the C++ library's, and the COM classes reached through a
-symbol of the program's link (a CLSID or IID)."""
+symbol of the program's link or whose identifier an object holds (a CLSID
+or IID: __uuidof and IID_PPV_ARGS leave the bytes, not a symbol)."""
 
 # Every request of the lobby to a server: WinInet, WinHTTP, urlmon's
 # downloads and monikers, Windows Sockets and the name service.
@@ -22,6 +23,8 @@ NETWORK = [
     # transfer service and the XML request objects.
     r"CryptRetrieveObjectByUrl[AW]", r"(CLSID|IID)_(IBackgroundCopyManager|BackgroundCopyManager[0-9_]*)",
     r"(CLSID|IID)_(I?XMLHTTP(Request[0-9]*)?[0-9_]*|I?ServerXMLHTTP(Request[0-9]*)?[0-9_]*|I?WinHttpRequest)",
+    # MSXML's documents, whose load takes an address.
+    r"(CLSID|IID)_(I?XMLDOMDocument[0-9]*|(FreeThreaded)?DOMDocument[0-9]*)",
     # Windows Sockets, its Microsoft extensions and the name service.
     r"WSA[A-Za-z0-9]+", r"__WSAFDIsSet",
     r"socket|connect|send|sendto|recv|recvfrom|select|closesocket|ioctlsocket|setsockopt|getsockopt",
@@ -55,13 +58,19 @@ FILE_CHANGES = [
     r"SHFileOperation[AW]|SHCreateDirectory(Ex)?[AW]?|SHPathPrepareForWrite[AW]|SHEmptyRecycleBin[AW]",
     r"SHCreateStreamOnFile(Ex|[AW])?|MakeSureDirectoryPathExists",
     r"(CLSID|IID)_I?FileOperation",
+    # IPersistFile::Save writes a file (a shell link's, among others); the
+    # interface is guarded whole, its Load with it.
+    r"IID_IPersistFile",
+    # The shell's folder lookups create the folder on request (CSIDL_FLAG_CREATE,
+    # KF_FLAG_CREATE, fCreate): the flag is an argument, so each call counts.
+    r"SHGetFolderPath(AndSubDir)?[AW]|SHGetSpecialFolderPath[AW]|SHGetFolderLocation|SHGetKnownFolder(Path|IDList)",
     r"Setup(DecompressOrCopyFile|InstallFile(Ex)?|CommitFileQueue|InstallFromInfSection|CopyOEMInf)[AW]?",
     r"LZOpenFile[AW]|LZCopy|CopyLZFile",
     r"URLDownloadToFile[AW]|URLDownloadToCacheFile[AW]|FtpGetFile[AW]",
-    r"StgCreateDocfile(OnILockBytes)?|StgCreateStorageEx|StgOpenStorage(Ex)?",
+    r"StgCreateDocfile(OnILockBytes)?|StgCreateStorageEx|StgOpenStorage(Ex|OnILockBytes)?",
     # The C runtime's.
     r"_w?open|open|open64|_w?sopen(_s)?|_w?sopen_dispatch",
-    r"_w?fopen(_s)?|fopen|fopen64|_w?fsopen|_w?freopen(_s)?|freopen|freopen64",
+    r"_w?fopen(_s)?|fopen(_s)?|fopen64|_w?fsopen|_w?freopen(_s)?|freopen(_s)?|freopen64",
     r"_w?creat|creat|_w?unlink|unlink|_w?remove|remove|_w?rename|rename",
     r"_w?mkdir|mkdir|_w?rmdir|rmdir|_w?chmod|chmod|_w?utime(32|64)?|utime|truncate|truncate64",
     r"tmpfile(_s)?|_w?tmpfile|mkstemp|_mkstemp",

@@ -3,6 +3,7 @@
 import argparse
 import subprocess
 import sys
+import threading
 
 
 def parse_runner_arguments(parser):
@@ -17,9 +18,31 @@ def parse_runner_arguments(parser):
 
 
 def run_command(runner, args, environment):
-    """The command's exit status; 124 when it outlives the timeout and is killed."""
+    """The command's exit status; 124 when it outlives the timeout and is killed.
+
+    The command writes into a pipe of the runner's own, copied on while the
+    command runs, and never into the runner's output: a process that the
+    command leaves behind (under Wine every process it starts holds its
+    parent's output) cannot hold the runner's caller past the command's
+    end."""
+    process = subprocess.Popen(args.command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    copier = threading.Thread(target=copy_output, args=(process.stdout,), daemon=True)
+    copier.start()
     try:
-        return subprocess.run(args.command, env=environment, timeout=args.timeout).returncode
+        status = process.wait(timeout=args.timeout)
     except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
         print("%s: the command ran longer than %g s" % (runner, args.timeout), file=sys.stderr)
-        return 124
+        status = 124
+    # What the command wrote before it ended is in the pipe; a process it
+    # left behind may keep the pipe open, so the copy is not waited for long.
+    copier.join(timeout=2)
+    sys.stdout.flush()
+    return status
+
+
+def copy_output(pipe):
+    for chunk in iter(lambda: pipe.read1(65536), b""):
+        sys.stdout.buffer.write(chunk)
+        sys.stdout.buffer.flush()

@@ -16,6 +16,7 @@
 #include "net/wire/Package.h"
 #include "ScriptedLoginServer.h"
 #include "SilentListener.h"
+#include "WebStartRegistration.h"
 #include "ui/dialogs/SkinnedUserMessages.h"
 #include "ui/skin/UiResource.h"
 
@@ -308,6 +309,7 @@ TEST(AdministratorBar, OnlyIdsOneToAThousandWithTheFileAndTheLibraryNeverLoads)
 
 TEST(WebStartControl, RegistersFromAFolderWithABlankWithTheSystemsRegsvr32)
 {
+    KeptWebStartRegistration kept;
     ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     const std::string installed = GetAppFolder();
     const std::string folder = installed + "web start\\";
@@ -335,21 +337,10 @@ TEST(WebStartControl, RegistersFromAFolderWithABlankWithTheSystemsRegsvr32)
     EXPECT_FALSE(RegisterWebStartIfMissing(nullptr, folder)) << "registered already";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((folder + "regsvr32.record").c_str()));
 
-    // The prefix as it was: the control unregistered, the folder gone.
+    // The prefix as it was: this copy unregistered (the prefix's own
+    // registration comes back with `kept`), the folder gone.
     ::SetEnvironmentVariableA("Path", keptPath.c_str());
-    char system[MAX_PATH] = {};
-    ::GetSystemDirectoryA(system, MAX_PATH);
-    const std::string command = "\"" + std::string(system) + "\\regsvr32.exe\" /u /s \"" + folder +
-                                "Lumogameadaptor.dll\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    std::string line = command;
-    if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        ::WaitForSingleObject(process.hProcess, 20000);
-        ::CloseHandle(process.hProcess);
-        ::CloseHandle(process.hThread);
-    }
+    RunRegsvr32("/u", folder + "Lumogameadaptor.dll");
     for (const char* name : {"Lumogameadaptor.dll", "regsvr32.exe", "regsvr32.record"})
         ::DeleteFileA((folder + name).c_str());
     ::RemoveDirectoryA(folder.c_str());

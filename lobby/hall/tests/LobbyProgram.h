@@ -19,6 +19,7 @@
 #include "hall/start/LobbyInstance.h"
 #include "hall/start/StartBlock.h"
 #include "net/util/FileUtil.h"
+#include "ProcessTree.h"
 #include "ProcessWindow.h"
 #include "tools/WindowStates.h"
 
@@ -195,7 +196,8 @@ public:
     // Starts LumoGame.exe of the installed folder with the text behind its
     // program path; the environment's Path is prefixed with extraPath. With
     // the flags of CreateProcess: DETACHED_PROCESS starts it without this
-    // test's console, as from the desktop.
+    // test's console, as from the desktop. The lobby and all it starts
+    // end with the object.
     explicit Lobby(const std::string& arguments, const std::string& extraPath = {}, DWORD creationFlags = 0)
         : m_creationFlags(creationFlags)
     {
@@ -213,31 +215,26 @@ public:
             Start(program, commandLine);
         }
     }
-    ~Lobby()
-    {
-        if (m_process.hProcess) {
-            if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-                ::TerminateProcess(m_process.hProcess, 1);
-            ::WaitForSingleObject(m_process.hProcess, 5000);
-            ::CloseHandle(m_process.hProcess);
-            ::CloseHandle(m_process.hThread);
-        }
-    }
     Lobby(const Lobby&) = delete;
     Lobby& operator=(const Lobby&) = delete;
 
-    DWORD Id() const { return m_process.dwProcessId; }
+    DWORD Id() const { return m_tree.Id(); }
     DWORD ExitCode() const
     {
         DWORD code = STILL_ACTIVE;
-        ::GetExitCodeProcess(m_process.hProcess, &code);
+        ::GetExitCodeProcess(m_tree.Process(), &code);
         return code;
     }
     // True when the process ended within the time.
     bool Ends(DWORD milliseconds = 15000) const
     {
-        return m_process.hProcess && ::WaitForSingleObject(m_process.hProcess, milliseconds) == WAIT_OBJECT_0;
+        return m_tree.Process() && ::WaitForSingleObject(m_tree.Process(), milliseconds) == WAIT_OBJECT_0;
     }
+    // Ends the lobby and everything it started; true when nothing of it is
+    // left.
+    bool EndAll() { return m_tree.End(); }
+    // The ids of the lobby's processes still running, its own included.
+    std::vector<DWORD> Processes() const { return m_tree.Processes(); }
     HWND MainWindow(DWORD milliseconds = 20000) const
     {
         for (DWORD waited = 0; waited < milliseconds; waited += 50) {
@@ -257,17 +254,13 @@ public:
     }
 
 private:
-    void Start(const std::string& program, std::string& commandLine)
+    void Start(const std::string& program, const std::string& commandLine)
     {
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        const std::string folder = LobbyFolder();
-        ::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, m_creationFlags, nullptr,
-                         folder.c_str(), &startup, &m_process);
+        m_tree.Start(program, commandLine, LobbyFolder(), m_creationFlags);
     }
 
     DWORD m_creationFlags;
-    PROCESS_INFORMATION m_process = {};
+    ProcessTree m_tree;
 };
 
 class LobbyProgramTest : public ::testing::Test

@@ -71,19 +71,10 @@ private:
 };
 
 // The lobby that a web start began, found by its main window and ended with
-// the test.
+// the test, with what it started since it was found.
 class StartedLobby
 {
 public:
-    ~StartedLobby()
-    {
-        if (!m_process)
-            return;
-        ::TerminateProcess(m_process, 1);
-        ::WaitForSingleObject(m_process, 5000);
-        ::CloseHandle(m_process);
-    }
-
     HWND MainWindow(DWORD milliseconds = 20000)
     {
         for (DWORD waited = 0; waited < milliseconds; waited += 50) {
@@ -91,7 +82,7 @@ public:
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
             if (window && ::IsWindowVisible(window)) {
-                m_process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, owner);
+                m_tree.Adopt(owner);
                 return window;
             }
             ::Sleep(50);
@@ -100,7 +91,7 @@ public:
     }
 
 private:
-    HANDLE m_process = nullptr;
+    ProcessTree m_tree;
 };
 
 } // namespace
