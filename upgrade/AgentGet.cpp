@@ -26,8 +26,18 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
     const ULONG total = hasLength ? static_cast<ULONG>(announced) : 0;
     std::vector<char> piece(kReadPiece);
     for (;;) {
+        // Only what has come is read: a read of more would wait for it, and
+        // a slow server that keeps sending would look stalled.
+        DWORD available = 0;
+        if (!request.WaitForData(available)) {
+            outcome.error = GetLastError() ? GetLastError() : ERROR_INTERNET_CONNECTION_ABORTED;
+            return;
+        }
+        if (available == 0)
+            break;
         // One byte more than allowed tells a body that is too long.
-        const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(piece.size(), outcome.allowed - outcome.received + 1));
+        const DWORD wanted = static_cast<DWORD>(
+            std::min<std::uint64_t>({piece.size(), available, outcome.allowed - outcome.received + 1}));
         DWORD read = 0;
         if (!request.ReadPiece(piece.data(), wanted, read)) {
             outcome.error = GetLastError() ? GetLastError() : ERROR_INTERNET_CONNECTION_ABORTED;
@@ -101,7 +111,11 @@ stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const st
                 return;
             if (local.asked == RequestResult::kAnswered && local.status == HTTP_STATUS_OK)
                 ReadBody(request, watch, get, local);
+            // The caller hears the outcome before the request is closed:
+            // the library may read what is left of a body on the close
+            // (Wine's WinInet does), which the caller does not wait for.
             watch.WhileWaited([&] { outcome = local; });
+            watch.Ended();
         },
         g_DownloadBounds.stallMs);
     if (!ended) {

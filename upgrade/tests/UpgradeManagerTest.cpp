@@ -1054,14 +1054,14 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
     const std::string before = RecordedRequests();
     {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        EXPECT_FALSE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", cabinet, accept));
+        EXPECT_FALSE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", gate, cabinet, accept));
         EXPECT_EQ(ReadWholeFile(path), "");
     }
     EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos);
     // The same address is fetched when the filter accepts the other host.
     {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        EXPECT_TRUE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", cabinet,
+        EXPECT_TRUE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", gate, cabinet,
                                     [](const stHttpAddress&) { return true; }));
     }
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
@@ -1091,7 +1091,7 @@ TEST(UpgradeRun, ACabinetIsHeldToTheLengthAnnouncedForIt)
     };
     for (const Case& c : cases) {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        const bool whole = DownloadCabinet(session, WebBase() + c.address, cabinet, any, c.queried);
+        const bool whole = DownloadCabinet(session, WebBase() + c.address, gate, cabinet, any, c.queried);
         EXPECT_EQ(whole ? DWORD(ERROR_SUCCESS) : GetLastError(), c.error) << c.address << " " << c.queried;
         cabinet.Close();
         if (whole) {
