@@ -120,9 +120,11 @@ void ExpectUpgradeTo103(stInstalled& game)
     game.manager.SetNotifyWindow(sink.Get());
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     ASSERT_TRUE(game.manager.DownloadPackages());
-    // The size query followed the same redirects as the download.
+    // The size query followed the same redirects as the download. The
+    // cabinet is held until the install ends: its size, not its bytes.
     EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE),
-              static_cast<long>(ReadWholeFile(game.manager.GetTempFolder() + "103.cab").size() / 1024));
+              static_cast<long>(std::filesystem::file_size(WideFromLobby(game.manager.GetTempFolder() + "103.cab")) /
+                                1024));
     ASSERT_TRUE(game.manager.ApplyPackages());
     EXPECT_EQ(game.record.Number("VERSION"), 103);
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
@@ -267,8 +269,9 @@ TEST(UpgradeRun, DownloadsAndAppliesVersionsInOrder)
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     EXPECT_EQ(game.manager.GetNewerVersions(), (std::vector<int>{103, 105}));
     ASSERT_TRUE(game.manager.DownloadPackages());
-    const long cabinetBytes = static_cast<long>(ReadWholeFile(game.manager.GetTempFolder() + "103.cab").size() +
-                                                ReadWholeFile(game.manager.GetTempFolder() + "105.cab").size());
+    const long cabinetBytes =
+        static_cast<long>(std::filesystem::file_size(WideFromLobby(game.manager.GetTempFolder() + "103.cab")) +
+                          std::filesystem::file_size(WideFromLobby(game.manager.GetTempFolder() + "105.cab")));
     EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE), cabinetBytes / 1024);
     EXPECT_NE(ReadWholeFile(stalePackage), "stale");
     // A package the cabinet or the user marked read-only still opens.
