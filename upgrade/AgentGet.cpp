@@ -24,12 +24,45 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
     }
     // What the progress reports count up to: a length the answer announced.
     const ULONG total = hasLength ? static_cast<ULONG>(announced) : 0;
+    // The pieces go to the sink whole, as few writes and progress reports
+    // as before; what has come counts as a sign of life at once.
     std::vector<char> piece(kReadPiece);
+    DWORD filled = 0;
+    std::uint64_t kept = 0;
+    const auto keepPiece = [&] {
+        bool whole = false;
+        DWORD keepError = ERROR_SUCCESS;
+        if (!watch.WhileWaited([&] {
+                whole = get.keep(piece.data(), filled);
+                keepError = GetLastError();
+                if (whole && get.progress)
+                    get.progress->OnProgress(static_cast<ULONG>(kept + filled), total, BINDSTATUS_DOWNLOADINGDATA,
+                                             nullptr);
+            }))
+            return false;  // the caller has gone on
+        if (!whole) {
+            outcome.error = keepError ? keepError : ERROR_WRITE_FAULT;
+            return false;
+        }
+        kept += filled;
+        filled = 0;
+        return true;
+    };
     for (;;) {
+        // Only what has come is read: a read of more would wait for it, and
+        // a slow server that keeps sending would look stalled.
+        DWORD available = 0;
+        if (!request.WaitForData(available)) {
+            outcome.error = GetLastError() ? GetLastError() : ERROR_INTERNET_CONNECTION_ABORTED;
+            return;
+        }
+        if (available == 0)
+            break;
         // One byte more than allowed tells a body that is too long.
-        const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(piece.size(), outcome.allowed - outcome.received + 1));
+        const DWORD wanted = static_cast<DWORD>(
+            std::min<std::uint64_t>({piece.size() - filled, available, outcome.allowed - outcome.received + 1}));
         DWORD read = 0;
-        if (!request.ReadPiece(piece.data(), wanted, read)) {
+        if (!request.ReadPiece(piece.data() + filled, wanted, read)) {
             outcome.error = GetLastError() ? GetLastError() : ERROR_INTERNET_CONNECTION_ABORTED;
             return;
         }
@@ -39,23 +72,14 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
             outcome.error = ERROR_FILE_TOO_LARGE;
             return;
         }
-        bool kept = false;
-        DWORD keepError = ERROR_SUCCESS;
-        const std::uint64_t received = outcome.received + read;
-        if (!watch.WhileWaited([&] {
-                kept = get.keep(piece.data(), read);
-                keepError = GetLastError();
-                if (kept && get.progress)
-                    get.progress->OnProgress(static_cast<ULONG>(received), total, BINDSTATUS_DOWNLOADINGDATA, nullptr);
-            }))
-            return;  // the caller has gone on
-        if (!kept) {
-            outcome.error = keepError ? keepError : ERROR_WRITE_FAULT;
-            return;
-        }
-        outcome.received = received;
+        outcome.received += read;
+        filled += read;
         watch.Alive();
+        if (filled == piece.size() && !keepPiece())
+            return;
     }
+    if (filled && !keepPiece())
+        return;
     if (hasLength && outcome.received != announced)
         outcome.error = ERROR_HANDLE_EOF;  // the body ended short of its length
 }
@@ -101,7 +125,11 @@ stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const st
                 return;
             if (local.asked == RequestResult::kAnswered && local.status == HTTP_STATUS_OK)
                 ReadBody(request, watch, get, local);
+            // The caller hears the outcome before the request is closed:
+            // the library may read what is left of a body on the close
+            // (Wine's WinInet does), which the caller does not wait for.
             watch.WhileWaited([&] { outcome = local; });
+            watch.Ended();
         },
         g_DownloadBounds.stallMs);
     if (!ended) {

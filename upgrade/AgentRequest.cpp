@@ -74,6 +74,16 @@ bool CAgentRequest::ContentLength(std::uint64_t& length) const
            ReadContentLength(std::string(text, size), length);
 }
 
+bool CAgentRequest::WaitForData(DWORD& available)
+{
+    available = 0;
+    if (!m_request) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    return InternetQueryDataAvailable(m_request, &available, 0, 0) != FALSE;
+}
+
 bool CAgentRequest::ReadPiece(void* buffer, DWORD size, DWORD& read)
 {
     read = 0;

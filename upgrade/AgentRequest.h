@@ -38,6 +38,9 @@ public:
     // The library's error of the last request that got no answer (0 when
     // every one was answered).
     DWORD SendError() const { return m_sendError; }
+    // Waits until some of the body has come: how much can be read now
+    // without waiting, 0 at its end. False with the library's error.
+    bool WaitForData(DWORD& available);
     // The next piece of the body, at most size bytes; read is 0 at its
     // end. False with the library's error when the read fails.
     bool ReadPiece(void* buffer, DWORD size, DWORD& read);

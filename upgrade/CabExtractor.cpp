@@ -3,8 +3,10 @@
 #include <fcntl.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "FileView.h"
 #include "gate/FolderGate.h"
@@ -36,6 +38,7 @@ struct stExtraction
     CHeldFile* package;
     int packagesNamed = 0;  // the names pass: how often the package's name came
     bool otherNames = false;
+    std::uint64_t declaredBytes = 0;  // the names pass: the sizes the cabinet declares
 };
 thread_local stExtraction* t_extraction = nullptr;
 
@@ -79,12 +82,16 @@ FNREAD(CabRead)
     return static_cast<UINT>(count);
 }
 
+// Each piece is charged to the gate's budget as it is written, whatever
+// size the cabinet declared.
 FNWRITE(CabWrite)
 {
     stCabStream* stream = Stream(hf);
-    DWORD written = 0;
-    if (!stream->output || !WriteFile(stream->file, pv, cb, &written, nullptr) || written != cb)
+    if (!stream->output || !t_extraction || !t_extraction->gate->Write(stream->file, pv, cb)) {
+        if (stream->output && t_extraction)
+            NoteInstallFailure("写出", t_extraction->packagePath);
         return static_cast<UINT>(-1);
+    }
     return cb;
 }
 
@@ -140,6 +147,7 @@ bool IsPackageName(const char* name, USHORT attributes)
 FNFDINOTIFY(CheckNames)
 {
     if (fdint == fdintCOPY_FILE) {
+        t_extraction->declaredBytes += static_cast<std::uint32_t>(pfdin->cb);
         if (IsPackageName(pfdin->psz1, pfdin->attribs)) {
             ++t_extraction->packagesNamed;
         } else {
@@ -241,6 +249,16 @@ BOOL CCabExtractor::Extract(const CHeldFile& cabinet, const std::string& package
         if (extraction.packagesNamed != 1)
             NoteRefusal(extraction.packagesNamed ? "cabinet 中的升级包不止一个:" : "cabinet 中没有升级包:",
                         extraction.packagePath);
+        FDIDestroy(context);
+        return FALSE;
+    }
+    // What the cabinet says it unpacks to must fit in what is left of the
+    // run's budget before a byte is written.
+    const std::uint64_t left = gate.Budget().Left();
+    if (extraction.declaredBytes > left) {
+        const std::string action = "解开升级包(" + std::to_string(extraction.declaredBytes) +
+                                   " 字节, 超过本次升级剩下的上限 " + std::to_string(left) + " 字节)到";
+        NoteInstallFailure(action.c_str(), extraction.packagePath, kOverBudget);
         FDIDestroy(context);
         return FALSE;
     }

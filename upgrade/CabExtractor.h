@@ -30,7 +30,9 @@ public:
     // made through the gate in the destination folder, comes back held.
     // A cabinet that holds any other name, or the package twice, or not at
     // all, is refused before anything is written; so is a package path of
-    // more than 255 characters. FALSE, and no package left, otherwise.
+    // more than 255 characters, and a cabinet whose declared sizes do not
+    // fit in what is left of the gate's budget (every piece written is
+    // charged to it as well). FALSE, and no package left, otherwise.
     BOOL Extract(const CHeldFile& cabinet, const std::string& packageName, const CFolderGate& gate,
                  CHeldFile& package);
 

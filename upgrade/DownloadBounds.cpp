@@ -58,5 +58,7 @@ void ApplyDownloadBounds(const std::string& text, stDownloadBounds& bounds)
             bounds.stallMs = static_cast<unsigned long>(value);
         else if (name == "mostCabinetBytes" && value < bounds.mostCabinetBytes)
             bounds.mostCabinetBytes = value;
+        else if (name == "mostRunBytes" && value < bounds.mostRunBytes)
+            bounds.mostRunBytes = value;
     }
 }

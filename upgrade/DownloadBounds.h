@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gate/WriteBudget.h"
+
 // The most a cabinet may be when its answer announces no length: a
 // cabinet carries one version of one component, far below this. A larger
 // announced length is refused before anything is written.
@@ -19,6 +21,7 @@ struct stDownloadBounds
 {
     unsigned long stallMs = kDownloadStallMs;
     std::uint64_t mostCabinetBytes = kMostCabinetBytes;
+    std::uint64_t mostRunBytes = kMostRunBytes;  // a run's budget (gate/WriteBudget.h)
 };
 // The bounds in force; the tests shorten them from outside (see
 // ApplyDownloadBounds).
@@ -34,7 +37,7 @@ bool ReadContentLength(const std::string& text, std::uint64_t& length);
 std::uint64_t DownloadAllowance(bool announced, std::uint64_t announcedLength, std::uint64_t queriedLength,
                                 std::uint64_t ceiling);
 
-// Lowers the bounds by "name=number" pairs separated by ",": downloadStallMs
-// and mostCabinetBytes. The test seam: a value can only lower its bound,
+// Lowers the bounds by "name=number" pairs separated by ",": downloadStallMs,
+// mostCabinetBytes and mostRunBytes. The test seam: a value can only lower its bound,
 // and anything else is ignored.
 void ApplyDownloadBounds(const std::string& text, stDownloadBounds& bounds);

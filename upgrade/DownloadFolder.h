@@ -8,6 +8,7 @@
 // read and deleted through this gate.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     bool Open(const std::wstring& root, const std::wstring& folder);
     bool IsOpen() const { return m_gate.has_value(); }
     const CFolderGate& Gate() const { return *m_gate; }
+    // The budget the folder's writes are charged to from now on.
+    void ChargeTo(std::shared_ptr<CWriteBudget> budget) { m_gate->ChargeTo(std::move(budget)); }
     // With a backslash.
     const std::wstring& Path() const { return m_path; }
     // For the log of a refused Open: the first part below the root that is

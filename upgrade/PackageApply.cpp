@@ -64,17 +64,19 @@ BOOL CUpgradeManager::StagePackage(const std::wstring& destination, int version)
     const HRESULT opened = OpenPackageFile(package->Handle(), &storage);
     if (FAILED(opened))
         return NoteInstallFailure("打开升级包", package->Path(), static_cast<DWORD>(opened));
-    return StageInstall(storage.Get(), destination, m_strAgentProgram, version);
+    return StageInstall(storage.Get(), destination, m_strAgentProgram, version, m_budget);
 }
 
 BOOL CUpgradeManager::ApplyPackages()
 {
-    // The packages are let go however the install ends.
+    // The cabinets and packages are let go however the install ends, and
+    // deleted unless every package was installed.
     struct stLetGo
     {
-        std::map<int, CHeldFile>& packages;
-        ~stLetGo() { packages.clear(); }
-    } letGo{m_heldPackages};
+        CUpgradeManager& manager;
+        bool installed = false;
+        ~stLetGo() { manager.LetGoOfDownloads(installed); }
+    } letGo{*this};
     std::string destination = GetExeFolder();
     if (destination.empty())
         return FALSE;  // no installed component to write into
@@ -125,6 +127,7 @@ BOOL CUpgradeManager::ApplyPackages()
         if (now < pauseEnd)
             Sleep(static_cast<DWORD>(pauseEnd - now));
     }
+    letGo.installed = true;
     return TRUE;
 }
 

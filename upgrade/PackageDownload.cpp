@@ -56,15 +56,15 @@ bool QueryTotalSize(CSizeQuery& query, const std::string& packageBase, const std
 
 // What the log says of a body that did not arrive whole: the bound it was
 // held to.
-std::string BodyFailure(const stAgentGetOutcome& outcome)
+std::string BodyFailure(const stAgentGetOutcome& outcome, std::uint64_t ceiling)
 {
     switch (outcome.error) {
     case ERROR_INTERNET_TIMEOUT:
         return "下载升级包(" + std::to_string(g_DownloadBounds.stallMs) + " 毫秒没有收到数据)到";
     case ERROR_FILE_TOO_LARGE:
-        if (outcome.allowed > g_DownloadBounds.mostCabinetBytes)
-            return "下载升级包(长度 " + std::to_string(outcome.allowed) + " 字节超过上限 " +
-                   std::to_string(g_DownloadBounds.mostCabinetBytes) + " 字节)到";
+        if (outcome.allowed > ceiling)
+            return "下载升级包(长度 " + std::to_string(outcome.allowed) + " 字节超过上限 " + std::to_string(ceiling) +
+                   " 字节)到";
         return "下载升级包(多于 " + std::to_string(outcome.allowed) + " 字节)到";
     case ERROR_HANDLE_EOF:
         return "下载升级包(" + std::to_string(outcome.received) + " 字节, 短于宣布的长度)到";
@@ -75,8 +75,8 @@ std::string BodyFailure(const stAgentGetOutcome& outcome)
 
 } // namespace
 
-bool DownloadCabinet(const SharedInternetSession& session, const std::string& url, const CHeldFile& cabinet,
-                     const AddressFilter& accept, std::uint64_t queriedLength)
+bool DownloadCabinet(const SharedInternetSession& session, const std::string& url, const CFolderGate& gate,
+                     const CHeldFile& cabinet, const AddressFilter& accept, std::uint64_t queriedLength)
 {
     const std::wstring wideUrl = WideFromLobby(url);
     CDownloadStatusCallback callback;
@@ -84,17 +84,11 @@ bool DownloadCabinet(const SharedInternetSession& session, const std::string& ur
     get.url = url;
     get.accept = accept;
     get.queriedLength = queriedLength;
-    get.mostBytes = g_DownloadBounds.mostCabinetBytes;
+    // No cabinet takes more than what is left of the run's budget.
+    get.mostBytes = std::min(g_DownloadBounds.mostCabinetBytes, gate.Budget().Left());
     get.progress = &callback;
     const HANDLE file = cabinet.Handle();
-    get.keep = [file](const char* bytes, DWORD size) {
-        DWORD written = 0;
-        if (!WriteFile(file, bytes, size, &written, nullptr))
-            return false;
-        if (written != size)
-            SetLastError(ERROR_WRITE_FAULT);
-        return written == size;
-    };
+    get.keep = [&gate, file](const char* bytes, DWORD size) { return gate.Write(file, bytes, size); };
     const stAgentGetOutcome outcome = GetWithinBounds(session, get);
     switch (outcome.asked) {
     case RequestResult::kAnswered:
@@ -107,7 +101,7 @@ bool DownloadCabinet(const SharedInternetSession& session, const std::string& ur
     if (outcome.status != HTTP_STATUS_OK)
         return NoteHttpStatus("请求升级包", wideUrl, outcome.status);
     return outcome.error == ERROR_SUCCESS ||
-           NoteInstallFailure(BodyFailure(outcome).c_str(), cabinet.Path(), outcome.error);
+           NoteInstallFailure(BodyFailure(outcome, get.mostBytes).c_str(), cabinet.Path(), outcome.error);
 }
 
 std::wstring CUpgradeManager::UserTempFolder() const
@@ -131,10 +125,23 @@ const CHeldFile* CUpgradeManager::HeldPackage(int version) const
     return held == m_heldPackages.end() ? nullptr : &held->second;
 }
 
+void CUpgradeManager::LetGoOfDownloads(bool keep)
+{
+    for (auto* held : {&m_heldPackages, &m_heldCabinets}) {
+        for (auto& [version, file] : *held) {
+            if (keep)
+                file.Close();
+            else
+                file.Discard();
+        }
+        held->clear();
+    }
+}
+
 BOOL CUpgradeManager::DownloadPackages()
 {
     ClearInstallFailures();
-    m_heldPackages.clear();
+    LetGoOfDownloads(true);
     if (!OpenDownloadFolder()) {
         const std::wstring link = m_downloads.LinkOnTheWay();
         if (link.empty())
@@ -143,8 +150,15 @@ BOOL CUpgradeManager::DownloadPackages()
             NoteRefusal("下载文件夹经过链接", link);
         return Failed("下载升级包", m_nNewestVersion);
     }
+    m_budget = std::make_shared<CWriteBudget>(g_DownloadBounds.mostRunBytes);
+    m_downloads.ChargeTo(m_budget);
     const CFolderGate& downloads = m_downloads.Gate();
     const std::string tempFolder = LobbyFromWide(m_downloads.Path());
+    // Nothing the run downloaded or unpacked stays when it fails.
+    const auto failed = [this](const char* step, int version) {
+        LetGoOfDownloads(false);
+        return Failed(step, version);
+    };
 
     // Downloaded code comes only from the list's own host or one the
     // portal's configuration names, wherever the server redirects, unless
@@ -175,31 +189,25 @@ BOOL CUpgradeManager::DownloadPackages()
         const std::string number = std::to_string(version);
         const std::wstring cabinetPath = WideFromLobby(tempFolder + number + ".cab");
         const std::wstring packagePath = WideFromLobby(tempFolder + number + ".pak");
-        CHeldFile cabinet = CHeldFile::Create(downloads, cabinetPath);
+        CHeldFile& cabinet = m_heldCabinets[version] = CHeldFile::Create(downloads, cabinetPath);
         if (!cabinet.IsOpen()) {
             NoteInstallFailure("创建", cabinetPath);
-            return Failed("下载升级包", version);
+            return failed("下载升级包", version);
         }
-        if (!DownloadCabinet(session, PackageUrl(m_strPackageBase, version), cabinet, accept, lengths[i])) {
-            cabinet.Discard();
-            return Failed("下载升级包", version);
-        }
-        if (!IsCabinetTrusted(cabinet, publisher)) {
-            cabinet.Discard();
-            return Failed("验证升级包的签名", version);
-        }
+        if (!DownloadCabinet(session, PackageUrl(m_strPackageBase, version), downloads, cabinet, accept, lengths[i]))
+            return failed("下载升级包", version);
+        if (!IsCabinetTrusted(cabinet, publisher))
+            return failed("验证升级包的签名", version);
         // A package left from an earlier run must not pass for this one.
         if (!RetryWhileHeld([&] { return downloads.Delete(packagePath); })) {
             NoteInstallFailure("删除旧的升级包", packagePath);
-            return Failed("解开升级包", version);
+            return failed("解开升级包", version);
         }
         CCabExtractor extractor;
         CCabExtractor::SetDestination(tempFolder);
         CHeldFile package;
-        if (!extractor.Extract(cabinet, number + ".pak", downloads, package)) {
-            cabinet.Discard();  // nothing of it is any use to a later run
-            return Failed("解开升级包", version);
-        }
+        if (!extractor.Extract(cabinet, number + ".pak", downloads, package))
+            return failed("解开升级包", version);
         m_heldPackages[version] = std::move(package);
     }
     return TRUE;

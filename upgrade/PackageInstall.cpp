@@ -10,7 +10,6 @@
 
 #include "FileWorkers.h"
 #include "gate/FolderGate.h"
-#include "gate/WholeWrite.h"
 #include "HeldFileWait.h"
 #include "InstallFailure.h"
 #include "InstallPlan.h"
@@ -195,7 +194,7 @@ bool WritePlan(const CFolderGate& gate, const std::wstring& path, const stInstal
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool whole =
-        WriteWhole(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t))) && FlushFileBuffers(file);
+        gate.Write(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t))) && FlushFileBuffers(file);
     const DWORD error = GetLastError();
     const bool closed = CloseHandle(file) != FALSE;
     if (!whole)
@@ -747,11 +746,14 @@ void CommitInstall(const std::wstring& folder)
     }
 }
 
-BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version)
+BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version,
+                  std::shared_ptr<CWriteBudget> budget)
 {
     CFolderGate::CreatePlaceFolders(folder);
     const std::wstring destination = LongFolderName(folder);
-    const CFolderGate gate = InstallGate(destination);
+    CFolderGate gate = InstallGate(destination);
+    if (budget)
+        gate.ChargeTo(std::move(budget));
     const std::vector<stWorkFolders> places = WorkPlaces(destination);
     for (const stWorkFolders& place : places) {
         if (Exists(place.plan) || Exists(place.kept))  // an earlier install is still open

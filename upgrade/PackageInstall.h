@@ -21,13 +21,18 @@
 
 #include <objidl.h>
 
+#include <memory>
 #include <string>
+
+class CWriteBudget;
 
 // The first half of an install: the package staged and its changes
 // recorded; nothing in the folder has changed yet. FALSE when the package
 // cannot be staged whole, or when an earlier install is still open
-// (FinishInterruptedInstall first).
-BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version);
+// (FinishInterruptedInstall first). What it writes is charged to the
+// budget given (the run's), or else to one of its own (kMostRunBytes).
+BOOL StageInstall(IStorage* package, const std::wstring& folder, const std::wstring& agentProgram, int version,
+                  std::shared_ptr<CWriteBudget> budget = nullptr);
 
 // The second half: the staged package moves into the folder as recorded.
 // TRUE when every element is in place; the install is then open until

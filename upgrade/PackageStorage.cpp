@@ -9,7 +9,6 @@
 
 #include "FileWorkers.h"
 #include "gate/FolderGate.h"
-#include "gate/WholeWrite.h"
 #include "InstallFailure.h"
 #include "MappedFileBytes.h"
 #include "PackageNames.h"
@@ -96,7 +95,7 @@ bool WriteNewFile(const CFolderGate& gate, const std::wstring& target, const std
     HANDLE file = CreateNewFile(gate, target);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    const bool whole = WriteWhole(file, bytes.data(), static_cast<DWORD>(bytes.size())) ||
+    const bool whole = gate.Write(file, bytes.data(), static_cast<DWORD>(bytes.size())) ||
                        NoteInstallFailure("写入文件", target);
     const bool written = (CloseHandle(file) || NoteInstallFailure("写入文件", target)) && whole;
     if (!written)
@@ -135,7 +134,7 @@ bool CopyStream(const CFolderGate& gate, IStream* stream, const std::wstring& ta
         }
         if (read == 0)
             break;
-        if (!WriteWhole(file, block.data(), read)) {
+        if (!gate.Write(file, block.data(), read)) {
             complete = NoteInstallFailure("写入文件", target);
             break;
         }

@@ -27,6 +27,14 @@ void CStallWatch::Alive()
     m_state.lastSign = Clock::now();
 }
 
+void CStallWatch::Ended()
+{
+    std::lock_guard<std::mutex> guard(m_state.lock);
+    m_state.ended = true;
+    m_state.waiting = false;
+    m_state.changed.notify_all();
+}
+
 bool CStallWatch::WhileWaited(const std::function<void()>& touch)
 {
     std::lock_guard<std::mutex> guard(m_state.lock);
@@ -42,9 +50,7 @@ bool RunWatched(std::function<void(CStallWatch&)> work, unsigned long stallMs)
     try {
         std::thread([state, work = std::move(work)] {
             work(state->watch);
-            std::lock_guard<std::mutex> guard(state->lock);
-            state->ended = true;
-            state->changed.notify_all();
+            state->watch.Ended();
         }).detach();
     } catch (const std::system_error&) {
         return false;

@@ -21,6 +21,9 @@ public:
 
     // A sign of life: the stall time starts again.
     void Alive();
+    // The caller waits no longer: what the work still does after this
+    // (closing what it used) runs on its own.
+    void Ended();
     // Runs touch, under the watch's lock, while the caller still waits;
     // false, and touch not run, once it has stopped waiting.
     bool WhileWaited(const std::function<void()>& touch);
@@ -30,6 +33,6 @@ private:
 };
 
 // Runs the work on a thread of its own and waits for it. True when it
-// ended; false when it showed no sign of life for stallMs first (or its
-// thread could not start).
+// ended, or said so (Ended); false when it showed no sign of life for
+// stallMs first (or its thread could not start).
 bool RunWatched(std::function<void(CStallWatch&)> work, unsigned long stallMs);

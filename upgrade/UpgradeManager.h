@@ -16,6 +16,7 @@
 #include "AgentGet.h"
 #include "DownloadFolder.h"
 #include "gate/HeldFile.h"
+#include "gate/WriteBudget.h"
 
 class CUpgradeManager
 {
@@ -45,11 +46,16 @@ public:
     BOOL IsGameRunning() const;
 
     // Downloads and unpacks the cabinet of every newer version, each
-    // through the download folder's gate. Each package stays held from its
-    // unpacking to its install (CHeldFile).
+    // through the download folder's gate. Each cabinet and package stays
+    // held from its download or unpacking to the install's end
+    // (CHeldFile). A run's downloads, unpacked packages and staged files
+    // are charged to one budget (gate/WriteBudget.h) of
+    // g_DownloadBounds.mostRunBytes. A failure deletes every cabinet and
+    // package the run made.
     BOOL DownloadPackages();
     // Applies the held packages in ascending order; VERSION follows each
-    // one. The packages are let go when it returns.
+    // one. The cabinets and packages are let go when it returns: they stay
+    // when every package was installed, and are deleted otherwise.
     BOOL ApplyPackages();
     // Commits or undoes what an install the process could not finish left
     // in the component's folder (see PackageInstall.h). TRUE when nothing
@@ -115,6 +121,8 @@ private:
     bool OpenDownloadFolder();
     // Remembers the step that failed for LogFailure; FALSE.
     BOOL Failed(const char* step, int version = 0);
+    // Lets go of the run's cabinets and packages, deleted unless kept.
+    void LetGoOfDownloads(bool keep);
 
     std::string m_strKeyPath;  // empty without a component name
     std::vector<int> m_arrNewerVersions;
@@ -127,17 +135,20 @@ private:
     HWND m_hNotifyWnd = nullptr;
     std::wstring m_strAgentProgram;
     CDownloadFolder m_downloads;
-    std::map<int, CHeldFile> m_heldPackages;
+    std::map<int, CHeldFile> m_heldCabinets, m_heldPackages;
+    std::shared_ptr<CWriteBudget> m_budget;
     // The step that failed last and the version it worked on (0: none).
     const char* m_pszFailedStep = nullptr;
     int m_nFailedVersion = 0;
 };
 
-// Downloads one cabinet into the held file, with progress reports to the
-// upgrade dialog, within the download's bounds (AgentGet.h): what the
-// answer announced, or else the size query's length, or else the ceiling.
+// Downloads one cabinet into the held file, which the gate made, with
+// progress reports to the upgrade dialog, within the download's bounds
+// (AgentGet.h): what the answer announced, or else the size query's
+// length, or else the ceiling, never more than the gate's budget has left;
+// each piece is charged to that budget as it is written.
 // False, the failure noted for the log, when the address answers with
 // anything but 200, it or a redirect leaves the accepted origins, or the
 // body does not arrive whole and in time.
-bool DownloadCabinet(const SharedInternetSession& session, const std::string& url, const CHeldFile& cabinet,
-                     const AddressFilter& accept, std::uint64_t queriedLength = 0);
+bool DownloadCabinet(const SharedInternetSession& session, const std::string& url, const CFolderGate& gate,
+                     const CHeldFile& cabinet, const AddressFilter& accept, std::uint64_t queriedLength = 0);

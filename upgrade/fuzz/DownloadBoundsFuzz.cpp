@@ -22,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ApplyDownloadBounds(text, bounds);
     FUZZ_CHECK(bounds.stallMs >= 1 && bounds.stallMs <= kDownloadStallMs);
     FUZZ_CHECK(bounds.mostCabinetBytes >= 1 && bounds.mostCabinetBytes <= kMostCabinetBytes);
+    FUZZ_CHECK(bounds.mostRunBytes >= 1 && bounds.mostRunBytes <= kMostRunBytes);
     return 0;
 }

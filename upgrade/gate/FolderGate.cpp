@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ThreadSlot.h"
+#include "WholeWrite.h"
 
 namespace {
 
@@ -346,6 +347,15 @@ HANDLE CFolderGate::Open(const std::wstring& path, DWORD access, DWORD share, DW
     if (file.Valid() ? HandleIsLink(file.Get()) : PathIsLink(path))
         return RefuseLink(path, INVALID_HANDLE_VALUE);
     return file.Release();
+}
+
+bool CFolderGate::Write(HANDLE file, const void* data, DWORD size) const
+{
+    if (!m_budget->Charge(size)) {
+        SetLastError(kOverBudget);
+        return false;
+    }
+    return WriteWhole(file, data, size);
 }
 
 HANDLE CFolderGate::OpenToRead(const std::wstring& path) const

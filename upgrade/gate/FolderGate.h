@@ -33,9 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "WriteBudget.h"
+
 // The error the gate leaves when it refuses a path for a link on its way
 // or at its end, or for lying outside its places.
 constexpr DWORD kGateRefused = ERROR_CANT_ACCESS_FILE;
+// The error of a write that the gate's budget has no room for.
+constexpr DWORD kOverBudget = ERROR_NOT_ENOUGH_QUOTA;
 
 // A junction, a symbolic link or any other reparse point.
 bool IsLink(DWORD attributes);
@@ -86,6 +90,14 @@ public:
     // way is looked at before, once per folder; the file by its handle.
     HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
                     DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+    // Writes the bytes whole (WriteWhole) to a file the gate opened, once
+    // its budget took them; false with kOverBudget, and nothing written,
+    // when the budget has no room for them.
+    bool Write(HANDLE file, const void* data, DWORD size) const;
+    // The budget every write of the gate is charged to: one of its own of
+    // kMostRunBytes, or the run's, which its gates share.
+    void ChargeTo(std::shared_ptr<CWriteBudget> budget) { m_budget = std::move(budget); }
+    const CWriteBudget& Budget() const { return *m_budget; }
     // Opens an existing file for reading, others may read it too.
     HANDLE OpenToRead(const std::wstring& path) const;
     // Deletes one file, a read-only one too. True when it is gone or was never
@@ -135,6 +147,7 @@ private:
 
     std::vector<stGatePlace> m_places;
     std::shared_ptr<stHeld> m_held;
+    std::shared_ptr<CWriteBudget> m_budget = std::make_shared<CWriteBudget>(kMostRunBytes);
 };
 
 // The part of a path that the calling thread's last operation of a gate

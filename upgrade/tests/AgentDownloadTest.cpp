@@ -25,6 +25,7 @@ constexpr wchar_t kDialogTitle[] = L"Lumo游戏升级";
 constexpr char kMessageCaption[] = "Lumo游戏升级程序";
 constexpr char kDownloadFailed[] = "下载升级包文件失败,请检查网络连接!";
 constexpr char kUpgraded[] = "升级完毕,请重新进入游戏!";
+constexpr char kApplyFailed[] = "升级失败,请重试!";
 // The rows' agents stall after 3 s without a byte and take a cabinet of
 // at most 1 MiB when its answer announces no length.
 constexpr wchar_t kRowBounds[] = L"downloadStallMs=3000,mostCabinetBytes=1048576";
@@ -102,7 +103,26 @@ struct stDownloadRow
     // system's reader itself stops at the announced length the agent never
     // sees a byte more, and what it took then fails to unpack.
     const char* orFailedStep = nullptr;
+    std::wstring bounds = kRowBounds;  // the agent's LUMO_UPGRADE_BOUNDS
+    const char* message = nullptr;     // the failure's message, when not the download's
 };
+
+std::uint64_t FileBytes(const std::string& path)
+{
+    return std::filesystem::file_size(WideFromLobby(path));
+}
+
+// The names a folder holds, not what they hold: a package left behind may
+// be larger than the test's memory.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(WideFromLobby(folder), error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        names.push_back(LobbyFromWide(it->path().filename().wstring()));
+    return names;
+}
 
 // A fresh temporary folder for the row, or the one run_upgrade_tests.py
 // made with a link in it.
@@ -146,9 +166,10 @@ void RunRow(const stDownloadRow& row)
     CMeddler meddler(row.meddling, downloads);
     const std::wstring wideTemp = WideFromLobby(temp);
     CAgentProcess agent(install.agent, name + ";0;" + ListUrl(name), install.folder,
-                        {{L"TEMP", wideTemp}, {L"TMP", wideTemp}, {L"LUMO_UPGRADE_BOUNDS", kRowBounds}});
+                        {{L"TEMP", wideTemp}, {L"TMP", wideTemp}, {L"LUMO_UPGRADE_BOUNDS", row.bounds}});
     ASSERT_TRUE(agent.Started()) << name;
-    HWND box = WaitForMessage(agent, row.failedStep ? kDownloadFailed : kUpgraded, row.messageWithinMs);
+    const char* message = row.message ? row.message : row.failedStep ? kDownloadFailed : kUpgraded;
+    HWND box = WaitForMessage(agent, message, row.messageWithinMs);
     meddler.Stop();
     EXPECT_NE(box, nullptr) << name << ": no message within " << row.messageWithinMs << " ms";
     if (box) {
@@ -172,7 +193,8 @@ void RunRow(const stDownloadRow& row)
     EXPECT_EQ(install.record.Number("VERSION"), 101) << name;
     EXPECT_EQ(FolderContents(install.folder), installedBefore) << name;
     if (!linked) {
-        EXPECT_FALSE(PathExists(downloads + "103.pak")) << name << ": nothing unpacked";
+        // What the run downloaded and unpacked is gone with it.
+        EXPECT_EQ(NamesIn(downloads), std::vector<std::string>()) << name << ": the download folder";
     }
     if (row.meddling == Meddling::kWatchSize) {
         EXPECT_LE(meddler.LargestCabinet(), row.largestCabinet) << name << ": more than the server may send";
@@ -235,6 +257,25 @@ TEST(AgentDownload, WhatWasCheckedIsInstalledAndTheServerChoosesNoSizeNorPace)
         {"upgtest_dl_silent", "下载升级包",
          {"下载升级包(3000 毫秒没有收到数据)到 " + at("upgtest_dl_silent", "103.cab: 错误 12002")}, Meddling::kNone, 0,
          false, 25000},
+        // 1 GiB and a byte announced, then bytes without end: told at once,
+        // long before the stall bound.
+        {"upgtest_dl_overlimit", "下载升级包",
+         {"下载升级包(长度 1073741825 字节超过上限 1048576 字节)到 " + at("upgtest_dl_overlimit", "103.cab: 错误 223")},
+         Meddling::kNone, 0, false, 10000, nullptr, L"downloadStallMs=20000,mostCabinetBytes=1048576"},
+        // A cabinet of a few KB at about 1 KB/s, each byte within the stall
+        // bound: it installs.
+        {"upgtest_dl_slow", nullptr, {}, Meddling::kNone, 0, false, 40000},
+        // A 2 MB cabinet that unpacks to 1.1 GiB, with the agent's own
+        // bounds: refused at the run's budget before a byte is unpacked.
+        {"upgtest_dl_bomb", "解开升级包",
+         {"解开升级包(1181116006 字节, 超过本次升级剩下的上限 ", at("upgtest_dl_bomb", "103.pak: 错误 1816")},
+         Meddling::kNone, 0, false, 15000, nullptr, L"downloadStallMs=3000"},
+        // A budget that takes the cabinet and its package but not all of
+        // the staged files: the install fails while they are written.
+        {"upgtest_dl_budget", "暂存升级包", {"错误 1816"}, Meddling::kNone, 0, false, 30000, nullptr,
+         L"downloadStallMs=3000,mostRunBytes=" + std::to_wstring(FileBytes(FixtureFolder() + "cabs\\103.cab") +
+                                                                FileBytes(FixtureFolder() + "paks\\103.pak") + 1000),
+         kApplyFailed},
     };
     for (const stDownloadRow& row : rows)
         RunRow(row);

@@ -3,7 +3,9 @@
 // cabinet's signature lies and what its digest covers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "CabinetSignatureLayout.h"
@@ -54,6 +56,7 @@ TEST(DownloadBounds, TheTestSeamOnlyLowersTheBounds)
         const char* text;
         unsigned long stallMs;
         std::uint64_t mostBytes;
+        std::uint64_t mostRunBytes = kMostRunBytes;
     } cases[] = {
         {"", kDownloadStallMs, kMostCabinetBytes},
         {"downloadStallMs=3000", 3000, kMostCabinetBytes},
@@ -62,13 +65,51 @@ TEST(DownloadBounds, TheTestSeamOnlyLowersTheBounds)
         {"mostCabinetBytes=99999999999", kDownloadStallMs, kMostCabinetBytes},
         {"downloadStallMs=0,mostCabinetBytes=-1", kDownloadStallMs, kMostCabinetBytes},
         {"downloadStallMs=abc,other=5,=7,stall", kDownloadStallMs, kMostCabinetBytes},
+        {"mostRunBytes=65536", kDownloadStallMs, kMostCabinetBytes, 65536},
+        {"mostRunBytes=99999999999,mostRunBytes=0", kDownloadStallMs, kMostCabinetBytes},
     };
     for (const Case& c : cases) {
         stDownloadBounds bounds;
         ApplyDownloadBounds(c.text, bounds);
         EXPECT_EQ(bounds.stallMs, c.stallMs) << c.text;
         EXPECT_EQ(bounds.mostCabinetBytes, c.mostBytes) << c.text;
+        EXPECT_EQ(bounds.mostRunBytes, c.mostRunBytes) << c.text;
     }
+}
+
+// A run's budget takes writes while they fit, from several threads at
+// once, and never one that would pass it.
+TEST(WriteBudget, TakesWritesOnlyWhileTheyFit)
+{
+    struct Case {
+        std::uint64_t most;
+        std::vector<std::uint64_t> writes;
+        std::vector<bool> taken;
+        std::uint64_t left;
+    } cases[] = {
+        {100, {60, 40, 1}, {true, true, false}, 0},
+        {100, {101, 100}, {false, true}, 0},
+        {100, {0, 99, 2, 1}, {true, true, false, true}, 0},
+        {kMostRunBytes, {~std::uint64_t(0), kMostRunBytes - 1}, {false, true}, 1},
+    };
+    for (const Case& c : cases) {
+        CWriteBudget budget(c.most);
+        for (std::size_t i = 0; i < c.writes.size(); ++i)
+            EXPECT_EQ(budget.Charge(c.writes[i]), c.taken[i]) << c.most << " " << i;
+        EXPECT_EQ(budget.Left(), c.left) << c.most;
+    }
+    CWriteBudget shared(1000000);
+    std::vector<std::thread> threads;
+    std::atomic<std::uint64_t> taken{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int n = 0; n < 100000; ++n)
+                taken += shared.Charge(7) ? 7 : 0;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(taken.load(), 999999u);
+    EXPECT_EQ(shared.Left(), 1u);
 }
 
 // A cabinet in the signed form: header, one folder, `filesBytes` of file

@@ -120,9 +120,11 @@ void ExpectUpgradeTo103(stInstalled& game)
     game.manager.SetNotifyWindow(sink.Get());
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     ASSERT_TRUE(game.manager.DownloadPackages());
-    // The size query followed the same redirects as the download.
+    // The size query followed the same redirects as the download. The
+    // cabinet is held until the install ends: its size, not its bytes.
     EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE),
-              static_cast<long>(ReadWholeFile(game.manager.GetTempFolder() + "103.cab").size() / 1024));
+              static_cast<long>(std::filesystem::file_size(WideFromLobby(game.manager.GetTempFolder() + "103.cab")) /
+                                1024));
     ASSERT_TRUE(game.manager.ApplyPackages());
     EXPECT_EQ(game.record.Number("VERSION"), 103);
     EXPECT_EQ(ReadWholeFile(game.File("readme.txt")), "version 103\r\n");
@@ -267,8 +269,9 @@ TEST(UpgradeRun, DownloadsAndAppliesVersionsInOrder)
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     EXPECT_EQ(game.manager.GetNewerVersions(), (std::vector<int>{103, 105}));
     ASSERT_TRUE(game.manager.DownloadPackages());
-    const long cabinetBytes = static_cast<long>(ReadWholeFile(game.manager.GetTempFolder() + "103.cab").size() +
-                                                ReadWholeFile(game.manager.GetTempFolder() + "105.cab").size());
+    const long cabinetBytes =
+        static_cast<long>(std::filesystem::file_size(WideFromLobby(game.manager.GetTempFolder() + "103.cab")) +
+                          std::filesystem::file_size(WideFromLobby(game.manager.GetTempFolder() + "105.cab")));
     EXPECT_EQ(sink.Take(WM_UPG_TOTAL_SIZE), cabinetBytes / 1024);
     EXPECT_NE(ReadWholeFile(stalePackage), "stale");
     // A package the cabinet or the user marked read-only still opens.
@@ -1054,14 +1057,14 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
     const std::string before = RecordedRequests();
     {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        EXPECT_FALSE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", cabinet, accept));
+        EXPECT_FALSE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", gate, cabinet, accept));
         EXPECT_EQ(ReadWholeFile(path), "");
     }
     EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos);
     // The same address is fetched when the filter accepts the other host.
     {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        EXPECT_TRUE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", cabinet,
+        EXPECT_TRUE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", gate, cabinet,
                                     [](const stHttpAddress&) { return true; }));
     }
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
@@ -1091,7 +1094,7 @@ TEST(UpgradeRun, ACabinetIsHeldToTheLengthAnnouncedForIt)
     };
     for (const Case& c : cases) {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        const bool whole = DownloadCabinet(session, WebBase() + c.address, cabinet, any, c.queried);
+        const bool whole = DownloadCabinet(session, WebBase() + c.address, gate, cabinet, any, c.queried);
         EXPECT_EQ(whole ? DWORD(ERROR_SUCCESS) : GetLastError(), c.error) << c.address << " " << c.queried;
         cabinet.Close();
         if (whole) {

@@ -40,8 +40,10 @@ import os
 import re
 import shutil
 import subprocess
+import struct
 import sys
 import threading
+import zlib
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "portal"))
@@ -322,6 +324,17 @@ def build_download_rows(f, web, good103, cab103, signed):
     offer("upgtest_dl_overlong", cab103, "endless=1000")
     offer("upgtest_dl_nolength", cab103, "endless=-1")
     offer("upgtest_dl_silent", cab103, "silence=60")
+    # 1 GiB and a byte announced, then bytes without end.
+    offer("upgtest_dl_overlimit", cab103, "endless=1073741825")
+    # A cabinet of a few KB, its body one byte a millisecond: about 1 KB/s.
+    slow = f.make_package(f.path("paks", "upgtest_dl_slow", "103.pak"), {
+        "readme.txt": b"version 103\r\n",
+        "slow.bin": bytes(range(256)) * 16,
+    })
+    offer("upgtest_dl_slow", f.make_cabinet(f.path("cabs", "slow.cab"), [("103.pak", slow)], compress=False),
+          "dribble=1")
+    offer("upgtest_dl_bomb", make_bomb_cabinet(f.path("cabs", "bomb.cab")))
+    offer("upgtest_dl_budget", cab103)
     # A server that never answers a cabinet, and a list whose head comes
     # and then nothing.
     offer("upgtest_dl_hold", cab103, "hold=60")
@@ -343,6 +356,37 @@ def build_download_rows(f, web, good103, cab103, signed):
     f.write("web/hallconfig/upgtest_badsecond/upgrade.xml", upgrade_list(web + "pkg/upgtest_badsecond", [103, 105]))
     shutil.copyfile(cab103, f.path("web", "pkg", "upgtest_badsecond", "103.cab"))
     f.make_cabinet(f.path("web", "pkg", "upgtest_badsecond", "105.cab"), [("105.pak", junk)], compress=False)
+
+
+BOMB_PACKAGE_BYTES = 1181116006  # about 1.1 GiB
+
+
+def make_bomb_cabinet(cab_path, name=b"103.pak", size=BOMB_PACKAGE_BYTES):
+    """An MSZIP cabinet of about 2 MB whose one file is 1.1 GiB of zeros.
+
+    Byte for byte what gcab -z makes of such a file (written with head -c
+    from /dev/zero) but for the date and the blocks' checksums (0: none),
+    written here without the file: gcab takes minutes over it."""
+    block = 32768
+    full, rest = divmod(size, block)
+
+    def mszip(length):
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        return b"CK" + compressor.compress(bytes(length)) + compressor.flush()
+
+    blocks = [(mszip(block), block)] * full + ([(mszip(rest), rest)] if rest else [])
+    date, clock = (2026 - 1980) << 9 | 1 << 5 | 1, 0
+    entry = struct.pack("<IIHHHH", size, 0, 0, date, clock, 0x20) + name + b"\0"
+    files_at = 36 + 8
+    data_at = files_at + len(entry)
+    total = data_at + sum(8 + len(data) for data, _ in blocks)
+    header = b"MSCF" + struct.pack("<IIIIIBBHHHHH", 0, total, 0, files_at, 0, 3, 1, 1, 1, 0, 0, 0)
+    folder = struct.pack("<IHH", data_at, len(blocks), 1)
+    with open(cab_path, "wb") as out:
+        out.write(header + folder + entry)
+        for data, length in blocks:
+            out.write(struct.pack("<IHH", 0, len(data), length) + data)
+    return cab_path
 
 
 # A temporary folder for each row of the download table, DIR/temps/COMPONENT;
