@@ -22,6 +22,8 @@
 #include "net/http/BoundedRequest.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
+#include "room/dialogs/ChatBarActions.h"
+#include "room/dialogs/DialogsResource.h"
 #include "room/panels/DlgChatGroup.h"
 #include "room/window/DlgFindSeat.h"
 #include "store/GameRegistry.h"
@@ -298,6 +300,61 @@ TEST_F(MainWindowRooms, ARoomTabsMenuAndDoubleClickCloseItWithTheMouse)
     ASSERT_TRUE(PumpUntil([&] { return m_main->RoomTabs().GetItemCount() == 1; }));
     EXPECT_FALSE(m_main->FindRoom(322));
     EXPECT_EQ(0, CurrentTab());
+}
+
+// The user clicks the chat bar's phrase button: the menu of the phrases
+// the program ships with comes up, the way into "短语设置......" first.
+TEST_F(MainWindowRooms, ThePhraseButtonOpensTheShippedPhrasesUnderAClick)
+{
+    const int me = 5124;
+    LogIn(me, OwnUserOnly(me));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(324), nullptr));
+    CDlgRoom* room = m_main->FindRoom(324);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 1; }));
+    PumpFor(200);
+
+    // The menu runs its own loop on this thread: another thread looks at
+    // it and closes it with a click beside it.
+    int itemCount = 0;
+    UINT firstItem = 0;
+    std::string menuFailure = "no menu";
+    std::atomic<bool> handDone = false;
+    std::thread hand([&] {
+        struct Done
+        {
+            std::atomic<bool>& done;
+            ~Done() { done = true; }
+        } done{handDone};
+        HWND menu = nullptr;
+        menuFailure = WaitForState("the phrase menu", 5000, [&] {
+            menu = FindVisibleWindow([](HWND window) {
+                char name[16] = {};
+                ::GetClassNameA(window, name, sizeof name);
+                return ProcessOfWindow(window) == ::GetCurrentProcessId() && std::string(name) == "#32768";
+            });
+            return StateSeen{menu != nullptr, "no menu window"};
+        });
+        if (!menu)
+            return;
+        WaitForState("the menu painted", 3000, [&] { return Painted(menu); });
+        WindowPicture(menu).Save("lobby-phrase-menu.bmp");
+        HMENU items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
+        itemCount = ::GetMenuItemCount(items);
+        firstItem = ::GetMenuItemID(items, 0);
+        RECT beside = {};
+        ::GetWindowRect(*m_main, &beside);
+        if (!ClickAt({beside.left + 8, beside.top + 8}))
+            menuFailure = "the click was refused";
+    });
+    const std::string clicked = ClickControl(::GetDlgItem(room->GetChatInputBarWindow(), IDC_CHAT_PHRASES));
+    // The menu's loop runs inside what is handed out here.
+    while (!handDone)
+        PumpFor(50);
+    hand.join();
+    ASSERT_EQ("", clicked);
+    EXPECT_EQ("", menuFailure);
+    EXPECT_EQ(5, itemCount);
+    EXPECT_EQ(static_cast<UINT>(kPhraseSettingsCommand), firstItem) << "短语设置......";
 }
 
 TEST_F(MainWindowRooms, AFullRoomLosesItsTabBeforeTheMessage)
