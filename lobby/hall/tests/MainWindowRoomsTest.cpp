@@ -357,6 +357,56 @@ TEST_F(MainWindowRooms, ThePhraseButtonOpensTheShippedPhrasesUnderAClick)
     EXPECT_EQ(static_cast<UINT>(kPhraseSettingsCommand), firstItem) << "短语设置......";
 }
 
+// The room's user list heads its columns with the skin's header: the
+// header picture behind light headings, none of the list's white and no
+// black text.
+TEST_F(MainWindowRooms, TheUserListsHeaderIsSkinned)
+{
+    const int me = 5125;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{5126, "张三", 500, 1, 0, 900}, {me, "我", 1000, 2}}));
+    LogIn(me, script);
+    m_main->SendMessage(WM_COMMAND, IDC_RESTORE);
+    ::SetWindowPos(*m_main, nullptr, 0, 0, 1024, 768, SWP_NOZORDER);
+    ASSERT_TRUE(m_main->OpenRoom(&Room(325), nullptr));
+    CDlgRoom* room = m_main->FindRoom(325);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 2; }));
+    HWND header = ListView_GetHeader(room->GetRoomChatPanel()->MemberList());
+    ASSERT_TRUE(header);
+    PumpUntil([&] { return Painted(*m_main).reached; });
+    const WindowPicture picture(header);
+    picture.Save("lobby-room-user-list-header.bmp");
+    int white = 0, black = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const COLORREF pixel = picture.Pixel(x, y);
+            white += pixel == RGB(255, 255, 255);
+            black += pixel == RGB(0, 0, 0);
+        }
+    }
+    const int all = picture.Width() * picture.Height();
+    ASSERT_GT(all, 0);
+    EXPECT_LT(white * 20, all) << white << " white pixels of " << all;
+    EXPECT_LT(black * 50, all) << black << " black pixels of " << all;
+
+    // The user's click on a heading sorts by it and marks it with the arrow
+    // (a grey edge and a white one).
+    RECT column = {};
+    Header_GetItemRect(header, 2, &column);
+    ASSERT_TRUE(ClickAt(ScreenPointOf(header, {(column.left + column.right) / 2, (column.top + column.bottom) / 2})));
+    const auto arrowShown = [&] {
+        const WindowPicture shown(header);
+        int grey = 0;
+        for (int y = column.top; y < column.bottom; ++y) {
+            for (int x = column.left; x < column.right; ++x)
+                grey += shown.Pixel(x, y) == RGB(128, 128, 128);
+        }
+        return grey > 0;
+    };
+    EXPECT_TRUE(PumpUntil(arrowShown, 3000)) << "no sort arrow on the clicked column";
+    WindowPicture(header).Save("lobby-room-user-list-header-sorted.bmp");
+}
+
 TEST_F(MainWindowRooms, AFullRoomLosesItsTabBeforeTheMessage)
 {
     const int me = 5131;
