@@ -64,6 +64,23 @@ protected:
         const RECT tab = m_main->RoomTabs().GetItem(index)->m_rect;
         return ScreenPointOf(m_main->RoomTabs(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
     }
+    // The pop-up menu this process shows, once painted; null when none
+    // came, with the failure in `failure`.
+    static HWND ShownMenu(const std::string& what, std::string& failure)
+    {
+        HWND menu = nullptr;
+        failure = WaitForState(what, 5000, [&] {
+            menu = FindVisibleWindow([](HWND window) {
+                char name[16] = {};
+                ::GetClassNameA(window, name, sizeof name);
+                return ProcessOfWindow(window) == ::GetCurrentProcessId() && std::string(name) == "#32768";
+            });
+            return StateSeen{menu != nullptr, "no menu window"};
+        });
+        if (menu)
+            WaitForState("the menu painted", 3000, [&] { return Painted(menu); });
+        return menu;
+    }
     int Count(const std::vector<int>& types, int type) { return static_cast<int>(std::count(types.begin(), types.end(), type)); }
     std::vector<std::string> Rows(CDlgRoom* room)
     {
@@ -268,18 +285,9 @@ TEST_F(MainWindowRooms, ARoomTabsMenuAndDoubleClickCloseItWithTheMouse)
     UINT menuItem = 0;
     std::string menuFailure = "no menu";
     std::thread hand([&] {
-        HWND menu = nullptr;
-        menuFailure = WaitForState("the tab's menu", 5000, [&] {
-            menu = FindVisibleWindow([](HWND window) {
-                char name[16] = {};
-                ::GetClassNameA(window, name, sizeof name);
-                return ProcessOfWindow(window) == ::GetCurrentProcessId() && std::string(name) == "#32768";
-            });
-            return StateSeen{menu != nullptr, "no menu window"};
-        });
+        HWND menu = ShownMenu("the tab's menu", menuFailure);
         if (!menu)
             return;
-        WaitForState("the menu painted", 3000, [&] { return Painted(menu); });
         WindowPicture(menu).Save("lobby-room-tab-menu.bmp");
         HMENU items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
         menuItem = ::GetMenuItemID(items, 0);  // drawn by the menu itself: no text to read
@@ -325,18 +333,9 @@ TEST_F(MainWindowRooms, ThePhraseButtonOpensTheShippedPhrasesUnderAClick)
             std::atomic<bool>& done;
             ~Done() { done = true; }
         } done{handDone};
-        HWND menu = nullptr;
-        menuFailure = WaitForState("the phrase menu", 5000, [&] {
-            menu = FindVisibleWindow([](HWND window) {
-                char name[16] = {};
-                ::GetClassNameA(window, name, sizeof name);
-                return ProcessOfWindow(window) == ::GetCurrentProcessId() && std::string(name) == "#32768";
-            });
-            return StateSeen{menu != nullptr, "no menu window"};
-        });
+        HWND menu = ShownMenu("the phrase menu", menuFailure);
         if (!menu)
             return;
-        WaitForState("the menu painted", 3000, [&] { return Painted(menu); });
         WindowPicture(menu).Save("lobby-phrase-menu.bmp");
         HMENU items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
         itemCount = ::GetMenuItemCount(items);
