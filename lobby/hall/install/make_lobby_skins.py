@@ -364,7 +364,7 @@ def phrases():
     texts = ["短语设置......", "大家好，很高兴见到各位！", "快点吧，我等得花儿都谢了！", "不要走，决战到天亮！",
              "再见了，我会想念大家的！"]
     items = "".join("\t<PharseItem>%s</PharseItem>\n" % t for t in texts)
-    return '<?xml version="1.0" encoding="gb2312"?>\r\n<Pharse>\n%s</Pharse>\r\n' % items
+    return '<?xml version="1.0" encoding="gb2312"?>\r\n<PharseConfig>\n%s</PharseConfig>\r\n' % items
 
 
 def plain_region_file():

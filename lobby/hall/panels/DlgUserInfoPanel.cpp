@@ -117,8 +117,10 @@ void CDlgUserInfoPanel::SetExpanded(BOOL expanded)
     RECT place = GetWindowRect();
     if (HWND parent = GetParent())
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
-    SetWindowPos(nullptr, place.left, place.top, place.right - place.left, GetPanelHeight(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // Unfolded it lies over the game tree: first among its siblings, so
+    // that clicks reach it and the tree, which clips them, paints around it.
+    SetWindowPos(HWND_TOP, place.left, place.top, place.right - place.left, GetPanelHeight(),
+                 (expanded ? 0 : SWP_NOZORDER) | SWP_NOACTIVATE);
     m_btnCollapse.ShowWindow(expanded ? SW_SHOW : SW_HIDE);
     m_btnExpand.ShowWindow(expanded ? SW_HIDE : SW_SHOW);
     Invalidate(FALSE);

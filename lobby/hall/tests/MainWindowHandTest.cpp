@@ -11,6 +11,7 @@
 #include "RealInput.h"
 #include "StateWait.h"
 #include "WindowPainted.h"
+#include "hall/panels/DlgUserInfoPanel.h"
 #include "hall/res/HallResource.h"
 #include "room/dialogs/DlgTableSetting.h"
 #include "room/session/RoomInfo.h"
@@ -283,6 +284,50 @@ TEST_F(MainWindowHand, EveryPopupTemplateIsShownWhenModal)
         EXPECT_EQ(m_main->m_hWnd, dialog.owner) << "template " << id;
     }
     EXPECT_GT(popups, 0);
+}
+
+// The user unfolds the user panel with its ▼: the panel lies over the game
+// tree, so that a click on "修改资料" reaches the button and the tree,
+// painting again, leaves the panel as it was.
+TEST_F(MainWindowHand, TheUnfoldedUserPanelLiesAboveTheGameTree)
+{
+    OpenMainWindow();
+    Restore(*m_main, 1024, 768);
+    CDlgUserInfoPanel& panel = m_main->UserInfoPanel();
+    ASSERT_EQ("", ClickControl(::GetDlgItem(panel, IDC_PANEL_EXPAND)));
+    ASSERT_EQ("", WaitForState("the panel unfolded", kLookMs, [&] {
+        PumpMessages(20);
+        return StateSeen{panel.IsExpanded() != FALSE, "folded"};
+    }));
+    HWND profile = ::GetDlgItem(panel, IDC_PANEL_PROFILE);
+    EXPECT_EQ("", WaitForState("修改资料 under the pointer", 3000, [&] {
+        PumpMessages(20);
+        return PointReaches(MiddleOf(profile), profile);
+    }));
+    WaitForState("the lobby painted", kLookMs, [&] {
+        PumpMessages(20);
+        return Painted(*m_main);
+    });
+    const WindowPicture before(panel);
+    ::RedrawWindow(m_main->GameTree(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::RedrawWindow(m_main->CategoryTabs(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    WaitForState("the lobby painted", kLookMs, [&] {
+        PumpMessages(20);
+        return Painted(*m_main);
+    });
+    const WindowPicture after(panel);
+    after.Save("lobby-user-panel-unfolded.bmp");
+    int changed = 0;
+    for (int y = 0; y < after.Height(); ++y) {
+        for (int x = 0; x < after.Width(); ++x)
+            changed += before.Pixel(x, y) != after.Pixel(x, y);
+    }
+    EXPECT_EQ(0, changed) << "pixels of the panel painted over by the tree";
+    ASSERT_EQ("", ClickControl(::GetDlgItem(panel, IDC_PANEL_COLLAPSE)));
+    EXPECT_EQ("", WaitForState("the panel folded", kLookMs, [&] {
+        PumpMessages(20);
+        return StateSeen{!panel.IsExpanded(), "unfolded"};
+    }));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "net/http/BoundedRequest.h"
 #include "net/wire/ZSocket.h"
 #include "room/core/RoomPackageType.h"
+#include "room/dialogs/ChatBarActions.h"
+#include "room/dialogs/DialogsResource.h"
 #include "room/panels/DlgChatGroup.h"
 #include "room/window/DlgFindSeat.h"
 #include "store/GameRegistry.h"
@@ -61,6 +63,23 @@ protected:
     {
         const RECT tab = m_main->RoomTabs().GetItem(index)->m_rect;
         return ScreenPointOf(m_main->RoomTabs(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    }
+    // The pop-up menu this process shows, once painted; null when none
+    // came, with the failure in `failure`.
+    static HWND ShownMenu(const std::string& what, std::string& failure)
+    {
+        HWND menu = nullptr;
+        failure = WaitForState(what, 5000, [&] {
+            menu = FindVisibleWindow([](HWND window) {
+                char name[16] = {};
+                ::GetClassNameA(window, name, sizeof name);
+                return ProcessOfWindow(window) == ::GetCurrentProcessId() && std::string(name) == "#32768";
+            });
+            return StateSeen{menu != nullptr, "no menu window"};
+        });
+        if (menu)
+            WaitForState("the menu painted", 3000, [&] { return Painted(menu); });
+        return menu;
     }
     int Count(const std::vector<int>& types, int type) { return static_cast<int>(std::count(types.begin(), types.end(), type)); }
     std::vector<std::string> Rows(CDlgRoom* room)
@@ -266,18 +285,9 @@ TEST_F(MainWindowRooms, ARoomTabsMenuAndDoubleClickCloseItWithTheMouse)
     UINT menuItem = 0;
     std::string menuFailure = "no menu";
     std::thread hand([&] {
-        HWND menu = nullptr;
-        menuFailure = WaitForState("the tab's menu", 5000, [&] {
-            menu = FindVisibleWindow([](HWND window) {
-                char name[16] = {};
-                ::GetClassNameA(window, name, sizeof name);
-                return ProcessOfWindow(window) == ::GetCurrentProcessId() && std::string(name) == "#32768";
-            });
-            return StateSeen{menu != nullptr, "no menu window"};
-        });
+        HWND menu = ShownMenu("the tab's menu", menuFailure);
         if (!menu)
             return;
-        WaitForState("the menu painted", 3000, [&] { return Painted(menu); });
         WindowPicture(menu).Save("lobby-room-tab-menu.bmp");
         HMENU items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
         menuItem = ::GetMenuItemID(items, 0);  // drawn by the menu itself: no text to read
@@ -298,6 +308,102 @@ TEST_F(MainWindowRooms, ARoomTabsMenuAndDoubleClickCloseItWithTheMouse)
     ASSERT_TRUE(PumpUntil([&] { return m_main->RoomTabs().GetItemCount() == 1; }));
     EXPECT_FALSE(m_main->FindRoom(322));
     EXPECT_EQ(0, CurrentTab());
+}
+
+// The user clicks the chat bar's phrase button: the menu of the phrases
+// the program ships with comes up, the way into "短语设置......" first.
+TEST_F(MainWindowRooms, ThePhraseButtonOpensTheShippedPhrasesUnderAClick)
+{
+    const int me = 5124;
+    LogIn(me, OwnUserOnly(me));
+    ASSERT_TRUE(m_main->OpenRoom(&Room(324), nullptr));
+    CDlgRoom* room = m_main->FindRoom(324);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 1; }));
+    PumpFor(200);
+
+    // The menu runs its own loop on this thread: another thread looks at
+    // it and closes it with a click beside it.
+    int itemCount = 0;
+    UINT firstItem = 0;
+    std::string menuFailure = "no menu";
+    std::atomic<bool> handDone = false;
+    std::thread hand([&] {
+        struct Done
+        {
+            std::atomic<bool>& done;
+            ~Done() { done = true; }
+        } done{handDone};
+        HWND menu = ShownMenu("the phrase menu", menuFailure);
+        if (!menu)
+            return;
+        WindowPicture(menu).Save("lobby-phrase-menu.bmp");
+        HMENU items = reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0));
+        itemCount = ::GetMenuItemCount(items);
+        firstItem = ::GetMenuItemID(items, 0);
+        RECT beside = {};
+        ::GetWindowRect(*m_main, &beside);
+        if (!ClickAt({beside.left + 8, beside.top + 8}))
+            menuFailure = "the click was refused";
+    });
+    const std::string clicked = ClickControl(::GetDlgItem(room->GetChatInputBarWindow(), IDC_CHAT_PHRASES));
+    // The menu's loop runs inside what is handed out here.
+    while (!handDone)
+        PumpFor(50);
+    hand.join();
+    ASSERT_EQ("", clicked);
+    EXPECT_EQ("", menuFailure);
+    EXPECT_EQ(5, itemCount);
+    EXPECT_EQ(static_cast<UINT>(kPhraseSettingsCommand), firstItem) << "短语设置......";
+}
+
+// The room's user list heads its columns with the skin's header: the
+// header picture behind light headings, none of the list's white and no
+// black text.
+TEST_F(MainWindowRooms, TheUserListsHeaderIsSkinned)
+{
+    const int me = 5125;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{5126, "张三", 500, 1, 0, 900}, {me, "我", 1000, 2}}));
+    LogIn(me, script);
+    m_main->SendMessage(WM_COMMAND, IDC_RESTORE);
+    ::SetWindowPos(*m_main, nullptr, 0, 0, 1024, 768, SWP_NOZORDER);
+    ASSERT_TRUE(m_main->OpenRoom(&Room(325), nullptr));
+    CDlgRoom* room = m_main->FindRoom(325);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 2; }));
+    HWND header = ListView_GetHeader(room->GetRoomChatPanel()->MemberList());
+    ASSERT_TRUE(header);
+    PumpUntil([&] { return Painted(*m_main).reached; });
+    const WindowPicture picture(header);
+    picture.Save("lobby-room-user-list-header.bmp");
+    int white = 0, black = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const COLORREF pixel = picture.Pixel(x, y);
+            white += pixel == RGB(255, 255, 255);
+            black += pixel == RGB(0, 0, 0);
+        }
+    }
+    const int all = picture.Width() * picture.Height();
+    ASSERT_GT(all, 0);
+    EXPECT_LT(white * 20, all) << white << " white pixels of " << all;
+    EXPECT_LT(black * 50, all) << black << " black pixels of " << all;
+
+    // The user's click on a heading sorts by it and marks it with the arrow
+    // (a grey edge and a white one).
+    RECT column = {};
+    Header_GetItemRect(header, 2, &column);
+    ASSERT_TRUE(ClickAt(ScreenPointOf(header, {(column.left + column.right) / 2, (column.top + column.bottom) / 2})));
+    const auto arrowShown = [&] {
+        const WindowPicture shown(header);
+        int grey = 0;
+        for (int y = column.top; y < column.bottom; ++y) {
+            for (int x = column.left; x < column.right; ++x)
+                grey += shown.Pixel(x, y) == RGB(128, 128, 128);
+        }
+        return grey > 0;
+    };
+    EXPECT_TRUE(PumpUntil(arrowShown, 3000)) << "no sort arrow on the clicked column";
+    WindowPicture(header).Save("lobby-room-user-list-header-sorted.bmp");
 }
 
 TEST_F(MainWindowRooms, AFullRoomLosesItsTabBeforeTheMessage)

@@ -6,7 +6,6 @@
 
 CHyperLink::CHyperLink() : m_crText(::GetSysColor(COLOR_WINDOWTEXT))
 {
-    m_brBackground.CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_lfFont, &m_lfFont);
     m_font.CreateFontIndirect(&m_lfFont);
 }
@@ -26,13 +25,21 @@ void CHyperLink::Redraw()
 {
     if (!m_hWnd)
         return;
-    Invalidate(TRUE);
-    UpdateWindow();
+    HWND parent = GetParent();
+    if (!parent) {
+        Invalidate(TRUE);
+        UpdateWindow();
+        return;
+    }
+    RECT place = GetWindowRect();
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    ::RedrawWindow(parent, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 CHyperLink& CHyperLink::SetText(const std::string& text)
 {
     SetWindowText(text);
+    Redraw();
     return *this;
 }
 
@@ -88,7 +95,8 @@ HBRUSH CHyperLink::OnReflectCtlColor(HDC dc, UINT type)
     ::SelectObject(dc, m_font);
     ::SetTextColor(dc, m_crText);
     ::SetBkMode(dc, TRANSPARENT);
-    return m_brBackground;
+    // The parent's background shows through, as behind its other labels.
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
 }
 
 void CHyperLink::OnLButtonDown(UINT flags, POINT point)

@@ -1,6 +1,6 @@
-// A link label: its own colour and font; a click opens its URL in the
-// user's browser, or, with post data, in the lobby's hall page. Only http
-// and https addresses are handed to the shell.
+// A link label: its own colour and font on its parent's background; a
+// click opens its URL in the user's browser, or, with post data, in the
+// lobby's hall page. Only http and https addresses are handed to the shell.
 #pragma once
 
 #include <string>
@@ -39,12 +39,13 @@ protected:
     BOOL OnSetCursor(HWND window, UINT hitTest, UINT message) override;
 
 private:
+    // The parent paints its background under the label again, then the
+    // label its caption: the old caption goes with a change.
     void Redraw();
 
     std::string m_strUrl;
     std::string m_strPostData;
     COLORREF m_crText;
-    CBrush m_brBackground;
     LOGFONTA m_lfFont = {};
     CFont m_font;
     BOOL m_bNotify = TRUE;

@@ -19,6 +19,12 @@ CSkinHeaderCtrl::CSkinHeaderCtrl()
 
 BOOL CSkinHeaderCtrl::OnEraseBkgnd(HDC dc)
 {
+    PaintBackground(dc);
+    return FALSE;
+}
+
+void CSkinHeaderCtrl::PaintBackground(HDC dc)
+{
     const RECT client = GetClientRect();
     BITMAP info = {};
     if (m_background.GetSafeHandle() && m_background.GetBitmap(&info) && info.bmHeight > 1) {
@@ -28,7 +34,6 @@ BOOL CSkinHeaderCtrl::OnEraseBkgnd(HDC dc)
         ::StretchBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, source, 0, 1,
                      info.bmWidth, info.bmHeight - 1, SRCCOPY);
     }
-    return FALSE;
 }
 
 int CSkinHeaderCtrl::ColumnAt(POINT point) const
@@ -56,6 +61,10 @@ BOOL CSkinHeaderCtrl::OnReflectDrawItem(DRAWITEMSTRUCT* item)
 {
     HDC dc = item->hDC;
     const int saved = ::SaveDC(dc);
+    // Some header controls fill an owner-drawn item before they ask for it,
+    // over the background: the item's part of it is painted again.
+    ::IntersectClipRect(dc, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
+    PaintBackground(dc);
     SIZE blankSize = {};
     ::GetTextExtentPoint32A(dc, " ", 1, &blankSize);
     const int blank = blankSize.cx;

@@ -29,6 +29,8 @@ protected:
     BOOL OnReflectDrawItem(DRAWITEMSTRUCT* item) override;
 
 private:
+    // The picture stretched over the whole client area.
+    void PaintBackground(HDC dc);
     void DrawSortArrow(HDC dc, const RECT& item, int textWidth, int blank);
 
     CBitmap m_background;

@@ -5,6 +5,7 @@
 
 #include "hall/account/AccountResource.h"
 #include "hall/account/DlgRegister.h"
+#include "TextFits.h"
 
 namespace {
 
@@ -200,4 +201,17 @@ TEST_F(Register, ARefusalShowsItsReasonAndAValidNumberPasses)
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ((std::vector<std::string>{"该邮箱已被使用"}), messages.Texts()) << "no question: a valid number";
     EXPECT_EQ(0u, LastRequest().find("PUT /interface/Register.jsp fields=carol||小明||***||a@b.com||F||0||***||2"));
+}
+
+// Every label and hint of the form shows whole in the dialog's font.
+TEST_F(Register, EveryLabelAndHintShowsWhole)
+{
+    CDlgRegister dialog(places, nullptr);
+    std::vector<std::string> cut = {"not run"};
+    Run(dialog, [&](HWND window) {
+        cut = CutTexts(window);
+        Capture(window, "dialog-register-texts.bmp");
+        Click(window, IDCANCEL);
+    });
+    EXPECT_EQ(std::vector<std::string>(), cut);
 }

@@ -7,6 +7,7 @@
 
 #include "hall/panels/DlgUserInfoPanel.h"
 #include "hall/res/HallResource.h"
+#include "TextFits.h"
 
 namespace {
 
@@ -198,4 +199,52 @@ TEST_F(UserInfoPanel, ARefusedRepaymentShowsItsReasonAndChangesNothing)
     EXPECT_EQ((std::vector<std::string>{"还款失败"}), messages.captions);
     EXPECT_EQ(1, g_CurrentUser.nLoanFlag);
     EXPECT_EQ("5000", ItemText(panel.m_hWnd, IDC_PANEL_GAME_COINS));
+}
+
+// The title and the VIP state show whole for every membership.
+TEST_F(UserInfoPanel, TheTitleAndTheVipStateShowWhole)
+{
+    CDlgUserInfoPanel panel;
+    Open(panel);
+    const struct
+    {
+        int level;
+        std::time_t expiry;
+    } cases[] = {
+        {0, kNow + 86400},           // 普通用户, 成为VIP会员
+        {1, kNow + 3 * 86400},       // 金卡会员, renewal
+        {2, kNow + 30 * 86400},      // 白金卡会员, the date
+        {3, kNow + 30 * 86400},      // GM, the date
+    };
+    for (const auto& each : cases) {
+        g_CurrentUser.info.nMemberLevel = each.level;
+        g_CurrentUser.info.nMemberExpiry = static_cast<int32_t>(each.expiry);
+        panel.Refresh();
+        PumpMessages(30);
+        EXPECT_EQ(std::vector<std::string>(), CutTexts(panel.m_hWnd)) << "level " << each.level;
+        Capture(panel.m_hWnd, ("user-info-panel-level-" + std::to_string(each.level) + ".bmp").c_str());
+    }
+}
+
+// The VIP link shows its text on the panel's own picture, with no box of
+// another colour behind it, also after its text changed.
+TEST_F(UserInfoPanel, TheVipLinkLiesOnThePanelsPicture)
+{
+    CDlgUserInfoPanel panel;
+    Open(panel);
+    for (int level : {1, 0}) {
+        g_CurrentUser.info.nMemberLevel = level;
+        panel.Refresh();
+        PumpMessages(30);
+        const WindowPicture picture(panel.m_hWnd);
+        const RECT link = WindowPicture::AreaOf(panel.m_hWnd, panel.VipLink().m_hWnd);
+        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+        int boxed = 0;
+        for (int y = link.top; y < link.bottom; ++y) {
+            for (int x = link.left; x < link.right; ++x)
+                boxed += picture.Pixel(x, y) == face;
+        }
+        EXPECT_EQ(0, boxed) << "pixels of the button face behind the link, level " << level;
+    }
+    Capture(panel.m_hWnd, "user-info-panel-link.bmp");
 }
