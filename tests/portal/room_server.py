@@ -25,11 +25,12 @@ STATE/room-script-<user id>.txt replace the type-2 answer, in order:
                  it lives until the lobby ends it, as long as a benchmark
                  runs
     traffic S FIRST COUNT
-                 a busy room for S seconds (room_traffic.py), the users
-                 FIRST .. FIRST + COUNT - 1 present at its start; each of the
-                 lobby's packages meanwhile is recorded with "at", the
-                 seconds since the traffic began, and a last line
-                 {"traffic": "end", "at": ...} closes it
+                 a busy room for S seconds (room_traffic.py), as fast as
+                 the lobby takes it, the users FIRST .. FIRST + COUNT - 1
+                 present at its start; each of the lobby's packages
+                 meanwhile is recorded with "at", the seconds since the
+                 traffic began, and a last line {"traffic": "end", "at": ...}
+                 closes it
 
 After the script the connection is served as usual until the lobby ends it.
 
@@ -123,7 +124,7 @@ class RoomServer(PeerServer):
             elif step[0] == "stay":
                 deadline = None
             elif step[0] == "traffic":
-                room_traffic.play(sock, int(step[1]), int(step[2]), int(step[3]),
+                room_traffic.play(sock, int(step[1]), user_id, int(step[2]), int(step[3]),
                                   lambda data, at: self.answer(sock, user_id, data, at),
                                   lambda entry: self.record(user_id, entry))
             elif step[0] == "wait":

@@ -1,10 +1,19 @@
 """A busy room's traffic, sent by the room server's `traffic` step.
 
-Every second, spread evenly over it: 15 users enter (type 6, one record),
-15 leave (type 3, the longest present first), 5 chat lines (type 27, some
-with the face code "/wx") from present users and 4 seat changes (13 sits a user down, 47 stands one up).
-The room starts with the users FIRST .. FIRST + COUNT - 1 present, the ones
-the test's enter-room reply listed, so it keeps about COUNT users.
+The events come in rounds of one second of a busy room: 15 users enter
+(type 6, one record), 15 leave (type 3, the longest present first), 5 chat
+lines (type 27, some with the face code "/wx") from present users and 4 seat
+changes (13 sits a user down, 47 stands one up), mixed evenly. The room
+starts with the users FIRST .. FIRST + COUNT - 1 present, the ones the
+test's enter-room reply listed, so it keeps about COUNT users.
+
+The rounds go as fast as the lobby takes them, so that its queue of
+package notifications never runs dry, as a popular room keeps a slower
+machine busy: each round ends with the echo of the lobby's net-speed probe
+(type 130 with the user's own id and 0), which the lobby answers once it
+has handled the round, and no more than AHEAD rounds are ever unanswered.
+That keeps the lobby's queue full but short, so it ends soon after the
+traffic does.
 
 While the traffic runs, a second thread takes the lobby's packages and hands
 each to the server's answer with the seconds since the traffic began, so
@@ -16,9 +25,11 @@ import select
 import threading
 import time
 
-from lumo_wire import Writer, receive_package
+from lumo_wire import Reader, Writer, receive_package
 
 RATES = (("enter", 15), ("leave", 15), ("chat", 5), ("seat", 4))
+AHEAD = 3
+NET_SPEED = 130
 LINES = ("大家好，今天手气不错/wx", "有人一起打一局吗？", "这把牌太烂了/wx", "再来再来", "谢谢各位，先走了/wx")
 
 
@@ -30,12 +41,12 @@ def user_record(writer, user_id):
     return writer.short(-1).short(-1).string("").string("")
 
 
-def schedule():
-    """The kinds of one second in the order they go, each at its offset."""
+def round_kinds():
+    """The kinds of one second of traffic, spread evenly over it in the order they go."""
     events = []
     for kind, rate in RATES:
         events += [((n + 0.5) / rate, kind) for n in range(rate)]
-    return sorted(events)
+    return [kind for _, kind in sorted(events)]
 
 
 class Traffic:
@@ -68,11 +79,13 @@ class Traffic:
         return Writer(13).int(user).short(table).short(seat).byte(0).int(0).byte(0).package()
 
 
-def play(sock, seconds, first, count, answer, record):
+def play(sock, seconds, user_id, first, count, answer, record):
     """Sends the traffic for the seconds; answer(data, at) gets each package of the lobby meanwhile."""
     traffic = Traffic(first, count)
     start = time.monotonic()
     stop = threading.Event()
+    unanswered = threading.Semaphore(AHEAD)
+    echo = Writer(NET_SPEED).int(user_id).int(0).package()
 
     def take():
         while not stop.is_set():
@@ -82,20 +95,21 @@ def play(sock, seconds, first, count, answer, record):
                 if data is None:
                     return
                 answer(data, round(time.monotonic() - start, 3))
+                if Reader(data).kind == NET_SPEED:
+                    unanswered.release()
 
     reader = threading.Thread(target=take, daemon=True)
     reader.start()
-    second = 0
+    rounds = 0
     try:
-        while second < seconds:
-            for offset, kind in schedule():
-                pause = start + second + offset - time.monotonic()
-                if pause > 0:
-                    time.sleep(pause)
-                sock.sendall(traffic.package(kind))
-            second += 1
+        while True:
+            left = start + seconds - time.monotonic()
+            if left <= 0 or not unanswered.acquire(timeout=left):
+                break
+            sock.sendall(b"".join(traffic.package(kind) for kind in round_kinds()) + echo)
+            rounds += 1
     except OSError:
         pass  # the lobby ended the connection
     stop.set()
     reader.join()
-    record({"traffic": "end", "at": round(time.monotonic() - start, 3), "sent": traffic.sent})
+    record({"traffic": "end", "at": round(time.monotonic() - start, 3), "sent": traffic.sent, "rounds": rounds})

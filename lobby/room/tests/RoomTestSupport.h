@@ -165,8 +165,9 @@ public:
     // From here on the connection has no deadline: a benchmark's lives as
     // long as it runs, whatever the machine's load.
     RoomScript& Stay();
-    // A busy room for the seconds (tests/portal/room_traffic.py), the users
-    // first .. first + count - 1 present when it starts.
+    // A busy room for the seconds (tests/portal/room_traffic.py), as fast as
+    // the lobby takes it, the users first .. first + count - 1 present when
+    // it starts.
     RoomScript& Traffic(int seconds, int first, int count);
     // Writes the script for the user id into the peers' folder.
     void WriteFor(int userId) const;
