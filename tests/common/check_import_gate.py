@@ -171,8 +171,14 @@ class Sources:
         return self.by_target.get((target, member), [])
 
 
+# The toolchain's readers (nm, objdump, c++filt) print their headings in the
+# language of the locale they run in: they run in the plain one, whatever
+# locale the check was started in.
+PLAIN_LOCALE = dict(os.environ, LC_ALL="C", LANGUAGE="")
+
+
 def run(command, **options):
-    done = subprocess.run(command, capture_output=True, text=True, **options)
+    done = subprocess.run(command, capture_output=True, text=True, env=PLAIN_LOCALE, **options)
     if done.returncode != 0:
         raise CheckError("%s failed: %s" % (command[0], done.stderr.strip()))
     return done.stdout
