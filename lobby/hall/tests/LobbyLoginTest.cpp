@@ -207,6 +207,7 @@ TEST_F(LobbyLoginTest, ANewerHallVersionAsksAndEndsTheLobbyEitherWay)
     ASSERT_TRUE(::MoveFileExA(agent.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING));
     ASSERT_TRUE(::CopyFileA((TestFolder() + "HallAgentStandIn.exe").c_str(), agent.c_str(), FALSE));
 
+    std::string started;
     for (int button : {IDNO, IDYES}) {
         Lobby lobby(" 0;0;newer_dan;pw;");
         EXPECT_TRUE(Answer(lobby, kTitle, "游戏大厅已有新的版本,是否升级当前版本?", button)) << button;
@@ -215,9 +216,12 @@ TEST_F(LobbyLoginTest, ANewerHallVersionAsksAndEndsTheLobbyEitherWay)
         if (button == IDNO) {
             ::Sleep(500);
             EXPECT_FALSE(PathExists(record));
+        } else {
+            // The agent the lobby started outlives it, but not the row's
+            // lobby: its record is read before the lobby's processes end.
+            started = WaitForFile(record);
         }
     }
-    const std::string started = WaitForFile(record);
     EXPECT_NE(std::string::npos, started.find("vidudezo;0;" + std::string(std::getenv("LUMO_WEB_BASE")) +
                                               "hallconfig/vidudezo/upgrade.xml\n"))
         << started;
