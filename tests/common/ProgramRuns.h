@@ -6,16 +6,27 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-inline bool ProgramRuns(const char* fileName)
+#include <vector>
+
+// The ids of every process of the machine running the program of this file
+// name.
+inline std::vector<DWORD> ProgramsRunning(const char* fileName)
 {
+    std::vector<DWORD> ids;
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
-        return false;
+        return ids;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    bool runs = false;
-    for (BOOL more = ::Process32First(snapshot, &entry); more && !runs; more = ::Process32Next(snapshot, &entry))
-        runs = _stricmp(entry.szExeFile, fileName) == 0;
+    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry)) {
+        if (_stricmp(entry.szExeFile, fileName) == 0)
+            ids.push_back(entry.th32ProcessID);
+    }
     ::CloseHandle(snapshot);
-    return runs;
+    return ids;
+}
+
+inline bool ProgramRuns(const char* fileName)
+{
+    return !ProgramsRunning(fileName).empty();
 }

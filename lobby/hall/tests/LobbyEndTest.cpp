@@ -4,8 +4,9 @@
 // without its parent can hang under Wine and keep the test's output open.
 #include "LobbyProgram.h"
 
-#include <tlhelp32.h>
+#include <algorithm>
 
+#include "ProgramRuns.h"
 #include "WebStartRegistration.h"
 
 namespace {
@@ -13,34 +14,10 @@ namespace {
 // Whether one of the processes runs the program of this file name.
 bool OneRuns(const std::vector<DWORD>& ids, const char* fileName)
 {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return false;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    bool runs = false;
-    for (BOOL more = ::Process32First(snapshot, &entry); more && !runs; more = ::Process32Next(snapshot, &entry))
-        runs = _stricmp(entry.szExeFile, fileName) == 0 &&
-               std::find(ids.begin(), ids.end(), entry.th32ProcessID) != ids.end();
-    ::CloseHandle(snapshot);
-    return runs;
-}
-
-// Every process of the machine running the program of this file name.
-std::vector<DWORD> Running(const char* fileName)
-{
-    std::vector<DWORD> ids;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return ids;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry)) {
-        if (_stricmp(entry.szExeFile, fileName) == 0)
-            ids.push_back(entry.th32ProcessID);
-    }
-    ::CloseHandle(snapshot);
-    return ids;
+    for (DWORD id : ProgramsRunning(fileName))
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            return true;
+    return false;
 }
 
 constexpr int kTries = 20;
@@ -51,7 +28,7 @@ constexpr DWORD kMomentStep = 20;
 TEST_F(LobbyProgramTest, EndingTheLobbyAsItsRegsvr32StartsLeavesNothingOfIt)
 {
     KeptWebStartRegistration kept;
-    const std::vector<DWORD> before = Running("regsvr32.exe");
+    const std::vector<DWORD> before = ProgramsRunning("regsvr32.exe");
     for (int attempt = 0; attempt < kTries; ++attempt) {
         SCOPED_TRACE("ended " + std::to_string(attempt * kMomentStep) + " ms after regsvr32 started");
         // The control missing and the game tree due: the login registers it.
@@ -72,9 +49,9 @@ TEST_F(LobbyProgramTest, EndingTheLobbyAsItsRegsvr32StartsLeavesNothingOfIt)
             lobbyIds = lobby.Processes();
             EXPECT_TRUE(lobby.EndAll());
         }
-        for (DWORD id : Running("regsvr32.exe"))
+        for (DWORD id : ProgramsRunning("regsvr32.exe"))
             EXPECT_NE(before.end(), std::find(before.begin(), before.end(), id)) << "a regsvr32 left running";
-        for (DWORD id : Running("LumoGame.exe"))
+        for (DWORD id : ProgramsRunning("LumoGame.exe"))
             EXPECT_EQ(lobbyIds.end(), std::find(lobbyIds.begin(), lobbyIds.end(), id)) << "the lobby left running";
     }
 }
