@@ -55,10 +55,10 @@ void EndHoldOnceInputHandled();
 // Runs this thread's messages until the input a handler's wait held has
 // been handled; returns at once when none is held. A modal loop of its own
 // calls it before it disables its owner, and then opens a CModalLoopScope:
-// what was posted after the queued input comes once the box is answered. False when the program is
-// quitting, whether its quit came before or during the held input (a box
-// the input opened may have ended on it): the WM_QUIT stays queued for the
-// loop that ends on it.
+// what was posted after the queued input comes once the box is answered.
+// False when the program is quitting, whether its quit came before or
+// during the held input (a box the input opened may have ended on it): the
+// WM_QUIT stays queued for the loop that ends on it.
 bool LetHeldInputThrough();
 
 // How long after a wait's end input the user gave as it ended may still
