@@ -7,6 +7,15 @@
 // from a host the agent does not trust. The request connects to the host
 // and port the filter judged (see FollowRedirects), never to what the
 // library would read from the address text.
+// The request is closed with its connection when the object goes; a body
+// not read to its end is the library's to let go of. Under Wine, WinInet
+// reads the rest of it first, 1 KB at a time for as long as the server
+// sends, which no option of the request or of its parents shortens:
+// closing the session or the connection first, a receive timeout set on
+// the request and an empty read before the close all drained a server
+// that kept sending for seconds to minutes. So a length the size query
+// already reported over the bound is refused before a request is made
+// (DownloadCabinet); one first announced here is still closed this way.
 #pragma once
 
 #include <windows.h>

@@ -87,6 +87,16 @@ bool DownloadCabinet(const SharedInternetSession& session, const std::string& ur
     // No cabinet takes more than what is left of the run's budget.
     get.mostBytes = std::min(g_DownloadBounds.mostCabinetBytes, gate.Budget().Left());
     get.progress = &callback;
+    // A length the size query was told above the bound is refused before
+    // the cabinet is asked for: its request would be closed with the body
+    // unread, which under Wine reads on for as long as the server sends
+    // (see CAgentRequest), while the size query's own is dropped at once.
+    if (queriedLength > get.mostBytes) {
+        stAgentGetOutcome refused;
+        refused.error = ERROR_FILE_TOO_LARGE;
+        refused.allowed = queriedLength;
+        return NoteInstallFailure(BodyFailure(refused, get.mostBytes).c_str(), cabinet.Path(), refused.error);
+    }
     const HANDLE file = cabinet.Handle();
     get.keep = [&gate, file](const char* bytes, DWORD size) { return gate.Write(file, bytes, size); };
     const stAgentGetOutcome outcome = GetWithinBounds(session, get);

@@ -8,6 +8,8 @@
 // naming the step, the path and the error.
 #include <gtest/gtest.h>
 
+#include <iphlpapi.h>
+
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@
 #include "AgentProcess.h"
 #include "AgentTestSupport.h"
 #include "ProcessWindow.h"
+#include "StateWait.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -105,7 +108,45 @@ struct stDownloadRow
     const char* orFailedStep = nullptr;
     std::wstring bounds = kRowBounds;  // the agent's LUMO_UPGRADE_BOUNDS
     const char* message = nullptr;     // the failure's message, when not the download's
+    // When set: while the message shows, every connection to the web base
+    // is closed within this time (a server still sending is not read to
+    // its end).
+    int connectionsClosedWithinMs = 0;
 };
+
+// The web base's port, from its address "http://127.0.0.1:PORT/".
+USHORT WebBasePort()
+{
+    const std::string base = WebBase();
+    const std::size_t colon = base.rfind(':');
+    return colon == std::string::npos ? 0 : static_cast<USHORT>(std::stoi(base.substr(colon + 1)));
+}
+
+// Reached when no TCP connection from or to the port is established; what
+// is seen: the open ones as "local>remote" ports.
+StateSeen NoConnectionAt(USHORT port)
+{
+    // The table's ports are in network order, in the low 16 bits.
+    const auto hostPort = [](DWORD raw) { return static_cast<USHORT>((raw & 0xFF) << 8 | (raw >> 8 & 0xFF)); };
+    ULONG size = 0;
+    GetTcpTable(nullptr, &size, FALSE);
+    std::vector<char> buffer(size + 4096);
+    size = static_cast<ULONG>(buffer.size());
+    auto* table = reinterpret_cast<MIB_TCPTABLE*>(buffer.data());
+    if (const DWORD error = GetTcpTable(table, &size, FALSE))
+        return {false, "the TCP table: error " + std::to_string(error)};
+    StateSeen seen{true, {}};
+    for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+        const MIB_TCPROW& row = table->table[i];
+        const USHORT local = hostPort(row.dwLocalPort);
+        const USHORT remote = hostPort(row.dwRemotePort);
+        if (row.dwState == MIB_TCP_STATE_ESTAB && (local == port || remote == port)) {
+            seen.reached = false;
+            seen.seen += std::to_string(local) + ">" + std::to_string(remote) + " ";
+        }
+    }
+    return seen;
+}
 
 std::uint64_t FileBytes(const std::string& path)
 {
@@ -172,6 +213,13 @@ void RunRow(const stDownloadRow& row)
     HWND box = WaitForMessage(agent, message, row.messageWithinMs);
     meddler.Stop();
     EXPECT_NE(box, nullptr) << name << ": no message within " << row.messageWithinMs << " ms";
+    if (box && row.connectionsClosedWithinMs) {
+        const USHORT port = WebBasePort();
+        EXPECT_EQ(WaitForState("no connection open at the web base", row.connectionsClosedWithinMs,
+                               [port] { return NoConnectionAt(port); }),
+                  "")
+            << name;
+    }
     if (box) {
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         if (row.failedStep) {
@@ -258,10 +306,11 @@ TEST(AgentDownload, WhatWasCheckedIsInstalledAndTheServerChoosesNoSizeNorPace)
          {"下载升级包(3000 毫秒没有收到数据)到 " + at("upgtest_dl_silent", "103.cab: 错误 12002")}, Meddling::kNone, 0,
          false, 25000},
         // 1 GiB and a byte announced, then bytes without end: told at once,
-        // long before the stall bound.
+        // long before the stall bound, and the connection closed, not read
+        // to its end.
         {"upgtest_dl_overlimit", "下载升级包",
          {"下载升级包(长度 1073741825 字节超过上限 1048576 字节)到 " + at("upgtest_dl_overlimit", "103.cab: 错误 223")},
-         Meddling::kNone, 0, false, 10000, nullptr, L"downloadStallMs=20000,mostCabinetBytes=1048576"},
+         Meddling::kNone, 0, false, 10000, nullptr, L"downloadStallMs=20000,mostCabinetBytes=1048576", nullptr, 5000},
         // A cabinet of a few KB at about 1 KB/s, each byte within the stall
         // bound: it installs.
         {"upgtest_dl_slow", nullptr, {}, Meddling::kNone, 0, false, 40000},

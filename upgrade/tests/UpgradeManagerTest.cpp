@@ -1091,6 +1091,9 @@ TEST(UpgradeRun, ACabinetIsHeldToTheLengthAnnouncedForIt)
         {"pkg/upgtest_nolen/103.cab", bytes.size() - 1, ERROR_FILE_TOO_LARGE},
         {"pkg/upgtest_dl_short/103.cab", 0, ERROR_HANDLE_EOF},
         {"pkg/upgtest_main/103.cab", bytes.size() - 1, ERROR_SUCCESS},  // the answer's own length holds
+        // ...but a size query told more than the ceiling refuses the cabinet
+        // before it is asked for.
+        {"pkg/upgtest_main/103.cab", g_DownloadBounds.mostCabinetBytes + 1, ERROR_FILE_TOO_LARGE},
     };
     for (const Case& c : cases) {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
