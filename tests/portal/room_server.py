@@ -21,9 +21,11 @@ STATE/room-script-<user id>.txt replace the type-2 answer, in order:
     quiet        from now on echoes game packages (1000 and above) of this
                  user without recording them: a benchmark measures the
                  echo, not the record
-    stay         lifts the connection's deadline (30 s, as every peer's):
-                 it lives until the lobby ends it, as long as a benchmark
-                 runs
+    stay         lifts the connection's bound: it lives until the lobby
+                 ends it, however long it stays silent, as long as a
+                 benchmark runs
+    bound S      from now on the connection ends once the lobby has sent
+                 nothing for S seconds
     traffic S FIRST COUNT
                  a busy room for S seconds (room_traffic.py), as fast as
                  the lobby takes it, the users FIRST .. FIRST + COUNT - 1
@@ -32,7 +34,10 @@ STATE/room-script-<user id>.txt replace the type-2 answer, in order:
                  traffic began, and a last line {"traffic": "end", "at": ...}
                  closes it
 
-After the script the connection is served as usual until the lobby ends it.
+After the script the connection is served as usual until the lobby ends it
+or sends nothing for the connection's bound: 90 s unless the script says
+otherwise, three of the lobby's keep-alive periods (a room sends one every
+30 s), so that an open room stays open however long its user only watches.
 
 Invitations travel between the connections of two users: a table invitation
 (111 {invitee, table}) reaches the invitee's connection as 111 {inviter,
@@ -56,6 +61,8 @@ import room_traffic
 
 
 class RoomServer(PeerServer):
+    idle_seconds = 90  # three of the lobby's 30-s keep-alive periods
+
     def __init__(self, state_dir):
         super().__init__()
         self.state_dir = state_dir
@@ -110,37 +117,47 @@ class RoomServer(PeerServer):
             except OSError:
                 pass  # that user's connection has ended
 
-    def run_script(self, sock, user_id, steps, deadline):
-        """(False, _) when the script ended the connection, else (True, the deadline from now on)."""
+    @staticmethod
+    def deadline(bound):
+        """When a connection silent from now on ends (None: never)."""
+        return None if bound is None else time.monotonic() + bound
+
+    def run_script(self, sock, user_id, steps, bound):
+        """(False, _) when the script ended the connection, else (True, the bound from now on)."""
         for step in steps:
             if step[0] == "send":
                 sock.sendall(bytes.fromhex(step[1]))
             elif step[0] == "sleep":
                 time.sleep(int(step[1]) / 1000)
             elif step[0] == "close":
-                return False, deadline
+                return False, bound
             elif step[0] == "quiet":
                 self.quiet_users.add(user_id)
             elif step[0] == "stay":
-                deadline = None
+                bound = None
+            elif step[0] == "bound":
+                bound = float(step[1])
             elif step[0] == "traffic":
                 room_traffic.play(sock, int(step[1]), user_id, int(step[2]), int(step[3]),
                                   lambda data, at: self.answer(sock, user_id, data, at),
                                   lambda entry: self.record(user_id, entry))
             elif step[0] == "wait":
                 while True:
-                    data = receive_package(sock, deadline)
+                    data = receive_package(sock, self.deadline(bound))
                     if data is None:
-                        return False, deadline
+                        return False, bound
                     self.answer(sock, user_id, data)
                     if Reader(data).kind == int(step[1]):
                         break
-        return True, deadline
+        return True, bound
 
-    def handle(self, sock, deadline):
+    def handle(self, sock, _):
+        # Each package of the lobby restarts the connection's clock: a room
+        # lives on its keep-alives, not by a deadline from its start.
         user_id = 0
+        bound = self.idle_seconds
         while True:
-            data = receive_package(sock, deadline)
+            data = receive_package(sock, self.deadline(bound))
             if data is None:
                 return
             package = Reader(data)
@@ -157,13 +174,13 @@ class RoomServer(PeerServer):
                     return
                 if user_id == 667:
                     sock.sendall(struct.pack("<Ii", 5, 2) + b"\0")
-                    receive_package(sock, deadline)  # until the lobby closes
+                    receive_package(sock, self.deadline(bound))  # until the lobby closes
                     return
                 steps = self.script(user_id)
                 if steps is None:
                     sock.sendall(Writer(2).int(user_id).string("room-ok").package())
                 else:
-                    alive, deadline = self.run_script(sock, user_id, steps, deadline)
+                    alive, bound = self.run_script(sock, user_id, steps, bound)
                     if not alive:
                         return
             else:

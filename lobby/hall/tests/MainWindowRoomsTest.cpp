@@ -27,6 +27,8 @@
 #include "room/panels/DlgChatGroup.h"
 #include "room/window/DlgFindSeat.h"
 #include "store/GameRegistry.h"
+#include "ui/dialogs/DlgMsgBox.h"
+#include "ui/skin/UiResource.h"
 #include "ui/tabs/TabCore.h"
 
 namespace {
@@ -515,6 +517,93 @@ TEST_F(MainWindowRooms, ALostConnectionTellsThePathAndYesEntersAgain)
     EXPECT_EQ(2, Count(ReceivedTypes(me), RPK_ENTER_ROOM)) << "Yes entered again";
     PumpFor(300);
     EXPECT_TRUE(RoomTabs().empty());
+}
+
+// The user answers "是" on the lost connection's question with the mouse:
+// the room entered again lists its users with their head pictures, as the
+// first time (the faces are the lobby's, not the closed room's list's).
+TEST_F(MainWindowRooms, ARoomEnteredAgainShowsTheHeadPictures)
+{
+    const int me = 5152;
+    const std::vector<stWireUser> users{{me, "我", 1000, 2}, {5153, "张三", 500, 5}};
+    RoomScript closing;
+    closing.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, users)).Send(*UserListPackage(RPK_USER_LIST, 2, users));
+    closing.Sleep(1000).Close();
+    LogIn(me, closing);
+    // The question on the screen, in the lobby's own skinned box.
+    messages.answer = [&](const stShownBox& box) -> INT_PTR {
+        if (messages.boxes.size() > 1)
+            return IDNO;
+        CDlgMsgBox shown("", box.strText, box.strCaption.c_str(), *m_main, box.nType, 0);
+        return shown.DoModal();
+    };
+    const std::string lost = "    您与“测试房间352”房间的连接\n已断开, 请重新进入房间.";
+    auto facesShown = [](CDlgRoom* room) {
+        CUserListCtrl& list = room->GetRoomChatPanel()->MemberList();
+        return ::ImageList_GetImageCount(ListView_GetImageList(list, LVSIL_SMALL)) > 0;
+    };
+
+    // The question's loop runs on this thread: another one answers it.
+    std::string failure;
+    std::atomic<bool> answered = false;
+    std::thread hand([&] {
+        HWND box = nullptr;
+        failure += WaitForState("the question", 15000, [&] {
+            box = FindVisibleWindow([&](HWND window) {
+                return ProcessOfWindow(window) == ::GetCurrentProcessId() &&
+                       WindowCaption(::GetDlgItem(window, IDC_MSGBOX_TEXT)) == lost;
+            });
+            return StateSeen{box != nullptr, "not shown"};
+        });
+        if (box) {
+            WaitForState("the question painted", 5000, [&] { return Painted(box); });
+            RoomScript staying;  // the next connection stays
+            staying.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, users));
+            staying.Send(*UserListPackage(RPK_USER_LIST, 2, users));
+            staying.WriteFor(me);
+            failure += ClickControl(::GetDlgItem(box, IDYES));
+            const std::string closed = WaitForState("the question answered", 5000, [&] {
+                return StateSeen{!::IsWindow(box) || !::IsWindowVisible(box), "still shown"};
+            });
+            failure += closed;
+            if (!closed.empty())
+                ::PostMessageA(box, WM_COMMAND, IDNO, 0);  // so that the test goes on to report
+        }
+        answered = true;
+    });
+    bool firstFaces = false;
+    ASSERT_TRUE(m_main->OpenRoom(&Room(352), nullptr));
+    const bool entered = PumpUntil([&] {
+        CDlgRoom* room = m_main->FindRoom(352);
+        if (room && room->GetUserCount() == 2)
+            firstFaces = facesShown(room);
+        return room && room->GetUserCount() == 2;
+    });
+    const bool enteredAgain = PumpUntil([&] {
+        CDlgRoom* room = m_main->FindRoom(352);
+        return answered && room && room->GetUserCount() == 2;
+    }, 20000);
+    hand.join();
+    ASSERT_TRUE(entered);
+    EXPECT_TRUE(firstFaces) << "the first entry shows the faces";
+    ASSERT_EQ("", failure);
+    ASSERT_TRUE(enteredAgain);
+    CDlgRoom* again = m_main->FindRoom(352);
+    CUserListCtrl& list = again->GetRoomChatPanel()->MemberList();
+    PumpUntil([&] { return Painted(list).reached; });
+    WindowPicture(list).Save("lobby-room-entered-again.bmp");
+    EXPECT_TRUE(facesShown(again)) << "the rows have no head pictures";
+    // The own row shows its picture: not the list's white alone.
+    RECT icon = {};
+    ASSERT_TRUE(ListView_GetItemRect(list, 0, &icon, LVIR_ICON));
+    const WindowPicture picture(list);
+    const RECT area = WindowPicture::AreaOf(list, list);
+    int inked = 0;
+    for (int y = icon.top; y < icon.bottom; ++y) {
+        for (int x = icon.left; x < icon.right; ++x)
+            inked += picture.Pixel(area.left + x, area.top + y) != RGB(255, 255, 255);
+    }
+    EXPECT_GT(inked, 0) << "the own row's head picture is blank";
 }
 
 TEST_F(MainWindowRooms, TheCurrentRoomGetsWhatTheLobbySends)

@@ -262,6 +262,12 @@ RoomScript& RoomScript::Stay()
     return *this;
 }
 
+RoomScript& RoomScript::Bound(int seconds)
+{
+    m_lines.push_back("bound " + std::to_string(seconds));
+    return *this;
+}
+
 RoomScript& RoomScript::Traffic(int seconds, int first, int count)
 {
     m_lines.push_back("traffic " + std::to_string(seconds) + " " + std::to_string(first) + " " +

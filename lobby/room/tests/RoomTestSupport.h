@@ -165,6 +165,9 @@ public:
     // From here on the connection has no deadline: a benchmark's lives as
     // long as it runs, whatever the machine's load.
     RoomScript& Stay();
+    // From here on the connection ends once the lobby has sent nothing for
+    // the seconds: the portal's bound, cut so that a test need not wait it.
+    RoomScript& Bound(int seconds);
     // A busy room for the seconds (tests/portal/room_traffic.py), as fast as
     // the lobby takes it, the users first .. first + count - 1 present when
     // it starts.

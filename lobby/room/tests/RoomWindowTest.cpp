@@ -347,6 +347,31 @@ TEST_F(RoomWindow, KeepAlivesAreBareAndAFailedOneClosesTheRoom)
     EXPECT_TRUE(hub->tabs.empty());
 }
 
+// The room's keep-alives are what keeps its connection: with the portal's
+// bound cut to a few seconds and the keep-alive period below it, the room
+// stays open for several bounds.
+TEST_F(RoomWindow, KeepAlivesKeepTheRoomOpenPastThePortalsBound)
+{
+    constexpr int kBoundSeconds = 2;
+    constexpr UINT kPeriodMs = 500;
+    constexpr int kKeepAlivesPastThreeBounds = 3 * kBoundSeconds * 1000 / static_cast<int>(kPeriodMs) + 1;
+    const int me = 4202;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 0, {{me, "我", 1000}})).Bound(kBoundSeconds);
+    hub->nKeepAliveMs = kPeriodMs;
+    CDlgRoom* room = Enter(me, script);
+    ASSERT_TRUE(room);
+    const int roomId = room->GetRoomId();
+    auto keepAlives = [&] {
+        const std::vector<int> types = ReceivedTypes(me);
+        return static_cast<int>(std::count(types.begin(), types.end(), RPK_KEEP_ALIVE));
+    };
+    PumpUntil([&] { return hub->FindRoom(roomId) != room || keepAlives() >= kKeepAlivesPastThreeBounds; }, 30000);
+    EXPECT_EQ(room, hub->FindRoom(roomId)) << "the room was closed after " << keepAlives() << " keep-alives";
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_GE(keepAlives(), kKeepAlivesPastThreeBounds);
+}
+
 TEST_F(RoomWindow, NothingIsSentIntoAProxysHandshakeWhileItRuns)
 {
     // The proxy answers the greeting after a second; meanwhile the room's

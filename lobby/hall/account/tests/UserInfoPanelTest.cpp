@@ -64,6 +64,20 @@ protected:
         return place.bottom - place.top;
     }
     static bool Notifies(HWND window) { return (::GetWindowLongA(window, GWL_STYLE) & SS_NOTIFY) != 0; }
+    // Where the label's one line of text lies in the panel.
+    static RECT TextPlace(HWND panel, HWND label)
+    {
+        char text[256] = {};
+        const int length = ::GetWindowTextA(label, text, sizeof text);
+        HDC dc = ::GetDC(label);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(label, WM_GETFONT, 0, 0)));
+        RECT place = {0, 0, 0, 0};
+        ::DrawTextA(dc, text, length, &place, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(label, dc);
+        ::MapWindowPoints(label, panel, reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    }
 
     HWND host = nullptr;
     FakeMainWindow owner;
@@ -201,7 +215,9 @@ TEST_F(UserInfoPanel, ARefusedRepaymentShowsItsReasonAndChangesNothing)
     EXPECT_EQ("5000", ItemText(panel.m_hWnd, IDC_PANEL_GAME_COINS));
 }
 
-// The title and the VIP state show whole for every membership.
+// The title and the VIP state show whole for every membership, inside the
+// folded strip and clear of its fold button, also the longest date an
+// expiry can give next to the longest title.
 TEST_F(UserInfoPanel, TheTitleAndTheVipStateShowWhole)
 {
     CDlgUserInfoPanel panel;
@@ -215,14 +231,31 @@ TEST_F(UserInfoPanel, TheTitleAndTheVipStateShowWhole)
         {1, kNow + 3 * 86400},       // 金卡会员, renewal
         {2, kNow + 30 * 86400},      // 白金卡会员, the date
         {3, kNow + 30 * 86400},      // GM, the date
+        {2, 2145355200},             // 白金卡会员, (至:2037年12月25日)
     };
+    HWND expand = ::GetDlgItem(panel.m_hWnd, IDC_PANEL_EXPAND);
     for (const auto& each : cases) {
         g_CurrentUser.info.nMemberLevel = each.level;
         g_CurrentUser.info.nMemberExpiry = static_cast<int32_t>(each.expiry);
         panel.Refresh();
         PumpMessages(30);
         EXPECT_EQ(std::vector<std::string>(), CutTexts(panel.m_hWnd)) << "level " << each.level;
-        Capture(panel.m_hWnd, ("user-info-panel-level-" + std::to_string(each.level) + ".bmp").c_str());
+        RECT strip = {};
+        ::GetClientRect(panel.m_hWnd, &strip);
+        const RECT button = WindowPicture::AreaOf(panel.m_hWnd, expand);
+        for (int id : {IDC_PANEL_TITLE, IDC_PANEL_VIP_LINK}) {
+            HWND label = ::GetDlgItem(panel.m_hWnd, id);
+            const RECT text = TextPlace(panel.m_hWnd, label);
+            RECT overlap = {};
+            EXPECT_TRUE(text.left >= 0 && text.top >= 0 && text.right <= strip.right && text.bottom <= strip.bottom)
+                << "level " << each.level << ": " << ItemText(panel.m_hWnd, id) << " runs past the strip to "
+                << text.right << "x" << text.bottom;
+            EXPECT_FALSE(::IntersectRect(&overlap, &text, &button))
+                << "level " << each.level << ": " << ItemText(panel.m_hWnd, id) << " lies under the fold button";
+        }
+        const std::string picture =
+            "user-info-panel-level-" + std::to_string(each.level) + "-until-" + std::to_string(each.expiry) + ".bmp";
+        Capture(panel.m_hWnd, picture.c_str());
     }
 }
 
