@@ -26,12 +26,40 @@
 #include <shlobj.h>
 #elif defined(ROUTE_IFileOperationByUuid) || defined(ROUTE_ShellLinkSave)
 #include <shobjidl.h>
+#elif defined(ROUTE_PackageReadWrite)
+#include <objbase.h>
 #endif
 #include <cstdio>
+#include <string>
 
 #if defined(ROUTE_NameOfDeleteFileW)
 // The lookup itself is made by a helper of another object of the link.
 void* LookUpInAnotherObject(const char* name);
+#endif
+
+// Stand-ins for the objects allowed one read-only opener each, in a form
+// the allowance must refuse: a wrapper that opens for writing, one whose
+// caller picks the access, and a second function of the object that opens.
+#if defined(ROUTE_ReadOnlyFileWrites) || defined(ROUTE_ReadOnlyFileSecondOpener)
+HANDLE OpenFileToRead(const std::wstring& path, DWORD share, DWORD flags)
+{
+#if defined(ROUTE_ReadOnlyFileWrites)
+    const DWORD access = GENERIC_READ | GENERIC_WRITE;
+#else
+    const DWORD access = GENERIC_READ;
+#endif
+    return CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+#elif defined(ROUTE_ReadOnlyFileAccessGiven)
+HANDLE OpenFileToRead(const std::wstring& path, DWORD access, DWORD flags)
+{
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+#elif defined(ROUTE_PackageReadWrite)
+HRESULT OpenPackageFile(ILockBytes* bytes, IStorage** storage)
+{
+    return StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, storage);
+}
 #endif
 
 void GuardedRouteCall()
@@ -111,6 +139,10 @@ IPersistFile* file = nullptr;
 CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
 unknown->QueryInterface(IID_PPV_ARGS(&file));
 file->Save(L"lumo.lnk", TRUE);
+#elif defined(ROUTE_ReadOnlyFileWrites) || defined(ROUTE_ReadOnlyFileAccessGiven) || defined(ROUTE_PackageReadWrite)
+    // The wrapper above is the route.
+#elif defined(ROUTE_ReadOnlyFileSecondOpener)
+    CloseHandle(CreateFileW(L"lumo.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 #elif defined(ROUTE_MessageBoxW)
     MessageBoxW(nullptr, L"lumo", L"lumo", MB_OK);
 #elif defined(ROUTE_DialogBoxParamW)

@@ -12,7 +12,10 @@ commands and prints each guarded function that an object outside the
 gate's folders calls, looks up by name (a string of the object standing
 alone in its data, where anything in the links calls GetProcAddress), or
 reaches as a COM class or interface by the identifier's bytes in its data
-(__uuidof and IID_PPV_ARGS leave no symbol). Exit 1 when there is one, 0
+(__uuidof and IID_PPV_ARGS leave no symbol). An allowance lets one object
+call a guarded function: only from the one wrapper it names, in a
+read-only form the wrapper fixes (gate_wrappers.py), or, where it names
+none, from anywhere in the object. Exit 1 when such a call is made, 0
 when there is none, 2 when the check cannot read what it was given: a map,
 or an object or library member that a map names, is missing, a map names
 nothing, a gate folder has no object in the link, or an allowed call is
@@ -22,7 +25,8 @@ What it cannot see: a name looked up that the program builds at run time
 (joined, decoded) rather than holds; a COM identifier built at run time;
 the arguments of a call (a flag that makes a folder lookup create the
 folder, a mode that makes an open write), so such a route counts whatever
-its arguments; code loaded at run time from outside the link.
+its arguments, but for the calls of an allowed wrapper; code loaded at run
+time from outside the link.
 """
 
 import argparse
@@ -36,6 +40,7 @@ import sys
 import tempfile
 
 import gate_routes
+import gate_wrappers
 
 ARCHIVE_MAGIC = b"!<arch>\n"
 # Inputs that the linker makes itself and names in its map.
@@ -268,8 +273,10 @@ def main():
     parser.add_argument("--routes", action="append", required=True, choices=sorted(gate_routes.FAMILIES),
                         help="a family of guarded functions (gate_routes.py)")
     parser.add_argument("--allow", action="append", default=[], help="a source folder of the gate")
-    parser.add_argument("--allow-call", action="append", default=[], metavar="SOURCE=FUNCTION",
-                        help="regular expressions: a source outside the gate that may call a function")
+    parser.add_argument("--allow-call", action="append", default=[], metavar="SOURCE=FUNCTION[=WRAPPER]",
+                        help="regular expressions: a source outside the gate that may call a function, "
+                             "only from the one wrapper of that source that calls it in its read-only form "
+                             "when one is named (gate_wrappers.py)")
     parser.add_argument("--map", action="append", required=True, help="a linker map of a program")
     parser.add_argument("--platform", action="append", default=[], help="a folder of the toolchain's libraries")
     parser.add_argument("--source", required=True, help="the source folder")
@@ -328,14 +335,27 @@ def read_links(maps, platform, sources, scratch):
     return read, skipped
 
 
+def wrapped_calls(args, path, rule, wrapper):
+    """What keeps an allowed object from calling what the rule allows only
+    in its one read-only form from its one wrapper: [(function, why)]."""
+    disassembly = run([args.objdump, "-dr", "--no-show-raw-insn", path])
+    relocations = run([args.objdump, "-r", path])
+    symbols = set(re.findall(r"<(_Z[^>+]*)", disassembly)) | set(re.findall(r"\s(_Z\S+)$", disassembly + relocations, re.M))
+    names = demangled(args.cxxfilt, {name[len("__imp_"):] if name.startswith("__imp_") else name for name in symbols})
+    allowed = re.compile(rule.split("=", 2)[1])
+    return gate_wrappers.problems(disassembly, relocations, allowed, wrapper, names)
+
+
 def check(args):
     guarded = re.compile("|".join("(?:%s)" % route for family in args.routes
                                   for route in gate_routes.FAMILIES[family]))
     lookups = re.compile(gate_routes.LOOKUPS)
-    allowed_calls = []
+    allowed_calls, wrappers = [], {}
     for rule in args.allow_call:
-        source, _, function = rule.partition("=")
+        source, function, *wrapper = rule.split("=", 2)
         allowed_calls.append((rule, re.compile(source), re.compile(function)))
+        if wrapper:
+            wrappers[rule] = re.compile(wrapper[0])
     source_root = realpath(args.source)
     gate = [os.path.join(source_root, folder.strip("/")) + os.sep for folder in args.allow]
     platform = [realpath(folder) + os.sep for folder in args.platform]
@@ -372,7 +392,7 @@ def check(args):
         looks_up = any(lookups.fullmatch(function) for called in called_by.values() for function in called)
         identifiers = guarded_identifiers(args.objdump, platform, guarded)
         data = data_sections(args.objdump, outside)
-        calls, used = set(), set()
+        calls, used, wrapped = set(), set(), {}
         for path in outside:
             who = who_of[path]
             found = {(function, "") for function in called_by[path] if guarded.fullmatch(function)}
@@ -383,10 +403,16 @@ def check(args):
                       if any(value in chunk for chunk in data[path])}
             for function, how in found:
                 allowing = [rule for rule, source, allowed in allowed_calls
-                            if source.search(who) and allowed.fullmatch(function)]
+                            if source.search(who) and allowed.fullmatch(function)
+                            and not (rule in wrappers and how)]
                 used.update(allowing)
                 if not allowing:
                     calls.add((who, function, how))
+                for rule in allowing:
+                    if rule in wrappers:
+                        if (path, rule) not in wrapped:
+                            wrapped[path, rule] = wrapped_calls(args, path, rule, wrappers[rule])
+                        calls |= {(who, called, why) for called, why in wrapped[path, rule] if called == function}
         unused = [rule for rule, _, _ in allowed_calls if rule not in used]
         if unused and not calls:
             raise CheckError("--allow-call %s allows a call that no object linked makes" % unused[0])

@@ -93,6 +93,18 @@ ROWS = [
      r"\.deps/tinyxml/tinyxml\.cpp calls DeleteFileW"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
      "lobby/net/util/ReadOnlyFile.cpp calls DeleteFileW"),
+    # An allowed read-only opener opens only through its wrapper, in a mode
+    # the wrapper fixes, one that cannot write.
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileWrites", member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in OpenFileToRead, its access 0xc0000000\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileAccessGiven",
+     member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in OpenFileToRead, its access not fixed\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileSecondOpener",
+     member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in GuardedRouteCall, not the allowed wrapper\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "PackageReadWrite", member("liblumo_upgrade.a", "PackageStorage.cpp.obj"),
+     r"upgrade/PackageStorage\.cpp calls StgOpenStorageOnILockBytes \(in OpenPackageFile, its mode 0x12\)"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", OWN_ARCHIVE,
      r"\S*/LumoUpgrade\.dir/objects\.a\(GateRouteCalls\.cpp\.obj\) calls DeleteFileW"),
     # The lobby's boxes, opened by the framework after the input a wait held.

@@ -111,3 +111,30 @@ FAMILIES = {
 # Functions that find another function by its name: an object that calls
 # one and holds a guarded function's name calls that function.
 LOOKUPS = r"GetProcAddress|LdrGetProcedureAddress(Ex|ForCaller)?"
+
+# The read-only form of a guarded function that an allowance may name a
+# wrapper of: for each argument that decides what the call may change (by
+# position, from 1), the test its fixed value must pass. A wrapper passes
+# each of them as a constant of its own, never a value it was given.
+GENERIC_READ, GENERIC_EXECUTE, SYNCHRONIZE, READ_CONTROL = 0x80000000, 0x20000000, 0x00100000, 0x00020000
+FILE_READ_DATA, FILE_READ_EA, FILE_EXECUTE, FILE_READ_ATTRIBUTES = 0x1, 0x8, 0x20, 0x80
+READ_ACCESS = (GENERIC_READ | GENERIC_EXECUTE | SYNCHRONIZE | READ_CONTROL
+               | FILE_READ_DATA | FILE_READ_EA | FILE_EXECUTE | FILE_READ_ATTRIBUTES)
+OPEN_EXISTING = 3
+# STGM_READ is no access bit at all; STGM_CREATE, STGM_CONVERT and
+# STGM_DELETEONRELEASE change the file whatever the access.
+STGM_ACCESS, STGM_CREATE, STGM_CONVERT, STGM_DELETEONRELEASE = 0x3, 0x1000, 0x20000, 0x4000000
+
+
+def reads_only(access):
+    return access & ~READ_ACCESS == 0
+
+
+def opens_storage_to_read(mode):
+    return mode & (STGM_ACCESS | STGM_CREATE | STGM_CONVERT | STGM_DELETEONRELEASE) == 0
+
+
+READ_ONLY_FORMS = {
+    "CreateFileW": [(2, "access", reads_only), (5, "disposition", lambda disposition: disposition == OPEN_EXISTING)],
+    "StgOpenStorageOnILockBytes": [(3, "mode", opens_storage_to_read)],
+}
