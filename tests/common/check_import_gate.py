@@ -22,7 +22,8 @@ nothing, a gate folder has no object in the link, or an allowed call is
 made by no object (a check that reads nothing would pass for nothing).
 
 What it cannot see: a name looked up that the program builds at run time
-(joined, decoded) rather than holds; a COM identifier built at run time;
+(joined, decoded) rather than holds; a COM identifier built at run time,
+or a class made from its ProgID and driven through IDispatch alone;
 the arguments of a call (a flag that makes a folder lookup create the
 folder, a mode that makes an open write), so such a route counts whatever
 its arguments, but for the calls of an allowed wrapper; code loaded at run
@@ -38,6 +39,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import uuid
 
 import gate_routes
 import gate_wrappers
@@ -247,22 +249,32 @@ def whole_strings(chunks):
 
 def guarded_identifiers(objdump, platform, guarded):
     """The 16 bytes of each class and interface identifier that a guarded
-    name (CLSID_... or IID_...) stands for, as the toolchain's libuuid.a
-    holds them (a section .rdata$NAME each): {bytes: name}."""
-    libraries = [os.path.join(folder, "libuuid.a") for folder in platform
-                 if os.path.isfile(os.path.join(folder, "libuuid.a"))]
-    if not libraries:
-        raise CheckError("the platform has no libuuid.a to read the guarded identifiers from")
-    found, section = {}, None
-    for line in run([objdump, "-s", libraries[0]]).splitlines():
-        head = re.match(r"Contents of section \.rdata\$((?:CLSID|IID)_\w+):", line)
-        if head or line.startswith("Contents of section"):
-            section = head.group(1) if head and guarded.fullmatch(head.group(1)) else None
-            continue
-        row = re.match(r" [0-9a-f]+ ((?:[0-9a-f]{2,8} ){1,4})", line)
-        if row and section:
-            found.setdefault(section, bytearray()).extend(bytes.fromhex(row.group(1).replace(" ", "")))
-    return {bytes(value[:16]): name for name, value in found.items() if len(value) >= 16}
+    name (CLSID_... or IID_...) stands for, as the toolchain's libuuid.a and
+    libbits.a hold them (a section .rdata$NAME each, one per member), and as
+    gate_routes lists those that no library of the toolchain holds: {bytes: name}."""
+    def library(name):
+        return next((os.path.join(folder, name) for folder in platform if os.path.isfile(os.path.join(folder, name))),
+                    None)
+
+    if not library("libuuid.a") or not library("libbits.a"):
+        raise CheckError("the platform has no libuuid.a and libbits.a to read the guarded identifiers from")
+    identifiers = {}
+    for path in (library("libuuid.a"), library("libbits.a")):
+        found, section = [], None
+        for line in run([objdump, "-s", path]).splitlines():
+            head = re.match(r"Contents of section \.rdata\$((?:CLSID|IID)_\w+):", line)
+            if head or line.startswith("Contents of section"):
+                section = head.group(1) if head and guarded.fullmatch(head.group(1)) else None
+                if section:
+                    found.append((section, bytearray()))
+                continue
+            row = re.match(r" [0-9a-f]+ ((?:[0-9a-f]{2,8} ){1,4})", line)
+            if row and section:
+                found[-1][1].extend(bytes.fromhex(row.group(1).replace(" ", "")))
+        identifiers.update({bytes(value[:16]): name for name, value in found if len(value) >= 16})
+    identifiers.update({uuid.UUID(value).bytes_le: name for name, value in gate_routes.IDENTIFIERS
+                        if guarded.fullmatch(name)})
+    return identifiers
 
 
 def main():

@@ -50,6 +50,16 @@ ROWS = [
     ("LobbyNetworkGate", "LumoGame", "DnsQuery_A", OWN, FIXTURE + " calls DnsQuery_A"),
     ("LobbyNetworkGate", "LumoGame", "MkParseDisplayName", OWN, FIXTURE + " calls MkParseDisplayName"),
     ("LobbyNetworkGate", "LumoGame", "LookUpConnect", OWN, FIXTURE + r" calls connect \(looked up by name\)"),
+    # The background transfer service and MSXML's request objects, made by
+    # identifiers that a program writes itself.
+    ("LobbyNetworkGate", "LumoGame", "BitsByIdentifier", OWN,
+     FIXTURE + r" calls CLSID_BackgroundCopyManager \(its identifier in the object's data\)"),
+    ("LobbyNetworkGate", "LumoGame", "BitsByIdentifier", OWN,
+     FIXTURE + r" calls IID_IBackgroundCopyManager \(its identifier in the object's data\)"),
+    ("LobbyNetworkGate", "LumoGame", "ServerXmlHttpByIdentifier", OWN,
+     FIXTURE + r" calls CLSID_ServerXMLHTTP60 \(its identifier in the object's data\)"),
+    ("LobbyNetworkGate", "LumoGame", "ServerXmlHttpByIdentifier", OWN,
+     FIXTURE + r" calls IID_IServerXMLHTTPRequest \(its identifier in the object's data\)"),
     ("LobbyNetworkGate", "LumoGame", "connect", member("framework/liblumo_framework.a", "Window.cpp.obj"),
      "framework/Window.cpp calls connect"),
     ("LobbyNetworkGate", "LumoGame", "connect", member("third_party/libtinyxml.a", "tinyxmlparser.cpp.obj"),

@@ -22,7 +22,7 @@ NETWORK = [
     # Other fetchers of an address: a certificate's URL, the background
     # transfer service and the XML request objects.
     r"CryptRetrieveObjectByUrl[AW]", r"(CLSID|IID)_(IBackgroundCopyManager|BackgroundCopyManager[0-9_]*)",
-    r"(CLSID|IID)_(I?XMLHTTP(Request[0-9]*)?[0-9_]*|I?ServerXMLHTTP(Request[0-9]*)?[0-9_]*|I?WinHttpRequest)",
+    r"(CLSID|IID)_(?i:I?XMLHTTP(Request[0-9]*)?[0-9_]*|I?ServerXMLHTTP(Request[0-9]*)?[0-9_]*|I?WinHttpRequest)",
     # MSXML's documents, whose load takes an address.
     r"(CLSID|IID)_(I?XMLDOMDocument[0-9]*|(FreeThreaded)?DOMDocument[0-9]*)",
     # Windows Sockets, its Microsoft extensions and the name service.
@@ -107,6 +107,39 @@ FAMILIES = {
     "address-readers": ADDRESS_READERS,
     "modal-boxes": MODAL_BOXES,
 }
+
+# The class and interface identifiers of guarded COM services that no
+# library of the toolchain holds, each as the system registers it: MSXML's
+# documents and request objects after its first version, and WinHTTP's
+# request object.
+IDENTIFIERS = [
+    ("CLSID_DOMDocument", "F6D90F11-9C73-11D3-B32E-00C04F990BB4"),
+    ("CLSID_DOMDocument26", "F5078F1B-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_DOMDocument30", "F5078F32-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_DOMDocument40", "88D969C0-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_DOMDocument60", "88D96A05-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_FreeThreadedDOMDocument", "F6D90F12-9C73-11D3-B32E-00C04F990BB4"),
+    ("CLSID_FreeThreadedDOMDocument26", "F5078F1C-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_FreeThreadedDOMDocument30", "F5078F33-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_FreeThreadedDOMDocument40", "88D969C1-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_FreeThreadedDOMDocument60", "88D96A06-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_XMLHTTP", "F6D90F16-9C73-11D3-B32E-00C04F990BB4"),
+    ("CLSID_XMLHTTP26", "F5078F1E-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_XMLHTTP30", "F5078F35-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_XMLHTTP40", "88D969C5-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_XMLHTTP60", "88D96A0A-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_ServerXMLHTTP", "AFBA6B42-5692-48EA-8141-DC517DCF0EF1"),
+    ("CLSID_ServerXMLHTTP30", "AFB40FFD-B609-40A3-9828-F88BBE11E4E3"),
+    ("CLSID_ServerXMLHTTP40", "88D969C6-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_ServerXMLHTTP60", "88D96A0B-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_WinHttpRequest", "2087C2F4-2CEF-4953-A8AB-66779B670495"),
+    ("IID_IXMLDOMDocument2", "2933BF95-7B36-11D2-B20E-00C04F983E60"),
+    ("IID_IXMLDOMDocument3", "2933BF96-7B36-11D2-B20E-00C04F983E60"),
+    ("IID_IXMLHTTPRequest", "ED8C108D-4349-11D2-91A4-00C04F7969E8"),
+    ("IID_IServerXMLHTTPRequest", "2E9196BF-13BA-4DD4-91CA-6C571F281495"),
+    ("IID_IServerXMLHTTPRequest2", "2E01311B-C322-4B0A-BD77-B90CFDC8DCE7"),
+    ("IID_IWinHttpRequest", "016FE2EC-B2C8-45F8-B23B-39E53A75396B"),
+]
 
 # Functions that find another function by its name: an object that calls
 # one and holds a guarded function's name calls that function.
