@@ -351,6 +351,8 @@ def wrapped_calls(args, path, rule, wrapper):
     """What keeps an allowed object from calling what the rule allows only
     in its one read-only form from its one wrapper: [(function, why)]."""
     disassembly = run([args.objdump, "-dr", "--no-show-raw-insn", path])
+    if "file format pe-x86-64" not in disassembly:
+        raise CheckError("%s is no x86-64 object: its wrapper's calls cannot be read" % path)
     relocations = run([args.objdump, "-r", path])
     symbols = set(re.findall(r"<(_Z[^>+]*)", disassembly)) | set(re.findall(r"\s(_Z\S+)$", disassembly + relocations, re.M))
     names = demangled(args.cxxfilt, {name[len("__imp_"):] if name.startswith("__imp_") else name for name in symbols})

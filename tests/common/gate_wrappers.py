@@ -25,6 +25,9 @@ ARGUMENT_REGISTERS = [
     {"r8", "r8d", "r8w", "r8b"},
     {"r9", "r9d", "r9w", "r9b"},
 ]
+# The names that write a whole argument: a write of a lower part leaves
+# the rest as it was.
+WHOLE_REGISTERS = {"rcx", "ecx", "rdx", "edx", "r8", "r8d", "r9", "r9d"}
 # Instructions that write rcx or rdx without naming it.
 IMPLIED_WRITES = {
     "rcx": {"rep", "repz", "repnz", "repe", "repne", "cpuid", "rdtscp", "loop", "loope", "loopne"},
@@ -125,10 +128,12 @@ def constant_written(instruction, register_names):
     """The constant the writing instruction puts in the argument's place,
     or None when it is not a constant of its own."""
     operands = operands_of(instruction.operands)
-    if instruction.mnemonic.startswith("mov") and len(operands) == 2 and operands[0].startswith("$"):
+    if len(operands) != 2:
+        return None
+    whole = operands[1].lstrip("%") in WHOLE_REGISTERS if register_names else instruction.mnemonic in ("movl", "movq")
+    if whole and instruction.mnemonic.startswith("mov") and operands[0].startswith("$"):
         return int(operands[0][1:], 16) & 0xFFFFFFFFFFFFFFFF
-    if (instruction.mnemonic.startswith("xor") and len(operands) == 2 and register_names
-            and operands[0] == operands[1]):
+    if whole and register_names and instruction.mnemonic.startswith("xor") and operands[0] == operands[1]:
         return 0
     return None
 
@@ -144,10 +149,15 @@ def fixed_argument(function, at, position, tail_call):
     for instruction in function.instructions:
         if instruction.mnemonic.startswith("j") and not instruction.references:
             target = re.match(r"([0-9a-f]+)\b", instruction.operands)
-            if target:
-                branch_targets.add(int(target.group(1), 16))
+            if not target:
+                return None  # a jump through a table or register: where it lands is not read here
+            branch_targets.add(int(target.group(1), 16))
     for instruction in reversed(function.instructions[:at]):
         if instruction.mnemonic.startswith("call"):
+            return None
+        moves_stack = (instruction.mnemonic.startswith(("push", "pop"))
+                       or operands_of(instruction.operands)[-1:] == ["%rsp"])
+        if stack_slot and moves_stack:
             return None
         if writes(instruction, register_names, stack_slot):
             if any(instruction.address < target <= call.address for target in branch_targets):
