@@ -354,7 +354,8 @@ def wrapped_calls(args, path, rule, wrapper):
     if "file format pe-x86-64" not in disassembly:
         raise CheckError("%s is no x86-64 object: its wrapper's calls cannot be read" % path)
     relocations = run([args.objdump, "-r", path])
-    symbols = set(re.findall(r"<(_Z[^>+]*)", disassembly)) | set(re.findall(r"\s(_Z\S+)$", disassembly + relocations, re.M))
+    symbols = (set(re.findall(r"<(_Z[^>+]*)", disassembly))
+               | set(re.findall(r"\s(_Z\S+)$", disassembly + relocations, re.M)))
     names = demangled(args.cxxfilt, {name[len("__imp_"):] if name.startswith("__imp_") else name for name in symbols})
     allowed = re.compile(rule.split("=", 2)[1])
     return gate_wrappers.problems(disassembly, relocations, allowed, wrapper, names)
