@@ -26,8 +26,10 @@ What it cannot see: a name looked up that the program builds at run time
 or a class made from its ProgID and driven through IDispatch alone;
 the arguments of a call (a flag that makes a folder lookup create the
 folder, a mode that makes an open write), so such a route counts whatever
-its arguments, but for the calls of an allowed wrapper; code loaded at run
-time from outside the link.
+its arguments, but for the calls of an allowed wrapper, and an allowance
+that names no wrapper (TinyXML's fopen, whose one object holds its load's
+and its save's open and a helper that passes either mode on) allows the
+call in any mode; code loaded at run time from outside the link.
 """
 
 import argparse
