@@ -20,7 +20,8 @@ endfunction()
 # the gate's source folders (ALLOW), calls a function of the ROUTES families
 # (tests/common/gate_routes.py). Each ALLOW_CALL lets one object call what
 # it names: with a wrapper, only from that one function of the object, in
-# the read-only form the wrapper fixes (tests/common/gate_wrappers.py);
+# the read-only form the wrapper fixes, any other call of the object in
+# code the program never reaches (tests/common/gate_wrappers.py);
 # without, from anywhere in the object and in any mode, for what has no
 # such form. Say why beside it. The arguments are kept in
 # <build>/gates/<test>.args, which the checks' own test reads too.

@@ -68,6 +68,13 @@ HANDLE OpenFileToRead(const std::wstring& path, DWORD access, DWORD flags)
 {
     return CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
 }
+#elif defined(ROUTE_TinyXmlLoadWrites)
+namespace TiXmlDocument {
+FILE* LoadFile(const char* name)
+{
+    return fopen(name, "r+b");
+}
+} // namespace TiXmlDocument
 #elif defined(ROUTE_PackageReadWrite)
 HRESULT OpenPackageFile(ILockBytes* bytes, IStorage** storage)
 {
@@ -152,7 +159,8 @@ IPersistFile* file = nullptr;
 CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
 unknown->QueryInterface(IID_PPV_ARGS(&file));
 file->Save(L"lumo.lnk", TRUE);
-#elif defined(ROUTE_ReadOnlyFileWrites) || defined(ROUTE_ReadOnlyFileAccessGiven) || defined(ROUTE_PackageReadWrite)
+#elif defined(ROUTE_ReadOnlyFileWrites) || defined(ROUTE_ReadOnlyFileAccessGiven) || defined(ROUTE_PackageReadWrite) \
+    || defined(ROUTE_TinyXmlLoadWrites)
     // The wrapper above is the route.
 #elif defined(ROUTE_ReadOnlyFileSecondOpener)
     CloseHandle(CreateFileW(L"lumo.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -172,3 +180,8 @@ file->Save(L"lumo.lnk", TRUE);
 #error "no route chosen"
 #endif
 }
+
+#if defined(ROUTE_ReadOnlyFileSecondOpener)
+// The second opener runs: the program calls it as it starts.
+static const bool kSecondOpenerRan = (GuardedRouteCall(), true);
+#endif

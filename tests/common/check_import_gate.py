@@ -14,8 +14,9 @@ alone in its data, where anything in the links calls GetProcAddress), or
 reaches as a COM class or interface by the identifier's bytes in its data
 (__uuidof and IID_PPV_ARGS leave no symbol). An allowance lets one object
 call a guarded function: only from the one wrapper it names, in a
-read-only form the wrapper fixes (gate_wrappers.py), or, where it names
-none, from anywhere in the object. Exit 1 when such a call is made, 0
+read-only form the wrapper fixes, the object's other calls lying in code
+that the link never reaches (gate_wrappers.py), or, where it names none,
+from anywhere in the object. Exit 1 when such a call is made, 0
 when there is none, 2 when the check cannot read what it was given: a map,
 or an object or library member that a map names, is missing, a map names
 nothing, a gate folder has no object in the link, or an allowed call is
@@ -27,9 +28,8 @@ or a class made from its ProgID and driven through IDispatch alone;
 the arguments of a call (a flag that makes a folder lookup create the
 folder, a mode that makes an open write), so such a route counts whatever
 its arguments, but for the calls of an allowed wrapper, and an allowance
-that names no wrapper (TinyXML's fopen, whose one object holds its load's
-and its save's open and a helper that passes either mode on) allows the
-call in any mode; code loaded at run time from outside the link.
+that names no wrapper allows the call in any mode; code loaded at run time
+from outside the link.
 """
 
 import argparse
@@ -290,7 +290,7 @@ def main():
     parser.add_argument("--allow-call", action="append", default=[], metavar="SOURCE=FUNCTION[=WRAPPER]",
                         help="regular expressions: a source outside the gate that may call a function, "
                              "only from the one wrapper of that source that calls it in its read-only form "
-                             "when one is named (gate_wrappers.py)")
+                             "when one is named, elsewhere only in code the link never reaches (gate_wrappers.py)")
     parser.add_argument("--map", action="append", required=True, help="a linker map of a program")
     parser.add_argument("--platform", action="append", default=[], help="a folder of the toolchain's libraries")
     parser.add_argument("--source", required=True, help="the source folder")
@@ -349,9 +349,10 @@ def read_links(maps, platform, sources, scratch):
     return read, skipped
 
 
-def wrapped_calls(args, path, rule, wrapper):
+def wrapped_calls(args, path, rule, wrapper, linked_elsewhere):
     """What keeps an allowed object from calling what the rule allows only
-    in its one read-only form from its one wrapper: [(function, why)]."""
+    in its one read-only form from its one wrapper, its other calls lying
+    in code the link never reaches: [(function, why)]."""
     disassembly = run([args.objdump, "-dr", "--no-show-raw-insn", path])
     if "file format pe-x86-64" not in disassembly:
         raise CheckError("%s is no x86-64 object: its wrapper's calls cannot be read" % path)
@@ -360,7 +361,8 @@ def wrapped_calls(args, path, rule, wrapper):
                | set(re.findall(r"\s(_Z\S+)$", disassembly + relocations, re.M)))
     names = demangled(args.cxxfilt, {name[len("__imp_"):] if name.startswith("__imp_") else name for name in symbols})
     allowed = re.compile(rule.split("=", 2)[1])
-    return gate_wrappers.problems(disassembly, relocations, allowed, wrapper, names)
+    contents = gate_wrappers.section_bytes(run([args.objdump, "-s", path]))
+    return gate_wrappers.problems(disassembly, relocations, contents, allowed, wrapper, names, linked_elsewhere)
 
 
 def check(args):
@@ -428,7 +430,9 @@ def check(args):
                 for rule in allowing:
                     if rule in wrappers:
                         if (path, rule) not in wrapped:
-                            wrapped[path, rule] = wrapped_calls(args, path, rule, wrappers[rule])
+                            elsewhere = set().union(*(undefined for other, undefined in symbols.items()
+                                                      if other != path))
+                            wrapped[path, rule] = wrapped_calls(args, path, rule, wrappers[rule], elsewhere)
                         calls |= {(who, called, why) for called, why in wrapped[path, rule] if called == function}
         unused = [rule for rule, _, _ in allowed_calls if rule not in used]
         if unused and not calls:

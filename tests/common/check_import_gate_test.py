@@ -112,7 +112,12 @@ ROWS = [
      r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in OpenFileToRead, its access not fixed\)"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileSecondOpener",
      member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
-     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in GuardedRouteCall, not the allowed wrapper\)"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in \S+, not the allowed wrapper\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "TinyXmlLoadWrites", member("third_party/libtinyxml.a", "tinyxml.cpp.obj"),
+     r'\.deps/tinyxml/tinyxml\.cpp calls fopen \(in TiXmlDocument::LoadFile, its mode "r\+b"\)'),
+    # TinyXML's save, in the object of its allowed load, once the program reaches it.
+    ("UpgradeAgentFileGate", "LumoUpgrade", "SaveFile", OWN,
+     r"\.deps/tinyxml/tinyxml\.cpp calls fopen \(in TiXmlDocument::SaveFile, not the allowed wrapper\)"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "PackageReadWrite", member("liblumo_upgrade.a", "PackageStorage.cpp.obj"),
      r"upgrade/PackageStorage\.cpp calls StgOpenStorageOnILockBytes \(in OpenPackageFile, its mode 0x12\)"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", OWN_ARCHIVE,

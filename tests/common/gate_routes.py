@@ -167,7 +167,14 @@ def opens_storage_to_read(mode):
     return mode & (STGM_ACCESS | STGM_CREATE | STGM_CONVERT | STGM_DELETEONRELEASE) == 0
 
 
+def opens_text_to_read(mode):
+    """A C runtime open's mode that only reads: "r", "rb", "rt" and the like."""
+    return mode.startswith("r") and not set(mode.split(",")[0]) & set("wa+")
+
+
 READ_ONLY_FORMS = {
     "CreateFileW": [(2, "access", reads_only), (5, "disposition", lambda disposition: disposition == OPEN_EXISTING)],
     "StgOpenStorageOnILockBytes": [(3, "mode", opens_storage_to_read)],
+    # The mode is a text: a constant of the object's own read-only data.
+    "fopen": [(2, "mode text", opens_text_to_read)],
 }

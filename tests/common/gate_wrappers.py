@@ -6,11 +6,14 @@ toolchain disassembles it (x86-64, the Windows calling convention): every
 reference to the guarded function must be a call (or a jump in its place)
 made by the wrapper, and each argument that decides what the call may change
 (gate_routes.READ_ONLY_FORMS) must be a constant the wrapper sets itself
-after its last call and after every branch into the way, a constant that
-passes the form's test. A reference from any other function, from the
+after its last call and after every branch into the way (a number, or a
+text of the object's read-only data), a constant that passes the form's
+test. A reference from any other function that the link reaches, from the
 object's data, or one that only takes the function's address fails; so
 does an argument the wrapper passes on from its caller, as its caller
-could choose a mode that writes.
+could choose a mode that writes. Another function of the object may hold
+the call only where nothing in the link reaches it (a library's save that
+the program never calls).
 """
 
 import re
@@ -48,8 +51,8 @@ class Instruction:
 
 
 class Function:
-    def __init__(self, section, symbol):
-        self.section, self.symbol, self.instructions = section, symbol, []
+    def __init__(self, section, symbol, address):
+        self.section, self.symbol, self.address, self.instructions = section, symbol, address, []
 
 
 def disassembled(objdump_output):
@@ -64,7 +67,7 @@ def disassembled(objdump_output):
             continue
         label = LABEL.match(line)
         if label:
-            current = Function(section, label.group(2))
+            current = Function(section, label.group(2), int(label.group(1), 16))
             functions.append(current)
             continue
         instruction = INSTRUCTION.match(line)
@@ -79,7 +82,7 @@ def disassembled(objdump_output):
 
 
 def data_references(objdump_output, code_sections):
-    """The symbols that relocations of the object's other sections name: {section: [symbol]}."""
+    """The relocations of the object's other sections: {section: [(offset, type, symbol)]}."""
     found, section = {}, None
     for line in objdump_output.splitlines():
         head = RELOCATION_HEAD.match(line)
@@ -88,7 +91,7 @@ def data_references(objdump_output, code_sections):
             continue
         fields = line.split()
         if section and section not in code_sections and len(fields) == 3 and re.fullmatch(r"[0-9a-f]+", fields[0]):
-            found.setdefault(section, []).append(fields[2])
+            found.setdefault(section, []).append((int(fields[0], 16), fields[1], fields[2]))
     return found
 
 
@@ -143,6 +146,15 @@ def fixed_argument(function, at, position, tail_call):
     instruction at index at calls, or None when it is not one the function
     set itself on every way to the call."""
     register_names = ARGUMENT_REGISTERS[position - 1] if position <= 4 else None
+    written = last_write(function, at, position, tail_call)
+    return constant_written(written, register_names) if written else None
+
+
+def last_write(function, at, position, tail_call):
+    """The instruction that last writes argument position before the
+    function's instruction at index at calls, when it is on the one way
+    there; None otherwise."""
+    register_names = ARGUMENT_REGISTERS[position - 1] if position <= 4 else None
     stack_slot = None if register_names else "0x%x(%%rsp)" % (0x20 + 8 * (position - 5) + (8 if tail_call else 0))
     call = function.instructions[at]
     branch_targets = set()
@@ -162,7 +174,7 @@ def fixed_argument(function, at, position, tail_call):
         if writes(instruction, register_names, stack_slot):
             if any(instruction.address < target <= call.address for target in branch_targets):
                 return None
-            return constant_written(instruction, register_names)
+            return instruction
     return None
 
 
@@ -180,28 +192,123 @@ def without_parameters(name):
     return name
 
 
-def problems(disassembly, relocations, guarded, wrapper, names):
+def section_bytes(objdump_output):
+    """The bytes of each section as objdump -s prints them: {section: bytes}."""
+    contents, section = {}, None
+    for line in objdump_output.splitlines():
+        head = re.match(r"Contents of section (\S+):", line)
+        if head:
+            section = head.group(1)
+            contents[section] = bytearray()
+            continue
+        row = re.match(r" [0-9a-f]+ ((?:[0-9a-f]{2,8} ){1,4})", line)
+        if row and section:
+            contents[section].extend(bytes.fromhex(row.group(1).replace(" ", "")))
+    return contents
+
+
+def reached_functions(functions, code_sections, data, contents, linked_elsewhere):
+    """The symbols of the object's functions that the link reaches: those
+    another object names (linked_elsewhere: their undefined symbols), those
+    whose address the object's data holds (a table of virtual functions, a
+    constructor list; the unwinding tables aside), and what those call or
+    take the address of, by a symbol or by a place in a section of the
+    object. A reference whose place cannot be read reaches every function
+    of its section."""
+    by_symbol = {function.symbol: function for function in functions}
+    by_section = {}
+    for function in functions:
+        by_section.setdefault(function.section, []).append(function)
+
+    def referenced(symbol, offset):
+        if symbol in by_symbol:
+            return [by_symbol[symbol]]
+        if symbol not in code_sections:
+            return []
+        if offset is None:
+            return by_section[symbol]
+        before = [function for function in by_section[symbol] if function.address <= offset]
+        return [max(before, key=lambda function: function.address)] if before else []
+
+    roots = [by_symbol[symbol] for symbol in linked_elsewhere if symbol in by_symbol]
+    for section, entries in data.items():
+        if section.startswith((".pdata", ".xdata")):
+            continue
+        for offset, kind, symbol in entries:
+            width = 8 if kind.endswith("ADDR64") else 4
+            place = contents.get(section, b"")[offset:offset + width]
+            roots += referenced(symbol, int.from_bytes(place, "little") if len(place) == width else None)
+    edges = {}
+    for function in functions:
+        targets = edges.setdefault(function.symbol, [])
+        for at, instruction in enumerate(function.instructions):
+            following = function.instructions[at + 1].address if at + 1 < len(function.instructions) else None
+            direct = re.match(r"([0-9a-f]+) <([^>+]+)", instruction.operands)
+            relative = re.search(r"(-?0x[0-9a-f]+)\(%rip\)", instruction.operands)
+            if instruction.references:
+                # A section's place: the call's target past the next
+                # instruction, or the displacement from the instruction's end.
+                offset = None
+                if direct and following is not None:
+                    offset = int(direct.group(1), 16) - following
+                elif relative:
+                    offset = int(relative.group(1), 16)
+                for symbol in instruction.references:
+                    targets += referenced(symbol, offset)
+            elif direct and direct.group(2) in by_symbol:
+                targets.append(by_symbol[direct.group(2)])
+    reached, waiting = set(), list(roots)
+    while waiting:
+        function = waiting.pop()
+        if function.symbol not in reached:
+            reached.add(function.symbol)
+            waiting += edges[function.symbol]
+    return reached
+
+
+def text_argument(function, at, position, contents, tail_call):
+    """The constant text that argument position points to when the
+    function's instruction at index at calls: the object's own read-only
+    data, loaded by the function itself; None otherwise."""
+    written = last_write(function, at, position, tail_call)
+    operands = operands_of(written.operands) if written else []
+    place = re.fullmatch(r"(0x[0-9a-f]+)\(%rip\)", operands[0]) if len(operands) == 2 else None
+    sections = [symbol for symbol in written.references if symbol.startswith(".rdata")] if written else []
+    if not (place and written.mnemonic.startswith("lea") and len(sections) == 1
+            and operands[1].lstrip("%") in WHOLE_REGISTERS):
+        return None
+    data = contents.get(sections[0], b"")
+    start = int(place.group(1), 16)
+    end = data.find(b"\0", start)
+    return bytes(data[start:end]).decode("latin-1") if end >= 0 else None
+
+
+def problems(disassembly, relocations, contents, guarded, wrapper, names, linked_elsewhere):
     """What keeps the object's references to a guarded function from all
-    being read-only calls by the wrapper: [(function called, why)]. The
-    guarded matches a function's name as the gate names it (demangled,
-    without __imp_); wrapper matches the wrapper's name without its
-    parameters; names demangles symbols."""
+    being read-only calls by the wrapper, but for those in code that the
+    link never reaches: [(function called, why)]. The guarded matches a
+    function's name as the gate names it (demangled, without __imp_);
+    wrapper matches the wrapper's name without its parameters (an empty
+    one matches none); names demangles symbols."""
     def called(symbol):
         symbol = symbol[len("__imp_"):] if symbol.startswith("__imp_") else symbol
         name = names.get(symbol, symbol)
         return name if guarded.fullmatch(name) else None
 
     functions, code_sections = disassembled(disassembly)
+    data = data_references(relocations, code_sections)
+    reached = reached_functions(functions, code_sections, data, contents, linked_elsewhere)
     found = []
-    for section, symbols in data_references(relocations, code_sections).items():
+    for section, entries in data.items():
         found += [(name, " (its address in the object's data %s)" % section)
-                  for name in filter(None, map(called, symbols))]
+                  for name in filter(None, (called(symbol) for _, _, symbol in entries))]
     for function in functions:
         shown = without_parameters(names.get(function.symbol, function.symbol))
         for at, instruction in enumerate(function.instructions):
             for name in filter(None, map(called, instruction.references)):
                 if not wrapper.fullmatch(shown):
-                    found.append((name, " (in %s, not the allowed wrapper)" % shown))
+                    if function.symbol in reached:
+                        found.append((name, " (in %s, not the allowed wrapper)" % shown))
                     continue
                 tail_call = instruction.mnemonic.startswith("jmp")
                 if not (instruction.mnemonic.startswith("call") or tail_call):
@@ -212,6 +319,13 @@ def problems(disassembly, relocations, guarded, wrapper, names):
                     found.append((name, " (in %s: no read-only form of it is known)" % shown))
                     continue
                 for position, what, reads_only in form:
+                    if what == "mode text":
+                        text = text_argument(function, at, position, contents, tail_call)
+                        if text is None:
+                            found.append((name, " (in %s, its mode not a fixed text)" % shown))
+                        elif not reads_only(text):
+                            found.append((name, ' (in %s, its mode "%s")' % (shown, text)))
+                        continue
                     value = fixed_argument(function, at, position, tail_call)
                     if value is None:
                         found.append((name, " (in %s, its %s not fixed)" % (shown, what)))
