@@ -45,8 +45,11 @@ RELOCATION_HEAD = re.compile(r"^RELOCATION RECORDS FOR \[(.+)\]:$")
 
 
 class Instruction:
-    def __init__(self, address, mnemonic, operands):
+    def __init__(self, address, mnemonic, operands, place):
         self.address, self.mnemonic, self.operands = address, mnemonic, operands
+        # The symbol objdump names for the place a relative operand points
+        # to (its comment), read where no relocation names one.
+        self.place = place
         self.references = []
 
 
@@ -72,8 +75,10 @@ def disassembled(objdump_output):
             continue
         instruction = INSTRUCTION.match(line)
         if instruction and current:
+            operands, _, comment = instruction.group(3).partition("#")
+            place = re.search(r"<([^>+]+)", comment)
             current.instructions.append(Instruction(int(instruction.group(1), 16), instruction.group(2),
-                                                    instruction.group(3).split("#")[0].strip()))
+                                                    operands.strip(), place.group(1) if place else None))
             continue
         relocation = RELOCATION.match(line)
         if relocation and current and current.instructions:
@@ -255,8 +260,9 @@ def reached_functions(functions, code_sections, data, contents, linked_elsewhere
                     offset = int(relative.group(1), 16)
                 for symbol in instruction.references:
                     targets += referenced(symbol, offset)
-            elif direct and direct.group(2) in by_symbol:
-                targets.append(by_symbol[direct.group(2)])
+            else:
+                targets += [by_symbol[symbol] for symbol in (direct and direct.group(2), instruction.place)
+                            if symbol in by_symbol]
     reached, waiting = set(), list(roots)
     while waiting:
         function = waiting.pop()
