@@ -15,11 +15,15 @@ function(lumo_link_map target)
 endfunction()
 
 # lumo_gate_check(NAME test ROUTES family... ALLOW folder... PROGRAMS target...
-#                 [ALLOW_CALL "source-regex=function-regex"...]): a test that
-# fails when an object linked into one of the PROGRAMS, outside the gate's
-# source folders (ALLOW), calls a function of the ROUTES families
+#                 [ALLOW_CALL "source-regex=function-regex[=wrapper-regex]"...]):
+# a test that fails when an object linked into one of the PROGRAMS, outside
+# the gate's source folders (ALLOW), calls a function of the ROUTES families
 # (tests/common/gate_routes.py). Each ALLOW_CALL lets one object call what
-# it names; say why beside it. The arguments are kept in
+# it names: with a wrapper, only from that one function of the object, in
+# the read-only form the wrapper fixes, any other call of the object in
+# code the program never reaches (tests/common/gate_wrappers.py);
+# without, from anywhere in the object and in any mode, for what has no
+# such form. Say why beside it. The arguments are kept in
 # <build>/gates/<test>.args, which the checks' own test reads too.
 function(lumo_gate_check)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME" "ROUTES;ALLOW;PROGRAMS;ALLOW_CALL")

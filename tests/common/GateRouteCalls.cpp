@@ -26,12 +26,60 @@
 #include <shlobj.h>
 #elif defined(ROUTE_IFileOperationByUuid) || defined(ROUTE_ShellLinkSave)
 #include <shobjidl.h>
+#elif defined(ROUTE_PackageReadWrite) || defined(ROUTE_BitsByIdentifier)
+#include <objbase.h>
+#elif defined(ROUTE_ServerXmlHttpByIdentifier)
+#include <objbase.h>
+#include <initguid.h>
 #endif
 #include <cstdio>
+#include <string>
+
+// Identifiers that no header or library of the toolchain knows, written by
+// their bytes as a program's own code would write them.
+#if defined(ROUTE_BitsByIdentifier)
+const GUID kTransferManagerClass = {0x4991d34b, 0x80a1, 0x4291, {0x83, 0xb6, 0x33, 0x28, 0x36, 0x6b, 0x90, 0x97}};
+const GUID kTransferManager = {0x5ce34c0d, 0x0dc9, 0x4c1f, {0x89, 0x7c, 0xda, 0xa1, 0xb7, 0x8c, 0xee, 0x7c}};
+#elif defined(ROUTE_ServerXmlHttpByIdentifier)
+DEFINE_GUID(CLSID_ServerXMLHTTP60, 0x88d96a0b, 0xf192, 0x11d4, 0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5);
+DEFINE_GUID(IID_IServerXMLHTTPRequest, 0x2e9196bf, 0x13ba, 0x4dd4, 0x91, 0xca, 0x6c, 0x57, 0x1f, 0x28, 0x14, 0x95);
+#endif
 
 #if defined(ROUTE_NameOfDeleteFileW)
 // The lookup itself is made by a helper of another object of the link.
 void* LookUpInAnotherObject(const char* name);
+#endif
+
+// Stand-ins for the objects allowed one read-only opener each, in a form
+// the allowance must refuse: a wrapper that opens for writing, one whose
+// caller picks the access, and a second function of the object that opens.
+#if defined(ROUTE_ReadOnlyFileWrites) || defined(ROUTE_ReadOnlyFileSecondOpener)
+HANDLE OpenFileToRead(const std::wstring& path, DWORD share, DWORD flags)
+{
+#if defined(ROUTE_ReadOnlyFileWrites)
+    const DWORD access = GENERIC_READ | GENERIC_WRITE;
+#else
+    const DWORD access = GENERIC_READ;
+#endif
+    return CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+#elif defined(ROUTE_ReadOnlyFileAccessGiven)
+HANDLE OpenFileToRead(const std::wstring& path, DWORD access, DWORD flags)
+{
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+#elif defined(ROUTE_TinyXmlLoadWrites)
+namespace TiXmlDocument {
+FILE* LoadFile(const char* name)
+{
+    return fopen(name, "r+b");
+}
+} // namespace TiXmlDocument
+#elif defined(ROUTE_PackageReadWrite)
+HRESULT OpenPackageFile(ILockBytes* bytes, IStorage** storage)
+{
+    return StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, storage);
+}
 #endif
 
 void GuardedRouteCall()
@@ -111,6 +159,19 @@ IPersistFile* file = nullptr;
 CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
 unknown->QueryInterface(IID_PPV_ARGS(&file));
 file->Save(L"lumo.lnk", TRUE);
+#elif defined(ROUTE_ReadOnlyFileWrites) || defined(ROUTE_ReadOnlyFileAccessGiven) || defined(ROUTE_PackageReadWrite) \
+    || defined(ROUTE_TinyXmlLoadWrites)
+    // The wrapper above is the route.
+#elif defined(ROUTE_ReadOnlyFileSecondOpener)
+    CloseHandle(CreateFileW(L"lumo.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+#elif defined(ROUTE_BitsByIdentifier)
+    IUnknown* manager = nullptr;
+    CoCreateInstance(kTransferManagerClass, nullptr, CLSCTX_LOCAL_SERVER, kTransferManager,
+                     reinterpret_cast<void**>(&manager));
+#elif defined(ROUTE_ServerXmlHttpByIdentifier)
+    IUnknown* request = nullptr;
+    CoCreateInstance(CLSID_ServerXMLHTTP60, nullptr, CLSCTX_INPROC_SERVER, IID_IServerXMLHTTPRequest,
+                     reinterpret_cast<void**>(&request));
 #elif defined(ROUTE_MessageBoxW)
     MessageBoxW(nullptr, L"lumo", L"lumo", MB_OK);
 #elif defined(ROUTE_DialogBoxParamW)
@@ -119,3 +180,8 @@ file->Save(L"lumo.lnk", TRUE);
 #error "no route chosen"
 #endif
 }
+
+#if defined(ROUTE_ReadOnlyFileSecondOpener)
+// The second opener runs: the program calls it as it starts.
+static const bool kSecondOpenerRan = (GuardedRouteCall(), true);
+#endif

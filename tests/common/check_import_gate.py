@@ -12,17 +12,24 @@ commands and prints each guarded function that an object outside the
 gate's folders calls, looks up by name (a string of the object standing
 alone in its data, where anything in the links calls GetProcAddress), or
 reaches as a COM class or interface by the identifier's bytes in its data
-(__uuidof and IID_PPV_ARGS leave no symbol). Exit 1 when there is one, 0
+(__uuidof and IID_PPV_ARGS leave no symbol). An allowance lets one object
+call a guarded function: only from the one wrapper it names, in a
+read-only form the wrapper fixes, the object's other calls lying in code
+that the link never reaches (gate_wrappers.py), or, where it names none,
+from anywhere in the object. Exit 1 when such a call is made, 0
 when there is none, 2 when the check cannot read what it was given: a map,
 or an object or library member that a map names, is missing, a map names
 nothing, a gate folder has no object in the link, or an allowed call is
 made by no object (a check that reads nothing would pass for nothing).
 
 What it cannot see: a name looked up that the program builds at run time
-(joined, decoded) rather than holds; a COM identifier built at run time;
+(joined, decoded) rather than holds; a COM identifier built at run time,
+or a class made from its ProgID and driven through IDispatch alone;
 the arguments of a call (a flag that makes a folder lookup create the
 folder, a mode that makes an open write), so such a route counts whatever
-its arguments; code loaded at run time from outside the link.
+its arguments, but for the calls of an allowed wrapper, and an allowance
+that names no wrapper allows the call in any mode; code loaded at run time
+from outside the link.
 """
 
 import argparse
@@ -34,8 +41,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import uuid
 
 import gate_routes
+import gate_wrappers
 
 ARCHIVE_MAGIC = b"!<arch>\n"
 # Inputs that the linker makes itself and names in its map.
@@ -242,22 +251,32 @@ def whole_strings(chunks):
 
 def guarded_identifiers(objdump, platform, guarded):
     """The 16 bytes of each class and interface identifier that a guarded
-    name (CLSID_... or IID_...) stands for, as the toolchain's libuuid.a
-    holds them (a section .rdata$NAME each): {bytes: name}."""
-    libraries = [os.path.join(folder, "libuuid.a") for folder in platform
-                 if os.path.isfile(os.path.join(folder, "libuuid.a"))]
-    if not libraries:
-        raise CheckError("the platform has no libuuid.a to read the guarded identifiers from")
-    found, section = {}, None
-    for line in run([objdump, "-s", libraries[0]]).splitlines():
-        head = re.match(r"Contents of section \.rdata\$((?:CLSID|IID)_\w+):", line)
-        if head or line.startswith("Contents of section"):
-            section = head.group(1) if head and guarded.fullmatch(head.group(1)) else None
-            continue
-        row = re.match(r" [0-9a-f]+ ((?:[0-9a-f]{2,8} ){1,4})", line)
-        if row and section:
-            found.setdefault(section, bytearray()).extend(bytes.fromhex(row.group(1).replace(" ", "")))
-    return {bytes(value[:16]): name for name, value in found.items() if len(value) >= 16}
+    name (CLSID_... or IID_...) stands for, as the toolchain's libuuid.a and
+    libbits.a hold them (a section .rdata$NAME each, one per member), and as
+    gate_routes lists those that no library of the toolchain holds: {bytes: name}."""
+    def library(name):
+        return next((os.path.join(folder, name) for folder in platform if os.path.isfile(os.path.join(folder, name))),
+                    None)
+
+    if not library("libuuid.a") or not library("libbits.a"):
+        raise CheckError("the platform has no libuuid.a and libbits.a to read the guarded identifiers from")
+    identifiers = {}
+    for path in (library("libuuid.a"), library("libbits.a")):
+        found, section = [], None
+        for line in run([objdump, "-s", path]).splitlines():
+            head = re.match(r"Contents of section \.rdata\$((?:CLSID|IID)_\w+):", line)
+            if head or line.startswith("Contents of section"):
+                section = head.group(1) if head and guarded.fullmatch(head.group(1)) else None
+                if section:
+                    found.append((section, bytearray()))
+                continue
+            row = re.match(r" [0-9a-f]+ ((?:[0-9a-f]{2,8} ){1,4})", line)
+            if row and section:
+                found[-1][1].extend(bytes.fromhex(row.group(1).replace(" ", "")))
+        identifiers.update({bytes(value[:16]): name for name, value in found if len(value) >= 16})
+    identifiers.update({uuid.UUID(value).bytes_le: name for name, value in gate_routes.IDENTIFIERS
+                        if guarded.fullmatch(name)})
+    return identifiers
 
 
 def main():
@@ -268,8 +287,10 @@ def main():
     parser.add_argument("--routes", action="append", required=True, choices=sorted(gate_routes.FAMILIES),
                         help="a family of guarded functions (gate_routes.py)")
     parser.add_argument("--allow", action="append", default=[], help="a source folder of the gate")
-    parser.add_argument("--allow-call", action="append", default=[], metavar="SOURCE=FUNCTION",
-                        help="regular expressions: a source outside the gate that may call a function")
+    parser.add_argument("--allow-call", action="append", default=[], metavar="SOURCE=FUNCTION[=WRAPPER]",
+                        help="regular expressions: a source outside the gate that may call a function, "
+                             "only from the one wrapper of that source that calls it in its read-only form "
+                             "when one is named, elsewhere only in code the link never reaches (gate_wrappers.py)")
     parser.add_argument("--map", action="append", required=True, help="a linker map of a program")
     parser.add_argument("--platform", action="append", default=[], help="a folder of the toolchain's libraries")
     parser.add_argument("--source", required=True, help="the source folder")
@@ -328,14 +349,32 @@ def read_links(maps, platform, sources, scratch):
     return read, skipped
 
 
+def wrapped_calls(args, path, rule, wrapper, linked_elsewhere):
+    """What keeps an allowed object from calling what the rule allows only
+    in its one read-only form from its one wrapper, its other calls lying
+    in code the link never reaches: [(function, why)]."""
+    disassembly = run([args.objdump, "-dr", "--no-show-raw-insn", path])
+    if "file format pe-x86-64" not in disassembly:
+        raise CheckError("%s is no x86-64 object: its wrapper's calls cannot be read" % path)
+    relocations = run([args.objdump, "-r", path])
+    symbols = (set(re.findall(r"<(_Z[^>+]*)", disassembly))
+               | set(re.findall(r"\s(_Z\S+)$", disassembly + relocations, re.M)))
+    names = demangled(args.cxxfilt, {name[len("__imp_"):] if name.startswith("__imp_") else name for name in symbols})
+    allowed = re.compile(rule.split("=", 2)[1])
+    contents = gate_wrappers.section_bytes(run([args.objdump, "-s", path]))
+    return gate_wrappers.problems(disassembly, relocations, contents, allowed, wrapper, names, linked_elsewhere)
+
+
 def check(args):
     guarded = re.compile("|".join("(?:%s)" % route for family in args.routes
                                   for route in gate_routes.FAMILIES[family]))
     lookups = re.compile(gate_routes.LOOKUPS)
-    allowed_calls = []
+    allowed_calls, wrappers = [], {}
     for rule in args.allow_call:
-        source, _, function = rule.partition("=")
+        source, function, *wrapper = rule.split("=", 2)
         allowed_calls.append((rule, re.compile(source), re.compile(function)))
+        if wrapper:
+            wrappers[rule] = re.compile(wrapper[0])
     source_root = realpath(args.source)
     gate = [os.path.join(source_root, folder.strip("/")) + os.sep for folder in args.allow]
     platform = [realpath(folder) + os.sep for folder in args.platform]
@@ -372,7 +411,7 @@ def check(args):
         looks_up = any(lookups.fullmatch(function) for called in called_by.values() for function in called)
         identifiers = guarded_identifiers(args.objdump, platform, guarded)
         data = data_sections(args.objdump, outside)
-        calls, used = set(), set()
+        calls, used, wrapped = set(), set(), {}
         for path in outside:
             who = who_of[path]
             found = {(function, "") for function in called_by[path] if guarded.fullmatch(function)}
@@ -383,10 +422,18 @@ def check(args):
                       if any(value in chunk for chunk in data[path])}
             for function, how in found:
                 allowing = [rule for rule, source, allowed in allowed_calls
-                            if source.search(who) and allowed.fullmatch(function)]
+                            if source.search(who) and allowed.fullmatch(function)
+                            and not (rule in wrappers and how)]
                 used.update(allowing)
                 if not allowing:
                     calls.add((who, function, how))
+                for rule in allowing:
+                    if rule in wrappers:
+                        if (path, rule) not in wrapped:
+                            elsewhere = set().union(*(undefined for other, undefined in symbols.items()
+                                                      if other != path))
+                            wrapped[path, rule] = wrapped_calls(args, path, rule, wrappers[rule], elsewhere)
+                        calls |= {(who, called, why) for called, why in wrapped[path, rule] if called == function}
         unused = [rule for rule, _, _ in allowed_calls if rule not in used]
         if unused and not calls:
             raise CheckError("--allow-call %s allows a call that no object linked makes" % unused[0])

@@ -50,6 +50,16 @@ ROWS = [
     ("LobbyNetworkGate", "LumoGame", "DnsQuery_A", OWN, FIXTURE + " calls DnsQuery_A"),
     ("LobbyNetworkGate", "LumoGame", "MkParseDisplayName", OWN, FIXTURE + " calls MkParseDisplayName"),
     ("LobbyNetworkGate", "LumoGame", "LookUpConnect", OWN, FIXTURE + r" calls connect \(looked up by name\)"),
+    # The background transfer service and MSXML's request objects, made by
+    # identifiers that a program writes itself.
+    ("LobbyNetworkGate", "LumoGame", "BitsByIdentifier", OWN,
+     FIXTURE + r" calls CLSID_BackgroundCopyManager \(its identifier in the object's data\)"),
+    ("LobbyNetworkGate", "LumoGame", "BitsByIdentifier", OWN,
+     FIXTURE + r" calls IID_IBackgroundCopyManager \(its identifier in the object's data\)"),
+    ("LobbyNetworkGate", "LumoGame", "ServerXmlHttpByIdentifier", OWN,
+     FIXTURE + r" calls CLSID_ServerXMLHTTP60 \(its identifier in the object's data\)"),
+    ("LobbyNetworkGate", "LumoGame", "ServerXmlHttpByIdentifier", OWN,
+     FIXTURE + r" calls IID_IServerXMLHTTPRequest \(its identifier in the object's data\)"),
     ("LobbyNetworkGate", "LumoGame", "connect", member("framework/liblumo_framework.a", "Window.cpp.obj"),
      "framework/Window.cpp calls connect"),
     ("LobbyNetworkGate", "LumoGame", "connect", member("third_party/libtinyxml.a", "tinyxmlparser.cpp.obj"),
@@ -93,6 +103,23 @@ ROWS = [
      r"\.deps/tinyxml/tinyxml\.cpp calls DeleteFileW"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
      "lobby/net/util/ReadOnlyFile.cpp calls DeleteFileW"),
+    # An allowed read-only opener opens only through its wrapper, in a mode
+    # the wrapper fixes, one that cannot write.
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileWrites", member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in OpenFileToRead, its access 0xc0000000\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileAccessGiven",
+     member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in OpenFileToRead, its access not fixed\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileSecondOpener",
+     member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in \S+, not the allowed wrapper\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "TinyXmlLoadWrites", member("third_party/libtinyxml.a", "tinyxml.cpp.obj"),
+     r'\.deps/tinyxml/tinyxml\.cpp calls fopen \(in TiXmlDocument::LoadFile, its mode "r\+b"\)'),
+    # TinyXML's save, in the object of its allowed load, once the program reaches it.
+    ("UpgradeAgentFileGate", "LumoUpgrade", "SaveFile", OWN,
+     r"\.deps/tinyxml/tinyxml\.cpp calls fopen \(in TiXmlDocument::SaveFile, not the allowed wrapper\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "PackageReadWrite", member("liblumo_upgrade.a", "PackageStorage.cpp.obj"),
+     r"upgrade/PackageStorage\.cpp calls StgOpenStorageOnILockBytes \(in OpenPackageFile, its mode 0x12\)"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "DeleteFileW", OWN_ARCHIVE,
      r"\S*/LumoUpgrade\.dir/objects\.a\(GateRouteCalls\.cpp\.obj\) calls DeleteFileW"),
     # The lobby's boxes, opened by the framework after the input a wait held.

@@ -22,7 +22,7 @@ NETWORK = [
     # Other fetchers of an address: a certificate's URL, the background
     # transfer service and the XML request objects.
     r"CryptRetrieveObjectByUrl[AW]", r"(CLSID|IID)_(IBackgroundCopyManager|BackgroundCopyManager[0-9_]*)",
-    r"(CLSID|IID)_(I?XMLHTTP(Request[0-9]*)?[0-9_]*|I?ServerXMLHTTP(Request[0-9]*)?[0-9_]*|I?WinHttpRequest)",
+    r"(CLSID|IID)_(?i:I?XMLHTTP(Request[0-9]*)?[0-9_]*|I?ServerXMLHTTP(Request[0-9]*)?[0-9_]*|I?WinHttpRequest)",
     # MSXML's documents, whose load takes an address.
     r"(CLSID|IID)_(I?XMLDOMDocument[0-9]*|(FreeThreaded)?DOMDocument[0-9]*)",
     # Windows Sockets, its Microsoft extensions and the name service.
@@ -108,6 +108,73 @@ FAMILIES = {
     "modal-boxes": MODAL_BOXES,
 }
 
+# The class and interface identifiers of guarded COM services that no
+# library of the toolchain holds, each as the system registers it: MSXML's
+# documents and request objects after its first version, and WinHTTP's
+# request object.
+IDENTIFIERS = [
+    ("CLSID_DOMDocument", "F6D90F11-9C73-11D3-B32E-00C04F990BB4"),
+    ("CLSID_DOMDocument26", "F5078F1B-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_DOMDocument30", "F5078F32-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_DOMDocument40", "88D969C0-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_DOMDocument60", "88D96A05-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_FreeThreadedDOMDocument", "F6D90F12-9C73-11D3-B32E-00C04F990BB4"),
+    ("CLSID_FreeThreadedDOMDocument26", "F5078F1C-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_FreeThreadedDOMDocument30", "F5078F33-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_FreeThreadedDOMDocument40", "88D969C1-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_FreeThreadedDOMDocument60", "88D96A06-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_XMLHTTP", "F6D90F16-9C73-11D3-B32E-00C04F990BB4"),
+    ("CLSID_XMLHTTP26", "F5078F1E-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_XMLHTTP30", "F5078F35-C551-11D3-89B9-0000F81FE221"),
+    ("CLSID_XMLHTTP40", "88D969C5-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_XMLHTTP60", "88D96A0A-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_ServerXMLHTTP", "AFBA6B42-5692-48EA-8141-DC517DCF0EF1"),
+    ("CLSID_ServerXMLHTTP30", "AFB40FFD-B609-40A3-9828-F88BBE11E4E3"),
+    ("CLSID_ServerXMLHTTP40", "88D969C6-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_ServerXMLHTTP60", "88D96A0B-F192-11D4-A65F-0040963251E5"),
+    ("CLSID_WinHttpRequest", "2087C2F4-2CEF-4953-A8AB-66779B670495"),
+    ("IID_IXMLDOMDocument2", "2933BF95-7B36-11D2-B20E-00C04F983E60"),
+    ("IID_IXMLDOMDocument3", "2933BF96-7B36-11D2-B20E-00C04F983E60"),
+    ("IID_IXMLHTTPRequest", "ED8C108D-4349-11D2-91A4-00C04F7969E8"),
+    ("IID_IServerXMLHTTPRequest", "2E9196BF-13BA-4DD4-91CA-6C571F281495"),
+    ("IID_IServerXMLHTTPRequest2", "2E01311B-C322-4B0A-BD77-B90CFDC8DCE7"),
+    ("IID_IWinHttpRequest", "016FE2EC-B2C8-45F8-B23B-39E53A75396B"),
+]
+
 # Functions that find another function by its name: an object that calls
 # one and holds a guarded function's name calls that function.
 LOOKUPS = r"GetProcAddress|LdrGetProcedureAddress(Ex|ForCaller)?"
+
+# The read-only form of a guarded function that an allowance may name a
+# wrapper of: for each argument that decides what the call may change (by
+# position, from 1), the test its fixed value must pass. A wrapper passes
+# each of them as a constant of its own, never a value it was given.
+GENERIC_READ, GENERIC_EXECUTE, SYNCHRONIZE, READ_CONTROL = 0x80000000, 0x20000000, 0x00100000, 0x00020000
+FILE_READ_DATA, FILE_READ_EA, FILE_EXECUTE, FILE_READ_ATTRIBUTES = 0x1, 0x8, 0x20, 0x80
+READ_ACCESS = (GENERIC_READ | GENERIC_EXECUTE | SYNCHRONIZE | READ_CONTROL
+               | FILE_READ_DATA | FILE_READ_EA | FILE_EXECUTE | FILE_READ_ATTRIBUTES)
+OPEN_EXISTING = 3
+# STGM_READ is no access bit at all; STGM_CREATE, STGM_CONVERT and
+# STGM_DELETEONRELEASE change the file whatever the access.
+STGM_ACCESS, STGM_CREATE, STGM_CONVERT, STGM_DELETEONRELEASE = 0x3, 0x1000, 0x20000, 0x4000000
+
+
+def reads_only(access):
+    return access & ~READ_ACCESS == 0
+
+
+def opens_storage_to_read(mode):
+    return mode & (STGM_ACCESS | STGM_CREATE | STGM_CONVERT | STGM_DELETEONRELEASE) == 0
+
+
+def opens_text_to_read(mode):
+    """A C runtime open's mode that only reads: "r", "rb", "rt" and the like."""
+    return mode.startswith("r") and not set(mode.split(",")[0]) & set("wa+")
+
+
+READ_ONLY_FORMS = {
+    "CreateFileW": [(2, "access", reads_only), (5, "disposition", lambda disposition: disposition == OPEN_EXISTING)],
+    "StgOpenStorageOnILockBytes": [(3, "mode", opens_storage_to_read)],
+    # The mode is a text: a constant of the object's own read-only data.
+    "fopen": [(2, "mode text", opens_text_to_read)],
+}
