@@ -286,12 +286,14 @@ TEST_P(HallWalk, OpensAndClosesByHand)
     WalkRowAt(GetParam().name);
 }
 
-// Hall rows first: the room, once entered, stays open.
+// Hall rows first: the room, once entered, stays open and runs its game,
+// so that the close button is refused while it runs.
 const WalkRow kHallRows[] = {
     {"user-info", false, IDC_USER_INFO, MouseButton::kLeft, 0, nullptr, "修改信息", IDCANCEL},
     {"hall-options", false, IDC_HALL_OPTIONS, MouseButton::kLeft, 0, nullptr, "大厅设置", IDCANCEL},
     {"close-choice", false, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请问您想要：", IDCANCEL},
     {"find-seat", true, IDC_BAR_FIND_SEAT, MouseButton::kLeft, 0, nullptr, "找位置", IDC_FIND_SEAT_QUIT},
+    {"game-running-refusal", true, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请先关闭游戏", IDOK},
     {"chat-font", true, IDC_CHAT_FONT, MouseButton::kLeft, 0, nullptr, nullptr, IDCANCEL},
     {"chat-faces", true, IDC_CHAT_FACES, MouseButton::kLeft, 0, nullptr, nullptr, 0},
     {"phrase-menu", true, IDC_CHAT_PHRASES, MouseButton::kLeft, 0, nullptr, nullptr, 0},
@@ -333,6 +335,7 @@ const WalkRow kSmallRows[] = {
     {"close-choice", false, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请问您想要：", IDCANCEL},
     {"hall-options", false, IDC_HALL_OPTIONS, MouseButton::kLeft, 0, nullptr, "大厅设置", IDCANCEL},
     {"find-seat", true, IDC_BAR_FIND_SEAT, MouseButton::kLeft, 0, nullptr, "找位置", IDC_FIND_SEAT_QUIT},
+    {"game-running-refusal", true, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请先关闭游戏", IDOK},
     {"chat-font", true, IDC_CHAT_FONT, MouseButton::kLeft, 0, nullptr, nullptr, IDCANCEL},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, SmallHallWalk, ::testing::ValuesIn(kSmallRows));
