@@ -74,3 +74,26 @@ inline std::string ClickControl(HWND control, MouseButton button = MouseButton::
         failure = "the system refused the input";
     return failure;
 }
+
+// Presses and releases the key, as the user's keyboard does; false when
+// the system refused the input.
+inline bool PressKey(WORD key)
+{
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return ::SendInput(2, input, sizeof(INPUT)) == 2;
+}
+
+// Types the text of lower-case letters and digits into whatever has the
+// keyboard focus.
+inline bool TypeKeys(const std::string& text)
+{
+    for (char c : text) {
+        const WORD key = c >= 'a' && c <= 'z' ? static_cast<WORD>(c - 'a' + 'A') : static_cast<WORD>(c);
+        if (!PressKey(key))
+            return false;
+    }
+    return true;
+}

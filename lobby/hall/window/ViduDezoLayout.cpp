@@ -112,8 +112,10 @@ void CViduDezoDlg::LayoutPane(const RECT& area)
     if (CSkinButton& options = Button(IDC_HALL_OPTIONS); options.m_hWnd) {
         const RECT size = options.GetWindowRect();
         const int height = size.bottom - size.top;
-        ::SetWindowPos(options.m_hWnd, nullptr, area.left + 3, area.bottom - 40 - height, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // It lies on the category tabs' lower edge, which take the mouse:
+        // above them, the click reaches the button.
+        ::SetWindowPos(options.m_hWnd, HWND_TOP, area.left + 3, area.bottom - 40 - height, 0, 0,
+                       SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
