@@ -95,6 +95,26 @@ TEST_F(UserInfo, ShowsTheUserAndTheStylesFigurePage)
     Capture(window, "dialog-user-info.bmp");
 }
 
+// The figure page is a child window over the dialog's picture: a control
+// reaching under it would be cut where the page begins.
+TEST_F(UserInfo, NoControlReachesUnderTheFigurePage)
+{
+    Open();
+    ASSERT_TRUE(dialog->FigurePage());
+    RECT page{};
+    ::GetWindowRect(dialog->FigurePage()->m_hWnd, &page);
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        if (child == dialog->FigurePage()->m_hWnd || !::IsWindowVisible(child))
+            continue;
+        RECT control{}, common{};
+        ::GetWindowRect(child, &control);
+        EXPECT_FALSE(::IntersectRect(&common, &control, &page))
+            << "control " << ::GetDlgCtrlID(child) << " \"" << TextOf(child) << "\" ends at x " << control.right
+            << ", the page begins at x " << page.left;
+    }
+}
+
 TEST_F(UserInfo, EditModeChecksTheNicknameAndSaysTheChangeIsNotOpen)
 {
     Open();
