@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "LoadAverage.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
@@ -44,24 +45,14 @@ constexpr int kUsers = 5000;
 constexpr uint32_t kOwnId = 2500;
 constexpr int kDefaultRounds = 9;
 constexpr int kMaxScore = 100000;
-const RECT kHostRect = {40, 40, 840, 640};
 const char kHostClass[] = "RoomUserListBenchHost";
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-void WriteUser(CPackage& package, int32_t id, int32_t level, int32_t score, uint32_t coins)
-{
-    package.WriteInt(id).WriteInt(static_cast<int32_t>(coins)).WriteInt(0).WriteShort(static_cast<int16_t>(id % 4));
-    package.WriteString("玩家" + std::to_string(id)).WriteString("user" + std::to_string(id));
-    package.WriteInt(0).WriteInt(level).WriteInt(-1).WriteInt(0).WriteInt(0);
-    package.WriteInt(score).WriteInt(1).WriteInt(2).WriteInt(3).WriteInt(0).WriteInt(20).WriteInt(1).WriteInt(0);
-    package.WriteShort(-1).WriteShort(-1).WriteString("").WriteString("");
-}
+using bench::Clock;
+using bench::CreateHost;
+using bench::Milliseconds;
+using bench::PumpMessages;
+using bench::Settle;
+using bench::WriteUser;
 
 // Ten level titles spread over the scores, so that the level column orders
 // the rows as the score does.
@@ -92,37 +83,6 @@ public:
 private:
     std::string m_strPath;
 };
-
-void PumpMessages()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-// Lets a window settle (painted, its posted work done) before a round.
-void Settle(HWND window)
-{
-    for (int i = 0; i < 3; ++i) {
-        PumpMessages();
-        ::UpdateWindow(window);
-        ::Sleep(5);
-    }
-}
-
-HWND CreateHost(const char* className, const char* title, bool visible, void* param)
-{
-    HWND host = ::CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kHostRect.left,
-                                  kHostRect.top, kHostRect.right - kHostRect.left, kHostRect.bottom - kHostRect.top,
-                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), param);
-    if (host && visible) {
-        ::ShowWindow(host, SW_SHOW);
-        ::SetForegroundWindow(host);
-    }
-    return host;
-}
 
 // ---- the lobby's side ----------------------------------------------------
 
@@ -315,18 +275,8 @@ double RunAnchorRound(const std::vector<uint8_t>& bytes, bool visible, int& rows
 // ---- figures ---------------------------------------------------------------
 
 
-struct stSpread
-{
-    double min, median, max;
-};
-
-stSpread SpreadOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-    return {samples.front(), median, samples.back()};
-}
+using bench::SpreadOf;
+using bench::stSpread;
 
 bool RunMode(const std::vector<uint8_t>& bytes, bool visible, int rounds)
 {

@@ -1,0 +1,82 @@
+// What the room's benchmarks share: their clock, their host windows, the
+// wait for a window to settle, a user record as the room server writes it
+// and the min / median / max of a side's rounds.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/wire/Package.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+inline void PumpMessages()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+// Lets a window settle (painted, its posted work done) before a round.
+inline void Settle(HWND window)
+{
+    for (int i = 0; i < 3; ++i) {
+        PumpMessages();
+        ::UpdateWindow(window);
+        ::Sleep(5);
+    }
+}
+
+// Both sides' host windows: one size, one place.
+constexpr RECT kHostRect = {40, 40, 840, 640};
+
+inline HWND CreateHost(const char* className, const char* title, bool visible, void* param)
+{
+    HWND host = ::CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kHostRect.left,
+                                  kHostRect.top, kHostRect.right - kHostRect.left, kHostRect.bottom - kHostRect.top,
+                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), param);
+    if (host && visible) {
+        ::ShowWindow(host, SW_SHOW);
+        ::SetForegroundWindow(host);
+    }
+    return host;
+}
+
+// One user of the user lists (enter-room reply, user entering).
+inline void WriteUser(CPackage& package, int32_t id, int32_t level, int32_t score, uint32_t coins)
+{
+    package.WriteInt(id).WriteInt(static_cast<int32_t>(coins)).WriteInt(0).WriteShort(static_cast<int16_t>(id % 4));
+    package.WriteString("玩家" + std::to_string(id)).WriteString("user" + std::to_string(id));
+    package.WriteInt(0).WriteInt(level).WriteInt(-1).WriteInt(0).WriteInt(0);
+    package.WriteInt(score).WriteInt(1).WriteInt(2).WriteInt(3).WriteInt(0).WriteInt(20).WriteInt(1).WriteInt(0);
+    package.WriteShort(-1).WriteShort(-1).WriteString("").WriteString("");
+}
+
+struct stSpread
+{
+    double min, median, max;
+};
+
+inline stSpread SpreadOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+    return {samples.front(), median, samples.back()};
+}
+
+}  // namespace bench
