@@ -2,8 +2,8 @@
 // users (every second 15 users entering, 15 leaving, 5 chat lines, some
 // with a face, 4 seat changes, mixed evenly as the test portal's traffic
 // sends them), each package handed to the room as the network manager
-// does and the window's messages then run (its paints included), into the
-// room's user map, its member list and its chat view.
+// does and the window's posted messages then run (its paints once a second
+// of traffic), into the room's user map, its member list and its chat view.
 //
 // Anchor, in the same program and the same window state: the same packages
 // read into plain records and a map by user id, a bare virtual report list
@@ -62,8 +62,9 @@ const char kHostClass[] = "RoomTrafficBenchHost";
 const char* const kLines[] = {"大家好，今天手气不错/wx", "有人一起打一局吗？", "这把牌太烂了/wx", "再来再来",
                               "谢谢各位，先走了/wx"};
 
-enum enKind { ENTER, LEAVE, CHAT, SEAT, KINDS };
-const char* const kKindNames[KINDS] = {"user entering", "user leaving", "chat line", "seat change"};
+enum enKind { ENTER, LEAVE, CHAT, SEAT, PAINT, KINDS };
+const char* const kKindNames[KINDS] = {"user entering", "user leaving", "chat line", "seat change",
+                                      "painting"};
 
 struct stEvent
 {
@@ -102,9 +103,11 @@ public:
             for (int n = 0; n < rate; ++n)
                 second.emplace((n + 0.5) / rate, kind);
         std::vector<stEvent> events;
-        for (int s = 0; s < seconds; ++s)
+        for (int s = 0; s < seconds; ++s) {
             for (const auto& [at, kind] : second)
                 events.push_back({kind, Package(kind)});
+            events.push_back({PAINT, {}});
+        }
         return events;
     }
     std::vector<uint8_t> Package(enKind kind)
@@ -159,6 +162,18 @@ std::vector<uint8_t> EnterReply()
     for (int id = kFirstUser; id < kFirstUser + kUsers; ++id)
         bench::WriteUser(reply, id, 0, 0, 1000);
     return Bytes(reply);
+}
+
+// What a busy window runs between packages: the posted messages and those
+// sent from other threads; its paints wait until the queue is empty, once
+// a second of traffic here.
+void PumpPosted()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
 }
 
 // The time of each kind of package in a round, and of the round.
@@ -221,9 +236,13 @@ public:
         std::vector<uint8_t> copy(bytes);
         CPackage received(copy.data());
         m_room->OnPackage(received, static_cast<int>(copy.size()), TRUE, 7);
+        PumpPosted();
+    }
+    void Finish()
+    {
+        ::UpdateWindow(m_host);
         PumpMessages();
     }
-    void Finish() { ::UpdateWindow(m_host); }
     stPlaces Places() const
     {
         CDlgChatGroup* panel = m_room->GetRoomChatPanel();
@@ -405,9 +424,13 @@ public:
         default:
             break;
         }
+        PumpPosted();
+    }
+    void Finish()
+    {
+        ::UpdateWindow(m_host);
         PumpMessages();
     }
-    void Finish() { ::UpdateWindow(m_host); }
     int Rows() const { return static_cast<int>(::SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0)); }
 
     static LRESULT CALLBACK HostProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -543,14 +566,14 @@ bool RunTraffic(Side& side, const std::vector<stEvent>& events, stRoundTimes& ti
         return false;
     for (const stEvent& event : events) {
         const auto start = Clock::now();
-        side.Apply(event.bytes);
+        if (event.kind == PAINT)
+            side.Finish();
+        else
+            side.Apply(event.bytes);
         const double took = Milliseconds(Clock::now() - start);
         times.kinds[event.kind] += took;
         times.total += took;
     }
-    const auto start = Clock::now();
-    side.Finish();
-    times.total += Milliseconds(Clock::now() - start);
     return true;
 }
 
