@@ -124,6 +124,18 @@ private:
     HBITMAP m_hBitmap;
 };
 
+// The height of a line of the format's text in the view's pixels, with
+// room for the font's leading: a little more is a scroll that was not
+// needed, a little less a newest line cut at the bottom.
+long LineHeightPixels(const CRichEditCtrlEx& richEdit, const CChatTextFormat& format)
+{
+    HDC dc = ::GetDC(richEdit.m_hWnd);
+    const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+    ::ReleaseDC(richEdit.m_hWnd, dc);
+    const long em = ::MulDiv(format.nHeight, dpi, 1440);
+    return em + em / 3 + 1;
+}
+
 }  // namespace
 
 void CChatTextWriter::SetRichEditCharFormat(CRichEditCtrlEx* richEdit, const CChatTextFormat* format)
@@ -176,9 +188,11 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
     richEdit.SetReadOnly(FALSE);
     richEdit.MoveCaretToEnd();
     if (args.bNewLine) {
-        const long line = static_cast<long>(richEdit.SendMessage(EM_EXLINEFROMCHAR, 0, richEdit.GetSel().cpMin));
-        const long start = static_cast<long>(richEdit.SendMessage(EM_LINEINDEX, line));
-        if (richEdit.SendMessage(EM_LINELENGTH, start) > 0) {
+        // The last line has text unless the view is empty or ends with its
+        // paragraph mark; asked of the last character alone, since finding
+        // a line by its number walks the whole text.
+        const long length = richEdit.GetTextLength();
+        if (length > 0 && richEdit.GetTextRange(length - 1, length) != "\r") {
             SetRichEditCharFormat(&richEdit, args.pFormat);
             richEdit.ReplaceSel("\n");
         }
@@ -186,11 +200,14 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
     PARAFORMAT2 paragraph = {};
     paragraph.cbSize = sizeof paragraph;
     richEdit.SendMessage(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
-    paragraph.dwMask = PFM_OFFSETINDENT | PFM_ALIGNMENT;
-    paragraph.dxStartIndent = args.bIndent ? 200 : 0;
-    paragraph.wAlignment = PFA_LEFT;
-    richEdit.SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
-    richEdit.MoveCaretToEnd();
+    // Setting a paragraph's format lays the view out again: only a change.
+    if (args.bIndent || paragraph.wAlignment != PFA_LEFT) {
+        paragraph.dwMask = PFM_OFFSETINDENT | PFM_ALIGNMENT;
+        paragraph.dxStartIndent = args.bIndent ? 200 : 0;
+        paragraph.wAlignment = PFA_LEFT;
+        richEdit.SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
+        richEdit.MoveCaretToEnd();
+    }
 
     const CChatTextFormat plain;
     const CChatTextFormat& format = args.pFormat ? *args.pFormat : plain;
@@ -206,16 +223,13 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
         saved->Restore();
 
     if (!args.bNoScroll) {
-        richEdit.MoveCaretToEnd();
-        richEdit.ReplaceSel("\nE");
+        // The newest line stays in view: where a line after the end would
+        // start, found without writing one.
         POINTL end = {};
         richEdit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), richEdit.GetTextLength());
-        const long length = richEdit.GetTextLength();
-        richEdit.SetSel(length - 2, length);
-        richEdit.ReplaceSel("");
         const RECT client = richEdit.GetClientRect();
-        const POINT point = {end.x, end.y};
-        if (!::PtInRect(&client, point))
+        const POINT below = {end.x, end.y + LineHeightPixels(richEdit, format)};
+        if (!::PtInRect(&client, below))
             richEdit.PostMessage(WM_VSCROLL, SB_BOTTOM);
     }
     richEdit.SetReadOnly(TRUE);
