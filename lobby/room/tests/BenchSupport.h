@@ -1,6 +1,6 @@
 // What the room's benchmarks share: their clock, their host windows, the
 // wait for a window to settle, a user record as the room server writes it
-// and the min / median / max of a side's rounds.
+// and as the anchors read it, and the min / median / max of a side's rounds.
 #pragma once
 
 #include <windows.h>
@@ -64,6 +64,29 @@ inline void WriteUser(CPackage& package, int32_t id, int32_t level, int32_t scor
     package.WriteInt(0).WriteInt(level).WriteInt(-1).WriteInt(0).WriteInt(0);
     package.WriteInt(score).WriteInt(1).WriteInt(2).WriteInt(3).WriteInt(0).WriteInt(20).WriteInt(1).WriteInt(0);
     package.WriteShort(-1).WriteShort(-1).WriteString("").WriteString("");
+}
+
+// A user record read into plain fields, as the anchors keep their users.
+struct stPlainUser
+{
+    int32_t nId = 0, nCoins = 0, nPicture = 0;
+    int16_t nFigure = 0;
+    std::string strNick, strAccount;
+    int32_t nAccountValue = 0, nMemberLevel = 0, nExpiry = 0, nUnused1 = 0, nUnused2 = 0;
+    int32_t nScore = 0, nWin = 0, nLose = 0, nDraw = 0, nBreak = 0, nNetSpeed = 0, nState = 0, nStatus = 0;
+    int16_t nTable = -1, nSeat = -1;
+    std::string strText1, strText2;
+};
+
+inline void ReadPlainUser(CPackage& package, stPlainUser& user)
+{
+    package.ReadInt(user.nId).ReadInt(user.nCoins).ReadInt(user.nPicture).ReadShort(user.nFigure);
+    package.ReadString(user.strNick).ReadString(user.strAccount);
+    package.ReadInt(user.nAccountValue).ReadInt(user.nMemberLevel).ReadInt(user.nExpiry);
+    package.ReadInt(user.nUnused1).ReadInt(user.nUnused2).ReadInt(user.nScore).ReadInt(user.nWin);
+    package.ReadInt(user.nLose).ReadInt(user.nDraw).ReadInt(user.nBreak).ReadInt(user.nNetSpeed);
+    package.ReadInt(user.nState).ReadInt(user.nStatus).ReadShort(user.nTable).ReadShort(user.nSeat);
+    package.ReadString(user.strText1).ReadString(user.strText2);
 }
 
 struct stSpread

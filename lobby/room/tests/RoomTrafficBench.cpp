@@ -44,6 +44,7 @@
 #include "room/window/DlgRoom.h"
 #include "ui/chat/FaceStore.h"
 #include "ui/chat/RichEditCtrlEx.h"
+#include "ui/chat/StaticPicture.h"
 #include "ui/skin/SkinConfig.h"
 
 namespace {
@@ -259,79 +260,8 @@ private:
 
 // ---- the anchor ---------------------------------------------------------------
 
-struct stPlainUser
-{
-    int32_t nId = 0, nCoins = 0, nPicture = 0;
-    int16_t nFigure = 0;
-    std::string strNick, strAccount;
-    int32_t nAccountValue = 0, nMemberLevel = 0, nExpiry = 0, nUnused1 = 0, nUnused2 = 0;
-    int32_t nScore = 0, nWin = 0, nLose = 0, nDraw = 0, nBreak = 0, nNetSpeed = 0, nState = 0, nStatus = 0;
-    int16_t nTable = -1, nSeat = -1;
-    std::string strText1, strText2;
-};
-
-void ReadPlainUser(CPackage& package, stPlainUser& user)
-{
-    package.ReadInt(user.nId).ReadInt(user.nCoins).ReadInt(user.nPicture).ReadShort(user.nFigure);
-    package.ReadString(user.strNick).ReadString(user.strAccount);
-    package.ReadInt(user.nAccountValue).ReadInt(user.nMemberLevel).ReadInt(user.nExpiry);
-    package.ReadInt(user.nUnused1).ReadInt(user.nUnused2).ReadInt(user.nScore).ReadInt(user.nWin);
-    package.ReadInt(user.nLose).ReadInt(user.nDraw).ReadInt(user.nBreak).ReadInt(user.nNetSpeed);
-    package.ReadInt(user.nState).ReadInt(user.nStatus).ReadShort(user.nTable).ReadShort(user.nSeat);
-    package.ReadString(user.strText1).ReadString(user.strText2);
-}
-
-// One bitmap offered to a static picture object.
-class CBitmapData final : public IDataObject
-{
-public:
-    explicit CBitmapData(HBITMAP bitmap) : m_hBitmap(bitmap) {}
-    ~CBitmapData() { ::DeleteObject(m_hBitmap); }
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        *object = iid == IID_IUnknown || iid == IID_IDataObject ? static_cast<IDataObject*>(this) : nullptr;
-        if (!*object)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG refs = --m_nRefs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
-    STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override
-    {
-        if (QueryGetData(format) != S_OK)
-            return DV_E_FORMATETC;
-        medium->tymed = TYMED_GDI;
-        medium->hBitmap = static_cast<HBITMAP>(::OleDuplicateData(m_hBitmap, CF_BITMAP, 0));
-        medium->pUnkForRelease = nullptr;
-        return medium->hBitmap ? S_OK : E_OUTOFMEMORY;
-    }
-    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    STDMETHODIMP QueryGetData(FORMATETC* format) override
-    {
-        return format->cfFormat == CF_BITMAP && (format->tymed & TYMED_GDI) ? S_OK : DV_E_FORMATETC;
-    }
-    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
-    {
-        out->ptd = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
-private:
-    ULONG m_nRefs = 1;
-    HBITMAP m_hBitmap;
-};
+using bench::ReadPlainUser;
+using bench::stPlainUser;
 
 class CAnchorSide
 {
@@ -517,34 +447,7 @@ private:
         ::PlayEnhMetaFile(memory, metafile, &cell);
         ::SelectObject(memory, old);
         ::DeleteDC(memory);
-        auto* data = new CBitmapData(bitmap);
-        IOleClientSite* site = nullptr;
-        ILockBytes* bytes = nullptr;
-        IStorage* storage = nullptr;
-        IOleObject* object = nullptr;
-        FORMATETC format = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
-        if (SUCCEEDED(m_ole->GetClientSite(&site)) && SUCCEEDED(::CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
-            SUCCEEDED(::StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0,
-                                                     &storage)) &&
-            SUCCEEDED(::OleCreateStaticFromData(data, IID_IOleObject, OLERENDER_FORMAT, &format, site, storage,
-                                                reinterpret_cast<void**>(&object)))) {
-            ::OleSetContainedObject(object, TRUE);
-            REOBJECT record = {};
-            record.cbStruct = sizeof record;
-            object->GetUserClassID(&record.clsid);
-            record.cp = REO_CP_SELECTION;
-            record.dvaspect = DVASPECT_CONTENT;
-            record.poleobj = object;
-            record.pstg = storage;
-            record.polesite = site;
-            record.dwFlags = REO_BELOWBASELINE;
-            m_ole->InsertObject(&record);
-        }
-        for (IUnknown* held : {static_cast<IUnknown*>(object), static_cast<IUnknown*>(storage),
-                               static_cast<IUnknown*>(bytes), static_cast<IUnknown*>(site)})
-            if (held)
-                held->Release();
-        data->Release();
+        InsertStaticBitmap(m_ole, bitmap, PixelsToHimetric(size, false));
         ::SendMessageA(m_chat, EM_SETSEL, -1, -1);
     }
 

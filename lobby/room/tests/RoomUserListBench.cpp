@@ -143,16 +143,7 @@ double RunLobbyRound(const std::vector<uint8_t>& bytes, bool visible, int& rows)
 
 // ---- the anchor ------------------------------------------------------------
 
-struct stPlainUser
-{
-    int32_t nId = 0, nCoins = 0, nPicture = 0;
-    int16_t nFigure = 0;
-    std::string strNick, strAccount;
-    int32_t nAccountValue = 0, nMemberLevel = 0, nExpiry = 0, nUnused1 = 0, nUnused2 = 0;
-    int32_t nScore = 0, nWin = 0, nLose = 0, nDraw = 0, nBreak = 0, nNetSpeed = 0, nState = 0, nStatus = 0;
-    int16_t nTable = 0, nSeat = 0;
-    std::string strText1, strText2;
-};
+using bench::stPlainUser;
 
 struct stAnchor
 {
@@ -169,13 +160,7 @@ void ReadPlainUsers(CPackage& package, stAnchor& anchor)
     package.ReadInt(count);
     anchor.users.resize(static_cast<size_t>(count));
     for (stPlainUser& user : anchor.users) {
-        package.ReadInt(user.nId).ReadInt(user.nCoins).ReadInt(user.nPicture).ReadShort(user.nFigure);
-        package.ReadString(user.strNick).ReadString(user.strAccount);
-        package.ReadInt(user.nAccountValue).ReadInt(user.nMemberLevel).ReadInt(user.nExpiry);
-        package.ReadInt(user.nUnused1).ReadInt(user.nUnused2).ReadInt(user.nScore).ReadInt(user.nWin);
-        package.ReadInt(user.nLose).ReadInt(user.nDraw).ReadInt(user.nBreak).ReadInt(user.nNetSpeed);
-        package.ReadInt(user.nState).ReadInt(user.nStatus).ReadShort(user.nTable).ReadShort(user.nSeat);
-        package.ReadString(user.strText1).ReadString(user.strText2);
+        bench::ReadPlainUser(package, user);
         anchor.byId.emplace_hint(anchor.byId.end(), static_cast<uint32_t>(user.nId), &user - anchor.users.data());
     }
 }
