@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +55,25 @@ inline HWND CreateHost(const char* className, const char* title, bool visible, v
         ::SetForegroundWindow(host);
     }
     return host;
+}
+
+// The anchors' bare virtual report list at the place, with the member
+// list's six headings; its host answers its requests for texts.
+inline HWND CreateBareReportList(HWND host, const RECT& place)
+{
+    HWND list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, place.left,
+                                  place.top, place.right - place.left, place.bottom - place.top, host, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+    const char* headings[] = {"昵称", "身份", "等级", "经验", "游戏币", "用户名ID"};
+    for (int column = 0; column < 6; ++column) {
+        LVCOLUMNA item = {};
+        item.mask = LVCF_TEXT | LVCF_WIDTH;
+        item.pszText = const_cast<char*>(headings[column]);
+        item.cx = 60;
+        ::SendMessageA(list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&item));
+    }
+    return list;
 }
 
 // One user of the user lists (enter-room reply, user entering).

@@ -269,18 +269,7 @@ public:
     CAnchorSide(const std::vector<uint8_t>& reply, const stPlaces& places, const CFaceStore& faces) : m_faces(faces)
     {
         m_host = bench::CreateHost(kHostClass, "anchor", true, this);
-        const RECT& l = places.list;
-        m_list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, l.left,
-                                   l.top, l.right - l.left, l.bottom - l.top, m_host, nullptr, nullptr, nullptr);
-        ::SendMessageA(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
-        const char* headings[] = {"昵称", "身份", "等级", "经验", "游戏币", "用户名ID"};
-        for (int column = 0; column < 6; ++column) {
-            LVCOLUMNA item = {};
-            item.mask = LVCF_TEXT | LVCF_WIDTH;
-            item.pszText = const_cast<char*>(headings[column]);
-            item.cx = 60;
-            ::SendMessageA(m_list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&item));
-        }
+        m_list = bench::CreateBareReportList(m_host, places.list);
         const RECT& c = places.chat;
         m_chat = ::CreateWindowExA(0, RICHEDIT_CLASSA, "",
                                    WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY,
@@ -437,16 +426,7 @@ private:
     void InsertFace(HENHMETAFILE metafile)
     {
         const SIZE size = m_faces.FaceSize();
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
-        ::ReleaseDC(nullptr, screen);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        RECT cell = {0, 0, size.cx, size.cy};
-        ::FillRect(memory, &cell, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        ::PlayEnhMetaFile(memory, metafile, &cell);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
+        HBITMAP bitmap = DrawPictureBitmap(metafile, size, RGB(255, 255, 255));
         InsertStaticBitmap(m_ole, bitmap, PixelsToHimetric(size, false));
         ::SendMessageA(m_chat, EM_SETSEL, -1, -1);
     }

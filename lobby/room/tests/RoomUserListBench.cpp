@@ -212,17 +212,7 @@ double RunAnchorRound(const std::vector<uint8_t>& bytes, bool visible, int& rows
     if (!host)
         return -1;
     // Where the room chat panel's list lies in the room.
-    anchor.list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 450, 30,
-                                    320, 300, host, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(anchor.list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
-    const char* headings[] = {"昵称", "身份", "等级", "经验", "游戏币", "用户名ID"};
-    for (int column = 0; column < 6; ++column) {
-        LVCOLUMNA item = {};
-        item.mask = LVCF_TEXT | LVCF_WIDTH;
-        item.pszText = const_cast<char*>(headings[column]);
-        item.cx = 60;
-        ::SendMessageA(anchor.list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&item));
-    }
+    anchor.list = bench::CreateBareReportList(host, RECT{450, 30, 770, 330});
     Settle(host);
 
     std::vector<uint8_t> copy(bytes);

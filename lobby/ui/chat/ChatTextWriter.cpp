@@ -232,19 +232,8 @@ BOOL CChatTextWriter::InsertStaticPicture(CRichEditCtrlEx& richEdit, HENHMETAFIL
     if (!ole)
         return FALSE;
     const SIZE size = m_faces.FaceSize();
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    CBrush background;
-    background.CreateSolidBrush(RGB(format.nBackRed, format.nBackGreen, format.nBackBlue));
-    RECT cell = {0, 0, size.cx, size.cy};
-    ::FillRect(memory, &cell, background);
-    ::PlayEnhMetaFile(memory, metafile, &cell);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-
+    HBITMAP bitmap =
+        DrawPictureBitmap(metafile, size, RGB(format.nBackRed, format.nBackGreen, format.nBackBlue));
     richEdit.SetInsertingOwnObject(TRUE);
     const BOOL inserted = InsertStaticBitmap(ole, bitmap, PixelsToHimetric(size, g_bOldWindows != FALSE));
     richEdit.SetInsertingOwnObject(FALSE);

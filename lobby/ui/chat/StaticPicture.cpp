@@ -97,3 +97,20 @@ BOOL InsertStaticBitmap(IRichEditOle* ole, HBITMAP bitmap, SIZEL himetric)
     data->Release();
     return inserted;
 }
+
+HBITMAP DrawPictureBitmap(HENHMETAFILE metafile, SIZE size, COLORREF background)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(background);
+    RECT cell = {0, 0, size.cx, size.cy};
+    ::FillRect(memory, &cell, brush);
+    ::DeleteObject(brush);
+    ::PlayEnhMetaFile(memory, metafile, &cell);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    return bitmap;
+}
