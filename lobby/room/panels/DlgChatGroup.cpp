@@ -101,6 +101,8 @@ BOOL CDlgChatGroup::OnInitDialog()
 
     if (m_chatText.Create(kChatTextStyle, RECT{0, 0, 10, 10}, m_hWnd, IDC_GROUP_CHAT)) {
         m_chatText.SetReadOnly(TRUE);
+        // Nobody types into the view: it keeps no undo of the lines written.
+        m_chatText.SendMessage(EM_SETUNDOLIMIT, 0);
         m_chatText.SetOleCallback(TRUE);
         m_chatText.SendMessage(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&m_pChatOle));
         m_chatText.SetRichEditOle(m_pChatOle);
@@ -350,7 +352,25 @@ void CDlgChatGroup::RebuildKeptRows()
     m_memberList.AppendRows(added.size(), [&](size_t i) { return MemberRow(*added[i], kind, true); });
 }
 
-void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFaces)
+namespace {
+
+// A line's writing changes the view's text several times; its scroll bar
+// follows once, when the line is whole.
+class SyncOnceWhole
+{
+public:
+    explicit SyncOnceWhole(CRichEditCtrlEx& view) : m_view(view) { m_view.SetSyncOnChange(FALSE); }
+    ~SyncOnceWhole() { m_view.SetSyncOnChange(TRUE); }
+    SyncOnceWhole(const SyncOnceWhole&) = delete;
+    SyncOnceWhole& operator=(const SyncOnceWhole&) = delete;
+
+private:
+    CRichEditCtrlEx& m_view;
+};
+
+}  // namespace
+
+void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFaces, BOOL lastRun)
 {
     stFaceTextArgs args;
     args.pRichEdit = &m_chatText;
@@ -358,6 +378,8 @@ void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFac
     args.pFormat = &m_format;
     args.pRichEditOle = m_pChatOle;
     args.bNewLine = newLine;
+    // Only the line's last run brings it into view.
+    args.bNoScroll = !lastRun;
     if (withFaces && g_pSkinConfig)
         g_pSkinConfig->InsertFaceText(args);
     else
@@ -367,8 +389,9 @@ void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFac
 void CDlgChatGroup::AppendText(const std::string& text)
 {
     ResetFormat(m_format, 180, 255, 60, 167);
+    const SyncOnceWhole whole(m_chatText);
     m_lines.BeginLine(m_chatText);
-    WriteRun(text, TRUE, TRUE);
+    WriteRun(text, TRUE, TRUE, TRUE);
     m_lines.EndLine(m_chatText);
     ::SetFocus(m_chatText);
     m_chatText.SyncScrollBar();
@@ -379,15 +402,16 @@ void CDlgChatGroup::AppendChatLine(const std::string& speaker, const std::string
 {
     if (text.empty())
         return;
+    const SyncOnceWhole whole(m_chatText);
     m_lines.BeginLine(m_chatText);
     BOOL newLine = TRUE;
     for (const stTextRun& run : ChatLineHead(speaker, target, privateLine != FALSE)) {
         ResetFormat(m_format, m_format.nHeight, run.nRed, run.nGreen, run.nBlue);
-        WriteRun(run.strText, newLine, FALSE);
+        WriteRun(run.strText, newLine, FALSE, FALSE);
         newLine = FALSE;
     }
     ResetFormat(m_format, height, static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue));
-    WriteRun(text, FALSE, TRUE);
+    WriteRun(text, FALSE, TRUE, TRUE);
     m_lines.EndLine(m_chatText);
     m_chatText.SyncScrollBar();
 }
@@ -397,9 +421,10 @@ void CDlgChatGroup::AppendSystemLine(const std::string& text)
     if (text.empty())
         return;
     ResetFormat(m_format, 220, 255, 0, 0);
+    const SyncOnceWhole whole(m_chatText);
     m_lines.BeginLine(m_chatText);
-    WriteRun("【系统消息】", TRUE, FALSE);
-    WriteRun(text, FALSE, TRUE);
+    WriteRun("【系统消息】", TRUE, FALSE, FALSE);
+    WriteRun(text, FALSE, TRUE, TRUE);
     m_lines.EndLine(m_chatText);
     m_chatText.SyncScrollBar();
     m_chatText.ScrollToTop();

@@ -132,7 +132,7 @@ private:
     uint32_t SelectedMember() const;
     // Writes one run at the end of the chat text; faces become pictures
     // when withFaces is set.
-    void WriteRun(const std::string& text, BOOL newLine, BOOL withFaces);
+    void WriteRun(const std::string& text, BOOL newLine, BOOL withFaces, BOOL lastRun);
     void SetOwnMic(BOOL on);
     void OnVoiceActivity(bool heard);
 

@@ -2,6 +2,7 @@
 // lines, layout, the member list's mouse, and the microphone by hot key
 // and by voice activation.
 #include "PanelTestSupport.h"
+#include "StateWait.h"
 
 #include <psapi.h>
 #include <richedit.h>
@@ -320,6 +321,48 @@ TEST_F(ChatGroupPanel, TheChatViewKeepsItsLastLinesOnly)
     EXPECT_EQ(kBound, panel->ChatText().GetRichEditOle()->GetObjectCount());
     EXPECT_LT(static_cast<long long>(after) - static_cast<long long>(before), 512 * 1024)
         << "private bytes " << before << " then " << after;
+}
+
+// Lines past what the view shows: each is a line of its own with its head,
+// face and colours, the newest shows whole at the bottom once the view has
+// run its messages, and the read-only view keeps nothing to undo.
+TEST_F(ChatGroupPanel, TheNewestChatLineShowsWholeAtTheBottom)
+{
+    constexpr int kLines = 60;
+    Open(FALSE);
+    for (int n = 0; n < kLines; ++n)
+        panel->AppendChatLine("小明[2]", "", "第" + std::to_string(n) + "句/wx好", 180, 0, 128, 0, FALSE);
+
+    CRichEditCtrlEx& view = panel->ChatText();
+    std::vector<std::string> lines;
+    std::istringstream text(ChatText());
+    for (std::string line; std::getline(text, line, '\r');)
+        lines.push_back(line);
+    ASSERT_EQ(static_cast<size_t>(kLines), lines.size()) << ChatText();
+    EXPECT_EQ(0u, lines.back().find("小明[2]说:第59句")) << lines.back();
+    EXPECT_EQ(kLines, view.GetRichEditOle()->GetObjectCount());
+    EXPECT_EQ(RGB(0, 0, 0), ColourAt(Find("说:第59句")));
+    EXPECT_EQ(RGB(0, 128, 0), ColourAt(Find("第59句")));
+    EXPECT_FALSE(view.SendMessage(EM_CANUNDO));
+
+    // The newest line's head and the end's line lie in the view, after the
+    // view has run what it posted itself.
+    const std::string failure = WaitForState("the newest line whole at the bottom", 5000, [&] {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        const RECT client = view.GetClientRect();
+        POINTL head = {}, end = {};
+        view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&head), Find("小明[2]说:第59句"));
+        view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), view.GetTextLength());
+        const long first = static_cast<long>(view.SendMessage(EM_GETFIRSTVISIBLELINE));
+        StateSeen seen;
+        seen.reached = first > 0 && head.y >= client.top && end.y + 12 <= client.bottom;
+        seen.seen = "first visible line " + std::to_string(first) + ", head at " + std::to_string(head.y) +
+                    ", end at " + std::to_string(end.y) + " in a view of " + std::to_string(client.bottom);
+        return seen;
+    });
+    EXPECT_EQ("", failure);
 }
 
 TEST_F(ChatGroupPanel, ANicknameCutInsideItsLastCharacterKeepsTheHeadWhole)

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "LoadAverage.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
@@ -44,24 +45,14 @@ constexpr int kUsers = 5000;
 constexpr uint32_t kOwnId = 2500;
 constexpr int kDefaultRounds = 9;
 constexpr int kMaxScore = 100000;
-const RECT kHostRect = {40, 40, 840, 640};
 const char kHostClass[] = "RoomUserListBenchHost";
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-void WriteUser(CPackage& package, int32_t id, int32_t level, int32_t score, uint32_t coins)
-{
-    package.WriteInt(id).WriteInt(static_cast<int32_t>(coins)).WriteInt(0).WriteShort(static_cast<int16_t>(id % 4));
-    package.WriteString("玩家" + std::to_string(id)).WriteString("user" + std::to_string(id));
-    package.WriteInt(0).WriteInt(level).WriteInt(-1).WriteInt(0).WriteInt(0);
-    package.WriteInt(score).WriteInt(1).WriteInt(2).WriteInt(3).WriteInt(0).WriteInt(20).WriteInt(1).WriteInt(0);
-    package.WriteShort(-1).WriteShort(-1).WriteString("").WriteString("");
-}
+using bench::Clock;
+using bench::CreateHost;
+using bench::Milliseconds;
+using bench::PumpMessages;
+using bench::Settle;
+using bench::WriteUser;
 
 // Ten level titles spread over the scores, so that the level column orders
 // the rows as the score does.
@@ -92,37 +83,6 @@ public:
 private:
     std::string m_strPath;
 };
-
-void PumpMessages()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-// Lets a window settle (painted, its posted work done) before a round.
-void Settle(HWND window)
-{
-    for (int i = 0; i < 3; ++i) {
-        PumpMessages();
-        ::UpdateWindow(window);
-        ::Sleep(5);
-    }
-}
-
-HWND CreateHost(const char* className, const char* title, bool visible, void* param)
-{
-    HWND host = ::CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kHostRect.left,
-                                  kHostRect.top, kHostRect.right - kHostRect.left, kHostRect.bottom - kHostRect.top,
-                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), param);
-    if (host && visible) {
-        ::ShowWindow(host, SW_SHOW);
-        ::SetForegroundWindow(host);
-    }
-    return host;
-}
 
 // ---- the lobby's side ----------------------------------------------------
 
@@ -183,16 +143,7 @@ double RunLobbyRound(const std::vector<uint8_t>& bytes, bool visible, int& rows)
 
 // ---- the anchor ------------------------------------------------------------
 
-struct stPlainUser
-{
-    int32_t nId = 0, nCoins = 0, nPicture = 0;
-    int16_t nFigure = 0;
-    std::string strNick, strAccount;
-    int32_t nAccountValue = 0, nMemberLevel = 0, nExpiry = 0, nUnused1 = 0, nUnused2 = 0;
-    int32_t nScore = 0, nWin = 0, nLose = 0, nDraw = 0, nBreak = 0, nNetSpeed = 0, nState = 0, nStatus = 0;
-    int16_t nTable = 0, nSeat = 0;
-    std::string strText1, strText2;
-};
+using bench::stPlainUser;
 
 struct stAnchor
 {
@@ -209,13 +160,7 @@ void ReadPlainUsers(CPackage& package, stAnchor& anchor)
     package.ReadInt(count);
     anchor.users.resize(static_cast<size_t>(count));
     for (stPlainUser& user : anchor.users) {
-        package.ReadInt(user.nId).ReadInt(user.nCoins).ReadInt(user.nPicture).ReadShort(user.nFigure);
-        package.ReadString(user.strNick).ReadString(user.strAccount);
-        package.ReadInt(user.nAccountValue).ReadInt(user.nMemberLevel).ReadInt(user.nExpiry);
-        package.ReadInt(user.nUnused1).ReadInt(user.nUnused2).ReadInt(user.nScore).ReadInt(user.nWin);
-        package.ReadInt(user.nLose).ReadInt(user.nDraw).ReadInt(user.nBreak).ReadInt(user.nNetSpeed);
-        package.ReadInt(user.nState).ReadInt(user.nStatus).ReadShort(user.nTable).ReadShort(user.nSeat);
-        package.ReadString(user.strText1).ReadString(user.strText2);
+        bench::ReadPlainUser(package, user);
         anchor.byId.emplace_hint(anchor.byId.end(), static_cast<uint32_t>(user.nId), &user - anchor.users.data());
     }
 }
@@ -267,17 +212,7 @@ double RunAnchorRound(const std::vector<uint8_t>& bytes, bool visible, int& rows
     if (!host)
         return -1;
     // Where the room chat panel's list lies in the room.
-    anchor.list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 450, 30,
-                                    320, 300, host, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(anchor.list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
-    const char* headings[] = {"昵称", "身份", "等级", "经验", "游戏币", "用户名ID"};
-    for (int column = 0; column < 6; ++column) {
-        LVCOLUMNA item = {};
-        item.mask = LVCF_TEXT | LVCF_WIDTH;
-        item.pszText = const_cast<char*>(headings[column]);
-        item.cx = 60;
-        ::SendMessageA(anchor.list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&item));
-    }
+    anchor.list = bench::CreateBareReportList(host, RECT{450, 30, 770, 330});
     Settle(host);
 
     std::vector<uint8_t> copy(bytes);
@@ -315,18 +250,8 @@ double RunAnchorRound(const std::vector<uint8_t>& bytes, bool visible, int& rows
 // ---- figures ---------------------------------------------------------------
 
 
-struct stSpread
-{
-    double min, median, max;
-};
-
-stSpread SpreadOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-    return {samples.front(), median, samples.back()};
-}
+using bench::SpreadOf;
+using bench::stSpread;
 
 bool RunMode(const std::vector<uint8_t>& bytes, bool visible, int rounds)
 {

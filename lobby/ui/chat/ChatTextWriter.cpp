@@ -6,6 +6,7 @@
 
 #include "GdiObject.h"
 #include "net/util/PictureUtil.h"
+#include "ui/chat/StaticPicture.h"
 #include "ui/core/TextCut.h"
 
 namespace {
@@ -69,60 +70,17 @@ private:
     HBITMAP m_hBitmap = nullptr;
 };
 
-// A data object that offers one bitmap, for a static picture object.
-class BitmapData final : public IDataObject
+// The height of a line of the format's text in the view's pixels, with
+// room for the font's leading: a little more is a scroll that was not
+// needed, a little less a newest line cut at the bottom.
+long LineHeightPixels(const CRichEditCtrlEx& richEdit, const CChatTextFormat& format)
 {
-public:
-    explicit BitmapData(HBITMAP bitmap) : m_hBitmap(bitmap) {}
-    ~BitmapData() { ::DeleteObject(m_hBitmap); }
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDataObject) {
-            *object = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG refs = --m_nRefs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
-    STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override
-    {
-        if (QueryGetData(format) != S_OK)
-            return DV_E_FORMATETC;
-        medium->tymed = TYMED_GDI;
-        medium->hBitmap = static_cast<HBITMAP>(::OleDuplicateData(m_hBitmap, CF_BITMAP, 0));
-        medium->pUnkForRelease = nullptr;
-        return medium->hBitmap ? S_OK : E_OUTOFMEMORY;
-    }
-    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    STDMETHODIMP QueryGetData(FORMATETC* format) override
-    {
-        return format->cfFormat == CF_BITMAP && (format->tymed & TYMED_GDI) ? S_OK : DV_E_FORMATETC;
-    }
-    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
-    {
-        out->ptd = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
-private:
-    ULONG m_nRefs = 1;
-    HBITMAP m_hBitmap;
-};
+    HDC dc = ::GetDC(richEdit.m_hWnd);
+    const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+    ::ReleaseDC(richEdit.m_hWnd, dc);
+    const long em = ::MulDiv(format.nHeight, dpi, 1440);
+    return em + em / 3 + 1;
+}
 
 }  // namespace
 
@@ -176,9 +134,11 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
     richEdit.SetReadOnly(FALSE);
     richEdit.MoveCaretToEnd();
     if (args.bNewLine) {
-        const long line = static_cast<long>(richEdit.SendMessage(EM_EXLINEFROMCHAR, 0, richEdit.GetSel().cpMin));
-        const long start = static_cast<long>(richEdit.SendMessage(EM_LINEINDEX, line));
-        if (richEdit.SendMessage(EM_LINELENGTH, start) > 0) {
+        // The last line has text unless the view is empty or ends with its
+        // paragraph mark; asked of the last character alone, since finding
+        // a line by its number walks the whole text.
+        const long length = richEdit.GetTextLength();
+        if (length > 0 && richEdit.GetTextRange(length - 1, length) != "\r") {
             SetRichEditCharFormat(&richEdit, args.pFormat);
             richEdit.ReplaceSel("\n");
         }
@@ -186,11 +146,14 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
     PARAFORMAT2 paragraph = {};
     paragraph.cbSize = sizeof paragraph;
     richEdit.SendMessage(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
-    paragraph.dwMask = PFM_OFFSETINDENT | PFM_ALIGNMENT;
-    paragraph.dxStartIndent = args.bIndent ? 200 : 0;
-    paragraph.wAlignment = PFA_LEFT;
-    richEdit.SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
-    richEdit.MoveCaretToEnd();
+    // Setting a paragraph's format lays the view out again: only a change.
+    if (args.bIndent || paragraph.wAlignment != PFA_LEFT) {
+        paragraph.dwMask = PFM_OFFSETINDENT | PFM_ALIGNMENT;
+        paragraph.dxStartIndent = args.bIndent ? 200 : 0;
+        paragraph.wAlignment = PFA_LEFT;
+        richEdit.SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
+        richEdit.MoveCaretToEnd();
+    }
 
     const CChatTextFormat plain;
     const CChatTextFormat& format = args.pFormat ? *args.pFormat : plain;
@@ -206,16 +169,13 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
         saved->Restore();
 
     if (!args.bNoScroll) {
-        richEdit.MoveCaretToEnd();
-        richEdit.ReplaceSel("\nE");
+        // The newest line stays in view: where a line after the end would
+        // start, found without writing one.
         POINTL end = {};
         richEdit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), richEdit.GetTextLength());
-        const long length = richEdit.GetTextLength();
-        richEdit.SetSel(length - 2, length);
-        richEdit.ReplaceSel("");
         const RECT client = richEdit.GetClientRect();
-        const POINT point = {end.x, end.y};
-        if (!::PtInRect(&client, point))
+        const POINT below = {end.x, end.y + LineHeightPixels(richEdit, format)};
+        if (!::PtInRect(&client, below))
             richEdit.PostMessage(WM_VSCROLL, SB_BOTTOM);
     }
     richEdit.SetReadOnly(TRUE);
@@ -272,55 +232,11 @@ BOOL CChatTextWriter::InsertStaticPicture(CRichEditCtrlEx& richEdit, HENHMETAFIL
     if (!ole)
         return FALSE;
     const SIZE size = m_faces.FaceSize();
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    CBrush background;
-    background.CreateSolidBrush(RGB(format.nBackRed, format.nBackGreen, format.nBackBlue));
-    RECT cell = {0, 0, size.cx, size.cy};
-    ::FillRect(memory, &cell, background);
-    ::PlayEnhMetaFile(memory, metafile, &cell);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-
-    auto* data = new BitmapData(bitmap);
-    IOleClientSite* site = nullptr;
-    ILockBytes* bytes = nullptr;
-    IStorage* storage = nullptr;
-    IOleObject* object = nullptr;
-    FORMATETC bitmapFormat = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
-    BOOL inserted = FALSE;
-    if (SUCCEEDED(ole->GetClientSite(&site)) && SUCCEEDED(::CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
-        SUCCEEDED(::StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0,
-                                                 &storage)) &&
-        SUCCEEDED(::OleCreateStaticFromData(data, IID_IOleObject, OLERENDER_FORMAT, &bitmapFormat, site, storage,
-                                            reinterpret_cast<void**>(&object)))) {
-        ::OleSetContainedObject(object, TRUE);
-        REOBJECT record = {};
-        record.cbStruct = sizeof record;
-        object->GetUserClassID(&record.clsid);
-        record.cp = REO_CP_SELECTION;
-        record.dvaspect = DVASPECT_CONTENT;
-        record.poleobj = object;
-        record.pstg = storage;
-        record.polesite = site;
-        record.sizel = PixelsToHimetric(size, g_bOldWindows != FALSE);
-        record.dwFlags = REO_BELOWBASELINE;
-        richEdit.SetInsertingOwnObject(TRUE);
-        inserted = ole->InsertObject(&record) == S_OK;
-        richEdit.SetInsertingOwnObject(FALSE);
-    }
-    if (object)
-        object->Release();
-    if (storage)
-        storage->Release();
-    if (bytes)
-        bytes->Release();
-    if (site)
-        site->Release();
-    data->Release();
+    HBITMAP bitmap =
+        DrawPictureBitmap(metafile, size, RGB(format.nBackRed, format.nBackGreen, format.nBackBlue));
+    richEdit.SetInsertingOwnObject(TRUE);
+    const BOOL inserted = InsertStaticBitmap(ole, bitmap, PixelsToHimetric(size, g_bOldWindows != FALSE));
+    richEdit.SetInsertingOwnObject(FALSE);
     richEdit.MoveCaretToEnd();
     return inserted;
 }

@@ -251,7 +251,13 @@ void CRichEditCtrlEx::ScrollToTop()
 
 void CRichEditCtrlEx::MoveCaretToEnd()
 {
-    SetSel(GetTextLength(), -1);
+    // Each move of the selection redraws the caret and tells the parent:
+    // a caret at the end already stays.
+    const long length = GetTextLength();
+    const CHARRANGE now = GetSel();
+    if (now.cpMin == now.cpMax && now.cpMax == length)
+        return;
+    SetSel(length, -1);
     const CHARRANGE range = GetSel();
     SetSel(range.cpMax, range.cpMax);
 }
