@@ -6,6 +6,7 @@
 #include "AgentRequest.h"
 #include "DownloadBounds.h"
 #include "StallWatch.h"
+#include "SystemProxy.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
         // a slow server that keeps sending would look stalled.
         DWORD available = 0;
         if (!request.WaitForData(available)) {
-            outcome.error = GetLastError() ? GetLastError() : ERROR_INTERNET_CONNECTION_ABORTED;
+            outcome.error = GetLastError() ? GetLastError() : ERROR_WINHTTP_CONNECTION_ERROR;
             return;
         }
         if (available == 0)
@@ -63,7 +64,7 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
             std::min<std::uint64_t>({piece.size() - filled, available, outcome.allowed - outcome.received + 1}));
         DWORD read = 0;
         if (!request.ReadPiece(piece.data() + filled, wanted, read)) {
-            outcome.error = GetLastError() ? GetLastError() : ERROR_INTERNET_CONNECTION_ABORTED;
+            outcome.error = GetLastError() ? GetLastError() : ERROR_WINHTTP_CONNECTION_ERROR;
             return;
         }
         if (read == 0)
@@ -88,14 +89,10 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
 
 SharedInternetSession OpenAgentSession()
 {
-    auto session = std::make_shared<CInternetHandle>(
-        InternetOpenW(L"upgrade agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!*session)
-        return nullptr;
-    DWORD milliseconds = g_DownloadBounds.stallMs;
-    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
-        InternetSetOptionW(session->Get(), option, &milliseconds, sizeof(milliseconds));
-    return session;
+    if (SharedInternetSession session = OpenWinHttpSession(SystemProxyAccess()))
+        return session;
+    // A system that cannot find its proxy itself refuses the automatic type.
+    return OpenWinHttpSession(UserProxyAccess());
 }
 
 stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const stAgentGet& get)
@@ -114,7 +111,7 @@ stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const st
                 return accepted;
             };
             stAgentGetOutcome local;
-            CAgentRequest request(session->Get(), accept);
+            CAgentRequest request(session.get(), accept);
             local.asked = request.Open(get.url);
             local.sendError = request.SendError();
             if (local.asked == RequestResult::kAnswered)
@@ -125,9 +122,8 @@ stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const st
                 return;
             if (local.asked == RequestResult::kAnswered && local.status == HTTP_STATUS_OK)
                 ReadBody(request, watch, get, local);
-            // The caller hears the outcome before the request is closed:
-            // the library may read what is left of a body on the close
-            // (Wine's WinInet does), which the caller does not wait for.
+            // The caller hears the outcome before the request is closed,
+            // which it does not wait for.
             watch.WhileWaited([&] { outcome = local; });
             watch.Ended();
         },
@@ -135,9 +131,9 @@ stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const st
     if (!ended) {
         if (outcome.asked != RequestResult::kAnswered) {
             outcome.asked = RequestResult::kUnreachable;
-            outcome.sendError = ERROR_INTERNET_TIMEOUT;
+            outcome.sendError = ERROR_WINHTTP_TIMEOUT;
         } else {
-            outcome.error = ERROR_INTERNET_TIMEOUT;
+            outcome.error = ERROR_WINHTTP_TIMEOUT;
         }
     }
     return outcome;

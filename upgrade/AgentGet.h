@@ -5,9 +5,9 @@
 //   runs on a thread of its own while the caller waits on our clock
 //   (RunWatched): when no byte has come for the stall time
 //   (g_DownloadBounds.stallMs) the exchange fails with
-//   ERROR_INTERNET_TIMEOUT and the caller goes on at once. The thread,
-//   left to end when the Internet library lets it (its own receive
-//   timeout is set to the same time), reaches nothing of the caller's
+//   ERROR_INTERNET_TIMEOUT (WinHTTP's ERROR_WINHTTP_TIMEOUT) and the caller
+//   goes on at once. The thread, left to end when WinHTTP lets it (its own
+//   timeouts end a moment later), reaches nothing of the caller's
 //   after that: its filter, its sink and its progress are called only
 //   while the caller waits.
 // - The body is held to what was announced: the answer's Content-Length,
@@ -27,14 +27,13 @@
 #include <string>
 
 #include "net/http/HttpRedirect.h"
-#include "net/http/InternetHandle.h"
 
-// A WinInet session that every exchange started in it keeps alive.
-using SharedInternetSession = std::shared_ptr<CInternetHandle>;
+// A WinHTTP session that every exchange started in it keeps alive.
+using SharedInternetSession = std::shared_ptr<void>;
 
-// A session of the agent ("upgrade agent", the system's proxy settings)
-// whose waits the library itself ends after the stall time too; null when
-// it cannot be opened.
+// A session of the agent ("upgrade agent", through the system's proxy,
+// SystemProxy.h) whose waits the library itself ends after the stall time
+// too; null when it cannot be opened.
 SharedInternetSession OpenAgentSession();
 
 struct stAgentGet

@@ -1,28 +1,22 @@
 // One GET request of the upgrade agent (the list, a cabinet; the size
-// query has CSizeQuery) through WinInet, each asked through AgentGet,
-// which bounds its waits. Nothing is read from or written
-// to the system's Internet cache, and redirects are not followed by the
+// query has CSizeQuery) through WinHTTP, each asked through AgentGet,
+// which bounds its waits. WinHTTP keeps no cache, and the request asks for
+// a fresh answer through any proxy's. Redirects are not followed by the
 // library: every address, the first and each target, is shown to the
 // caller's filter first and only accepted ones are asked, so no byte comes
 // from a host the agent does not trust. The request connects to the host
 // and port the filter judged (see FollowRedirects), never to what the
 // library would read from the address text.
 // The request is closed with its connection when the object goes; a body
-// not read to its end is the library's to let go of. Under Wine, WinInet
-// reads the rest of it first, 1 KB at a time for as long as the server
-// sends, which no option of the request or of its parents shortens:
-// closing the session or the connection first, a receive timeout set on
-// the request and an empty read before the close all drained a server
-// that kept sending for seconds to minutes. So a length the size query
-// already reported over the bound is refused before a request is made
-// (DownloadCabinet); one first announced here is still closed this way.
+// not read to its end is not read on the close: its connection is dropped
+// at once, so a refused answer costs nothing more however long the server
+// would send.
 #pragma once
 
-#include <windows.h>
-#include <wininet.h>
 #include <cstdint>
 #include <string>
 
+#include "WinHttpGet.h"
 #include "net/http/HttpRedirect.h"
 
 class CAgentRequest
@@ -30,8 +24,8 @@ class CAgentRequest
 public:
     using Result = RequestResult;
 
+    // In a WinHTTP session (OpenWinHttpSession).
     CAgentRequest(HINTERNET session, AddressFilter accept);
-    ~CAgentRequest();
     CAgentRequest(const CAgentRequest&) = delete;
     CAgentRequest& operator=(const CAgentRequest&) = delete;
 
@@ -55,13 +49,8 @@ public:
     bool ReadPiece(void* buffer, DWORD size, DWORD& read);
 
 private:
-    // Sends a GET of the address; false when it gets no answer.
-    bool Send(const stHttpAddress& address);
-    void Close();
-
     HINTERNET m_session;
     AddressFilter m_accept;
-    HINTERNET m_connection = nullptr;
-    HINTERNET m_request = nullptr;
+    stWinHttpAnswer m_answer;
     DWORD m_sendError = 0;
 };

@@ -33,8 +33,9 @@ using stNote = stInstallNote;
 // Each thread's own notes.
 CThreadSlot<stInstallNotes> g_notes;
 
-// The Internet libraries' errors (12000 and up) have their texts in the
-// library, not in the system's table.
+// The web client's errors (12000 and up; every request of the agent goes
+// through WinHTTP) have their texts in its library, not in the system's
+// table.
 constexpr DWORD kFirstInternetError = 12000;
 constexpr DWORD kLastInternetError = 12999;
 
@@ -65,7 +66,7 @@ std::string FilledInserts(const std::string& text, const std::string& first)
 std::string SystemText(DWORD error, const std::string& path)
 {
     wchar_t* text = nullptr;
-    HMODULE internet = error >= kFirstInternetError && error <= kLastInternetError ? GetModuleHandleW(L"wininet.dll")
+    HMODULE internet = error >= kFirstInternetError && error <= kLastInternetError ? GetModuleHandleW(L"winhttp.dll")
                                                                                     : nullptr;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
                                             (internet ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM),

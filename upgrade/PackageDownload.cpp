@@ -88,9 +88,7 @@ bool DownloadCabinet(const SharedInternetSession& session, const std::string& ur
     get.mostBytes = std::min(g_DownloadBounds.mostCabinetBytes, gate.Budget().Left());
     get.progress = &callback;
     // A length the size query was told above the bound is refused before
-    // the cabinet is asked for: its request would be closed with the body
-    // unread, which under Wine reads on for as long as the server sends
-    // (see CAgentRequest), while the size query's own is dropped at once.
+    // the cabinet is asked for.
     if (queriedLength > get.mostBytes) {
         stAgentGetOutcome refused;
         refused.error = ERROR_FILE_TOO_LARGE;

@@ -1,13 +1,11 @@
 // The size query's web client: a GET per address whose answer's headers
-// alone are read, the request then closed with its body unread. It goes
-// through WinHTTP, which drops an unread answer's connection at once;
-// WinInet under Wine reads the whole rest of the body (a cabinet each
-// time) before it lets a request go. A query that receives nothing for the
-// stall time (g_DownloadBounds) is given up on our clock, as unreachable.
-// Direct to the server (no proxy),
-// nothing cached, and every address, the first and each redirect target,
-// is asked only when it passes the caller's filter, of the host and port
-// the filter judged.
+// alone are read, the request then closed with its body unread, which
+// WinHTTP drops with its connection at once (WinHttpGet.h). A query that
+// receives nothing for the stall time (g_DownloadBounds) is given up on
+// our clock, as unreachable. Direct to the server (no proxy), nothing
+// cached, and every address, the first and each redirect target, is asked
+// only when it passes the caller's filter, of the host and port the filter
+// judged.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 #include "AgentCommandLine.h"
 #include "InstallFailure.h"
 #include "net/util/FileUtil.h"
-#include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "PackageSource.h"
 #include "PortalDownloadBases.h"

@@ -31,6 +31,8 @@ request. What the lobby's web fetches meet here:
 - A file "NAME.behave" beside the asked NAME holds a query ("hold=60",
   "dribble=2500") that is taken as if the request had asked it: the lobby
   asks its own addresses, so its tests set a page's behaviour this way.
+  With "plain=N" in it, the first N requests of NAME get the file as it is
+  and only the later ones the behaviour.
 - Requests to the account pages (/interface/PAGE.jsp?q=...) are recorded
   with their fields decoded and their secrets masked (account_fields.py).
 - "/_requests" answers the requests recorded so far, each as its request
@@ -105,6 +107,7 @@ class WebBase:
         self.root = os.path.realpath(root)
         self._lock = threading.Lock()
         self._requests = []
+        self._asked = {}
         self._server = _Server((host, port), _make_handler(self))
         self._server.daemon_threads = True
         self.stopping = threading.Event()  # releases held connections
@@ -150,6 +153,12 @@ class WebBase:
     def record(self, request):
         with self._lock:
             self._requests.append(request)
+
+    def ask_count(self, path):
+        """Counts a request of the path: how many there were, this one included."""
+        with self._lock:
+            self._asked[path] = self._asked.get(path, 0) + 1
+            return self._asked[path]
 
     def file_for(self, path):
         """The file under the root that a request path names, or None."""
@@ -233,7 +242,10 @@ def _make_handler(base):
             query = parts.query
             if path and os.path.isfile(path + ".behave"):
                 with open(path + ".behave", encoding="ascii") as behave:
-                    query = "&".join(filter(None, (query, behave.read().strip())))
+                    behaviour = behave.read().strip()
+                plain = _query_number(behaviour, "plain")
+                if plain is None or base.ask_count(parts.path) > plain:
+                    query = "&".join(filter(None, (query, behaviour)))
             pause = _query_pause(query, "trickle", MOST_TRICKLE_PAUSE)
             drip = _query_pause(query, "drip", MOST_DRIP_PAUSE)
             dribble = _query_pause(query, "dribble", MOST_DRIP_PAUSE)

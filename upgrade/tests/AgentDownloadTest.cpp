@@ -311,6 +311,12 @@ TEST(AgentDownload, WhatWasCheckedIsInstalledAndTheServerChoosesNoSizeNorPace)
         {"upgtest_dl_overlimit", "下载升级包",
          {"下载升级包(长度 1073741825 字节超过上限 1048576 字节)到 " + at("upgtest_dl_overlimit", "103.cab: 错误 223")},
          Meddling::kNone, 0, false, 10000, nullptr, L"downloadStallMs=20000,mostCabinetBytes=1048576", nullptr, 5000},
+        // The same announced only in the cabinet's own answer, the size query
+        // before it told the cabinet's length.
+        {"upgtest_dl_getoverlimit", "下载升级包",
+         {"下载升级包(长度 1073741825 字节超过上限 1048576 字节)到 " +
+          at("upgtest_dl_getoverlimit", "103.cab: 错误 223")},
+         Meddling::kNone, 0, false, 10000, nullptr, L"downloadStallMs=20000,mostCabinetBytes=1048576", nullptr, 5000},
         // A cabinet of a few KB at about 1 KB/s, each byte within the stall
         // bound: it installs.
         {"upgtest_dl_slow", nullptr, {}, Meddling::kNone, 0, false, 40000},

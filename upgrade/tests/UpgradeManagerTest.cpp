@@ -23,7 +23,6 @@
 #include "net/util/FileUtil.h"
 #include "HeldFileWait.h"
 #include "InstanceChecker.h"
-#include "net/http/InternetHandle.h"
 #include "net/util/LobbyText.h"
 #include "PackageInstall.h"
 #include "PackageSource.h"

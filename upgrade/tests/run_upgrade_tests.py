@@ -326,6 +326,9 @@ def build_download_rows(f, web, good103, cab103, signed):
     offer("upgtest_dl_silent", cab103, "silence=60")
     # 1 GiB and a byte announced, then bytes without end.
     offer("upgtest_dl_overlimit", cab103, "endless=1073741825")
+    # The same only in the cabinet's own answer: the size query before it
+    # is told the cabinet's length.
+    offer("upgtest_dl_getoverlimit", cab103, "plain=1&endless=1073741825")
     # A cabinet of a few KB, its body one byte a millisecond: about 1 KB/s.
     slow = f.make_package(f.path("paks", "upgtest_dl_slow", "103.pak"), {
         "readme.txt": b"version 103\r\n",
