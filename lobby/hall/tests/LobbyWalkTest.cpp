@@ -396,6 +396,7 @@ const WalkRow kHallRows[] = {
     {"chat-font", true, IDC_CHAT_FONT, MouseButton::kLeft, 0, nullptr, nullptr, IDCANCEL},
     {"user-list-own-menu", true, IDC_GROUP_MEMBERS, MouseButton::kRight, 0, nullptr, nullptr, 0, 0, "我"},
     {"user-list-menu", true, IDC_GROUP_MEMBERS, MouseButton::kRight, 0, nullptr, nullptr, 0, 0, "张三"},
+    {"coin-exchange", true, IDC_BAR_COIN_EXCHANGE, MouseButton::kLeft, 0, nullptr, "兑换游戏币", IDCANCEL},
     {"chat-faces", true, IDC_CHAT_FACES, MouseButton::kLeft, 0, nullptr, nullptr, 0},
     {"phrase-menu", true, IDC_CHAT_PHRASES, MouseButton::kLeft, 0, nullptr, nullptr, 0},
 };
