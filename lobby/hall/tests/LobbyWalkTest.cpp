@@ -215,6 +215,24 @@ protected:
         return failure;
     }
 
+    // The user clicks the field of the owner and types the text into it.
+    static std::string TypeInto(HWND owner, int id, const char* text)
+    {
+        HWND field = Control(owner, id);
+        if (!field)
+            return "no field " + std::to_string(id) + " to type into";
+        std::string failure = ClickControl(field);
+        failure += WaitForState("the field's keyboard focus", kLookMs, [&] {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof info;
+            ::GetGUIThreadInfo(::GetWindowThreadProcessId(owner, nullptr), &info);
+            return StateSeen{info.hwndFocus == field || ::IsChild(field, info.hwndFocus), "elsewhere"};
+        });
+        if (!TypeKeys(text))
+            failure += "the system refused the input";
+        return failure;
+    }
+
     // Opens the row's window from the owner, checks it and closes it; the
     // failure says what went wrong, empty when nothing did.
     static std::string Walk(HWND owner, const WalkRow& row, const std::string& pictureName)
@@ -235,19 +253,8 @@ protected:
         });
         if (!control)
             return failure;
-        if (row.typeInto) {
-            HWND field = Control(owner, row.typeInto);
-            if (!field)
-                return failure + "no field " + std::to_string(row.typeInto) + " to type into";
-            failure += ClickControl(field);
-            failure += WaitForState("the field's keyboard focus", kLookMs, [&] {
-                GUITHREADINFO info = {};
-                info.cbSize = sizeof info;
-                ::GetGUIThreadInfo(::GetWindowThreadProcessId(owner, nullptr), &info);
-                return StateSeen{info.hwndFocus == field || ::IsChild(field, info.hwndFocus), "elsewhere"};
-            });
-            TypeKeys(row.typed);
-        }
+        if (row.typeInto)
+            failure += TypeInto(owner, row.typeInto, row.typed);
         std::set<HWND> before = WindowsOf(process);
         if (row.item) {
             POINT point = {};
@@ -330,6 +337,40 @@ TEST_P(LoginWalk, OpensAndClosesByHand)
     ASSERT_TRUE(login);
     ASSERT_EQ("", Check(login, "login"));
     EXPECT_EQ("", Walk(login, GetParam(), GetParam().name));
+}
+
+// The user logs in with 自动登录 ticked: the hall shows, and the next
+// start of the lobby logs in at once, with no login dialog.
+class AutoLoginWalk : public LoginWalk
+{
+};
+
+TEST_F(AutoLoginWalk, LogsInAgainByItself)
+{
+    ASSERT_TRUE(s_main);
+    HWND login = WaitForWindow(s_lobby->Id(), kLoginTitle);
+    ASSERT_TRUE(login);
+    EXPECT_EQ("", TypeInto(login, IDC_LOGIN_USER, "player"));
+    EXPECT_EQ("", TypeInto(login, IDC_LOGIN_PASSWORD, "secret"));
+    HWND automatic = Control(login, IDC_LOGIN_AUTO);
+    ASSERT_TRUE(automatic);
+    EXPECT_EQ("", ClickControl(automatic));
+    EXPECT_EQ("", WaitForState("自动登录 ticked", kLookMs, [&] {
+        return StateSeen{::SendMessageA(automatic, BM_GETCHECK, 0, 0) == BST_CHECKED, "not ticked"};
+    }));
+    EXPECT_EQ("", ClickControl(Control(login, IDOK)));
+    ASSERT_TRUE(ShowsThePortalsRooms(s_main));
+    EXPECT_EQ("", Check(s_main, "auto-login-hall"));
+
+    // Started again, the lobby keeps its record of the login.
+    s_lobby->EndAll();
+    s_lobby = std::make_unique<Lobby>("", std::string{}, DETACHED_PROCESS);
+    s_main = s_lobby->MainWindow();
+    ASSERT_TRUE(s_main);
+    ASSERT_TRUE(ShowsThePortalsRooms(s_main));
+    EXPECT_EQ("", Check(s_main, "auto-login-next-start"));
+    for (HWND shown : WindowsOf(s_lobby->Id()))
+        EXPECT_NE(kLoginTitle, WindowCaption(shown));
 }
 
 const WalkRow kLoginRows[] = {
