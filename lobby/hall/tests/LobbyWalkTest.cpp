@@ -4,7 +4,8 @@
 // window must come up visible, above its owner (a click at its centre
 // reaches it) and painted (not one dark colour), and leaves its picture in
 // installed-lobby/pictures/windows. The boxes are walked again with the
-// main window restored at its smallest size.
+// main window restored at its smallest size; the user panel unfolds over
+// the tree, and a login with 自动登录 ticked is made again by the next start.
 #include "LobbyProgram.h"
 
 #include <commctrl.h>
@@ -48,7 +49,6 @@ struct WalkRow
     const char* typed;
     const char* shows;     // the window's caption or a text of its own; null: any new window (a menu)
     int closeControl;      // clicked in the window to close it; 0: the Escape key
-    int first = 0;         // a control of the owner clicked before (the button that shows the control), or 0
     // The item of a tree or the row of a list (by the start of a text of
     // it) the click aims at, instead of the control's middle.
     const char* item = nullptr;
@@ -239,12 +239,6 @@ protected:
     {
         const DWORD process = s_lobby->Id();
         std::string failure = WaitForState("the owner painted", kLookMs, [&] { return Painted(owner); });
-        if (row.first) {
-            HWND first = Control(owner, row.first);
-            if (!first)
-                return failure + "no control " + std::to_string(row.first) + " to click first";
-            failure += ClickControl(first);
-        }
         HWND control = owner;
         failure += WaitForState("the control shown", kLookMs, [&] {
             if (row.control)
@@ -430,13 +424,13 @@ const WalkRow kHallRows[] = {
     {"user-info", false, IDC_USER_INFO, MouseButton::kLeft, 0, nullptr, "修改信息", IDCANCEL},
     {"hall-options", false, IDC_HALL_OPTIONS, MouseButton::kLeft, 0, nullptr, "大厅设置", IDCANCEL},
     {"close-choice", false, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请问您想要：", IDCANCEL},
-    {"game-tree-game-menu", false, kGameTreeControl, MouseButton::kRight, 0, nullptr, nullptr, 0, 0, "测试棋牌"},
-    {"game-tree-room-menu", false, kGameTreeControl, MouseButton::kRight, 0, nullptr, nullptr, 0, 0, kTableRoom},
+    {"game-tree-game-menu", false, kGameTreeControl, MouseButton::kRight, 0, nullptr, nullptr, 0, "测试棋牌"},
+    {"game-tree-room-menu", false, kGameTreeControl, MouseButton::kRight, 0, nullptr, nullptr, 0, kTableRoom},
     {"find-seat", true, IDC_BAR_FIND_SEAT, MouseButton::kLeft, 0, nullptr, "找位置", IDC_FIND_SEAT_QUIT},
     {"game-running-refusal", true, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请先关闭游戏", IDOK},
     {"chat-font", true, IDC_CHAT_FONT, MouseButton::kLeft, 0, nullptr, nullptr, IDCANCEL},
-    {"user-list-own-menu", true, IDC_GROUP_MEMBERS, MouseButton::kRight, 0, nullptr, nullptr, 0, 0, "我"},
-    {"user-list-menu", true, IDC_GROUP_MEMBERS, MouseButton::kRight, 0, nullptr, nullptr, 0, 0, "张三"},
+    {"user-list-own-menu", true, IDC_GROUP_MEMBERS, MouseButton::kRight, 0, nullptr, nullptr, 0, "我"},
+    {"user-list-menu", true, IDC_GROUP_MEMBERS, MouseButton::kRight, 0, nullptr, nullptr, 0, "张三"},
     {"coin-exchange", true, IDC_BAR_COIN_EXCHANGE, MouseButton::kLeft, 0, nullptr, "兑换游戏币", IDCANCEL},
     {"chat-faces", true, IDC_CHAT_FACES, MouseButton::kLeft, 0, nullptr, nullptr, 0},
     {"phrase-menu", true, IDC_CHAT_PHRASES, MouseButton::kLeft, 0, nullptr, nullptr, 0},
@@ -525,7 +519,7 @@ const WalkRow kSmallRows[] = {
     {"game-running-refusal", true, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请先关闭游戏", IDOK},
     {"chat-font", true, IDC_CHAT_FONT, MouseButton::kLeft, 0, nullptr, nullptr, IDCANCEL},
     // The system menu, where the lobby lists 关于 last.
-    {"about", true, 0, MouseButton::kLeft, 0, nullptr, "关于Lumo游戏大厅", IDOK, 0, nullptr, true},
+    {"about", true, 0, MouseButton::kLeft, 0, nullptr, "关于Lumo游戏大厅", IDOK, nullptr, true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, SmallHallWalk, ::testing::ValuesIn(kSmallRows));
 
