@@ -86,6 +86,19 @@ inline bool PressKey(WORD key)
     return ::SendInput(2, input, sizeof(INPUT)) == 2;
 }
 
+// Presses the key while the modifier (VK_MENU, VK_CONTROL, VK_SHIFT) is
+// held, as the user's keyboard does; false when the system refused the input.
+inline bool PressKeyWith(WORD modifier, WORD key)
+{
+    INPUT input[4] = {};
+    for (INPUT& each : input)
+        each.type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[3].ki.wVk = modifier;
+    input[1].ki.wVk = input[2].ki.wVk = key;
+    input[2].ki.dwFlags = input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    return ::SendInput(4, input, sizeof(INPUT)) == 4;
+}
+
 // Types the text of lower-case letters and digits into whatever has the
 // keyboard focus.
 inline bool TypeKeys(const std::string& text)

@@ -4,11 +4,13 @@
 // window must come up visible, above its owner (a click at its centre
 // reaches it) and painted (not one dark colour), and leaves its picture in
 // installed-lobby/pictures/windows. The boxes are walked again with the
-// main window restored at its smallest size.
+// main window restored at its smallest size; the user panel unfolds over
+// the tree, and a login with 自动登录 ticked is made again by the next start.
 #include "LobbyProgram.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -18,6 +20,7 @@
 #include "hall/login/LoginResource.h"
 #include "hall/res/HallResource.h"
 #include "room/dialogs/DialogsResource.h"
+#include "room/panels/PanelResource.h"
 #include "room/window/RoomWindowResource.h"
 #include "tools/RemoteTree.h"
 
@@ -26,6 +29,7 @@ namespace {
 constexpr int kLookMs = 15000;
 constexpr int kTableView = 9803;
 const char kLoginTitle[] = "用户登录";
+const char kTableRoom[] = "棋牌房间";
 
 // Where the walk starts a window from, and what brings it up and takes it
 // down again.
@@ -39,12 +43,17 @@ struct WalkRow
 {
     const char* name;      // the picture's name
     bool inRoom;           // opened in the portal's table room, entered first
-    int control;           // clicked in the owner to open the window
+    int control;           // clicked in the owner to open the window; 0: the system menu's keys (Alt+Space)
     MouseButton button;
     int typeInto;          // a control of the owner the user types into first, or 0
     const char* typed;
     const char* shows;     // the window's caption or a text of its own; null: any new window (a menu)
     int closeControl;      // clicked in the window to close it; 0: the Escape key
+    // The item of a tree or the row of a list (by the start of a text of
+    // it) the click aims at, instead of the control's middle.
+    const char* item = nullptr;
+    // The click shows a menu whose last item opens the window.
+    bool lastMenuItem = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const WalkRow& row)
@@ -80,6 +89,67 @@ HWND Control(HWND window, int id)
         return own;
     const std::vector<HWND> found = VisibleControls(window, id);
     return found.empty() ? nullptr : found.front();
+}
+
+// The list's first row with a column whose text starts with the text, or -1.
+int ListRow(HWND list, DWORD process, const std::string& text)
+{
+    constexpr int kTextMax = 256, kColumnsLooked = 6;
+    RemoteBuffer buffer(process, sizeof(LVITEMA) + kTextMax);
+    const int rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < kColumnsLooked; ++column) {
+            LVITEMA item = {};
+            item.iSubItem = column;
+            item.pszText = buffer.Address() + sizeof item;
+            item.cchTextMax = kTextMax;
+            buffer.Write(&item, sizeof item);
+            const int length = static_cast<int>(::SendMessageA(list, LVM_GETITEMTEXTA, row,
+                                                               reinterpret_cast<LPARAM>(buffer.Address())));
+            std::string shown(static_cast<size_t>(std::clamp(length, 0, kTextMax - 1)), '\0');
+            buffer.Read(shown.data(), shown.size(), sizeof item);
+            if (shown.rfind(text, 0) == 0)
+                return row;
+        }
+    }
+    return -1;
+}
+
+// The screen point of the item of the tree or the row of the list with a
+// text that starts with the item, scrolled to as the user scrolls; the
+// failure says why there is none.
+std::string ItemPoint(HWND control, const std::string& item, POINT* point)
+{
+    char name[64] = {};
+    ::GetClassNameA(control, name, sizeof name);
+    const bool tree = std::string(name) == WC_TREEVIEWA;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(control, &process);
+    RemoteBuffer buffer(process, sizeof(RECT));
+    RECT place = {};
+    if (tree) {
+        const std::vector<TreeRow> rows = ReadTree(control);
+        auto found = std::find_if(rows.begin(), rows.end(),
+                                  [&](const TreeRow& row) { return row.text.rfind(item, 0) == 0; });
+        if (found == rows.end())
+            return "no item \"" + item + "\" in the tree";
+        ::SendMessageA(control, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(found->item));
+        buffer.Write(&found->item, sizeof found->item);  // the rectangle's first bytes name the item
+        if (!::SendMessageA(control, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address())))
+            return "the tree's item has no place";
+    } else {
+        const int row = ListRow(control, process, item);
+        if (row < 0)
+            return "no row \"" + item + "\" in the list";
+        ::SendMessageA(control, LVM_ENSUREVISIBLE, row, FALSE);
+        place.left = LVIR_LABEL;
+        buffer.Write(&place, sizeof place);
+        if (!::SendMessageA(control, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(buffer.Address())))
+            return "the list's row has no place";
+    }
+    buffer.Read(&place, sizeof place);
+    *point = ScreenPointOf(control, {(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+    return {};
 }
 
 // A click at the window's centre reaches it: nothing of the lobby lies over it.
@@ -145,44 +215,69 @@ protected:
         return failure;
     }
 
+    // The user clicks the field of the owner and types the text into it.
+    static std::string TypeInto(HWND owner, int id, const char* text)
+    {
+        HWND field = Control(owner, id);
+        if (!field)
+            return "no field " + std::to_string(id) + " to type into";
+        std::string failure = ClickControl(field);
+        failure += WaitForState("the field's keyboard focus", kLookMs, [&] {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof info;
+            ::GetGUIThreadInfo(::GetWindowThreadProcessId(owner, nullptr), &info);
+            return StateSeen{info.hwndFocus == field || ::IsChild(field, info.hwndFocus), "elsewhere"};
+        });
+        if (!TypeKeys(text))
+            failure += "the system refused the input";
+        return failure;
+    }
+
     // Opens the row's window from the owner, checks it and closes it; the
     // failure says what went wrong, empty when nothing did.
     static std::string Walk(HWND owner, const WalkRow& row, const std::string& pictureName)
     {
         const DWORD process = s_lobby->Id();
         std::string failure = WaitForState("the owner painted", kLookMs, [&] { return Painted(owner); });
-        HWND control = nullptr;
+        HWND control = owner;
         failure += WaitForState("the control shown", kLookMs, [&] {
-            control = Control(owner, row.control);
+            if (row.control)
+                control = Control(owner, row.control);
             return StateSeen{control != nullptr, "no visible control " + std::to_string(row.control)};
         });
         if (!control)
             return failure;
-        if (row.typeInto) {
-            HWND field = Control(owner, row.typeInto);
-            if (!field)
-                return failure + "no field " + std::to_string(row.typeInto) + " to type into";
-            failure += ClickControl(field);
-            failure += WaitForState("the field's keyboard focus", kLookMs, [&] {
-                GUITHREADINFO info = {};
-                info.cbSize = sizeof info;
-                ::GetGUIThreadInfo(::GetWindowThreadProcessId(owner, nullptr), &info);
-                return StateSeen{info.hwndFocus == field || ::IsChild(field, info.hwndFocus), "elsewhere"};
-            });
-            TypeKeys(row.typed);
+        if (row.typeInto)
+            failure += TypeInto(owner, row.typeInto, row.typed);
+        std::set<HWND> before = WindowsOf(process);
+        if (row.item) {
+            POINT point = {};
+            const std::string noPoint = ItemPoint(control, row.item, &point);
+            if (!noPoint.empty())
+                return failure + noPoint;
+            failure += WaitForState("the item under the pointer", kLookMs, [&] { return PointReaches(point, control); });
+            if (!ClickAt(point, row.button))
+                failure += "the system refused the input";
+        } else if (!row.control) {
+            if (!PressKeyWith(VK_MENU, VK_SPACE))
+                failure += "the system refused the input";
+        } else {
+            failure += ClickControl(control, row.button);
         }
-        const std::set<HWND> before = WindowsOf(process);
-        failure += ClickControl(control, row.button);
         HWND window = nullptr;
-        failure += WaitForState(std::string("the window ") + (row.shows ? row.shows : "(any)"), kLookMs, [&] {
-            for (HWND shown : WindowsOf(process)) {
-                if (!before.count(shown) && (!row.shows || HasText(shown, row.shows))) {
-                    window = shown;
-                    return StateSeen{true, "shown"};
-                }
-            }
-            return StateSeen{false, "no new window of the lobby"};
-        });
+        if (row.lastMenuItem) {
+            failure += NewWindow(before, nullptr, &window);
+            if (!window)
+                return failure;
+            failure += Check(window, pictureName + "-menu");
+            before = WindowsOf(process);
+            RECT menu = {};
+            ::GetWindowRect(window, &menu);
+            if (!ClickAt({(menu.left + menu.right) / 2, menu.bottom - 8}))
+                failure += "the system refused the input";
+            window = nullptr;
+        }
+        failure += NewWindow(before, row.shows, &window);
         if (!window)
             return failure;
         failure += Check(window, pictureName);
@@ -198,6 +293,21 @@ protected:
         if (::IsWindow(window) && ::IsWindowVisible(window))
             ::PostMessageA(window, WM_CLOSE, 0, 0);  // lets the next row start clear
         return failure;
+    }
+
+    // Waits for a window of the lobby not among those before, with the text
+    // when one is given.
+    static std::string NewWindow(const std::set<HWND>& before, const char* shows, HWND* window)
+    {
+        return WaitForState(std::string("the window ") + (shows ? shows : "(any)"), kLookMs, [&] {
+            for (HWND shown : WindowsOf(s_lobby->Id())) {
+                if (!before.count(shown) && (!shows || HasText(shown, shows))) {
+                    *window = shown;
+                    return StateSeen{true, "shown"};
+                }
+            }
+            return StateSeen{false, "no new window of the lobby"};
+        });
     }
 
     static std::unique_ptr<Lobby> s_lobby;
@@ -223,6 +333,40 @@ TEST_P(LoginWalk, OpensAndClosesByHand)
     EXPECT_EQ("", Walk(login, GetParam(), GetParam().name));
 }
 
+// The user logs in with 自动登录 ticked: the hall shows, and the next
+// start of the lobby logs in at once, with no login dialog.
+class AutoLoginWalk : public LoginWalk
+{
+};
+
+TEST_F(AutoLoginWalk, LogsInAgainByItself)
+{
+    ASSERT_TRUE(s_main);
+    HWND login = WaitForWindow(s_lobby->Id(), kLoginTitle);
+    ASSERT_TRUE(login);
+    EXPECT_EQ("", TypeInto(login, IDC_LOGIN_USER, "player"));
+    EXPECT_EQ("", TypeInto(login, IDC_LOGIN_PASSWORD, "secret"));
+    HWND automatic = Control(login, IDC_LOGIN_AUTO);
+    ASSERT_TRUE(automatic);
+    EXPECT_EQ("", ClickControl(automatic));
+    EXPECT_EQ("", WaitForState("自动登录 ticked", kLookMs, [&] {
+        return StateSeen{::SendMessageA(automatic, BM_GETCHECK, 0, 0) == BST_CHECKED, "not ticked"};
+    }));
+    EXPECT_EQ("", ClickControl(Control(login, IDOK)));
+    ASSERT_TRUE(ShowsThePortalsRooms(s_main));
+    EXPECT_EQ("", Check(s_main, "auto-login-hall"));
+
+    // Started again, the lobby keeps its record of the login.
+    s_lobby->EndAll();
+    s_lobby = std::make_unique<Lobby>("", std::string{}, DETACHED_PROCESS);
+    s_main = s_lobby->MainWindow();
+    ASSERT_TRUE(s_main);
+    ASSERT_TRUE(ShowsThePortalsRooms(s_main));
+    EXPECT_EQ("", Check(s_main, "auto-login-next-start"));
+    for (HWND shown : WindowsOf(s_lobby->Id()))
+        EXPECT_NE(kLoginTitle, WindowCaption(shown));
+}
+
 const WalkRow kLoginRows[] = {
     {"registration", false, IDC_LOGIN_REGISTER, MouseButton::kLeft, 0, nullptr, "重名校验", IDCANCEL},
     {"clear-user-question", false, IDC_LOGIN_CLEAR_USER, MouseButton::kLeft, IDC_LOGIN_USER, "walker", "的登录信息吗?", IDNO},
@@ -245,22 +389,10 @@ protected:
         HWND tree = Control(s_main, kGameTreeControl);
         if (!tree)
             return "no game tree";
-        const std::vector<TreeRow> rows = ReadTree(tree);
-        auto room = std::find_if(rows.begin(), rows.end(),
-                                 [](const TreeRow& row) { return row.text.rfind("棋牌房间", 0) == 0; });
-        if (room == rows.end())
-            return "no table room in the tree";
-        // The tree is scrolled to the item, as the user scrolls it.
-        ::SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(room->item));
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(tree, &process);
-        RemoteBuffer buffer(process, sizeof(RECT));
-        buffer.Write(&room->item, sizeof room->item);  // the rectangle's first bytes name the item
-        RECT place = {};
-        if (!::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address())))
-            return "the room's item has no place";
-        buffer.Read(&place, sizeof place);
-        const POINT point = ScreenPointOf(tree, {(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+        POINT point = {};
+        const std::string noPoint = ItemPoint(tree, kTableRoom, &point);
+        if (!noPoint.empty())
+            return noPoint;
         std::string failure = WaitForState("the room's item under the pointer", kLookMs,
                                            [&] { return PointReaches(point, tree); });
         if (!ClickAt(point, MouseButton::kLeft, 2))
@@ -292,13 +424,62 @@ const WalkRow kHallRows[] = {
     {"user-info", false, IDC_USER_INFO, MouseButton::kLeft, 0, nullptr, "修改信息", IDCANCEL},
     {"hall-options", false, IDC_HALL_OPTIONS, MouseButton::kLeft, 0, nullptr, "大厅设置", IDCANCEL},
     {"close-choice", false, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请问您想要：", IDCANCEL},
+    {"game-tree-game-menu", false, kGameTreeControl, MouseButton::kRight, 0, nullptr, nullptr, 0, "测试棋牌"},
+    {"game-tree-room-menu", false, kGameTreeControl, MouseButton::kRight, 0, nullptr, nullptr, 0, kTableRoom},
     {"find-seat", true, IDC_BAR_FIND_SEAT, MouseButton::kLeft, 0, nullptr, "找位置", IDC_FIND_SEAT_QUIT},
     {"game-running-refusal", true, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请先关闭游戏", IDOK},
     {"chat-font", true, IDC_CHAT_FONT, MouseButton::kLeft, 0, nullptr, nullptr, IDCANCEL},
+    {"user-list-own-menu", true, IDC_GROUP_MEMBERS, MouseButton::kRight, 0, nullptr, nullptr, 0, "我"},
+    {"user-list-menu", true, IDC_GROUP_MEMBERS, MouseButton::kRight, 0, nullptr, nullptr, 0, "张三"},
+    {"coin-exchange", true, IDC_BAR_COIN_EXCHANGE, MouseButton::kLeft, 0, nullptr, "兑换游戏币", IDCANCEL},
     {"chat-faces", true, IDC_CHAT_FACES, MouseButton::kLeft, 0, nullptr, nullptr, 0},
     {"phrase-menu", true, IDC_CHAT_PHRASES, MouseButton::kLeft, 0, nullptr, nullptr, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, HallWalk, ::testing::ValuesIn(kHallRows));
+
+// A part of the main window that a button unfolds over the rest.
+struct PanelRow
+{
+    const char* name;  // the picture's name
+    int open;          // clicked to unfold it
+    int shown;         // a control of the part, which a click then reaches
+    int close;         // clicked to fold it again
+};
+
+const PanelRow kPanelRows[] = {
+    {"user-panel-expanded", IDC_PANEL_EXPAND, IDC_PANEL_PROFILE, IDC_PANEL_COLLAPSE},
+};
+
+// The parts unfold in the hall, each over what lies beneath it, and fold
+// again; the picture is the main window's.
+class PanelWalk : public HallWalk
+{
+};
+
+TEST_F(PanelWalk, UnfoldsAboveTheRestByHand)
+{
+    ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
+    ASSERT_TRUE(ShowsThePortalsRooms(s_main));
+    ASSERT_TRUE(ShowsItselfClear(s_main));
+    for (const PanelRow& row : kPanelRows) {
+        SCOPED_TRACE(row.name);
+        HWND open = Control(s_main, row.open);
+        ASSERT_TRUE(open);
+        EXPECT_EQ("", ClickControl(open));
+        HWND shown = nullptr;
+        EXPECT_EQ("", WaitForState("the part's control reached by a click", kLookMs, [&] {
+            shown = Control(s_main, row.shown);
+            return shown ? PointReaches(MiddleOf(shown), shown) : StateSeen{false, "not shown"};
+        }));
+        EXPECT_EQ("", Check(s_main, row.name));
+        HWND close = Control(s_main, row.close);
+        ASSERT_TRUE(close);
+        EXPECT_EQ("", ClickControl(close));
+        EXPECT_EQ("", WaitForState("the part folded", kLookMs, [&] {
+            return StateSeen{!PointReaches(MiddleOf(shown), shown).reached, "its control still reached"};
+        }));
+    }
+}
 
 // The hall's boxes and dialogs again, the main window restored by the user
 // and at its smallest size, 760 x 580, in the middle of the screen.
@@ -337,6 +518,8 @@ const WalkRow kSmallRows[] = {
     {"find-seat", true, IDC_BAR_FIND_SEAT, MouseButton::kLeft, 0, nullptr, "找位置", IDC_FIND_SEAT_QUIT},
     {"game-running-refusal", true, IDC_CLOSE, MouseButton::kLeft, 0, nullptr, "请先关闭游戏", IDOK},
     {"chat-font", true, IDC_CHAT_FONT, MouseButton::kLeft, 0, nullptr, nullptr, IDCANCEL},
+    // The system menu, where the lobby lists 关于 last.
+    {"about", true, 0, MouseButton::kLeft, 0, nullptr, "关于Lumo游戏大厅", IDOK, nullptr, true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, SmallHallWalk, ::testing::ValuesIn(kSmallRows));
 
