@@ -113,6 +113,24 @@ TEST_F(HallPages, TheHallTabShowsTheMainPageBesideTheAdvertisementAndTheLink)
     WindowPicture(*m_main).Save("lobby-main-hall-page.bmp");
 }
 
+// The link lies over the tab strip, where the main window clips its
+// children: its background is the window's skin, not an unpainted box.
+TEST_F(HallPages, TheScrollLinkLiesOnTheSkinBehindIt)
+{
+    HWND link = ::GetDlgItem(*m_main, IDC_SCROLL_LINK);
+    ASSERT_TRUE(::IsWindowVisible(link));
+    ::RedrawWindow(*m_main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const WindowPicture picture(*m_main);
+    const RECT area = WindowPicture::AreaOf(*m_main, link);
+    int black = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            black += picture.Pixel(x, y) == RGB(0, 0, 0);
+    EXPECT_EQ(0, black) << "black pixels behind the link";
+    EXPECT_GT(picture.InkContrast(area), 40) << "the link's text reads on its background";
+    picture.Save("lobby-main-scroll-link.bmp");
+}
+
 TEST_F(HallPages, TheWebCommandsShowTheirPagesInTheHallTab)
 {
     // A room tab is current: 1002 brings the hall tab back and posts the

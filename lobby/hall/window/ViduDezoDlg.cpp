@@ -311,6 +311,11 @@ LRESULT CViduDezoDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(m_hWindowIcon);
+    case WM_PRINTCLIENT:
+        // What lies behind a see-through child (the scroll link).
+        if (!::IsIconic(m_hWnd))
+            PaintSkin(reinterpret_cast<HDC>(wParam));
+        return 0;
     case WM_GETMINMAXINFO:
         OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;

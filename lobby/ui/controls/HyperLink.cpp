@@ -99,6 +99,22 @@ HBRUSH CHyperLink::OnReflectCtlColor(HDC dc, UINT type)
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
 }
 
+BOOL CHyperLink::OnEraseBkgnd(HDC dc)
+{
+    // A parent that clips its children paints nothing behind the link: it is
+    // asked to paint its background here, so the text lies on it.
+    HWND parent = ::GetParent(m_hWnd);
+    if (!parent)
+        return CStatic::OnEraseBkgnd(dc);
+    POINT origin = {0, 0};
+    ::MapWindowPoints(m_hWnd, parent, &origin, 1);
+    POINT before = {0, 0};
+    ::OffsetWindowOrgEx(dc, origin.x, origin.y, &before);
+    ::SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    ::SetWindowOrgEx(dc, before.x, before.y, nullptr);
+    return TRUE;
+}
+
 void CHyperLink::OnLButtonDown(UINT flags, POINT point)
 {
     if (m_strUrl.empty())

@@ -35,6 +35,7 @@ protected:
     void PreSubclassWindow() override;
 
     HBRUSH OnReflectCtlColor(HDC dc, UINT type) override;
+    BOOL OnEraseBkgnd(HDC dc) override;
     void OnLButtonDown(UINT flags, POINT point) override;
     BOOL OnSetCursor(HWND window, UINT hitTest, UINT message) override;
 
