@@ -39,7 +39,7 @@ if [ "${1:-}" = "--session" ]; then
   export LUMO_WEB_ROOM="2003|0|127.0.0.1|$LUMO_TABLE_ROOM_PORT|$room_name||standgame"
   cd "$lobby"
   if [ -n "${LUMO_USER_DISPLAY:-}" ]; then
-    wine LumoGame.exe
+    wine64 LumoGame.exe
     exit 0
   fi
 
@@ -49,16 +49,16 @@ if [ "${1:-}" = "--session" ]; then
   folder="Z:${lobby//\//\\}"
   rm -f "$game_record" "$lobby"/pictures/lobby-maximised.bmp "$lobby"/pictures/lobby-1024x768.bmp
 
-  wine LumoGame.exe "0;0;player;secret;" </dev/null >/dev/null 2>&1 &
+  wine64 LumoGame.exe "0;0;player;secret;" </dev/null >/dev/null 2>&1 &
   lobby_process=$!
 
   # The lobby's game ends first: a lobby whose room runs a game does not
   # close. The lobby the command started is ended if it does not close.
   close_lobby() {
-    wine taskkill /f /im standgame.exe </dev/null >/dev/null 2>&1 || true
-    wine "$probe" close "$title" || true
-    wine "$probe" press "$title" "$(gb "关闭大厅")" 6 || true
-    wine "$probe" gone "$title" 15000 || kill "$lobby_process" 2>/dev/null || true
+    wine64 taskkill /f /im standgame.exe </dev/null >/dev/null 2>&1 || true
+    wine64 "$probe" close "$title" || true
+    wine64 "$probe" press "$title" "$(gb "关闭大厅")" 6 || true
+    wine64 "$probe" gone "$title" 15000 || kill "$lobby_process" 2>/dev/null || true
   }
   # "state WHAT VERB ARGS...": waits, within what is left of the picture's
   # time, for one thing the picture shows; names it when it never came.
@@ -66,7 +66,7 @@ if [ "${1:-}" = "--session" ]; then
     local what=$1 verb=$2
     shift 2
     local left=$((deadline - $(date +%s%3N)))
-    if ! wine "$probe" "$verb" "$title" "$@" $((left > 0 ? left : 0)); then
+    if ! wine64 "$probe" "$verb" "$title" "$@" $((left > 0 ? left : 0)); then
       echo "run-lobby: within $seconds s the lobby never showed $what; no picture taken." >&2
       close_lobby
       exit 1
@@ -89,18 +89,18 @@ if [ "${1:-}" = "--session" ]; then
   state "the table room's user list" rows $room_users 4
   game_started
   state "itself clear of its tips and painted" clear
-  wine "$probe" picture "$title" "$folder" lobby-maximised.bmp
+  wine64 "$probe" picture "$title" "$folder" lobby-maximised.bmp
 
   # The hall's tab, first in the strip, brings back the pane of the user
   # panel and the game tree.
-  wine "$probe" click "$title" $room_tabs 40 12
-  wine "$probe" show "$title" restore
-  wine "$probe" place "$title" 0 0 1024 768
+  wine64 "$probe" click "$title" $room_tabs 40 12
+  wine64 "$probe" show "$title" restore
+  wine64 "$probe" place "$title" 0 0 1024 768
   deadline=$(($(date +%s%3N) + seconds * 1000))
   state "the user's name in the user panel" filled $nickname "$(gb "昵称：")"
   state "the portal's rooms in the game tree" tree $game_tree "$room_name"
   state "itself clear of its tips and painted" clear
-  wine "$probe" picture "$title" "$folder" lobby-1024x768.bmp
+  wine64 "$probe" picture "$title" "$folder" lobby-1024x768.bmp
 
   close_lobby
   echo "Pictures of the lobby's main window:"
@@ -123,6 +123,6 @@ if [ -n "$user_display" ]; then
   wineserver -k
   export DISPLAY=$user_display LUMO_USER_DISPLAY=$user_display
   wineserver -p </dev/null >/dev/null 2>&1
-  wine wineboot </dev/null >/dev/null 2>&1
+  wine64 wineboot </dev/null >/dev/null 2>&1
 fi
 python3 tests/portal/with_lobby_portal.py --lobby build/win/installed-lobby --timeout 86400 -- "$0" --session

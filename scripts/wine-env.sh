@@ -4,13 +4,19 @@
 #
 #   source scripts/wine-env.sh
 #   wine_env_start BUILD_DIR     # BUILD_DIR holds the cross-build
-#   ...                          # run programs with `wine`
+#   ...                          # run programs with `wine64` (or `wine32`)
 #   wine_env_stop
+#
+# Every command names the half of Wine it means: Debian's plain `wine` starts
+# the 32-bit loader whenever wine32 is installed, and the 32-bit reg, cscript
+# and regsvr32 see the registry's 32-bit view. `wine64` and, where wine32 is
+# installed, `wine32` are put on PATH for the scripts and tests.
 
 wine_env_start() {
   local build
   build=$(cd "$1" && pwd)
   export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+  wine_env_name_halves "$build" || return 1
   export LC_ALL=zh_CN.GB2312 2>/dev/null  # code page 936 inside Wine; no glibc locale needed
   # No Mono, no Gecko: their installers would ask on first start.
   export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -37,20 +43,33 @@ wine_env_start() {
   # The server needs the prefix folder; wineboot fills it on the first start.
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1 || { echo "wine-env: wineserver did not start" >&2; return 1; }
-  wine wineboot </dev/null >/dev/null 2>&1
-  wine "$build/tests/tools/WineFontSubstitutes.exe" </dev/null >/dev/null 2>&1 ||
+  wine64 wineboot </dev/null >/dev/null 2>&1
+  wine64 "$build/tests/tools/WineFontSubstitutes.exe" </dev/null >/dev/null 2>&1 ||
     { echo "wine-env: cannot map the CJK font" >&2; return 1; }
   # The virtual display has no window manager: Wine would wait 2 s for one
   # each time a managed top-level window is hidden or destroyed.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   # The web-start control, registered once for the prefix: a lobby that
   # finds it missing starts regsvr32 for it, which a test that ends the
   # lobby would end half-way.
   local adaptor="$build/installed-lobby/LumogameAdaptor.dll"
   if [ -f "$adaptor" ]; then
-    wine regsvr32 /s "Z:${adaptor//\//\\}" </dev/null >/dev/null 2>&1 ||
+    wine64 regsvr32 /s "Z:${adaptor//\//\\}" </dev/null >/dev/null 2>&1 ||
       { echo "wine-env: cannot register the web-start control" >&2; return 1; }
   fi
+}
+
+# The loaders by the half they start, in a folder of the build's own on PATH;
+# WINELOADER tells Wine which loader starts the 64-bit programs' children.
+wine_env_name_halves() {
+  local halves="$1/wine-halves" wine64 wine32=/usr/lib/wine/wine
+  wine64=$(readlink -f "$(command -v wine64 || echo /usr/lib/wine/wine64)")
+  [ -x "$wine64" ] || { echo "wine-env: Wine's 64-bit loader is not installed" >&2; return 1; }
+  mkdir -p "$halves"
+  ln -sfn "$wine64" "$halves/wine64"
+  if [ -x "$wine32" ]; then ln -sfn "$wine32" "$halves/wine32"; else rm -f "$halves/wine32"; fi
+  case ":$PATH:" in *":$halves:"*) ;; *) export PATH="$halves:$PATH" ;; esac
+  export WINELOADER="$wine64"
 }
 
 wine_env_stop() {

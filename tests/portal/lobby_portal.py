@@ -90,7 +90,7 @@ def reg_add(key, name, kind, value, attempts=3):
     """A value into the prefix's registry. A loaded machine once saw "reg add"
     fail where the same call had just worked, so it is tried again before the
     failure, with what reg said, is raised."""
-    command = ["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f"]
+    command = ["wine64", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f", "/reg:64"]
     for attempt in range(attempts):
         done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT)
@@ -133,7 +133,7 @@ def prepare_table_game(lobby):
         return
     layout = os.path.join(game, "vidudezo", "HallConfig.xml")
     shutil.copyfile(plain, layout)
-    subprocess.run(["wine", tool, windows_path(layout)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+    subprocess.run(["wine64", tool, windows_path(layout)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=True)
     with open(os.path.join(game, TABLE_GAME + ".script"), "w") as script:
         script.write("hold 86400000\n")

@@ -146,12 +146,12 @@ PACKAGES = {
 
 
 def wine(*arguments):
-    return subprocess.run(["wine"] + list(arguments), check=True, stdin=subprocess.DEVNULL,
+    return subprocess.run(["wine64"] + list(arguments), check=True, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
 
 
 def installed_version():
-    answer = wine("reg", "query", KEY, "/v", "VERSION").decode("latin-1")
+    answer = wine("reg", "query", KEY, "/v", "VERSION", "/reg:64").decode("latin-1")
     for line in answer.splitlines():
         if "VERSION" in line:
             return int(line.split()[-1], 16)
@@ -227,14 +227,14 @@ def bench_shape(build, shape, other_agent):
             fixtures.write("web/hallconfig/%s/upgrade.xml" % COMPONENT,
                            upgrade_list(web.url + "pkg/" + COMPONENT, list(VERSIONS)))
             temp_folder = wine("cmd", "/c", "echo", "%TEMP%").decode("latin-1").strip()
-            temp_folder = subprocess.run(["winepath", "-u", temp_folder], check=True, stdout=subprocess.PIPE,
+            temp_folder = subprocess.run(["wine64", "winepath", "-u", temp_folder], check=True, stdout=subprocess.PIPE,
                                          stderr=subprocess.DEVNULL).stdout.decode().strip()
             downloads = os.path.join(temp_folder, "LUMOGAME_UPGRADE", COMPONENT)
 
             def start_program(program, fields):
                 """Milliseconds of the program under Wine, started and timed by StartAgent."""
                 try:
-                    output = subprocess.run(["wine", start_agent, to_windows(program), fields], check=True,
+                    output = subprocess.run(["wine64", start_agent, to_windows(program), fields], check=True,
                                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                             stderr=subprocess.DEVNULL, timeout=AGENT_TIMEOUT).stdout
                 except subprocess.TimeoutExpired:
@@ -245,8 +245,8 @@ def bench_shape(build, shape, other_agent):
                 def run_agent():
                     fresh(agent_folder)
                     shutil.rmtree(downloads, ignore_errors=True)
-                    wine("reg", "add", KEY, "/v", "VERSION", "/t", "REG_DWORD", "/d", str(INSTALLED), "/f")
-                    wine("reg", "add", KEY, "/v", "EXEPATH", "/d", to_windows(agent_folder) + "\\Game.exe", "/f")
+                    wine("reg", "add", KEY, "/v", "VERSION", "/t", "REG_DWORD", "/d", str(INSTALLED), "/f", "/reg:64")
+                    wine("reg", "add", KEY, "/v", "EXEPATH", "/d", to_windows(agent_folder) + "\\Game.exe", "/f", "/reg:64")
                     elapsed = start_program(agent_program, "%s;1;%s" % (COMPONENT, list_url))
                     if installed_version() != VERSIONS[-1] or not os.path.exists(
                             os.path.join(agent_folder, installed_file)):
@@ -271,7 +271,7 @@ def bench_shape(build, shape, other_agent):
                 for turn in range(len(sides)):
                     name, run = sides[(round_number + turn) % len(sides)]
                     times[name].append(run())
-            wine("reg", "delete", KEY, "/f")
+            wine("reg", "delete", KEY, "/f", "/reg:64")
         load_after = os.getloadavg()
         print("%s package: upgrade of %.1f MB in %d MSZIP cabinets, %d files, %d rounds" %
               (shape, total / 1048576.0, len(VERSIONS), files, ROUNDS))

@@ -74,7 +74,7 @@ def main():
             list_url = web.url + "hallconfig/%s/upgrade.xml" % COMPONENT
             fixtures.write("web/hallconfig/%s/upgrade.xml" % COMPONENT,
                            upgrade_list(web.url + "pkg/" + COMPONENT, list(VERSIONS)))
-            wine("reg", "add", KEY, "/v", "EXEPATH", "/d", to_windows(folder) + "\\Game.exe", "/f")
+            wine("reg", "add", KEY, "/v", "EXEPATH", "/d", to_windows(folder) + "\\Game.exe", "/f", "/reg:64")
 
             outcome = {}
 
@@ -82,9 +82,9 @@ def main():
                 """True when the program upgraded the component from a fresh folder; what
                 happened goes into outcome."""
                 fresh(folder)
-                wine("reg", "add", KEY, "/v", "VERSION", "/t", "REG_DWORD", "/d", str(INSTALLED), "/f")
+                wine("reg", "add", KEY, "/v", "VERSION", "/t", "REG_DWORD", "/d", str(INSTALLED), "/f", "/reg:64")
                 started = time.time()
-                agent = subprocess.Popen(["wine", start_agent, to_windows(program),
+                agent = subprocess.Popen(["wine64", start_agent, to_windows(program),
                                           "%s;1;%s" % (COMPONENT, list_url)],
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL)
@@ -103,9 +103,9 @@ def main():
                         subprocess.run(["import", "-window", "root", outcome["picture"]],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     outcome["processes"] = subprocess.run(
-                        ["wine", "tasklist"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                        ["wine64", "tasklist"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                         stderr=subprocess.DEVNULL).stdout.decode("latin-1", "replace")
-                    subprocess.run(["wine", "taskkill", "/f", "/im", os.path.basename(program)],
+                    subprocess.run(["wine64", "taskkill", "/f", "/im", os.path.basename(program)],
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     agent.wait()
                     outcome["version"] = installed_version()
@@ -138,7 +138,7 @@ def main():
                         print(text.read().decode("gb2312", "replace"), flush=True)
                 else:
                     print("(no log)", flush=True)
-            wine("reg", "delete", KEY, "/f")
+            wine("reg", "delete", KEY, "/f", "/reg:64")
         print("%d runs, %d failed; load average before: %.2f %.2f %.2f, after: %.2f %.2f %.2f" %
               ((runs, failures) + load_before + os.getloadavg()))
     finally:

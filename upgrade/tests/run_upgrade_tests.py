@@ -2,7 +2,7 @@
 """Runs a test program of the upgrade agent against the local web base.
 
     run_upgrade_tests.py --fixtures DIR --make-package MakePackage.exe
-                         [--agent LumoUpgrade.exe] [--tls-der FILE] [--skins DIR] -- wine TEST.exe
+                         [--agent LumoUpgrade.exe] [--tls-der FILE] [--skins DIR] -- wine64 TEST.exe
 
 Starts the test portal's web base on DIR/web, writes the upgrade lists (they
 name the web base's port), packages, cabinets and signatures, then runs the

@@ -25,7 +25,7 @@ def to_windows(path):
 
 
 class Fixtures:
-    def __init__(self, root, make_package, wine="wine"):
+    def __init__(self, root, make_package, wine="wine64"):
         self.root = os.path.abspath(root)
         self.make_package_exe = make_package
         self.wine = wine

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the game download tests against the test portal's web base.
 
-    run_download_tests.py --fixtures DIR --installer InstallerStandIn.exe -- wine TEST.exe
+    run_download_tests.py --fixtures DIR --installer InstallerStandIn.exe -- wine64 TEST.exe
 
 Signs the stand-in installer on the spot (openssl certificates, Debian's
 osslsigncode) and lays out DIR/web as the portal's download folders:

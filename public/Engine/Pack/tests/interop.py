@@ -4,7 +4,7 @@ Debian's python3-dbf and Perl's DBD::XBase write files that our DbfTool
 reads, and read back what DbfTool writes. Index trees that our code grew
 are checked by an independent reader below and by Perl's index reader.
 
-    interop.py [RUNNER...] DBFTOOL      (RUNNER: wine for the Windows build)
+    interop.py [RUNNER...] DBFTOOL      (RUNNER: wine64 for the Windows build)
 """
 import datetime
 import os
