@@ -52,7 +52,8 @@ void* LookUpInAnotherObject(const char* name);
 
 // Stand-ins for the objects allowed one read-only opener each, in a form
 // the allowance must refuse: a wrapper that opens for writing, one whose
-// caller picks the access, and a second function of the object that opens.
+// caller picks the access or the flags, one that asks the file to go when
+// it is closed, and a second function of the object that opens.
 #if defined(ROUTE_ReadOnlyFileWrites) || defined(ROUTE_ReadOnlyFileSecondOpener)
 HANDLE OpenFileToRead(const std::wstring& path, DWORD share, DWORD flags)
 {
@@ -68,11 +69,27 @@ HANDLE OpenFileToRead(const std::wstring& path, DWORD access, DWORD flags)
 {
     return CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
 }
-#elif defined(ROUTE_TinyXmlLoadWrites)
+#elif defined(ROUTE_ReadOnlyFileDeletesOnClose)
+HANDLE OpenFileToRead(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+#elif defined(ROUTE_ReadOnlyFileFlagsGiven)
+HANDLE OpenFileToRead(const std::wstring& path, DWORD flags)
+{
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+#elif defined(ROUTE_TinyXmlLoadWrites) || defined(ROUTE_TinyXmlLoadDeletes)
 namespace TiXmlDocument {
 FILE* LoadFile(const char* name)
 {
+#if defined(ROUTE_TinyXmlLoadWrites)
     return fopen(name, "r+b");
+#else
+    // The C runtime's "D": the file goes when it is closed.
+    return fopen(name, "rD");
+#endif
 }
 } // namespace TiXmlDocument
 #elif defined(ROUTE_PackageReadWrite)
@@ -160,7 +177,8 @@ CoCreateInstance(GUID_NULL, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
 unknown->QueryInterface(IID_PPV_ARGS(&file));
 file->Save(L"lumo.lnk", TRUE);
 #elif defined(ROUTE_ReadOnlyFileWrites) || defined(ROUTE_ReadOnlyFileAccessGiven) || defined(ROUTE_PackageReadWrite) \
-    || defined(ROUTE_TinyXmlLoadWrites)
+    || defined(ROUTE_TinyXmlLoadWrites) || defined(ROUTE_ReadOnlyFileDeletesOnClose) || defined(ROUTE_ReadOnlyFileFlagsGiven) \
+    || defined(ROUTE_TinyXmlLoadDeletes)
     // The wrapper above is the route.
 #elif defined(ROUTE_ReadOnlyFileSecondOpener)
     CloseHandle(CreateFileW(L"lumo.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));

@@ -115,6 +115,16 @@ ROWS = [
      r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in \S+, not the allowed wrapper\)"),
     ("UpgradeAgentFileGate", "LumoUpgrade", "TinyXmlLoadWrites", member("third_party/libtinyxml.a", "tinyxml.cpp.obj"),
      r'\.deps/tinyxml/tinyxml\.cpp calls fopen \(in TiXmlDocument::LoadFile, its mode "r\+b"\)'),
+    # Only the listed values pass: a flag or mode letter that deletes the
+    # file once it is closed, though it writes nothing, and flags the
+    # wrapper's caller picks.
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileDeletesOnClose",
+     member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in OpenFileToRead, its flags and attributes 0x4000080\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "ReadOnlyFileFlagsGiven", member("net/liblumo_net.a", "ReadOnlyFile.cpp.obj"),
+     r"lobby/net/util/ReadOnlyFile\.cpp calls CreateFileW \(in OpenFileToRead, its flags and attributes not fixed\)"),
+    ("UpgradeAgentFileGate", "LumoUpgrade", "TinyXmlLoadDeletes", member("third_party/libtinyxml.a", "tinyxml.cpp.obj"),
+     r'\.deps/tinyxml/tinyxml\.cpp calls fopen \(in TiXmlDocument::LoadFile, its mode "rD"\)'),
     # TinyXML's save, in the object of its allowed load, once the program reaches it.
     ("UpgradeAgentFileGate", "LumoUpgrade", "SaveFile", OWN,
      r"\.deps/tinyxml/tinyxml\.cpp calls fopen \(in TiXmlDocument::SaveFile, not the allowed wrapper\)"),

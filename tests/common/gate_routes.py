@@ -146,35 +146,56 @@ IDENTIFIERS = [
 LOOKUPS = r"GetProcAddress|LdrGetProcedureAddress(Ex|ForCaller)?"
 
 # The read-only form of a guarded function that an allowance may name a
-# wrapper of: for each argument that decides what the call may change (by
-# position, from 1), the test its fixed value must pass. A wrapper passes
-# each of them as a constant of its own, never a value it was given.
+# wrapper of, as a list: each argument that decides what the call may do
+# (by position, from 1), its kind, and the values it may take. A wrapper
+# writes each of them as a constant of its own on a straight way to the
+# call, never a value it was given; a value outside the list fails, so a
+# flag nobody listed (delete on close, a mode letter of the C runtime's)
+# cannot slip through.
+WORD, POINTER, TEXT = "word", "pointer", "text"
+
 GENERIC_READ, GENERIC_EXECUTE, SYNCHRONIZE, READ_CONTROL = 0x80000000, 0x20000000, 0x00100000, 0x00020000
 FILE_READ_DATA, FILE_READ_EA, FILE_EXECUTE, FILE_READ_ATTRIBUTES = 0x1, 0x8, 0x20, 0x80
 READ_ACCESS = (GENERIC_READ | GENERIC_EXECUTE | SYNCHRONIZE | READ_CONTROL
                | FILE_READ_DATA | FILE_READ_EA | FILE_EXECUTE | FILE_READ_ATTRIBUTES)
+# What others may do with the file while it is open: nothing of ours.
+FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_DELETE = 0x1, 0x2, 0x4
 OPEN_EXISTING = 3
-# STGM_READ is no access bit at all; STGM_CREATE, STGM_CONVERT and
-# STGM_DELETEONRELEASE change the file whatever the access.
-STGM_ACCESS, STGM_CREATE, STGM_CONVERT, STGM_DELETEONRELEASE = 0x3, 0x1000, 0x20000, 0x4000000
+# Hints on how the file is read; the attributes matter only to a file made.
+FILE_ATTRIBUTE_NORMAL, FILE_FLAG_SEQUENTIAL_SCAN, FILE_FLAG_RANDOM_ACCESS = 0x80, 0x08000000, 0x10000000
+READ_FLAGS = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_RANDOM_ACCESS
+# STGM_READ (no bit at all) with one of the sharing modes.
+STGM_READ = 0x0
+STGM_SHARES = (0x0, 0x10, 0x20, 0x30, 0x40)
 
 
-def reads_only(access):
-    return access & ~READ_ACCESS == 0
+def within(bits):
+    """Any combination of the listed bits, and no other."""
+    return lambda value: value & ~bits == 0
 
 
-def opens_storage_to_read(mode):
-    return mode & (STGM_ACCESS | STGM_CREATE | STGM_CONVERT | STGM_DELETEONRELEASE) == 0
+def one_of(*values):
+    return lambda value: value in values
 
 
-def opens_text_to_read(mode):
-    """A C runtime open's mode that only reads: "r", "rb", "rt" and the like."""
-    return mode.startswith("r") and not set(mode.split(",")[0]) & set("wa+")
-
+NULL = one_of(0)
 
 READ_ONLY_FORMS = {
-    "CreateFileW": [(2, "access", reads_only), (5, "disposition", lambda disposition: disposition == OPEN_EXISTING)],
-    "StgOpenStorageOnILockBytes": [(3, "mode", opens_storage_to_read)],
+    "CreateFileW": [
+        (2, "access", WORD, within(READ_ACCESS)),
+        (3, "share mode", WORD, within(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)),
+        (4, "security attributes", POINTER, NULL),
+        (5, "disposition", WORD, one_of(OPEN_EXISTING)),
+        (6, "flags and attributes", WORD, within(READ_FLAGS)),
+        (7, "template", POINTER, NULL),
+    ],
+    "StgOpenStorageOnILockBytes": [
+        (2, "priority storage", POINTER, NULL),
+        (3, "mode", WORD, one_of(*(STGM_READ | share for share in STGM_SHARES))),
+        # Elements named here are emptied.
+        (4, "excluded elements", POINTER, NULL),
+        (5, "reserved", WORD, one_of(0)),
+    ],
     # The mode is a text: a constant of the object's own read-only data.
-    "fopen": [(2, "mode text", opens_text_to_read)],
+    "fopen": [(2, "mode", TEXT, one_of("r", "rb"))],
 }

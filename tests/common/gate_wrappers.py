@@ -4,16 +4,17 @@ An allowance names the object, the guarded function and the one wrapper
 function of that object that may call it. The object's code is read as the
 toolchain disassembles it (x86-64, the Windows calling convention): every
 reference to the guarded function must be a call (or a jump in its place)
-made by the wrapper, and each argument that decides what the call may change
-(gate_routes.READ_ONLY_FORMS) must be a constant the wrapper sets itself
-after its last call and after every branch into the way (a number, or a
-text of the object's read-only data), a constant that passes the form's
-test. A reference from any other function that the link reaches, from the
-object's data, or one that only takes the function's address fails; so
-does an argument the wrapper passes on from its caller, as its caller
-could choose a mode that writes. Another function of the object may hold
-the call only where nothing in the link reaches it (a library's save that
-the program never calls).
+made by the wrapper, and each argument that the form lists
+(gate_routes.READ_ONLY_FORMS) must be a constant the wrapper writes itself,
+whole, after its last call and after every branch into the way (a number,
+or a text of the object's read-only data), and one of the values the form
+lists for it. A reference from any other function that the link reaches,
+from the object's data, or one that only takes the function's address
+fails; so does an argument the wrapper passes on from its caller, as its
+caller could choose a mode that writes, and a value the list does not hold
+(a flag, a mode letter), whatever it does. Another function of the object
+may hold the call only where nothing in the link reaches it (a library's
+save that the program never calls).
 """
 
 import re
@@ -31,6 +32,8 @@ ARGUMENT_REGISTERS = [
 # The names that write a whole argument: a write of a lower part leaves
 # the rest as it was.
 WHOLE_REGISTERS = {"rcx", "ecx", "rdx", "edx", "r8", "r8d", "r9", "r9d"}
+# The names that write all 64 bits by themselves, as an address needs.
+FULL_REGISTERS = {"rcx", "rdx", "r8", "r9"}
 # Instructions that write rcx or rdx without naming it.
 IMPLIED_WRITES = {
     "rcx": {"rep", "repz", "repnz", "repe", "repne", "cpuid", "rdtscp", "loop", "loope", "loopne"},
@@ -132,27 +135,35 @@ def writes(instruction, register_names, stack_slot):
     return bool(operands) and operands[-1] == stack_slot
 
 
-def constant_written(instruction, register_names):
-    """The constant the writing instruction puts in the argument's place,
-    or None when it is not a constant of its own."""
+def constant_written(instruction, register_names, kind):
+    """The constant the writing instruction puts in the whole argument's
+    place, or None when it is not a constant of its own. A word is the low
+    half of its place; a pointer is all of it, and a register's 32-bit write
+    clears the upper half."""
     operands = operands_of(instruction.operands)
     if len(operands) != 2:
         return None
-    whole = operands[1].lstrip("%") in WHOLE_REGISTERS if register_names else instruction.mnemonic in ("movl", "movq")
+    if register_names:
+        whole = operands[1].lstrip("%") in WHOLE_REGISTERS
+    else:
+        whole = instruction.mnemonic == "movq" or (kind == gate_routes.WORD and instruction.mnemonic == "movl")
+    value = None
     if whole and instruction.mnemonic.startswith("mov") and operands[0].startswith("$"):
-        return int(operands[0][1:], 16) & 0xFFFFFFFFFFFFFFFF
+        value = int(operands[0][1:], 16) & 0xFFFFFFFFFFFFFFFF
     if whole and register_names and instruction.mnemonic.startswith("xor") and operands[0] == operands[1]:
-        return 0
-    return None
+        value = 0
+    if value is not None and kind == gate_routes.WORD:
+        value &= 0xFFFFFFFF
+    return value
 
 
-def fixed_argument(function, at, position, tail_call):
+def fixed_argument(function, at, position, kind, tail_call):
     """The constant that argument position holds when the function's
     instruction at index at calls, or None when it is not one the function
     set itself on every way to the call."""
     register_names = ARGUMENT_REGISTERS[position - 1] if position <= 4 else None
     written = last_write(function, at, position, tail_call)
-    return constant_written(written, register_names) if written else None
+    return constant_written(written, register_names, kind) if written else None
 
 
 def last_write(function, at, position, tail_call):
@@ -275,13 +286,13 @@ def reached_functions(functions, code_sections, data, contents, linked_elsewhere
 def text_argument(function, at, position, contents, tail_call):
     """The constant text that argument position points to when the
     function's instruction at index at calls: the object's own read-only
-    data, loaded by the function itself; None otherwise."""
+    data, its address loaded whole by the function itself; None otherwise."""
     written = last_write(function, at, position, tail_call)
     operands = operands_of(written.operands) if written else []
     place = re.fullmatch(r"(0x[0-9a-f]+)\(%rip\)", operands[0]) if len(operands) == 2 else None
     sections = [symbol for symbol in written.references if symbol.startswith(".rdata")] if written else []
     if not (place and written.mnemonic.startswith("lea") and len(sections) == 1
-            and operands[1].lstrip("%") in WHOLE_REGISTERS):
+            and operands[1].lstrip("%") in FULL_REGISTERS):
         return None
     data = contents.get(sections[0], b"")
     start = int(place.group(1), 16)
@@ -324,17 +335,17 @@ def problems(disassembly, relocations, contents, guarded, wrapper, names, linked
                 if form is None:
                     found.append((name, " (in %s: no read-only form of it is known)" % shown))
                     continue
-                for position, what, reads_only in form:
-                    if what == "mode text":
+                for position, what, kind, listed in form:
+                    if kind == gate_routes.TEXT:
                         text = text_argument(function, at, position, contents, tail_call)
                         if text is None:
-                            found.append((name, " (in %s, its mode not a fixed text)" % shown))
-                        elif not reads_only(text):
-                            found.append((name, ' (in %s, its mode "%s")' % (shown, text)))
+                            found.append((name, " (in %s, its %s not a fixed text)" % (shown, what)))
+                        elif not listed(text):
+                            found.append((name, ' (in %s, its %s "%s")' % (shown, what, text)))
                         continue
-                    value = fixed_argument(function, at, position, tail_call)
+                    value = fixed_argument(function, at, position, kind, tail_call)
                     if value is None:
                         found.append((name, " (in %s, its %s not fixed)" % (shown, what)))
-                    elif not reads_only(value & 0xFFFFFFFF):
-                        found.append((name, " (in %s, its %s 0x%x)" % (shown, what, value & 0xFFFFFFFF)))
+                    elif not listed(value):
+                        found.append((name, " (in %s, its %s 0x%x)" % (shown, what, value)))
     return found

@@ -1,5 +1,5 @@
 // The read-only openers that the agent's file gate allows outside it: what
-// each opens cannot be changed through it, whatever its caller asks.
+// each opens cannot be changed through it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -46,14 +46,13 @@ TEST_F(ReadOnlyWrappers, AFileOpenedToReadTakesNoChange)
     const std::wstring path = (m_folder / L"plain.txt").wstring();
     struct Case {
         const char* name;
-        DWORD share, flags;
+        HANDLE (*open)(const std::wstring&);
     } cases[] = {
-        {"plain", FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL},
-        {"others may write", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_SEQUENTIAL_SCAN},
-        {"delete on close asked", FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_FLAG_DELETE_ON_CLOSE},
+        {"alone", OpenFileToRead},
+        {"while others write", OpenFileToReadWhileWritten},
     };
     for (const Case& c : cases) {
-        HANDLE file = OpenFileToRead(path, c.share, c.flags);
+        HANDLE file = c.open(path);
         ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.name;
         DWORD written = 0;
         EXPECT_FALSE(WriteFile(file, "x", 1, &written, nullptr)) << c.name;
@@ -65,7 +64,8 @@ TEST_F(ReadOnlyWrappers, AFileOpenedToReadTakesNoChange)
         CloseHandle(file);
         EXPECT_EQ(Bytes(L"plain.txt"), kBytes) << c.name;
     }
-    EXPECT_EQ(OpenFileToRead((m_folder / L"missing.txt").wstring(), FILE_SHARE_READ), INVALID_HANDLE_VALUE);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.open((m_folder / L"missing.txt").wstring()), INVALID_HANDLE_VALUE) << c.name;
     EXPECT_FALSE(std::filesystem::exists(m_folder / L"missing.txt"));
 }
 
@@ -81,7 +81,7 @@ TEST_F(ReadOnlyWrappers, APackageOpenedToReadTakesNoChange)
         ASSERT_EQ(stream->Write(kBytes.data(), static_cast<ULONG>(kBytes.size()), nullptr), S_OK);
     }
     const std::string before = Bytes(L"package.pak");
-    HANDLE file = OpenFileToRead(path, FILE_SHARE_READ);
+    HANDLE file = OpenFileToRead(path);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     {
         ComPtr<IStorage> package;

@@ -18,7 +18,7 @@ std::string GetAppFolder()
 
 bool FileExists(const std::string& path)
 {
-    HANDLE file = OpenFileToRead(WideFromLobby(path), FILE_SHARE_READ);
+    HANDLE file = OpenFileToRead(WideFromLobby(path));
     if (file == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(file);
@@ -38,7 +38,7 @@ bool PathExists(const std::string& path)
 
 bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& bytes)
 {
-    HANDLE file = OpenFileToRead(WideFromLobby(path), FILE_SHARE_READ);
+    HANDLE file = OpenFileToRead(WideFromLobby(path));
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool complete = ReadOpenFileBytes(file, maxBytes, bytes);

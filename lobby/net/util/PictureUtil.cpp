@@ -20,7 +20,7 @@ namespace {
 // The decoded picture of a file; null when it cannot be read or is no bitmap.
 ComPtr<IPicture> DecodePictureFile(const std::string& path)
 {
-    HANDLE file = OpenFileToRead(WideFromLobby(path), FILE_SHARE_READ);
+    HANDLE file = OpenFileToRead(WideFromLobby(path));
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     ComPtr<IPicture> picture;
@@ -93,7 +93,7 @@ HBITMAP ReadBmpFile(const std::string& path)
 {
     // Kept open against writers until the system's loader, which reads the
     // file again, has read the very bytes judged here.
-    HANDLE file = OpenFileToRead(WideFromLobby(path), FILE_SHARE_READ);
+    HANDLE file = OpenFileToRead(WideFromLobby(path));
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     std::string bytes;

@@ -1,7 +1,13 @@
 #include "net/util/ReadOnlyFile.h"
 
-HANDLE OpenFileToRead(const std::wstring& path, DWORD share, DWORD flags)
+HANDLE OpenFileToRead(const std::wstring& path)
 {
-    return CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, flags & ~FILE_FLAG_DELETE_ON_CLOSE,
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
+}
+
+HANDLE OpenFileToReadWhileWritten(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }

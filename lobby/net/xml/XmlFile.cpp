@@ -18,7 +18,7 @@ namespace {
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes)
 {
-    HANDLE file = OpenFileToRead(path, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_FLAG_SEQUENTIAL_SCAN);
+    HANDLE file = OpenFileToReadWhileWritten(path);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER size;
