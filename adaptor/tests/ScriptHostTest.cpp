@@ -50,6 +50,41 @@ std::string Value(const std::string& path, const char* name = nullptr)
     return text;
 }
 
+// The class key that the server of the other bitness writes into its own
+// view of the registry, removed again by the destructor.
+class COtherBitnessClass
+{
+public:
+    COtherBitnessClass()
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, (kClassKey + "\\InprocServer32").c_str(), 0, nullptr, 0,
+                            KEY_WRITE | kOtherView, nullptr, &key, nullptr) == ERROR_SUCCESS)
+            RegCloseKey(key);
+    }
+    ~COtherBitnessClass() { Remove(); }
+    void Remove()
+    {
+        HKEY classes = nullptr;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_ALL_ACCESS | kOtherView, &classes) != ERROR_SUCCESS)
+            return;
+        RegDeleteTreeA(classes, kClsid.c_str());
+        RegCloseKey(classes);
+    }
+    bool Exists() const
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kClassKey.c_str(), 0, KEY_READ | kOtherView, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    }
+
+private:
+    static constexpr REGSAM kOtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    const std::string kClassKey = "CLSID\\" + kClsid;
+};
+
 // Keeps the lobby record of the machine as the test found it.
 class CSavedLobbyRecord
 {
@@ -121,6 +156,30 @@ TEST(AdaptorRegistration, Regsvr32WritesAndRemovesTheClassKeys)
     EXPECT_TRUE(KeyExists("CLSID"));
     // Unregistering twice does no harm.
     EXPECT_EQ(0u, Regsvr32("/u"));
+}
+
+// ProgIDs are shared by the two views of the registry: unregistering one
+// bitness leaves them while the other still registers the class.
+TEST(AdaptorRegistration, UnregisteringLeavesTheProgIdsWhileTheOtherBitnessRegistersTheClass)
+{
+    KeptWebStartRegistration kept;
+    ASSERT_EQ(0u, Regsvr32(""));
+    COtherBitnessClass other;
+    ASSERT_TRUE(other.Exists());
+
+    ASSERT_EQ(0u, Regsvr32("/u"));
+    EXPECT_FALSE(KeyExists("CLSID\\" + kClsid));
+    EXPECT_TRUE(other.Exists());
+    EXPECT_EQ(kClsid, Value("LumogameAdaptor.WebStart\\CLSID"));
+    EXPECT_EQ(kClsid, Value("LumogameAdaptor.WebStart.1\\CLSID"));
+    CLSID clsid = {};
+    EXPECT_EQ(S_OK, CLSIDFromProgID(L"LumogameAdaptor.WebStart", &clsid));
+    EXPECT_TRUE(IsEqualCLSID(CLSID_WebStart, clsid));
+
+    other.Remove();
+    ASSERT_EQ(0u, Regsvr32("/u"));
+    EXPECT_FALSE(KeyExists("LumogameAdaptor.WebStart"));
+    EXPECT_FALSE(KeyExists("LumogameAdaptor.WebStart.1"));
 }
 
 TEST(AdaptorRegistration, ScriptHostStartsTheLobby)
