@@ -91,16 +91,17 @@ class CSavedLobbyRecord
 public:
     CSavedLobbyRecord()
     {
-        char path[1024] = {};
-        DWORD size = sizeof path - 1;
-        m_existed = RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\vidudezo", "EXEPATH",
-                                 RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS;
-        m_path = path;
+        // The lobby's record is in the 64-bit view, also for a 32-bit test.
         HKEY key = nullptr;
         m_keyExisted = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\vidudezo", 0,
                                      KEY_READ | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS;
-        if (key)
-            RegCloseKey(key);
+        if (!m_keyExisted)
+            return;
+        char path[1024] = {};
+        DWORD size = sizeof path - 1;
+        m_existed = RegGetValueA(key, nullptr, "EXEPATH", RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS;
+        m_path = path;
+        RegCloseKey(key);
     }
     ~CSavedLobbyRecord()
     {
@@ -211,5 +212,46 @@ TEST(AdaptorRegistration, ScriptHostStartsTheLobby)
     EXPECT_EQ("[][][go][7]\r\n", output);
     ASSERT_EQ(2u, launches.size());
     EXPECT_EQ(lobby + "  2;0;;;7;go;\n" + folder.Path() + "\n", launches[0]);
+    EXPECT_EQ(lobby + "  2;0;abc;;7;go;\n" + folder.Path() + "\n", launches[1]);
+}
+
+// What the portal's web-start page puts: a name far over the start block's
+// length, values the control refuses (caught by the page), and an object
+// whose text comes from its toString. The script host runs to its end.
+TEST(AdaptorRegistration, ScriptHostPutsWhatTheWebStartPagePuts)
+{
+    KeptWebStartRegistration kept;
+    CScratchFolder folder("AdaptorWebStartPage");
+    CSavedLobbyRecord saved;
+    const std::string lobby = InstallStandInLobby(folder.Path());
+    WriteLobbyRecord(lobby.c_str());
+    ASSERT_EQ(0u, Regsvr32(""));
+
+    const std::string script = folder.Path() + "\\page.js";
+    WriteWholeFile(script,
+                   "var webStart = new ActiveXObject(\"LumogameAdaptor.WebStart\");\r\n"
+                   "var refused = 0;\r\n"
+                   "function put(name, value) { try { webStart[name] = value; } catch (e) { ++refused; } }\r\n"
+                   "put(\"StartType\", 2);\r\n"
+                   "put(\"SrvID\", 7);\r\n"
+                   "put(\"UserName\", new Array(10001).join(\"A\"));\r\n"
+                   "put(\"UserPsw\", null);\r\n"
+                   "put(\"DownloadUrl\", null);\r\n"
+                   "put(\"GameName\", { toString: function () { return \"go\"; } });\r\n"
+                   "WScript.Echo(webStart.UserName.length + \" \" + refused + \" [\" + webStart.GameName + \"]\");\r\n"
+                   "webStart.RunGame();\r\n"
+                   "put(\"UserName\", \"abc\");\r\n"
+                   "webStart.RunGame();\r\n"
+                   "WScript.Echo(\"started\");\r\n");
+    std::string output;
+    const DWORD exitCode = RunProgram("\"" + SystemProgram("cscript.exe") + "\" //nologo \"" + script + "\"", &output);
+    const std::vector<std::string> launches = WaitForLaunches(folder.Path(), 2);
+    EXPECT_EQ(0u, Regsvr32("/u"));
+
+    EXPECT_EQ(0u, exitCode) << output;
+    EXPECT_EQ("10000 2 [go]\r\nstarted\r\n", output);
+    ASSERT_EQ(2u, launches.size());
+    // The start block is cut at 255 characters.
+    EXPECT_EQ(lobby + "  2;0;" + std::string(250, 'A') + "\n" + folder.Path() + "\n", launches[0]);
     EXPECT_EQ(lobby + "  2;0;abc;;7;go;\n" + folder.Path() + "\n", launches[1]);
 }
