@@ -101,6 +101,43 @@ void RemoveKey(HKEY parent, const stScriptKey& entry)
         RegDeleteKeyW(parent, name.c_str()); // fails while subkeys remain
 }
 
+// The class a ProgID entry names: the default value of its CLSID subkey.
+const std::string* NamedClass(const stScriptKey& entry)
+{
+    for (const stScriptKey& subkey : entry.subkeys) {
+        if (subkey.name == "CLSID" && subkey.defaultValue)
+            return &*subkey.defaultValue;
+    }
+    return nullptr;
+}
+
+// Class keys are kept apart for 32-bit and 64-bit servers, ProgIDs are
+// shared by both views of the registry.
+bool IsClassRegisteredInAnyView(const std::string& clsid)
+{
+    const std::wstring path = L"CLSID\\" + Widen(clsid);
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
+            RegCloseKey(key);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Undoes the entries last to first, so that a class key goes before the
+// ProgIDs that name it; a ProgID stays while the server of the other
+// bitness still registers its class.
+void RemoveEntries(HKEY rootKey, const std::vector<stScriptKey>& entries)
+{
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        const std::string* named = NamedClass(*entry);
+        if (!named || !IsClassRegisteredInAnyView(*named))
+            RemoveKey(rootKey, *entry);
+    }
+}
+
 HRESULT ApplyScript(bool registering)
 {
     stRegistryScript script;
@@ -110,10 +147,12 @@ HRESULT ApplyScript(bool registering)
         const HKEY rootKey = RootKey(root.name);
         if (!rootKey)
             return SELFREG_E_CLASS;
+        if (!registering) {
+            RemoveEntries(rootKey, root.subkeys);
+            continue;
+        }
         for (const stScriptKey& entry : root.subkeys) {
-            if (!registering)
-                RemoveKey(rootKey, entry);
-            else if (const LONG status = ApplyKey(rootKey, entry); status != ERROR_SUCCESS)
+            if (const LONG status = ApplyKey(rootKey, entry); status != ERROR_SUCCESS)
                 return HRESULT_FROM_WIN32(status);
         }
     }

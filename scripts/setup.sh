@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-x86-64
   libwine-dev  # the platform's .idl files (oaidl.idl, ocidl.idl) that widl imports
   wine wine64 xvfb xauth
+  wine32:i386  # the 32-bit loader, whose hosts load the 32-bit DLLs in the tests
   fonts-arphic-uming fonts-wqy-microhei  # Song and Hei outline fonts whose 12-pixel Chinese Wine draws whole
   locales  # the zh_CN.GB2312 locale, so Wine keeps GB2312 command lines and file names
   googletest
@@ -71,6 +72,12 @@ apt_get() {
   wait_for_package_locks
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@"
 }
+
+# The 32-bit half of Wine comes from the machine's own Debian sources as
+# their i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  as_root dpkg --add-architecture i386
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,10 +12,11 @@ scripts/setup.sh
 
 cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/win -j"$jobs"
-# The DLLs that other programs load also ship for 32-bit hosts; 32-bit
-# programs cannot run here, so they are compiled and linked only.
+# The DLLs that other programs load also ship for 32-bit hosts, with the
+# tests that load them as a 32-bit host does.
 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/win32 -j"$jobs" --target LumogameAdaptor Engine
+cmake --build build/win32 -j"$jobs" --target LumogameAdaptor Engine \
+  WineFontSubstitutes WebStartTest CurRoomInfoTest ScriptHostTest EngineTwinGame
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/native -j"$jobs"
 # The fuzz targets of the readers of outside input, with clang's libFuzzer;
@@ -38,3 +39,15 @@ wine_env_start build/win
 # The window tests share one X display and a busy machine's timing: a test
 # that fails runs once more (its first failure stays in the log above).
 ctest --test-dir build/win --output-on-failure -j"$jobs" --repeat until-pass:2
+wine_env_stop
+
+# The 32-bit hosts, in a WoW64 prefix of their own: the 64-bit registrations
+# of the prefix above are no part of what they test.
+if wine32_runs; then
+  echo "== 32-bit host tests (Wine's 32-bit half) =="
+  wine_env_start build/win32
+  ctest --test-dir build/win32 -L x86-host --output-on-failure
+else
+  echo "== 32-bit host tests NOT RUN: Wine's 32-bit loader does not start on this machine:" \
+    "$("$LUMO_WINE32_LOADER" --version 2>&1 | tail -1) =="
+fi

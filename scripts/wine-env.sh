@@ -10,7 +10,7 @@
 # Every command names the half of Wine it means: Debian's plain `wine` starts
 # the 32-bit loader whenever wine32 is installed, and the 32-bit reg, cscript
 # and regsvr32 see the registry's 32-bit view. `wine64` and, where wine32 is
-# installed, `wine32` are put on PATH for the scripts and tests.
+# installed and runs, `wine32` are put on PATH for the scripts and tests.
 
 wine_env_start() {
   local build
@@ -62,14 +62,21 @@ wine_env_start() {
 # The loaders by the half they start, in a folder of the build's own on PATH;
 # WINELOADER tells Wine which loader starts the 64-bit programs' children.
 wine_env_name_halves() {
-  local halves="$1/wine-halves" wine64 wine32=/usr/lib/wine/wine
+  local halves="$1/wine-halves" wine64
   wine64=$(readlink -f "$(command -v wine64 || echo /usr/lib/wine/wine64)")
   [ -x "$wine64" ] || { echo "wine-env: Wine's 64-bit loader is not installed" >&2; return 1; }
   mkdir -p "$halves"
   ln -sfn "$wine64" "$halves/wine64"
-  if [ -x "$wine32" ]; then ln -sfn "$wine32" "$halves/wine32"; else rm -f "$halves/wine32"; fi
+  if wine32_runs; then ln -sfn "$LUMO_WINE32_LOADER" "$halves/wine32"; else rm -f "$halves/wine32"; fi
   case ":$PATH:" in *":$halves:"*) ;; *) export PATH="$halves:$PATH" ;; esac
   export WINELOADER="$wine64"
+}
+
+# Wine's 32-bit loader (Debian's wine32:i386). Installed is not enough: a
+# kernel without 32-bit support refuses to start it.
+LUMO_WINE32_LOADER=/usr/lib/wine/wine
+wine32_runs() {
+  "$LUMO_WINE32_LOADER" --version >/dev/null 2>&1
 }
 
 wine_env_stop() {

@@ -50,22 +50,58 @@ std::string Value(const std::string& path, const char* name = nullptr)
     return text;
 }
 
+// The class key that the server of the other bitness writes into its own
+// view of the registry, removed again by the destructor.
+class COtherBitnessClass
+{
+public:
+    COtherBitnessClass()
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, (kClassKey + "\\InprocServer32").c_str(), 0, nullptr, 0,
+                            KEY_WRITE | kOtherView, nullptr, &key, nullptr) == ERROR_SUCCESS)
+            RegCloseKey(key);
+    }
+    ~COtherBitnessClass() { Remove(); }
+    void Remove()
+    {
+        HKEY classes = nullptr;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_ALL_ACCESS | kOtherView, &classes) != ERROR_SUCCESS)
+            return;
+        RegDeleteTreeA(classes, kClsid.c_str());
+        RegCloseKey(classes);
+    }
+    bool Exists() const
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kClassKey.c_str(), 0, KEY_READ | kOtherView, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    }
+
+private:
+    static constexpr REGSAM kOtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    const std::string kClassKey = "CLSID\\" + kClsid;
+};
+
 // Keeps the lobby record of the machine as the test found it.
 class CSavedLobbyRecord
 {
 public:
     CSavedLobbyRecord()
     {
-        char path[1024] = {};
-        DWORD size = sizeof path - 1;
-        m_existed = RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\vidudezo", "EXEPATH",
-                                 RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS;
-        m_path = path;
+        // The lobby's record is in the 64-bit view, also for a 32-bit test.
         HKEY key = nullptr;
         m_keyExisted = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvantis\\LumoGame\\vidudezo", 0,
                                      KEY_READ | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS;
-        if (key)
-            RegCloseKey(key);
+        if (!m_keyExisted)
+            return;
+        char path[1024] = {};
+        DWORD size = sizeof path - 1;
+        m_existed = RegGetValueA(key, nullptr, "EXEPATH", RRF_RT_REG_SZ, nullptr, path, &size) == ERROR_SUCCESS;
+        m_path = path;
+        RegCloseKey(key);
     }
     ~CSavedLobbyRecord()
     {
@@ -123,34 +159,105 @@ TEST(AdaptorRegistration, Regsvr32WritesAndRemovesTheClassKeys)
     EXPECT_EQ(0u, Regsvr32("/u"));
 }
 
-TEST(AdaptorRegistration, ScriptHostStartsTheLobby)
+// ProgIDs are shared by the two views of the registry: unregistering one
+// bitness leaves them while the other still registers the class.
+TEST(AdaptorRegistration, UnregisteringLeavesTheProgIdsWhileTheOtherBitnessRegistersTheClass)
 {
     KeptWebStartRegistration kept;
-    CScratchFolder folder("AdaptorScriptHost");
-    CSavedLobbyRecord saved;
-    const std::string lobby = InstallStandInLobby(folder.Path());
-    WriteLobbyRecord(lobby.c_str());
     ASSERT_EQ(0u, Regsvr32(""));
+    COtherBitnessClass other;
+    ASSERT_TRUE(other.Exists());
 
-    const std::string script = folder.Path() + "\\start.js";
-    WriteWholeFile(script,
-                   "var webStart = new ActiveXObject(\"LumogameAdaptor.WebStart\");\r\n"
-                   "webStart.StartType = 2;\r\n"
-                   "webStart.UserName = \"abc\";\r\n"
-                   "webStart.SrvID = 7;\r\n"
-                   "webStart.GameName = \"go\";\r\n"
-                   "webStart.RunGame();\r\n"
-                   "WScript.Echo(\"[\" + webStart.UserName + \"][\" + webStart.UserPsw + \"][\" + webStart.GameName +"
-                   " \"][\" + webStart.SrvID + \"]\");\r\n"
-                   "webStart.RunGame();\r\n");
-    std::string output;
-    const DWORD exitCode = RunProgram("\"" + SystemProgram("cscript.exe") + "\" //nologo \"" + script + "\"", &output);
-    const std::vector<std::string> launches = WaitForLaunches(folder.Path(), 2);
-    EXPECT_EQ(0u, Regsvr32("/u"));
+    ASSERT_EQ(0u, Regsvr32("/u"));
+    EXPECT_FALSE(KeyExists("CLSID\\" + kClsid));
+    EXPECT_TRUE(other.Exists());
+    EXPECT_EQ(kClsid, Value("LumogameAdaptor.WebStart\\CLSID"));
+    EXPECT_EQ(kClsid, Value("LumogameAdaptor.WebStart.1\\CLSID"));
+    CLSID clsid = {};
+    EXPECT_EQ(S_OK, CLSIDFromProgID(L"LumogameAdaptor.WebStart", &clsid));
+    EXPECT_TRUE(IsEqualCLSID(CLSID_WebStart, clsid));
 
-    EXPECT_EQ(0u, exitCode) << output;
-    EXPECT_EQ("[][][go][7]\r\n", output);
-    ASSERT_EQ(2u, launches.size());
-    EXPECT_EQ(lobby + "  2;0;;;7;go;\n" + folder.Path() + "\n", launches[0]);
-    EXPECT_EQ(lobby + "  2;0;abc;;7;go;\n" + folder.Path() + "\n", launches[1]);
+    other.Remove();
+    ASSERT_EQ(0u, Regsvr32("/u"));
+    EXPECT_FALSE(KeyExists("LumogameAdaptor.WebStart"));
+    EXPECT_FALSE(KeyExists("LumogameAdaptor.WebStart.1"));
+}
+
+// The control registered for the stand-in lobby, and a script run in the
+// system's script host: what it printed and the lobbies it started.
+class AdaptorScriptHost : public testing::Test
+{
+protected:
+    void SetUp() override { WriteLobbyRecord(m_lobby.c_str()); }
+
+    void RunScript(const std::string& text, size_t starts)
+    {
+        ASSERT_EQ(0u, Regsvr32(""));
+        const std::string script = m_folder.Path() + "\\start.js";
+        WriteWholeFile(script, text);
+        m_exitCode = RunProgram("\"" + SystemProgram("cscript.exe") + "\" //nologo \"" + script + "\"", &m_output);
+        m_launches = WaitForLaunches(m_folder.Path(), starts);
+        EXPECT_EQ(0u, Regsvr32("/u"));
+    }
+
+    // The stand-in's record of a start with the start block.
+    std::string Launch(const std::string& startText) const
+    {
+        return m_lobby + "  " + startText + "\n" + m_folder.Path() + "\n";
+    }
+
+    KeptWebStartRegistration m_kept;
+    CScratchFolder m_folder{"AdaptorScriptHost"};
+    CSavedLobbyRecord m_saved;
+    const std::string m_lobby = InstallStandInLobby(m_folder.Path());
+    DWORD m_exitCode = 0;
+    std::string m_output;
+    std::vector<std::string> m_launches;
+};
+
+TEST_F(AdaptorScriptHost, StartsTheLobby)
+{
+    RunScript("var webStart = new ActiveXObject(\"LumogameAdaptor.WebStart\");\r\n"
+              "webStart.StartType = 2;\r\n"
+              "webStart.UserName = \"abc\";\r\n"
+              "webStart.SrvID = 7;\r\n"
+              "webStart.GameName = \"go\";\r\n"
+              "webStart.RunGame();\r\n"
+              "WScript.Echo(\"[\" + webStart.UserName + \"][\" + webStart.UserPsw + \"][\" + webStart.GameName +"
+              " \"][\" + webStart.SrvID + \"]\");\r\n"
+              "webStart.RunGame();\r\n",
+              2);
+    EXPECT_EQ(0u, m_exitCode) << m_output;
+    EXPECT_EQ("[][][go][7]\r\n", m_output);
+    ASSERT_EQ(2u, m_launches.size());
+    EXPECT_EQ(Launch("2;0;;;7;go;"), m_launches[0]);
+    EXPECT_EQ(Launch("2;0;abc;;7;go;"), m_launches[1]);
+}
+
+// What the portal's web-start page puts: a name far over the start block's
+// length, values the control refuses (caught by the page), and an object
+// whose text comes from its toString. The script host runs to its end.
+TEST_F(AdaptorScriptHost, PutsWhatTheWebStartPagePuts)
+{
+    RunScript("var webStart = new ActiveXObject(\"LumogameAdaptor.WebStart\");\r\n"
+              "var refused = 0;\r\n"
+              "function put(name, value) { try { webStart[name] = value; } catch (e) { ++refused; } }\r\n"
+              "put(\"StartType\", 2);\r\n"
+              "put(\"SrvID\", 7);\r\n"
+              "put(\"UserName\", new Array(10001).join(\"A\"));\r\n"
+              "put(\"UserPsw\", null);\r\n"
+              "put(\"DownloadUrl\", null);\r\n"
+              "put(\"GameName\", { toString: function () { return \"go\"; } });\r\n"
+              "WScript.Echo(webStart.UserName.length + \" \" + refused + \" [\" + webStart.GameName + \"]\");\r\n"
+              "webStart.RunGame();\r\n"
+              "put(\"UserName\", \"abc\");\r\n"
+              "webStart.RunGame();\r\n"
+              "WScript.Echo(\"started\");\r\n",
+              2);
+    EXPECT_EQ(0u, m_exitCode) << m_output;
+    EXPECT_EQ("10000 2 [go]\r\nstarted\r\n", m_output);
+    ASSERT_EQ(2u, m_launches.size());
+    // The start block is cut at 255 characters.
+    EXPECT_EQ(Launch("2;0;" + std::string(250, 'A')), m_launches[0]);
+    EXPECT_EQ(Launch("2;0;abc;;7;go;"), m_launches[1]);
 }

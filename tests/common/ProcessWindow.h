@@ -8,16 +8,19 @@
 #include <string>
 #include <vector>
 
+// Window enumeration callbacks are standard-call functions, which a lambda
+// is not on 32-bit Windows.
+inline BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM found)
+{
+    if (::IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
 inline std::vector<HWND> VisibleTopLevelWindows()
 {
     std::vector<HWND> windows;
-    ::EnumWindows(
-        [](HWND window, LPARAM found) -> BOOL {
-            if (::IsWindowVisible(window))
-                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    ::EnumWindows(CollectVisibleWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 
@@ -43,24 +46,26 @@ inline std::wstring WindowCaptionW(HWND window)
     return text;
 }
 
+struct stChildSearch
+{
+    const std::function<bool(HWND)>* matches;
+    HWND found;
+};
+
+inline BOOL CALLBACK StopAtMatchingChild(HWND child, LPARAM state)
+{
+    auto* search = reinterpret_cast<stChildSearch*>(state);
+    if (!(*search->matches)(child))
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 // The first child control (at any depth) that matches, or null.
 inline HWND ChildWhere(HWND parent, const std::function<bool(HWND)>& matches)
 {
-    struct Search
-    {
-        const std::function<bool(HWND)>* matches;
-        HWND found;
-    } search{&matches, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(state);
-            if (!(*s->matches)(child))
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    stChildSearch search{&matches, nullptr};
+    ::EnumChildWindows(parent, StopAtMatchingChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -17,7 +17,7 @@
 // both sides. It prints each side's min, median and max, the ratios, the
 // cost per kind of package and the load average before and after. Run it
 // under Wine from the build folder:
-//   wine lobby/room/tests/RoomTrafficBench.exe [rounds] [line rounds]
+//   wine64 lobby/room/tests/RoomTrafficBench.exe [rounds] [line rounds]
 // (0 rounds: the chat lines alone).
 #include <windows.h>
 #include <commctrl.h>

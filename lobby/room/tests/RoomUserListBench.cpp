@@ -14,7 +14,7 @@
 // when the window has painted. It prints each side's min, median and max,
 // the ratios and the load average before and after. Run it under Wine from
 // the build folder:
-//   wine lobby/room/tests/RoomUserListBench.exe [rounds]
+//   wine64 lobby/room/tests/RoomUserListBench.exe [rounds]
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>

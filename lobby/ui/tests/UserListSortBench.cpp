@@ -3,7 +3,7 @@
 // its texts, images, states and colours) against std::sort of the same rows on
 // plain keys in memory (the keys already read). Prints both times and
 // their ratio. Run it under Wine from the build folder:
-//   wine lobby/ui/tests/UserListSortBench.exe
+//   wine64 lobby/ui/tests/UserListSortBench.exe
 #include <windows.h>
 #include <commctrl.h>
 

@@ -3,7 +3,7 @@
 // prints the ratios: the 5-5-5 copy and the 5-6-5 conversion. Build as the
 // blit benchmark (see CMakeLists.txt) and run
 //   build/engine-bench/public/Engine/bench/EngineScreenCopyBench
-// or under Wine: wine build/win/public/Engine/bench/EngineScreenCopyBench.exe
+// or under Wine: wine64 build/win/public/Engine/bench/EngineScreenCopyBench.exe
 #include <cstdio>
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 // Measures text drawing with cached glyphs against rendering every
 // character through GDI (the cost of a first occurrence), on the same text
 // in one run, and prints the ratio. Windows only (under Wine here):
-//   wine build/win/public/Engine/bench/EngineTextBench.exe
+//   wine64 build/win/public/Engine/bench/EngineTextBench.exe
 #include <windows.h>
 
 #include <cstdio>
