@@ -617,7 +617,7 @@ TEST(AgentProgram, FailuresBeforeTheInstallAreLoggedWithTheirStepAndError)
     } cases[] = {
         {"upgtest_nolist", nullptr, "升级失败于: 读取升级列表", "upgtest_nolist/upgrade.xml: HTTP 状态 404"},
         {"upgtest_offline_log", "http://127.0.0.1:9/hallconfig/upgtest_offline_log/upgrade.xml",
-         "升级失败于: 读取升级列表", "upgrade.xml: 错误 120"},  // WinHTTP's 12xxx
+         "升级失败于: 读取升级列表", "upgrade.xml: 错误 12029 ("},  // WinHTTP's, with its text
         {"upgtest_nocab", nullptr, "版本 103 的安装失败于: 下载升级包", "103.cab: HTTP 状态 404"},
         {"upgtest_unsignedpub", nullptr, "版本 103 的安装失败于: 验证升级包的签名",
          "103.cab: 错误 0x800B0100", true},  // TRUST_E_NOSIGNATURE
