@@ -12,6 +12,8 @@
 #include "AgentResource.h"
 #include "AgentTestSupport.h"
 #include "ProcessWindow.h"
+#include "ProgramRuns.h"
+#include "StateWait.h"
 #include "WindowPainted.h"
 #include "WindowPicture.h"
 #include "net/util/LobbyText.h"
@@ -375,6 +377,31 @@ TEST(AgentProgram, EndedInItsStartTestLeavesNoAgentAndTheNextStartUpgrades)
     EXPECT_EQ(ReadWholeFile(install.File("readme.txt")), "version 103\r\n");
     for (const char* place : {".~lumo-new", ".~lumo-old", ".~lumo-done", ".~lumo-plan"})
         EXPECT_FALSE(PathExists(install.folder + place)) << place;
+}
+
+// The agent ended while the system creates its start test's copy, at the
+// copy's first sight in the process list and a moment after: once the
+// agent has gone, no process of its image is left, however the kill fell.
+TEST(AgentProgram, EndedWhileItCreatesItsStartTestCopyLeavesNoProcessOfItsImage)
+{
+    const DWORD killAfterSightMs[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 5, 10};
+    for (const DWORD after : killAfterSightMs) {
+        stAgentInstall install("upgtest_quiet");
+        ASSERT_TRUE(WriteWholeFile(install.File("readme.txt"), "version 101\r\n"));
+        CAgentProcess agent(install.agent, "upgtest_quiet;0;" + ListUrl("upgtest_quiet"), install.folder);
+        ASSERT_TRUE(agent.Started());
+        ASSERT_TRUE(agent.KillWhenItStarts(L"LumoUpgrade.exe", after, 60000)) << after << " ms";
+        EXPECT_EQ(WaitForState("no process of the agent's image", 20000,
+                               [] {
+                                   const std::vector<DWORD> left = ProgramsRunning("LumoUpgrade.exe");
+                                   std::string seen;
+                                   for (const DWORD id : left)
+                                       seen += std::to_string(id) + " ";
+                                   return StateSeen{left.empty(), seen};
+                               }),
+                  "")
+            << "killed " << after << " ms after the copy showed";
+    }
 }
 
 // An older agent's start-test copy, left running when its starter ended,
