@@ -33,7 +33,7 @@
 using SharedInternetSession = std::shared_ptr<void>;
 
 // A session of the agent ("upgrade agent", through the system's proxy,
-// SystemProxy.h) whose waits the library itself ends after the stall time
+// SystemProxy.h) whose waits the library itself ends at the stall time
 // too; null when it cannot be opened.
 SharedInternetSession OpenAgentSession();
 
