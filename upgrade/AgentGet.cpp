@@ -12,6 +12,21 @@ namespace {
 
 constexpr DWORD kReadPiece = 65536;
 
+// The library's own wait, which ends at the stall time, ended: that is the
+// stall, whichever clock saw it first. Wine's WinHTTP gives the socket's
+// WSAETIMEDOUT for its ERROR_WINHTTP_TIMEOUT.
+DWORD AsStall(DWORD error)
+{
+    return error == WSAETIMEDOUT ? ERROR_WINHTTP_TIMEOUT : error;
+}
+
+// The thread's last error of a failed library call.
+DWORD LibraryError()
+{
+    const DWORD error = GetLastError();
+    return error ? AsStall(error) : ERROR_WINHTTP_CONNECTION_ERROR;
+}
+
 // The body into the caller's sink, never more than allowed; the outcome's
 // error says why it stopped short of a whole body.
 void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get, stAgentGetOutcome& outcome)
@@ -54,7 +69,7 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
         // a slow server that keeps sending would look stalled.
         DWORD available = 0;
         if (!request.WaitForData(available)) {
-            outcome.error = GetLastError() ? GetLastError() : ERROR_WINHTTP_CONNECTION_ERROR;
+            outcome.error = LibraryError();
             return;
         }
         if (available == 0)
@@ -64,7 +79,7 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
             std::min<std::uint64_t>({piece.size() - filled, available, outcome.allowed - outcome.received + 1}));
         DWORD read = 0;
         if (!request.ReadPiece(piece.data() + filled, wanted, read)) {
-            outcome.error = GetLastError() ? GetLastError() : ERROR_WINHTTP_CONNECTION_ERROR;
+            outcome.error = LibraryError();
             return;
         }
         if (read == 0)
@@ -75,7 +90,8 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
         }
         outcome.received += read;
         filled += read;
-        watch.Alive();
+        if (!watch.Alive())
+            return;  // given up: the request closes with its connection now
         if (filled == piece.size() && !keepPiece())
             return;
     }
@@ -113,7 +129,7 @@ stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const st
             stAgentGetOutcome local;
             CAgentRequest request(session.get(), accept);
             local.asked = request.Open(get.url);
-            local.sendError = request.SendError();
+            local.sendError = AsStall(request.SendError());
             if (local.asked == RequestResult::kAnswered)
                 local.status = request.StatusCode();
             watch.Alive();

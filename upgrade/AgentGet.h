@@ -6,10 +6,11 @@
 //   (RunWatched): when no byte has come for the stall time
 //   (g_DownloadBounds.stallMs) the exchange fails with
 //   ERROR_INTERNET_TIMEOUT (WinHTTP's ERROR_WINHTTP_TIMEOUT) and the caller
-//   goes on at once. The thread, left to end when WinHTTP lets it (its own
-//   timeouts end a moment later), reaches nothing of the caller's
-//   after that: its filter, its sink and its progress are called only
-//   while the caller waits.
+//   goes on at once. The thread comes out of the library's wait then too
+//   (its own timeouts are the stall time) and closes the request with its
+//   connection; it reaches nothing of the caller's after that: its
+//   filter, its sink and its progress are called only while the caller
+//   waits, and a byte that still comes is not read on.
 // - The body is held to what was announced: the answer's Content-Length,
 //   or else the length the size query was told, or else the ceiling. A
 //   length above the ceiling is refused before a byte is taken, and one
@@ -32,7 +33,7 @@
 using SharedInternetSession = std::shared_ptr<void>;
 
 // A session of the agent ("upgrade agent", through the system's proxy,
-// SystemProxy.h) whose waits the library itself ends after the stall time
+// SystemProxy.h) whose waits the library itself ends at the stall time
 // too; null when it cannot be opened.
 SharedInternetSession OpenAgentSession();
 

@@ -38,6 +38,8 @@ CThreadSlot<stInstallNotes> g_notes;
 // table.
 constexpr DWORD kFirstInternetError = 12000;
 constexpr DWORD kLastInternetError = 12999;
+// WinHTTP's numbers below this one are WinInet's, with their meanings.
+constexpr DWORD kFirstWinHttpOwnError = 12175;
 
 // The text with each insert ("%1", "%2!s!") replaced: the first by the
 // value, the others by nothing.
@@ -60,22 +62,50 @@ std::string FilledInserts(const std::string& text, const std::string& first)
     return filled;
 }
 
+// The message table's text of the error, without its line end; empty
+// when the table has none.
+std::wstring MessageText(DWORD source, HMODULE module, DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | source,
+                                        module, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring wide = length ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
+        wide.pop_back();
+    return wide;
+}
+
+// A WinHTTP error's text from WinHTTP's own messages. Wine's WinHTTP
+// carries none; its WinInet has the texts of the numbers both libraries
+// share, read from the system folder's copy as data only.
+std::wstring InternetErrorText(DWORD error)
+{
+    std::wstring text = MessageText(FORMAT_MESSAGE_FROM_HMODULE, GetModuleHandleW(L"winhttp.dll"), error);
+    if (!text.empty() || error >= kFirstWinHttpOwnError)
+        return text;
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return text;
+    const HMODULE wininet = LoadLibraryExW((std::wstring(folder, length) + L"\\wininet.dll").c_str(), nullptr,
+                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!wininet)
+        return text;
+    text = MessageText(FORMAT_MESSAGE_FROM_HMODULE, wininet, error);
+    FreeLibrary(wininet);
+    return text;
+}
+
 // The system's text of the error. Its inserts ("%1", the file a text
 // such as ERROR_BAD_EXE_FORMAT's names) take the note's path; others,
 // which no note fills, are left out.
 std::string SystemText(DWORD error, const std::string& path)
 {
-    wchar_t* text = nullptr;
-    HMODULE internet = error >= kFirstInternetError && error <= kLastInternetError ? GetModuleHandleW(L"winhttp.dll")
-                                                                                    : nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
-                                            (internet ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM),
-                                        internet, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring wide = length ? std::wstring(text, length) : std::wstring();
-    LocalFree(text);
-    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
-        wide.pop_back();
-    return FilledInserts(LobbyFromWide(wide), path);
+    const std::wstring text = error >= kFirstInternetError && error <= kLastInternetError
+                                  ? InternetErrorText(error)
+                                  : MessageText(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, error);
+    return FilledInserts(LobbyFromWide(text), path);
 }
 
 // A system error in decimal, as the system's tools show it; a COM result

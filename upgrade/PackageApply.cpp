@@ -11,6 +11,7 @@
 #include "net/util/LobbyText.h"
 #include "PackageInstall.h"
 #include "PackageStorage.h"
+#include "ProcessInJob.h"
 #include "StartTestCopy.h"
 
 using Microsoft::WRL::ComPtr;
@@ -30,25 +31,24 @@ BOOL CUpgradeManager::RunAgentProgramOnce(bool& started) const
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_FORCEOFFFEEDBACK;
-    PROCESS_INFORMATION process = {};
     // The command line stays empty; the environment marks the copy, which
-    // then ends at once even if this agent ends before it looks.
+    // then ends at once even if this agent ends before it looks. It runs
+    // in a job that ends it with this agent, which leaves no copy behind
+    // when the agent is ended while the system creates it.
     std::wstring environment = StartTestCopyEnvironment();
-    if (!CreateProcessW(m_strAgentProgram.c_str(), nullptr, nullptr, nullptr, FALSE,
-                        CREATE_NEW_CONSOLE | CREATE_SEPARATE_WOW_VDM | CREATE_UNICODE_ENVIRONMENT, &environment[0],
-                        nullptr, &startup, &process))
+    CProcessInJob copy;
+    if (!copy.Start(m_strAgentProgram, environment, CREATE_NEW_CONSOLE | CREATE_SEPARATE_WOW_VDM |
+                                                    CREATE_UNICODE_ENVIRONMENT, startup))
         return NoteInstallFailure("启动升级程序", m_strAgentProgram);
     started = true;
     // Each pause between two looks at the exit code ends early when the
     // program ends, so the normal case waits only for its quick exit.
     DWORD exitCode = STILL_ACTIVE;
     for (int check = 0; check < kAgentExitChecks; ++check) {
-        if (!GetExitCodeProcess(process.hProcess, &exitCode) || exitCode != STILL_ACTIVE)
+        if (!GetExitCodeProcess(copy.Process(), &exitCode) || exitCode != STILL_ACTIVE)
             break;
-        WaitForSingleObject(process.hProcess, kAgentExitPause);
+        WaitForSingleObject(copy.Process(), kAgentExitPause);
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return TRUE;
 }
 

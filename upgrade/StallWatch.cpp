@@ -21,10 +21,11 @@ struct stStallWatchState
     CStallWatch watch{*this};
 };
 
-void CStallWatch::Alive()
+bool CStallWatch::Alive()
 {
     std::lock_guard<std::mutex> guard(m_state.lock);
     m_state.lastSign = Clock::now();
+    return m_state.waiting;
 }
 
 void CStallWatch::Ended()

@@ -19,8 +19,9 @@ class CStallWatch
 public:
     explicit CStallWatch(stStallWatchState& state) : m_state(state) {}
 
-    // A sign of life: the stall time starts again.
-    void Alive();
+    // A sign of life: the stall time starts again. False once the caller
+    // has stopped waiting: the work has nothing more to do than close.
+    bool Alive();
     // The caller waits no longer: what the work still does after this
     // (closing what it used) runs on its own.
     void Ended();

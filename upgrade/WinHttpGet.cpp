@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr DWORD kLibraryWaitMarginMs = 1000;
-
 // A header of the answer as text; empty when it is missing.
 std::wstring HeaderText(HINTERNET request, DWORD header)
 {
@@ -36,11 +34,13 @@ std::shared_ptr<void> OpenWinHttpSession(const stWinHttpAccess& access)
         WinHttpCloser());
     if (!session.get())
         return nullptr;
-    // The library ends its own waits a moment after the stall time, so
-    // that an exchange given up on our clock does not hold its connection
-    // for long, while the stall itself is always judged on our clock (the
-    // library's wait starts at its last receive, a little before ours).
-    const int wait = static_cast<int>(g_DownloadBounds.stallMs + kLibraryWaitMarginMs);
+    // The library's own waits end at the stall time too, each restarted by
+    // what it receives as our clock is: the thread of an exchange given up
+    // on our clock comes out of the library's wait then, and closes the
+    // request and its connection. Wine's WinHTTP goes on waiting in a call
+    // whose request another thread closes, so the close must come from the
+    // waiting thread itself.
+    const int wait = static_cast<int>(g_DownloadBounds.stallMs);
     WinHttpSetTimeouts(session.get(), wait, wait, wait, wait);
     DWORD head = static_cast<DWORD>(wait);
     WinHttpSetOption(session.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &head, sizeof(head));

@@ -29,7 +29,7 @@ struct stWinHttpAccess
     std::wstring proxy, bypass;
 };
 
-// A session with the user agent "upgrade agent" whose own waits end after
+// A session with the user agent "upgrade agent" whose own waits end at
 // the stall time (g_DownloadBounds), shared by every exchange started in it
 // so that one given up keeps it alive until it ends; null when it cannot
 // be opened.

@@ -305,6 +305,11 @@ TEST(AgentDownload, WhatWasCheckedIsInstalledAndTheServerChoosesNoSizeNorPace)
         {"upgtest_dl_silent", "下载升级包",
          {"下载升级包(3000 毫秒没有收到数据)到 " + at("upgtest_dl_silent", "103.cab: 错误 12002")}, Meddling::kNone, 0,
          false, 25000},
+        // The head, then a byte half a second after each stall: the
+        // request and its connection closed at once, as a refused length's.
+        {"upgtest_dl_trickle", "下载升级包",
+         {"下载升级包(3000 毫秒没有收到数据)到 " + at("upgtest_dl_trickle", "103.cab: 错误 12002")}, Meddling::kNone,
+         0, false, 25000, nullptr, kRowBounds, nullptr, 1000},
         // 1 GiB and a byte announced, then bytes without end: told at once,
         // long before the stall bound, and the connection closed, not read
         // to its end.

@@ -36,6 +36,40 @@ bool CAgentProcess::Kill()
            WaitForSingleObject(m_process.hProcess, 10000) == WAIT_OBJECT_0;
 }
 
+namespace {
+
+// The first process started by the parent from a program of the file name
+// that shows within the time, opened; null when none did.
+HANDLE OpenChildOnceItShows(DWORD parentId, const wchar_t* fileName, DWORD milliseconds)
+{
+    HANDLE child = nullptr;
+    for (const DWORD start = GetTickCount(); !child && GetTickCount() - start < milliseconds;) {
+        const HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32W entry = {};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(processes, &entry); more && !child;
+             more = Process32NextW(processes, &entry)) {
+            if (entry.th32ParentProcessID == parentId && _wcsicmp(entry.szExeFile, fileName) == 0)
+                child = OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID);
+        }
+        CloseHandle(processes);
+    }
+    return child;
+}
+
+} // namespace
+
+bool CAgentProcess::KillWhenItStarts(const wchar_t* fileName, DWORD afterMs, DWORD milliseconds)
+{
+    const HANDLE child = m_started ? OpenChildOnceItShows(m_process.dwProcessId, fileName, milliseconds) : nullptr;
+    if (!child)
+        return false;
+    CloseHandle(child);
+    if (afterMs)
+        Sleep(afterMs);
+    return Kill();
+}
+
 long CAgentProcess::WaitForExit(DWORD milliseconds)
 {
     if (WaitForSingleObject(m_process.hProcess, milliseconds) != WAIT_OBJECT_0)
@@ -77,17 +111,7 @@ ProcessCall NtProcessCall(const char* name)
 CCaughtChild::CCaughtChild(DWORD parentId, const wchar_t* fileName, DWORD milliseconds)
 {
     const ProcessCall suspend = NtProcessCall("NtSuspendProcess");
-    for (const DWORD start = GetTickCount(); suspend && !m_process && GetTickCount() - start < milliseconds;) {
-        const HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        PROCESSENTRY32W entry = {};
-        entry.dwSize = sizeof(entry);
-        for (BOOL more = Process32FirstW(processes, &entry); more && !m_process;
-             more = Process32NextW(processes, &entry)) {
-            if (entry.th32ParentProcessID == parentId && _wcsicmp(entry.szExeFile, fileName) == 0)
-                m_process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID);
-        }
-        CloseHandle(processes);
-    }
+    m_process = suspend ? OpenChildOnceItShows(parentId, fileName, milliseconds) : nullptr;
     m_suspended = m_process && suspend(m_process) >= 0;
 }
 

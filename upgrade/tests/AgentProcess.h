@@ -24,6 +24,10 @@ public:
     bool Started() const { return m_started; }
     // Ends it at once, as a user's task manager or a power cut would.
     bool Kill();
+    // Ends it so the given moment after a process it starts from a program
+    // of the given file name first shows, while the system may still be
+    // creating that process; false when none showed within the time.
+    bool KillWhenItStarts(const wchar_t* fileName, DWORD afterMs, DWORD milliseconds);
     // The exit code, or -1 when it still runs after the time.
     long WaitForExit(DWORD milliseconds);
     // The process's visible top-level window with that title, or null.

@@ -12,6 +12,8 @@
 #include "AgentResource.h"
 #include "AgentTestSupport.h"
 #include "ProcessWindow.h"
+#include "ProgramRuns.h"
+#include "StateWait.h"
 #include "WindowPainted.h"
 #include "WindowPicture.h"
 #include "net/util/LobbyText.h"
@@ -377,6 +379,31 @@ TEST(AgentProgram, EndedInItsStartTestLeavesNoAgentAndTheNextStartUpgrades)
         EXPECT_FALSE(PathExists(install.folder + place)) << place;
 }
 
+// The agent ended while the system creates its start test's copy, at the
+// copy's first sight in the process list and a moment after: once the
+// agent has gone, no process of its image is left, however the kill fell.
+TEST(AgentProgram, EndedWhileItCreatesItsStartTestCopyLeavesNoProcessOfItsImage)
+{
+    const DWORD killAfterSightMs[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 5, 10};
+    for (const DWORD after : killAfterSightMs) {
+        stAgentInstall install("upgtest_quiet");
+        ASSERT_TRUE(WriteWholeFile(install.File("readme.txt"), "version 101\r\n"));
+        CAgentProcess agent(install.agent, "upgtest_quiet;0;" + ListUrl("upgtest_quiet"), install.folder);
+        ASSERT_TRUE(agent.Started());
+        ASSERT_TRUE(agent.KillWhenItStarts(L"LumoUpgrade.exe", after, 60000)) << after << " ms";
+        EXPECT_EQ(WaitForState("no process of the agent's image", 20000,
+                               [] {
+                                   const std::vector<DWORD> left = ProgramsRunning("LumoUpgrade.exe");
+                                   std::string seen;
+                                   for (const DWORD id : left)
+                                       seen += std::to_string(id) + " ";
+                                   return StateSeen{left.empty(), seen};
+                               }),
+                  "")
+            << "killed " << after << " ms after the copy showed";
+    }
+}
+
 // An older agent's start-test copy, left running when its starter ended,
 // holds the one-agent lock while it works on no component (here the test
 // holds the lock as it would). An agent started for a component that has
@@ -617,7 +644,7 @@ TEST(AgentProgram, FailuresBeforeTheInstallAreLoggedWithTheirStepAndError)
     } cases[] = {
         {"upgtest_nolist", nullptr, "升级失败于: 读取升级列表", "upgtest_nolist/upgrade.xml: HTTP 状态 404"},
         {"upgtest_offline_log", "http://127.0.0.1:9/hallconfig/upgtest_offline_log/upgrade.xml",
-         "升级失败于: 读取升级列表", "upgrade.xml: 错误 120"},  // WinHTTP's 12xxx
+         "升级失败于: 读取升级列表", "upgrade.xml: 错误 12029 ("},  // WinHTTP's, with its text
         {"upgtest_nocab", nullptr, "版本 103 的安装失败于: 下载升级包", "103.cab: HTTP 状态 404"},
         {"upgtest_unsignedpub", nullptr, "版本 103 的安装失败于: 验证升级包的签名",
          "103.cab: 错误 0x800B0100", true},  // TRUST_E_NOSIGNATURE

@@ -324,6 +324,9 @@ def build_download_rows(f, web, good103, cab103, signed):
     offer("upgtest_dl_overlong", cab103, "endless=1000")
     offer("upgtest_dl_nolength", cab103, "endless=-1")
     offer("upgtest_dl_silent", cab103, "silence=60")
+    # The head, then one byte half a second after each stall bound of the
+    # row (3 s), the library's own wait restarted by each.
+    offer("upgtest_dl_trickle", cab103, "dribble=3500")
     # 1 GiB and a byte announced, then bytes without end.
     offer("upgtest_dl_overlimit", cab103, "endless=1073741825")
     # The same only in the cabinet's own answer: the size query before it
