@@ -62,5 +62,6 @@ inline std::vector<stPlantedSecretForm> PlantedSecretForms()
         {"fragment before @", "http://h#" + F + "@" + U + tail},
         {"query before @", "http://h?" + Q + "@" + U + tail},
         {"backslash before @", "http://h\\" + U + ":" + P + "@x" + tail},
+        {"user part in the path", "http://h/" + U + ":" + P + "@x" + tail},
     };
 }

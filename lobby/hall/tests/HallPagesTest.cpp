@@ -286,21 +286,25 @@ TEST_F(HallPages, PagesOnHostsTheConfigurationNamesGetWindowExternal)
 
 // The same page on another port or over another scheme of the portal's
 // host is another site: the hall page, the advertisement, the login news
-// and a room's new-user page get no window.external there, and the
-// new-user page is asked there without the password.
+// and a room's new-user page get no window.external there, and a new-user
+// page there is not asked; one that the downloaded tree names there is
+// asked without the password.
 TEST_F(HallPages, AnotherPortOrSchemeOfThePortalsHostIsAnotherSite)
 {
     const std::string portalPage = "http://" + PortalHosts().portal + "/p6.jsp";
     stHttpAddress portal;
     ASSERT_TRUE(ParseHttpAddress(portalPage, portal)) << portalPage;
     const std::string host = ConnectHost(portal);
+    // Ports the portal's files name nowhere.
     const std::string otherPort = std::to_string(portal.port == 8081 ? 8082 : 8081);
+    const std::string treePort = std::to_string(portal.port == 8083 ? 8084 : 8083);
     // The downloaded tree names a new-user page on another port of the
     // portal's host.
+    const std::string treePage = "http://" + host + ":" + treePort + "/p6.jsp";
     auto room = std::make_unique<stRoomInfo>();
     room->nId = 90003;
     room->nNodeType = NODE_ROOM;
-    SetRoomText(room->szNewUserUrl, ("http://" + host + ":" + otherPort + "/p6.jsp").c_str());
+    SetRoomText(room->szNewUserUrl, treePage.c_str());
     m_main->GameTree().Tree().InsertRecord(std::move(room));
     struct Uninstall
     {
@@ -334,12 +338,14 @@ TEST_F(HallPages, AnotherPortOrSchemeOfThePortalsHostIsAnotherSite)
         for (const bool otherScheme : {false, true}) {
             const std::string page = elsewhere(each.page, otherScheme);
             EXPECT_FALSE(PageGetsTheScriptObject(page)) << each.name << " " << page;
+            EXPECT_FALSE(m_main->IsPortalPage(page)) << each.name << " " << page;
             EXPECT_FALSE(m_main->IsInstalledPortalPage(page)) << each.name << " " << page;
-            // Only the tree's own new-user page there is asked at all.
-            const bool namedByTheTree = page == "http://" + host + ":" + otherPort + "/p6.jsp";
-            EXPECT_EQ(namedByTheTree, m_main->IsPortalPage(page)) << each.name << " " << page;
         }
     }
+    // The tree's own page: asked, as the tree names it, but never with the
+    // password.
+    EXPECT_TRUE(m_main->IsPortalPage(treePage));
+    EXPECT_FALSE(m_main->IsInstalledPortalPage(treePage));
 }
 
 TEST_F(HallPages, WindowExternalKnowsThePortalsOriginsOnly)

@@ -1,13 +1,12 @@
 // What a log shows of a location, on any text. Rules: nothing of a query
 // or a fragment and no control character or blank shows; and a secret
 // planted in a user name, a password, a query and a fragment never shows,
-// whatever stands around it, but where the one address reader reads it
-// as the path of an address (then it is no user part).
+// whatever stands around it, even where the one address reader reads it
+// as a path (another reader took it for a user part).
 #include <cstdint>
 #include <string>
 
 #include "FuzzBytes.h"
-#include "net/http/HttpAddress.h"
 #include "net/http/LocationForLog.h"
 
 namespace {
@@ -60,9 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string shown = LocationForLog(text);
     CheckShown(text, shown);
     FUZZ_CHECK(!Shows(shown, kQuery) && !Shows(shown, kFragment));
-    stHttpAddress address;
-    const bool inPath = ParseHttpAddress(text, address) && Shows(address.target.substr(0, address.target.find('?')), kUser);
-    if (!inPath)
-        FUZZ_CHECK(!Shows(shown, kUser) && !Shows(shown, kPassword));
+    FUZZ_CHECK(!Shows(shown, kUser) && !Shows(shown, kPassword));
     return 0;
 }

@@ -72,8 +72,15 @@ std::string Escaped(const std::string& shown)
 std::string LocationForLog(const std::string& text)
 {
     stHttpAddress address;
-    if (ParseHttpAddress(text, address))
-        return AddressOrigin(address) + address.target.substr(0, address.target.find('?'));
+    if (ParseHttpAddress(text, address)) {
+        // A path may hold what another reader took for a user part: a
+        // redirect's "http://h\\u:p@x/" comes back from WinInet as
+        // "http://h/u:p@x/".
+        std::string path = address.target.substr(0, address.target.find('?'));
+        if (const std::size_t after = AfterLastUserPart(path))
+            path = "/.../" + path.substr(after);
+        return AddressOrigin(address) + path;
+    }
     const std::string cut = CutText(text);
     if (cut.empty() && !text.empty())
         return "(" + KindOf(text) + "," + std::to_string(text.size()) + "字节)";

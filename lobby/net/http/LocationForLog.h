@@ -7,7 +7,8 @@
 
 // An address the suite's one address reader reads is shown as it was
 // read: the scheme, the host and port and the path, without the query and
-// the fragment (it holds no user part). Any other text, a drive's, a
+// the fragment (it holds no user part), and without what of the path lies
+// before the last thing that may end a user part. Any other text, a drive's, a
 // share's or a registry key's path among them, is cut at its query or
 // fragment ("?", "#"), and all before the last thing that may end a user
 // part ("@", "%40", GB2312's full-width "＠") goes but a scheme standing

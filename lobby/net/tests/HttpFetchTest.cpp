@@ -664,7 +664,8 @@ TEST_F(PortalDownloadTest, AFileThatDoesNotReadAsItsKindLeavesTheCopy)
 
 // What the lobby's log names of a redirect's target it refuses: no secret
 // planted in the target's user name, password, query or fragment, in any
-// form a server may send.
+// form a server may send (WinInet resolves some of them against the
+// address asked, which is then asked).
 TEST_F(PortalDownloadTest, ARefusedTargetIsLoggedWithoutItsSecrets)
 {
     int row = 0;
@@ -675,8 +676,7 @@ TEST_F(PortalDownloadTest, ARefusedTargetIsLoggedWithoutItsSecrets)
         request.url = WebBase() + path;
         request.maxBytes = 1 << 16;
         stBoundedAnswer answer;
-        const BoundedOutcome outcome = AskWithinBounds(request, answer);
-        EXPECT_NE(BoundedOutcome::kAnswered, outcome) << form.name;
+        AskWithinBounds(request, answer);
         EXPECT_EQ(std::string::npos, answer.refused.find(kPlantedSecret)) << form.name << ": " << answer.refused;
     }
 }

@@ -32,6 +32,9 @@ TEST(LocationForLog, ALogShowsNoUserPartQueryOrFragment)
         {"C:/user:SECRET@host/list.xml?token=SECRET", "host/list.xml"},
         {"HKEY_x://user:SECRET@host/list.xml", "HKEY_x://host/list.xml"},
         {"C:\\Games\\\xD3\xCE\xCF\xB7\\103.cab", "C:\\Games\\\xD3\xCE\xCF\xB7\\103.cab"},
+        // What another reader took for a user part, read as a path.
+        {"http://h:80/user:SECRET@x/list.xml?q", "http://h:80/.../x/list.xml"},
+        {"http://h/a%40b/c", "http://h:80/.../b/c"},
         {"?token=SECRET", "(地址,13字节)"},
         {"C:\\user:SECRET@", "(路径,15字节)"},
         {"\\\\user:SECRET@", "(共享路径,14字节)"},
