@@ -60,6 +60,7 @@ TEST(InstallLog, NoPlantedSecretReachesTheLogInAnyForm)
         rows.emplace_back(std::string(form.name) + ", UTF-16 full-width @", wide);
     }
     for (const auto& row : rows) {
+        std::filesystem::remove(InstallLogPath(folder.wstring()));
         ClearInstallFailures();
         NoteEveryKind(row.second);
         ASSERT_TRUE(WriteInstallFailureLog(folder.wstring(), noDownloads, 103, "下载升级包")) << row.first;
