@@ -2,26 +2,13 @@
 
 #include "net/http/HttpAddress.h"
 
-std::optional<stUrlOrigin> ParseUrlOrigin(std::string_view url)
+bool IsPageFromWebBases(const std::string& pageUrl, const std::vector<std::string>& webBases)
 {
-    stHttpAddress address;
-    if (!ParseHttpAddress(std::string(url), address))
-        return std::nullopt;
-    stUrlOrigin origin;
-    origin.scheme = address.secure ? "https" : "http";
-    origin.host = address.host;
-    origin.port = address.port;
-    return origin;
-}
-
-bool IsPageFromWebBases(std::string_view pageUrl, const std::vector<std::string>& webBases)
-{
-    const std::optional<stUrlOrigin> page = ParseUrlOrigin(pageUrl);
+    const std::optional<stHttpOrigin> page = ReadOrigin(pageUrl);
     if (!page)
         return false;
     for (const std::string& base : webBases) {
-        const std::optional<stUrlOrigin> origin = ParseUrlOrigin(base);
-        if (origin && *origin == *page)
+        if (ReadOrigin(base) == page)
             return true;
     }
     return false;

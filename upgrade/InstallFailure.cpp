@@ -1,7 +1,6 @@
 #include "InstallFailure.h"
 
 #include "DownloadFolder.h"
-#include "ShownPath.h"
 #include "gate/FolderGate.h"
 #include "gate/WholeWrite.h"
 #include "ThreadSlot.h"
@@ -10,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/http/LocationForLog.h"
 #include "net/util/LobbyText.h"
 
 namespace {
@@ -174,13 +174,13 @@ const char* CabinetErrorText(DWORD error)
 
 std::string NoteText(const stNote& note)
 {
-    const std::string path = ShownPath(LobbyFromWide(note.path));
+    const std::string path = LocationForLog(LobbyFromWide(note.path));
     std::string text = "  " + note.action + " " + path;
     switch (note.kind) {
     case NoteKind::kRefusal:
         return text;
     case NoteKind::kLink:
-        return text + ": 路径经过链接 " + ShownPath(LobbyFromWide(note.link));
+        return text + ": 路径经过链接 " + LocationForLog(LobbyFromWide(note.link));
     case NoteKind::kHttpStatus:
         return text + ": HTTP 状态 " + std::to_string(note.error);
     case NoteKind::kCabinet: {

@@ -16,21 +16,14 @@ std::string UrlOrigin(const std::string& url)
 
 namespace {
 
-// The host of an origin "scheme://host:port".
-std::string OriginHost(const std::string& origin)
+// A trusted address's origin, or an https origin of its host.
+bool IsSameOrSecured(const stHttpOrigin& package, const std::string& trusted)
 {
-    const std::size_t start = origin.find("://") + 3;
-    return origin.substr(start, origin.rfind(':') - start);
-}
-
-bool IsSameOrSecured(const std::string& origin, const std::string& trusted)
-{
-    if (trusted.empty())
+    stHttpAddress address;
+    if (!ParseHttpAddress(trusted, address))
         return false;
-    if (origin == trusted)
-        return true;
-    return origin.compare(0, 8, "https://") == 0 && trusted.compare(0, 7, "http://") == 0 &&
-           OriginHost(origin) == OriginHost(trusted);
+    const stHttpOrigin origin = OriginOf(address);
+    return package == origin || IsHttpsOfHttpHost(package, origin);
 }
 
 } // namespace
@@ -38,11 +31,11 @@ bool IsSameOrSecured(const std::string& origin, const std::string& trusted)
 bool IsTrustedPackageSource(const stHttpAddress& package, const std::string& listUrl,
                             const std::vector<std::string>& portalBases)
 {
-    const std::string origin = AddressOrigin(package);
-    if (IsSameOrSecured(origin, UrlOrigin(listUrl)))
+    const stHttpOrigin origin = OriginOf(package);
+    if (IsSameOrSecured(origin, listUrl))
         return true;
     for (const std::string& base : portalBases) {
-        if (IsSameOrSecured(origin, UrlOrigin(base)))
+        if (IsSameOrSecured(origin, base))
             return true;
     }
     return false;

@@ -8,6 +8,7 @@
 
 #include "FuzzBytes.h"
 #include "PortalOrigin.h"
+#include "net/http/HttpAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,12 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         webBases.push_back(in.Take(in.Upto(60)));
     const std::string page = in.Rest();
 
-    const std::optional<stUrlOrigin> origin = ParseUrlOrigin(page);
+    const std::optional<stHttpOrigin> origin = ReadOrigin(page);
     if (origin)
     {
-        FUZZ_CHECK(origin->port > 0 && origin->port <= 65535);
-        const std::string written = origin->scheme + "://" + origin->host + ":" + std::to_string(origin->port) + "/";
-        const std::optional<stUrlOrigin> again = ParseUrlOrigin(written);
+        const std::string written = OriginText(*origin) + "/";
+        const std::optional<stHttpOrigin> again = ReadOrigin(written);
         FUZZ_CHECK(again && *again == *origin);
         FUZZ_CHECK(IsPageFromWebBases(page, {page}));
     }
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(origin);
         bool found = false;
         for (const std::string& base : webBases)
-            found = found || ParseUrlOrigin(base) == origin;
+            found = found || ReadOrigin(base) == origin;
         FUZZ_CHECK(found);
     }
     return 0;

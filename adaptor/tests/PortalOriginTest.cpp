@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PortalOrigin.h"
+#include "net/http/HttpAddress.h"
 
 TEST(PortalOrigin, ParsesSchemeHostAndPort)
 {
@@ -19,11 +20,9 @@ TEST(PortalOrigin, ParsesSchemeHostAndPort)
         {"http://portal.com:/", "http", "portal.com", 80}, // empty port: the default, as browsers read it
     };
     for (const auto& c : cases) {
-        const std::optional<stUrlOrigin> origin = ParseUrlOrigin(c.url);
+        const std::optional<stHttpOrigin> origin = ReadOrigin(c.url);
         ASSERT_TRUE(origin) << c.url;
-        EXPECT_EQ(c.scheme, origin->scheme) << c.url;
-        EXPECT_EQ(c.host, origin->host) << c.url;
-        EXPECT_EQ(c.port, origin->port) << c.url;
+        EXPECT_EQ(std::string(c.scheme) + "://" + c.host + ":" + std::to_string(c.port), OriginText(*origin)) << c.url;
     }
 }
 
@@ -43,7 +42,7 @@ TEST(PortalOrigin, RefusesOtherSchemesAndMalformedUrls)
                             "http:\\\\portal.com\\x",
                             // Control characters and blanks, in any part.
                             "http://portal.com/\r\nX: y", "http://portal.com/a b", "http://portal.com\t/"}) {
-        EXPECT_FALSE(ParseUrlOrigin(url)) << url;
+        EXPECT_FALSE(ReadOrigin(url)) << url;
     }
 }
 

@@ -31,6 +31,8 @@
 #elif defined(ROUTE_ServerXmlHttpByIdentifier)
 #include <objbase.h>
 #include <initguid.h>
+#elif defined(ROUTE_ConnectHost)
+#include "net/http/HttpAddress.h"
 #endif
 #include <cstdio>
 #include <string>
@@ -114,6 +116,8 @@ void GuardedRouteCall()
     MkParseDisplayName(nullptr, L"http://lumo.example/", &eaten, &moniker);
 #elif defined(ROUTE_connect)
     connect(INVALID_SOCKET, nullptr, 0);
+#elif defined(ROUTE_ConnectHost)
+    std::puts(ConnectHost(stHttpAddress()).c_str());
 #elif defined(ROUTE_LookUpConnect)
     GetProcAddress(GetModuleHandleW(L"ws2_32.dll"), "connect");
 #elif defined(ROUTE_ofstream)

@@ -145,6 +145,10 @@ ROWS = [
      "public/Engine/Engine/DibSurface.cpp calls InternetCrackUrlW"),
     ("NetAddressReaderGate", "LumogameAdaptor", "UrlFixupW", OWN_ARCHIVE,
      r"\S*/LumogameAdaptor\.dir/objects\.a\(GateRouteCalls\.cpp\.obj\) calls UrlFixupW"),
+    # A host taken out of an address's reading, to be judged alone.
+    ("NetAddressHostGate", "LumoGame", "ConnectHost", OWN, FIXTURE + r" calls ConnectHost\S*\(stHttpAddress const&\)"),
+    ("NetAddressHostGate", "LumogameAdaptor", "ConnectHost", OWN_ARCHIVE,
+     r"\S*/LumogameAdaptor\.dir/objects\.a\(GateRouteCalls\.cpp\.obj\) calls ConnectHost\S*\(stHttpAddress const&\)"),
 ]
 
 # A link the check cannot read: what is changed, and what it must say.

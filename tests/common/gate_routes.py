@@ -95,6 +95,13 @@ ADDRESS_READERS = [
     r"CreateUri(WithFragment)?|CreateIUriBuilder|CreateURLMoniker[A-Za-z0-9]*|MkParseDisplayName(Ex)?",
 ]
 
+# What takes the host out of an address's reading: a host alone names no
+# server (another port or scheme of it is another site), so a check judges
+# the whole origin (OriginOf) and only a request's connect takes the host.
+ADDRESS_HOSTS = [
+    r"ConnectHost(\[abi:cxx11\])?\(stHttpAddress const&\)", r"ReadUrlAuthority(\[abi:cxx11\])?\(.*",
+]
+
 # What opens a box or modal dialog with a loop of the system's own: the
 # framework opens them after the input a handler's wait held.
 MODAL_BOXES = [
@@ -105,6 +112,7 @@ FAMILIES = {
     "network": NETWORK,
     "file-changes": FILE_CHANGES,
     "address-readers": ADDRESS_READERS,
+    "address-hosts": ADDRESS_HOSTS,
     "modal-boxes": MODAL_BOXES,
 }
 

@@ -25,12 +25,11 @@ void CheckOrigin(const std::string& url)
     if (ParseHttpAddress(url, address)) {
         FUZZ_CHECK(AddressOrigin(address) == origin);
         // Nothing that would end a request line or a header reaches one.
-        for (unsigned char c : address.host + address.target)
+        for (unsigned char c : ConnectHost(address) + address.target)
             FUZZ_CHECK(c > 0x20 && c != 0x7F);
         stHttpAddress again;
         FUZZ_CHECK(ParseHttpAddress(origin + address.target, again));
-        FUZZ_CHECK(again.host == address.host && again.port == address.port && again.secure == address.secure &&
-                   again.target == address.target);
+        FUZZ_CHECK(OriginOf(again) == OriginOf(address) && again.target == address.target);
     }
 }
 

@@ -11,8 +11,8 @@
 #include "PackageNames.h"
 #include "PackageSource.h"
 #include "PortalDownloadBases.h"
-#include "ShownPath.h"
 #include "UpgradeProgress.h"
+#include "net/http/LocationForLog.h"
 
 namespace {
 
@@ -122,7 +122,9 @@ TEST(HttpAddress, HostPortAndTargetAsTheRequestUsesThem)
         stHttpAddress address;
         ASSERT_TRUE(ParseHttpAddress(c.url, address)) << c.url;
         EXPECT_EQ(address.secure, c.secure) << c.url;
-        EXPECT_EQ(address.host, c.host) << c.url;
+        EXPECT_EQ(AddressOrigin(address),
+                  std::string(c.secure ? "https://" : "http://") + c.host + ":" + std::to_string(c.port))
+            << c.url;
         EXPECT_EQ(address.port, c.port) << c.url;
         EXPECT_EQ(address.target, c.target) << c.url;
     }
@@ -320,8 +322,9 @@ TEST(UpgradeProgress, Texts)
 }
 
 // What the install log shows of a note's path: an address in any form
-// without its user part, query or fragment; a local path as it stands.
-TEST(ShownPath, AnAddressInAnyFormLosesItsSecretsAndALocalPathStays)
+// without its user part, query or fragment; a local path as it stands but
+// for the same cuts, and its blanks escaped.
+TEST(InstallLogLocation, AnAddressInAnyFormLosesItsSecretsAndALocalPathItsQueryToo)
 {
     const struct {
         const char* path;
@@ -334,13 +337,14 @@ TEST(ShownPath, AnAddressInAnyFormLosesItsSecretsAndALocalPathStays)
         {"\\\\user:PW@host:1\\list.xml?token=T", "host:1\\list.xml"},
         {"//user:PW@host:1/list.xml?token=T", "host:1/list.xml"},
         {"host:1/list.xml#F", "host:1/list.xml"},
-        {"C:\\Temp\\LUMOGAME_UPGRADE\\a b@c#d\\103.cab", "C:\\Temp\\LUMOGAME_UPGRADE\\a b@c#d\\103.cab"},
+        {"C:\\Temp\\LUMOGAME_UPGRADE\\a b\\103.cab", "C:\\Temp\\LUMOGAME_UPGRADE\\a%20b\\103.cab"},
+        {"C:\\Temp\\LUMOGAME_UPGRADE\\a b@c#d\\103.cab", "c"},
         {"z:/games/103.pak", "z:/games/103.pak"},
-        {"\\\\server\\share\\a b\\103.cab", "\\\\server\\share\\a b\\103.cab"},
+        {"\\\\server\\share\\a b\\103.cab", "\\\\server\\share\\a%20b\\103.cab"},
         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\x\\VERSION", "HKEY_LOCAL_MACHINE\\SOFTWARE\\x\\VERSION"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShownPath(c.path), c.shown) << c.path;
+        EXPECT_EQ(LocationForLog(c.path), c.shown) << c.path;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "net/util/FileUtil.h"
 #include "net/util/ForbiddenWords.h"
 #include "net/util/UserMessage.h"
+#include "ui/core/LinkLaunch.h"
 #include "net/wire/CurrentUser.h"
 #include "ui/controls/HyperLink.h"
 #include "ui/skin/UiResource.h"
@@ -176,7 +177,7 @@ BOOL CDlgUserInfo::OnCommand(UINT code, UINT id, HWND control)
 
 void CDlgUserInfo::OpenInBrowser(const std::string& url)
 {
-    if (CHyperLink::IsWebAddress(url))
+    if (IsWebLink(url))
         ::ShellExecuteA(m_hWnd, nullptr, url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

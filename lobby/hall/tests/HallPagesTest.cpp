@@ -13,6 +13,7 @@
 #include "hall/res/HallResource.h"
 #include "hall/web/HostControlSite.h"
 #include "hall/web/WebAddress.h"
+#include "net/http/HttpAddress.h"
 #include "ui/tabs/TabItem.h"
 
 namespace {
@@ -283,12 +284,75 @@ TEST_F(HallPages, PagesOnHostsTheConfigurationNamesGetWindowExternal)
     }
 }
 
-TEST_F(HallPages, WindowExternalKnowsThePortalsHostsOnly)
+// The same page on another port or over another scheme of the portal's
+// host is another site: the hall page, the advertisement, the login news
+// and a room's new-user page get no window.external there, and a new-user
+// page there is not asked; one that the downloaded tree names there is
+// asked without the password.
+TEST_F(HallPages, AnotherPortOrSchemeOfThePortalsHostIsAnotherSite)
 {
-    const std::vector<std::string> entries = m_main->GetPortalEntries();
-    const std::string host = WebAddressHost(m_main->GetRegionLink("MainUrl"));
-    ASSERT_FALSE(host.empty());
-    EXPECT_TRUE(IsOnPortalHost("http://" + host + "/hg/page.htm", entries));
-    EXPECT_TRUE(IsOnPortalHost(m_main->GetRegionLink("Store"), entries));
-    EXPECT_FALSE(IsOnPortalHost("http://elsewhere.test/", entries));
+    const std::string portalPage = "http://" + PortalHosts().portal + "/p6.jsp";
+    stHttpAddress portal;
+    ASSERT_TRUE(ParseHttpAddress(portalPage, portal)) << portalPage;
+    const std::string host = ConnectHost(portal);
+    // Ports the portal's files name nowhere.
+    const std::string otherPort = std::to_string(portal.port == 8081 ? 8082 : 8081);
+    const std::string treePort = std::to_string(portal.port == 8083 ? 8084 : 8083);
+    // The downloaded tree names a new-user page on another port of the
+    // portal's host.
+    const std::string treePage = "http://" + host + ":" + treePort + "/p6.jsp";
+    auto room = std::make_unique<stRoomInfo>();
+    room->nId = 90003;
+    room->nNodeType = NODE_ROOM;
+    SetRoomText(room->szNewUserUrl, treePage.c_str());
+    m_main->GameTree().Tree().InsertRecord(std::move(room));
+    struct Uninstall
+    {
+        ~Uninstall() { InstallWebExternal(nullptr, nullptr); }
+    } uninstall;
+    m_app->SetUpWebPages();
+
+    // A page's address on another port, and over the other scheme on the
+    // same port.
+    const auto elsewhere = [&](const std::string& page, bool otherScheme) {
+        stHttpAddress read;
+        EXPECT_TRUE(ParseHttpAddress(page, read)) << page;
+        const std::string scheme = read.secure != otherScheme ? "https://" : "http://";
+        return scheme + ConnectHost(read) + ":" + (otherScheme ? std::to_string(read.port) : otherPort) + read.target;
+    };
+    const struct
+    {
+        const char* name;
+        std::string page;
+    } pages[] = {
+        {"hall page", m_main->GetRegionLink("MainUrl")},
+        {"advertisement", m_main->GetRegionLink("Ad")},
+        {"login news", m_main->GetRegionLink("News")},
+        {"new-user page", portalPage},
+    };
+    for (const auto& each : pages) {
+        // On the portal's own origin, as ever.
+        EXPECT_TRUE(PageGetsTheScriptObject(each.page)) << each.name << " " << each.page;
+        EXPECT_TRUE(m_main->IsPortalPage(each.page)) << each.name << " " << each.page;
+        EXPECT_TRUE(m_main->IsInstalledPortalPage(each.page)) << each.name << " " << each.page;
+        for (const bool otherScheme : {false, true}) {
+            const std::string page = elsewhere(each.page, otherScheme);
+            EXPECT_FALSE(PageGetsTheScriptObject(page)) << each.name << " " << page;
+            EXPECT_FALSE(m_main->IsPortalPage(page)) << each.name << " " << page;
+            EXPECT_FALSE(m_main->IsInstalledPortalPage(page)) << each.name << " " << page;
+        }
+    }
+    // The tree's own page: asked, as the tree names it, but never with the
+    // password.
+    EXPECT_TRUE(m_main->IsPortalPage(treePage));
+    EXPECT_FALSE(m_main->IsInstalledPortalPage(treePage));
+}
+
+TEST_F(HallPages, WindowExternalKnowsThePortalsOriginsOnly)
+{
+    stHttpAddress main;
+    ASSERT_TRUE(ParseHttpAddress(m_main->GetRegionLink("MainUrl"), main));
+    EXPECT_TRUE(m_main->IsPortalPage(AddressOrigin(main) + "/hg/page.htm"));
+    EXPECT_TRUE(m_main->IsPortalPage(m_main->GetRegionLink("Store")));
+    EXPECT_FALSE(m_main->IsPortalPage("http://elsewhere.test/"));
 }

@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "net/wire/CurrentUser.h"
 #include "net/util/FileUtil.h"
 #include "hall/res/HallResource.h"
@@ -12,6 +15,7 @@
 #include "hall/pages/RegionFile.h"
 #include "hall/login/HallConfigLoader.h"
 #include "hall/web/WebAddress.h"
+#include "net/http/PortalOrigins.h"
 #include "room/session/RoomInfo.h"
 #include "ui/tabs/TabDrawer.h"
 #include "ui/tabs/TabPainter.h"
@@ -41,11 +45,23 @@ HIMAGELIST LoadKeyedStrip(const std::string& path, int across)
     return images;
 }
 
-// A portal entry for the host of a web page; a page that is no web page
-// names none.
-void AddPageHost(std::vector<std::string>& entries, const std::string& page)
+// The origin of a web page, or of an entry of the portal's hosts; a page
+// that is no web page names none.
+void AddPageOrigin(std::vector<stHttpOrigin>& origins, const std::string& page)
 {
-    entries.push_back(WebAddressHost(page));
+    if (const std::optional<stHttpOrigin> origin = ReadOrigin(page))
+        origins.push_back(*origin);
+}
+
+void AddEntryOrigin(std::vector<stHttpOrigin>& origins, const std::string& entry)
+{
+    if (const std::optional<stHttpOrigin> origin = EntryOrigin(entry))
+        origins.push_back(*origin);
+}
+
+bool IsAmong(const stHttpOrigin& origin, const std::vector<stHttpOrigin>& origins)
+{
+    return std::find(origins.begin(), origins.end(), origin) != origins.end();
 }
 
 } // namespace
@@ -80,62 +96,71 @@ std::string CViduDezoDlg::ScenePage(const char* name) const
     return found == values.pages.end() ? std::string() : found->second;
 }
 
-std::vector<std::string> CViduDezoDlg::GetInstalledPortalEntries() const
+std::vector<stHttpOrigin> CViduDezoDlg::GetInstalledPortalOrigins() const
 {
     // The hosts of PortalHosts.ini, as written: a host, a host with a port,
     // or an address.
     const stPortalHosts& hosts = PortalHosts();
-    std::vector<std::string> entries = {hosts.shop, hosts.portal, hosts.payment, hosts.avatarShow, hosts.account};
-    // SceneConfig.xml's web bases and the hosts of its pages.
+    std::vector<stHttpOrigin> origins;
+    for (const std::string* entry : {&hosts.shop, &hosts.portal, &hosts.payment, &hosts.avatarShow, &hosts.account})
+        AddEntryOrigin(origins, *entry);
+    // SceneConfig.xml's web bases and its pages.
     if (CHallConfigLoader* config = m_gameTree.Config()) {
         for (const std::string& base : config->GetWebBases())
-            entries.push_back(base);
+            AddPageOrigin(origins, base);
         for (const auto& page : config->GetValues().pages)
-            AddPageHost(entries, page.second);
+            AddPageOrigin(origins, page.second);
     }
     // The region file's links.
     for (const char* key : kRegionLinkKeys)
-        AddPageHost(entries, GetRegionLink(key));
-    return entries;
+        AddPageOrigin(origins, GetRegionLink(key));
+    return origins;
 }
 
-std::vector<std::string> CViduDezoDlg::GetPortalEntries() const
+std::vector<stHttpOrigin> CViduDezoDlg::GetPortalOrigins() const
 {
-    std::vector<std::string> entries = GetInstalledPortalEntries();
-    // The hosts that downloaded files name: config.xml's web and account
-    // bases and start-message pages, the game tree's item and new-user pages.
+    std::vector<stHttpOrigin> origins = GetInstalledPortalOrigins();
+    // The origins that downloaded files name: config.xml's web and account
+    // bases and start-message pages, the game tree's item and new-user
+    // pages.
     if (CHallConfigLoader* config = m_gameTree.Config()) {
         const stHallConfigValues values = config->GetValues();
-        entries.insert(entries.end(),
-                       {values.webBase, values.remote.accountServiceBase, values.remote.accountPageBase});
+        for (const std::string* entry :
+             {&values.webBase, &values.remote.accountServiceBase, &values.remote.accountPageBase})
+            AddEntryOrigin(origins, *entry);
         for (const stStartMessage& message : values.remote.startMessages)
-            AddPageHost(entries, message.url);
+            AddPageOrigin(origins, message.url);
     }
     for (const auto& record : m_gameTree.Tree().Records()) {
-        AddPageHost(entries, record.second->szUrl);
-        AddPageHost(entries, record.second->szNewUserUrl);
+        AddPageOrigin(origins, record.second->szUrl);
+        AddPageOrigin(origins, record.second->szNewUserUrl);
     }
-    return entries;
+    return origins;
 }
 
 bool CViduDezoDlg::IsPortalPage(const std::string& address) const
 {
-    return IsOnPortalHost(address, GetPortalEntries());
+    stHttpAddress page;
+    return ParseHttpAddress(address, page) && IsPortalPage(page);
 }
 
 bool CViduDezoDlg::IsInstalledPortalPage(const std::string& address) const
 {
-    return IsOnPortalHost(address, GetInstalledPortalEntries());
+    stHttpAddress page;
+    return ParseHttpAddress(address, page) && IsInstalledPortalPage(page);
 }
 
 bool CViduDezoDlg::IsPortalPage(const stHttpAddress& address) const
 {
-    return IsOnPortalHost(address, GetPortalEntries());
+    // The portal's own origins (its web bases and download base), and
+    // those its lists of pages name.
+    const stHttpOrigin origin = OriginOf(address);
+    return IsPortalOrigin(origin) || IsAmong(origin, GetPortalOrigins());
 }
 
 bool CViduDezoDlg::IsInstalledPortalPage(const stHttpAddress& address) const
 {
-    return IsOnPortalHost(address, GetInstalledPortalEntries());
+    return IsAmong(OriginOf(address), GetInstalledPortalOrigins());
 }
 
 void CViduDezoDlg::SetUpPages()

@@ -37,6 +37,7 @@
 #include "store/LoginLog.h"
 #include "hall/window/MainWindowRules.h"
 #include "hall/web/DlgWebBrowser.h"
+#include "net/http/HttpAddress.h"
 #include "room/match/AdminRoomHub.h"
 #include "room/session/RoomHub.h"
 #include "store/Setting.h"
@@ -119,9 +120,10 @@ public:
     // What the rooms ask besides (RoomWindowServices.cpp).
     stRoomChatPages GetChatPages() const override;
     CSetting* GetPersonalSetting() override;
-    // Whether the page lies on one of the portal's hosts (HallPages.cpp):
-    // the script object and the rooms' new-user pages go only there. The
-    // address as text is read by the one address reader first.
+    // Whether the page lies on one of the portal's origins (HallPages.cpp),
+    // its scheme, host and port all alike: the script object and the rooms'
+    // new-user pages go only there. The address as text is read by the one
+    // address reader first.
     bool IsPortalPage(const std::string& address) const;
     bool IsPortalPage(const stHttpAddress& address) const override;
     // Whether it lies on one that the program folder's own files name: only
@@ -201,14 +203,14 @@ public:
     BOOL IsLoggedIn() const override { return m_bLoggedIn; }
     CDlgWebBrowser* HallPage() const { return m_pHallPage.get(); }
     CDlgWebBrowser* AdPage() const { return m_pAdPage.get(); }
-    // The portal's hosts that the program folder's own files name: those of
-    // PortalHosts.ini, SceneConfig.xml's web bases and the hosts of its
-    // pages, and of the region file's links.
-    std::vector<std::string> GetInstalledPortalEntries() const;
-    // Those and the hosts that downloaded files name: config.xml's web and
-    // account bases and start-message pages, the game tree's item and
+    // The portal's origins that the program folder's own files name: those
+    // of PortalHosts.ini's hosts, SceneConfig.xml's web bases and pages, and
+    // the region file's links.
+    std::vector<stHttpOrigin> GetInstalledPortalOrigins() const;
+    // Those and the origins that downloaded files name: config.xml's web
+    // and account bases and start-message pages, the game tree's item and
     // new-user pages.
-    std::vector<std::string> GetPortalEntries() const;
+    std::vector<stHttpOrigin> GetPortalOrigins() const;
     CDlgNoticePopup* NoticeSlot(int slot) const { return m_notices[slot].get(); }
     CDlgTimedHint* HintPopup() const { return m_pHintPopup.get(); }
     CSkinTabCtrl& RoomTabs() { return m_roomTabs; }

@@ -10,6 +10,7 @@
 #include "FuzzBytes.h"
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpXmlAnswer.h"
+#include "net/http/LocationForLog.h"
 #include "net/http/PortalOrigins.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -32,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool read = ParseHttpAddress(text, address, 8000);
     if (read)
     {
-        FUZZ_CHECK(!address.host.empty() && address.port > 0 && address.target.compare(0, 1, "/") == 0);
-        FUZZ_CHECK(address.host.find_first_of("/@\\?#") == std::string::npos);
-        for (unsigned char c : address.host + address.target)
+        const std::string host = ConnectHost(address);
+        FUZZ_CHECK(!host.empty() && address.port > 0 && address.target.compare(0, 1, "/") == 0);
+        FUZZ_CHECK(host.find_first_of("/@\\?#") == std::string::npos);
+        for (unsigned char c : host + address.target)
             FUZZ_CHECK(c > 0x20 && c != 0x7F);
         stHttpAddress again;
         FUZZ_CHECK(ParseHttpAddress(AddressText(address), again));
@@ -43,19 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // redirect rule takes that origin again and no other.
         FUZZ_CHECK(OriginOf(again) == OriginOf(address));
         FUZZ_CHECK(OriginText(OriginOf(address)) == AddressOrigin(address));
-        stHttpOrigin otherPort = OriginOf(address);
-        otherPort.port = static_cast<unsigned short>(otherPort.port == 65535 ? 1 : otherPort.port + 1);
-        stHttpOrigin otherScheme = OriginOf(address);
-        otherScheme.secure = !otherScheme.secure;
-        FUZZ_CHECK(otherPort != OriginOf(address) && otherScheme != OriginOf(address));
+        const std::string origin = OriginText(OriginOf(address));
+        const int port = address.port == 65535 ? 1 : address.port + 1;
+        stHttpAddress otherPort, otherScheme;
+        FUZZ_CHECK(ParseHttpAddress(origin.substr(0, origin.rfind(':') + 1) + std::to_string(port) + "/", otherPort));
+        FUZZ_CHECK(ParseHttpAddress((address.secure ? "http" : "https") + origin.substr(origin.find(':')) + "/",
+                                    otherScheme));
+        FUZZ_CHECK(OriginOf(otherPort) != OriginOf(address) && OriginOf(otherScheme) != OriginOf(address));
         const AddressFilter rule = SameOriginOrPortal();
         FUZZ_CHECK(rule(address) && rule(again));
     }
 
     // What a log shows of it: no query, no fragment, no user part, nothing
     // that ends a line.
-    const std::string shown = AddressForLog(text);
-    FUZZ_CHECK(shown.size() <= 3 * text.size() + 16);
+    const std::string shown = LocationForLog(text);
+    FUZZ_CHECK(shown.size() <= 3 * text.size() + 32);
     FUZZ_CHECK(shown.find_first_of("?#") == std::string::npos);
     for (unsigned char c : shown)
         FUZZ_CHECK(c > 0x20 && c != 0x7F);

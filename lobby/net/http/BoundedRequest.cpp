@@ -19,6 +19,7 @@
 #include "net/http/GateThread.h"
 #include "net/http/HttpAddress.h"
 #include "net/http/HttpRedirect.h"
+#include "net/http/LocationForLog.h"
 #include "net/http/PortalOrigins.h"
 #include "net/http/WinInetRedirect.h"
 
@@ -216,7 +217,7 @@ BoundedOutcome Transfer(stFetchState& state)
         }, &refused);
     switch (result) {
     case RequestResult::kRefused:
-        state.answer.refused = refused.empty() ? std::string() : AddressForLog(refused);
+        state.answer.refused = refused.empty() ? std::string() : LocationForLog(refused);
         return BoundedOutcome::kRefused;
     case RequestResult::kUnreachable:
         return unanswered;  // kNoConnection after an answered hop: redirects beyond the bound

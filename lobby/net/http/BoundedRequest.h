@@ -42,7 +42,7 @@ struct stBoundedAnswer
 {
     unsigned long status = 0;  // the final answer's HTTP status
     std::string bytes;
-    // kRefused: the address not asked, as a log shows it (AddressForLog);
+    // kRefused: the address not asked, as a log shows it (LocationForLog);
     // empty when a redirect named none that resolves.
     std::string refused;
 };

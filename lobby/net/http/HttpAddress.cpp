@@ -69,9 +69,22 @@ stHttpOrigin OriginOf(const stHttpAddress& address)
     return origin;
 }
 
+std::optional<stHttpOrigin> ReadOrigin(const std::string& url)
+{
+    stHttpAddress address;
+    if (!ParseHttpAddress(url, address))
+        return std::nullopt;
+    return OriginOf(address);
+}
+
 std::string OriginText(const stHttpOrigin& origin)
 {
     return std::string(origin.secure ? "https://" : "http://") + origin.host + ":" + std::to_string(origin.port);
+}
+
+bool IsHttpsOfHttpHost(const stHttpOrigin& secured, const stHttpOrigin& plain)
+{
+    return secured.secure && !plain.secure && secured.host == plain.host;
 }
 
 std::string AddressOrigin(const stHttpAddress& address)
@@ -90,34 +103,4 @@ std::string ConnectHost(const stHttpAddress& address)
 std::string AddressText(const stHttpAddress& address)
 {
     return AddressOrigin(address) + address.target;
-}
-
-std::string AddressForLog(const std::string& url)
-{
-    stHttpAddress address;
-    std::string shown;
-    if (ParseHttpAddress(url, address)) {
-        shown = AddressOrigin(address) + address.target.substr(0, address.target.find('?'));
-    } else {
-        // Refused, so where its host begins is not known: the query and
-        // the fragment go, and everything before its last "@" but a scheme
-        // that stands before anything else.
-        const std::string text = url.substr(0, url.find_first_of("?#"));
-        const std::size_t scheme = text.find("://");
-        const std::size_t start = scheme < text.find_first_of("/@") ? scheme + 3 : 0;
-        const std::size_t user = text.rfind('@');
-        shown = text.substr(0, start) + text.substr(user == std::string::npos || user < start ? start : user + 1);
-    }
-    std::string escaped;
-    for (unsigned char c : shown) {
-        if (c > 0x20 && c != 0x7F) {
-            escaped += static_cast<char>(c);
-            continue;
-        }
-        static const char kHex[] = "0123456789ABCDEF";
-        escaped += '%';
-        escaped += kHex[c >> 4];
-        escaped += kHex[c & 15];
-    }
-    return escaped;
 }

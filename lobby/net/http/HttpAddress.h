@@ -5,15 +5,11 @@
 // host that is asked. No windows.h: built natively too.
 #pragma once
 
+#include <optional>
 #include <string>
 
-struct stHttpAddress
-{
-    bool secure = false;     // https
-    std::string host;        // lower case; an IPv6 literal keeps its brackets
-    unsigned short port = 0; // the default port when the address names none
-    std::string target;      // path and query, at least "/"; never the fragment
-};
+struct stHttpAddress;
+struct stHttpOrigin;
 
 // False for anything but an absolute http or https address with a host;
 // for one whose text before its path holds "@" or "\", since web clients
@@ -24,15 +20,31 @@ struct stHttpAddress
 // (80 or 443) for an address that names none.
 bool ParseHttpAddress(const std::string& url, stHttpAddress& address, unsigned short defaultPort = 0);
 
+struct stHttpAddress
+{
+    bool secure = false;     // https
+    unsigned short port = 0; // the default port when the address names none
+    std::string target;      // path and query, at least "/"; never the fragment
+
+private:
+    // Lower case; an IPv6 literal keeps its brackets. Not open to a check:
+    // a host alone names no server (another port or scheme of it is
+    // another site), so a check judges OriginOf(address) and only a
+    // request's connect takes the host (ConnectHost).
+    std::string host;
+
+    friend bool ParseHttpAddress(const std::string&, stHttpAddress&, unsigned short);
+    friend stHttpOrigin OriginOf(const stHttpAddress&);
+    friend std::string ConnectHost(const stHttpAddress&);
+};
+
 // Where an address leads, as a check compares it: the scheme, the host and
 // the port, as the reader read them (the scheme's port filled in). Two
-// addresses lead to the same server only when all three are equal.
+// addresses lead to the same server only when all three are equal, so an
+// origin is compared only whole: none of its parts is open to a check of
+// its own.
 struct stHttpOrigin
 {
-    bool secure = false;
-    std::string host;
-    unsigned short port = 0;
-
     bool operator==(const stHttpOrigin& other) const
     {
         return secure == other.secure && host == other.host && port == other.port;
@@ -44,13 +56,32 @@ struct stHttpOrigin
             return secure < other.secure;
         return host != other.host ? host < other.host : port < other.port;
     }
+
+private:
+    bool secure = false;
+    std::string host;
+    unsigned short port = 0;
+
+    friend stHttpOrigin OriginOf(const stHttpAddress&);
+    friend std::string OriginText(const stHttpOrigin&);
+    friend bool IsHttpsOfHttpHost(const stHttpOrigin&, const stHttpOrigin&);
 };
 
 stHttpOrigin OriginOf(const stHttpAddress& address);
 
+// The origin of an address's text, as ParseHttpAddress reads it; nothing
+// for what it refuses.
+std::optional<stHttpOrigin> ReadOrigin(const std::string& url);
+
 // The host as a web client's connect takes it: an IPv6 literal without
 // its brackets.
 std::string ConnectHost(const stHttpAddress& address);
+
+// The one judgement by host alone, for the upgrade agent's cabinets: the
+// first is https and the second http on the same host, on any ports (a
+// server moving its visitors to https keeps its name, and TLS vouches for
+// it).
+bool IsHttpsOfHttpHost(const stHttpOrigin& secured, const stHttpOrigin& plain);
 
 // "http://host:port" or "https://host:port".
 std::string AddressOrigin(const stHttpAddress& address);
@@ -59,10 +90,3 @@ std::string OriginText(const stHttpOrigin& origin);
 // The address written out again from its reading: the origin and the
 // target. Every reader takes this text as naming the same host and port.
 std::string AddressText(const stHttpAddress& address);
-
-// The address as a log may show it: the scheme, the host and port and the
-// path, without the user part, the query and the fragment, where a
-// password or a token may stand. Of text this reader refuses, the query,
-// the fragment and all before its last "@" (but a scheme) are left out;
-// control characters and blanks show as %XX.
-std::string AddressForLog(const std::string& url);

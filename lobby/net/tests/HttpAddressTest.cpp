@@ -1,6 +1,10 @@
 // The suite's one reading of an address: what it refuses anywhere in the
-// text, and the port an address without one gets.
+// text, the port an address without one gets, and that its host is judged
+// only in its whole origin.
 #include <gtest/gtest.h>
+
+#include <type_traits>
+#include <utility>
 
 #include "net/http/HttpAddress.h"
 
@@ -65,7 +69,7 @@ TEST(HttpAddress, ServerOfAPlainHttpAddress)
     for (const auto& c : cases) {
         stHttpAddress address;
         ASSERT_TRUE(ParseHttpAddress(c.url, address, 80)) << c.url;
-        EXPECT_EQ(address.host, c.host) << c.url;
+        EXPECT_EQ(ConnectHost(address), c.host) << c.url;
         EXPECT_EQ(address.port, c.port) << c.url;
     }
     for (const char* url : {"http://host:65536/", "http://host:0/", "http://host:8o/", "http://host:123456/",
@@ -95,26 +99,36 @@ TEST(HttpAddress, HostsThatClientsReadApartAreRefused)
     }
 }
 
-// What a log shows of an address: never a user part, a query or a
-// fragment, read or refused; nothing that ends a line.
-TEST(HttpAddress, ALogShowsNoUserPartQueryOrFragment)
+namespace {
+
+// Whether a type lets code outside it read a host, a port or a scheme.
+template <typename T, typename = void>
+struct OpensHost : std::false_type {};
+template <typename T>
+struct OpensHost<T, std::void_t<decltype(std::declval<const T&>().host)>> : std::true_type {};
+template <typename T, typename = void>
+struct OpensPort : std::false_type {};
+template <typename T>
+struct OpensPort<T, std::void_t<decltype(std::declval<const T&>().port)>> : std::true_type {};
+template <typename T, typename = void>
+struct OpensScheme : std::false_type {};
+template <typename T>
+struct OpensScheme<T, std::void_t<decltype(std::declval<const T&>().secure)>> : std::true_type {};
+
+}  // namespace
+
+// A check cannot judge where an address leads by its host alone: the
+// reading keeps its host to itself (a request's connect takes it through
+// ConnectHost), and an origin compares only whole.
+TEST(HttpAddress, AHostIsJudgedOnlyInItsWholeOrigin)
 {
-    const struct {
-        const char* url;
-        const char* shown;
-    } cases[] = {
-        {"http://127.0.0.1:81/hallconfig/a/upgrade.xml?token=SECRET#part", "http://127.0.0.1:81/hallconfig/a/upgrade.xml"},
-        {"https://Host.Example?q#f", "https://host.example:443/"},
-        {"http://user:SECRET@127.0.0.1:81/a.xml?token=SECRET", "http://127.0.0.1:81/a.xml"},
-        {"http://user:SECRET@@host/a", "http://host/a"},
-        {"http://a?@b/c", "http://a"},
-        {"http://a#@b/c", "http://a"},
-        {"http://user@", "http://"},
-        {"ftp://user:SECRET@host/x?y", "ftp://host/x"},
-        {"http://127.0.0.1:81/a\r\nX: b?SECRET", "http://127.0.0.1:81/a%0D%0AX:%20b"},
-        {"user:SECRET@host/x", "host/x"},
-        {"user:SECRET@host/x?next=http://y", "host/x"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(AddressForLog(c.url), c.shown) << c.url;
+    static_assert(!OpensHost<stHttpAddress>::value, "an address's host is judged only through OriginOf");
+    static_assert(!OpensHost<stHttpOrigin>::value && !OpensPort<stHttpOrigin>::value &&
+                      !OpensScheme<stHttpOrigin>::value,
+                  "an origin is compared only whole");
+    // What is open compares whole: the same host on another port or
+    // scheme is another origin.
+    EXPECT_NE(ReadOrigin("http://127.0.0.1:81/"), ReadOrigin("http://127.0.0.1:82/"));
+    EXPECT_NE(ReadOrigin("http://127.0.0.1:81/"), ReadOrigin("https://127.0.0.1:81/"));
+    EXPECT_EQ(ReadOrigin("http://127.0.0.1:81/a"), ReadOrigin("HTTP://127.0.0.1:81/b?c"));
 }

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "net/util/FileUtil.h"
+#include "net/http/BoundedRequest.h"
 #include "net/http/HttpFetch.h"
 #include "net/http/StepBound.h"
 #include "net/http/PortalOrigins.h"
 #include "net/http/UrlDownload.h"
 #include "net/http/HttpXmlDocument.h"
 #include "AnswerWatch.h"
+#include "PlantedSecretForms.h"
 #include "ProcessThreads.h"
 #include "ShortFetchTimings.h"
 
@@ -657,5 +659,24 @@ TEST_F(PortalDownloadTest, AFileThatDoesNotReadAsItsKindLeavesTheCopy)
         EXPECT_TRUE(bytes.empty()) << c.path;
         EXPECT_FALSE(DownloadUrlToFile(WebBase() + c.path, target, c.reading)) << c.path;
         EXPECT_TRUE(ReadFileBytes(target) == Fixture("plain.xml")) << c.path;
+    }
+}
+
+// What the lobby's log names of a redirect's target it refuses: no secret
+// planted in the target's user name, password, query or fragment, in any
+// form a server may send (WinInet resolves some of them against the
+// address asked, which is then asked).
+TEST_F(PortalDownloadTest, ARefusedTargetIsLoggedWithoutItsSecrets)
+{
+    int row = 0;
+    for (const stPlantedSecretForm& form : PlantedSecretForms()) {
+        const std::string path = "redirect/secret-" + std::to_string(row++) + ".xml";
+        ServeRaw(path, Found(form.text));
+        stBoundedRequest request;
+        request.url = WebBase() + path;
+        request.maxBytes = 1 << 16;
+        stBoundedAnswer answer;
+        AskWithinBounds(request, answer);
+        EXPECT_EQ(std::string::npos, answer.refused.find(kPlantedSecret)) << form.name << ": " << answer.refused;
     }
 }

@@ -371,8 +371,8 @@ TEST_F(RoomChat, OwnArrivalAsksTheNewUserPageOnlyOnThePortal)
 
 
 // New-user pages whose text names the portal and, after an "@", a second
-// host on 127.0.0.2 that serves the same pages. The hub judges the host the
-// address was read as (the portal's is 127.0.0.1, whose pages may have the
+// host on 127.0.0.2 that serves the same pages. The hub judges the origin
+// the address was read as (the portal's, whose pages may have the
 // password); whatever the form, the second host is never asked, so the
 // password goes nowhere but to the portal.
 TEST_F(RoomChat, ANewUserPageNamingTwoHostsNeverReachesTheSecond)
@@ -381,7 +381,7 @@ TEST_F(RoomChat, ANewUserPageNamingTwoHostsNeverReachesTheSecond)
     ASSERT_TRUE(other) << "run with --other-host";
     const std::string origin = std::string("http://127.0.0.1:") + std::getenv("LUMO_WEB_PORT");
     const std::string second = std::string(other).substr(std::strlen("http://")) + "newuser-2h.htm";
-    const auto onPortal = [](const stHttpAddress& address) { return address.host == "127.0.0.1"; };
+    const auto onPortal = [&](const stHttpAddress& address) { return AddressOrigin(address) == origin; };
     hub->isPortalPage = onPortal;
     hub->isInstalledPortalPage = onPortal;
     const std::string forms[] = {origin + "?@" + second, origin + "#@" + second, origin + "@" + second,

@@ -2,23 +2,13 @@
 
 #include <shellapi.h>
 
+#include "ui/core/LinkLaunch.h"
 #include "ui/skin/HallMainWindow.h"
 
 CHyperLink::CHyperLink() : m_crText(::GetSysColor(COLOR_WINDOWTEXT))
 {
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof m_lfFont, &m_lfFont);
     m_font.CreateFontIndirect(&m_lfFont);
-}
-
-bool CHyperLink::IsWebAddress(const std::string& url)
-{
-    auto startsWith = [&url](const char* scheme) {
-        const size_t length = std::char_traits<char>::length(scheme);
-        return url.size() > length && ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, url.c_str(),
-                                                       static_cast<int>(length), scheme,
-                                                       static_cast<int>(length)) == CSTR_EQUAL;
-    };
-    return startsWith("http://") || startsWith("https://");
 }
 
 void CHyperLink::Redraw()
@@ -122,7 +112,7 @@ void CHyperLink::OnLButtonDown(UINT flags, POINT point)
     if (!m_strPostData.empty()) {
         if (IHallMainWindow* main = GetHallMainWindow())
             main->ShowHallPage(m_strUrl, TRUE, m_strPostData);
-    } else if (IsWebAddress(m_strUrl)) {
+    } else if (IsWebLink(m_strUrl)) {
         // The address may come from remote configuration: other schemes
         // (files, programs, shell folders) are never opened.
         OpenInShell(m_strUrl);

@@ -24,9 +24,6 @@ public:
 
     const std::string& GetUrl() const { return m_strUrl; }
 
-    // True for an http or https address, the only ones the shell is given.
-    static bool IsWebAddress(const std::string& url);
-
 protected:
     // Hands the address to the shell.
     virtual void OpenInShell(const std::string& url);

@@ -1,14 +1,13 @@
 #include "ui/core/LinkLaunch.h"
 
-#include <cctype>
 #include <cstdio>
+
+#include "net/http/HttpAddress.h"
 
 bool IsWebLink(const std::string& text)
 {
-    std::string lower;
-    for (char c : text.substr(0, 8))
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.compare(0, 7, "http://") == 0 || lower.compare(0, 8, "https://") == 0;
+    stHttpAddress address;
+    return ParseHttpAddress(text, address);
 }
 
 std::string BuildBrowserCommandLine(const std::string& registeredCommand, const std::string& link)

@@ -1,11 +1,14 @@
-// Opening links written in chat text by other users: only web addresses are
-// opened, and the browser gets the address as one quoted argument. No Win32
-// here.
+// Opening links written in chat text by other users, or named by the
+// portal's files: only web addresses are opened, and the browser gets the
+// address as one quoted argument. No Win32 here.
 #pragma once
 
 #include <string>
 
-// True for http:// and https:// links, in any case.
+// True for an http or https address that the suite's one address reader
+// reads: not for another scheme, a path or a program, nor for a text whose
+// host web clients read apart (user information, a backslash before the
+// path, control characters or blanks).
 bool IsWebLink(const std::string& text);
 // The browser's command line for the link: the registered command cut
 // where its "%1" stands (a quoted "%1" loses its opening quote too), then

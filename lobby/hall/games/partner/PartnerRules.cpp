@@ -48,17 +48,3 @@ bool SplitProgramPath(const std::string& path, std::string& folder, std::string&
     file = path.substr(slash + 1);
     return true;
 }
-
-bool IsWebAddress(const std::string& url)
-{
-    const std::string lower = Lower(url);
-    for (const char* scheme : {"http://", "https://"}) {
-        if (StartsWith(lower, scheme)) {
-            const char host = lower.size() > std::char_traits<char>::length(scheme)
-                                  ? lower[std::char_traits<char>::length(scheme)]
-                                  : '\0';
-            return host && host != '/' && host != '\\';
-        }
-    }
-    return false;
-}

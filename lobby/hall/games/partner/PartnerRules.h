@@ -22,7 +22,3 @@ std::string CleanExePath(const std::string& text);
 // Folder and file of a program path, split at its last backslash; false
 // when it has none.
 bool SplitProgramPath(const std::string& path, std::string& folder, std::string& file);
-
-// True for an http:// or https:// address (any letter case) with a host:
-// the only partner download addresses the shell is asked to open.
-bool IsWebAddress(const std::string& url);

@@ -29,20 +29,3 @@ TEST(PartnerRulesTest, ExePathLosesBlanksAndQuotes)
     EXPECT_EQ(file, "tj.exe");
     EXPECT_FALSE(SplitProgramPath("tj.exe", folder, file));
 }
-
-TEST(PartnerRulesTest, OnlyWebAddressesReachTheShell)
-{
-    const struct
-    {
-        const char* url;
-        bool web;
-    } cases[] = {
-        {"http://down.example.com/tjpk.exe", true}, {"HTTPS://down.example.com/", true},
-        {"http://", false},                          {"http:///etc", false},
-        {"file:///C:/Windows/notepad.exe", false},   {"\\\\server\\share\\setup.exe", false},
-        {"C:\\Windows\\notepad.exe", false},         {"javascript:alert(1)", false},
-        {"", false},                                 {" http://x", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsWebAddress(c.url), c.web) << c.url;
-}

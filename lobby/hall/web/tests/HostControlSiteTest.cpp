@@ -4,6 +4,8 @@
 
 #include <wrl/client.h>
 
+#include <algorithm>
+
 #include "hall/web/HostControlSite.h"
 #include "hall/web/HostScriptObject.h"
 #include "hall/web/WebAddress.h"
@@ -116,7 +118,11 @@ TEST_F(HostControlSite, OnlyPortalPagesReachTheScriptObject)
 {
     CHostScriptObject script;
     const std::vector<std::string> portal = {"http://www.lumo.example/", "127.0.0.1:8080"};
-    InstallWebExternal(&script, [&](const std::string& page) { return IsOnPortalHost(page, portal); });
+    InstallWebExternal(&script, [&](const std::string& page) {
+        const std::optional<stHttpOrigin> origin = ReadOrigin(page);
+        return origin && std::any_of(portal.begin(), portal.end(),
+                                     [&](const std::string& entry) { return EntryOrigin(entry) == origin; });
+    });
     ComPtr<IDocHostUIHandler> handler = HandlerOf(static_cast<IOleClientSite*>(site));
 
     const struct {
@@ -125,6 +131,8 @@ TEST_F(HostControlSite, OnlyPortalPagesReachTheScriptObject)
     } cases[] = {
         {"http://www.lumo.example/hall/index.htm", true},
         {"http://127.0.0.1:8080/news.htm", true},
+        {"http://127.0.0.1/news.htm", false},
+        {"https://www.lumo.example/hall/index.htm", false},
         {"http://www.lumo.example.evil.example/", false},
         {"http://evil.example/", false},
         {"", false},

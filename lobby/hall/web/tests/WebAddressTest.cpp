@@ -1,6 +1,8 @@
-// Page addresses: when two name the same page, and which pages are on the
-// portal's hosts.
+// Page addresses: when two name the same page, and which origins pages and
+// the portal's entries name.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "hall/web/WebAddress.h"
 
@@ -25,16 +27,25 @@ TEST(WebAddress, SameAddressIgnoresTheCaseOfLettersOnly)
         EXPECT_EQ(each.same, SameAddressIgnoringCase(each.first, each.second)) << each.first << " / " << each.second;
 }
 
-TEST(WebAddress, HostOfAnAddress)
+namespace {
+
+std::string OriginShown(const std::optional<stHttpOrigin>& origin)
+{
+    return origin ? OriginText(*origin) : std::string();
+}
+
+}  // namespace
+
+TEST(WebAddress, OriginOfAPage)
 {
     const struct {
         const char* address;
-        const char* host;
+        const char* origin;
     } cases[] = {
-        {"http://Www.Lumo.Example/index.htm", "www.lumo.example"},
-        {"HTTPS://lumo.example:8443/a?b=c", "lumo.example"},
-        {"http://evil.example?lumo.example", "evil.example"},
-        {"http://lumo.example/a@b\\c", "lumo.example"},
+        {"http://Www.Lumo.Example/index.htm", "http://www.lumo.example:80"},
+        {"HTTPS://lumo.example:8443/a?b=c", "https://lumo.example:8443"},
+        {"http://evil.example?lumo.example", "http://evil.example:80"},
+        {"http://lumo.example/a@b\\c", "http://lumo.example:80"},
         // Web clients disagree on which host these name: none is read.
         {"http://user:secret@evil.example/", ""},
         {"http://lumo.example@evil.example/", ""},
@@ -47,8 +58,7 @@ TEST(WebAddress, HostOfAnAddress)
         {"http://lumo.example/a b", ""},
         {"http://lumo.example/\t", ""},
         {"http://lumo.example/\x7F", ""},
-        {"http://lumo.example./", "lumo.example"},
-        {"http://[::1]:8080/", "[::1]"},
+        {"http://[::1]:8080/", "http://[::1]:8080"},
         // Numeric hosts that clients read as different servers, and
         // brackets around a name.
         {"http://127.1/", ""},
@@ -61,22 +71,54 @@ TEST(WebAddress, HostOfAnAddress)
         {"", ""},
     };
     for (const auto& each : cases)
-        EXPECT_EQ(each.host, WebAddressHost(each.address)) << each.address;
+        EXPECT_EQ(each.origin, OriginShown(ReadOrigin(each.address))) << each.address;
 }
 
-TEST(WebAddress, PortalHostsAreMatchedWholly)
+TEST(WebAddress, EntriesOfThePortalsHostsNameOrigins)
+{
+    const struct {
+        const char* entry;
+        const char* origin;
+    } cases[] = {
+        {"http://www.lumo.example/", "http://www.lumo.example:80"},
+        {"pay.lumo.example:8080", "http://pay.lumo.example:8080"},
+        {"Pay.Lumo.Example", "http://pay.lumo.example:80"},
+        {"https://127.0.0.1:9443/interface", "https://127.0.0.1:9443"},
+        {"user:secret@pay.lumo.example", ""},
+        {"", ""},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(each.origin, OriginShown(EntryOrigin(each.entry))) << each.entry;
+}
+
+// A page is on the portal only on an origin an entry names: its scheme,
+// host and port all alike. Another port or scheme of the portal's host is
+// another site.
+TEST(WebAddress, PortalOriginsAreMatchedWholly)
 {
     // As the hall fills the list: web bases, account bases, link targets.
     const std::vector<std::string> portal = {"http://www.lumo.example/", "pay.lumo.example:8080", "",
                                              "https://127.0.0.1:9443/interface"};
+    const auto onPortal = [&](const std::string& page) {
+        const std::optional<stHttpOrigin> origin = ReadOrigin(page);
+        return origin && std::any_of(portal.begin(), portal.end(),
+                                     [&](const std::string& entry) { return EntryOrigin(entry) == origin; });
+    };
     const struct {
         const char* page;
         bool onPortal;
     } cases[] = {
         {"http://www.lumo.example/hall/index.htm", true},
-        {"https://WWW.LUMO.EXAMPLE/", true},
-        {"http://pay.lumo.example/store.jsp", true},
-        {"http://127.0.0.1:9443/other", true},
+        {"http://WWW.LUMO.EXAMPLE:80/", true},
+        {"http://pay.lumo.example:8080/store.jsp", true},
+        {"https://127.0.0.1:9443/other", true},
+        {"https://WWW.LUMO.EXAMPLE/", false},           // another scheme
+        {"http://www.lumo.example:8080/", false},       // another port
+        {"http://pay.lumo.example/store.jsp", false},   // the scheme's port, not the entry's
+        {"https://pay.lumo.example:8080/store.jsp", false},
+        {"http://127.0.0.1:9443/other", false},         // the port over plain http
+        {"https://127.0.0.1/other", false},
+        {"http://www.lumo.example./", false},           // another name
         {"http://www.lumo.example.evil.example/", false},
         {"http://evil.example/www.lumo.example/", false},
         {"http://www.lumo.example@evil.example/", false},
@@ -84,7 +126,6 @@ TEST(WebAddress, PortalHostsAreMatchedWholly)
         {"http://www.lumo.example\\@evil.example/", false},
         {"http://evil.example\\@www.lumo.example/", false},
         {"http://lumo.example./", false},
-        {"http://www.lumo.example./", true},
         {"http://lumo.example/", false},
         {"http://127.1:9443/other", false},
         {"http://0177.0.0.1:9443/other", false},
@@ -93,6 +134,5 @@ TEST(WebAddress, PortalHostsAreMatchedWholly)
         {"", false},
     };
     for (const auto& each : cases)
-        EXPECT_EQ(each.onPortal, IsOnPortalHost(each.page, portal)) << each.page;
-    EXPECT_FALSE(IsOnPortalHost("http://www.lumo.example/", {}));
+        EXPECT_EQ(each.onPortal, onPortal(each.page)) << each.page;
 }

@@ -15,6 +15,14 @@ TEST(LinkLaunch, OnlyWebLinksOpen)
         {"http://127.0.0.1/", true},  {"HTTP://127.0.0.1/", true}, {"https://x.cn/a?b=1", true},
         {"file:///c:/windows/notepad.exe", false}, {"mailto:a@b", false}, {"www.example.com", false},
         {"javascript:alert(1)", false}, {"http:/x", false}, {"", false},
+        // The partner games' download addresses from the portal's tree.
+        {"http://down.example.com/tjpk.exe", true}, {"HTTPS://down.example.com/", true},
+        {"http://", false}, {"http:///etc", false}, {"\\\\server\\share\\setup.exe", false},
+        {"C:\\Windows\\notepad.exe", false}, {" http://x", false},
+        // What the one address reader reads, only: web clients and the shell
+        // read these as other hosts, or end the address early.
+        {"http://127.0.0.1@evil.example/", false}, {"http://evil.example\\@127.0.0.1/", false},
+        {"http://127.0.0.1#@evil.example/", false}, {"http://127.1/", false}, {"http://x/a b", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsWebLink(c.text), c.web) << c.text;
