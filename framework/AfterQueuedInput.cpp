@@ -77,19 +77,22 @@ void EndHold()
     while (!t_later.empty()) {
         const stLaterMessage next = t_later.front();
         t_later.pop_front();
-        if (!::PostMessageA(next.window, next.msg, next.wParam, next.lParam))
+        if (!::IsWindow(next.window))
             continue;
         if (!t_later.empty()) {
             BeginHold();
-            if (!WatchForQueuedInputHandled())
-                break;
+            if (!WatchForQueuedInputHandled()) {
+                // Without a timer what is left goes at once.
+                for (const stLaterMessage& message : t_later)
+                    ::PostMessageA(message.window, message.msg, message.wParam, message.lParam);
+                t_later.clear();
+            }
         }
+        // Every caller runs at a loop's level, between two messages: this
+        // is the message's turn.
+        ::SendMessageA(next.window, next.msg, next.wParam, next.lParam);
         return;
     }
-    // Without a timer what is left goes at once.
-    for (const stLaterMessage& message : t_later)
-        ::PostMessageA(message.window, message.msg, message.wParam, message.lParam);
-    t_later.clear();
 }
 
 // The held input has been handled and a box is about to open: what
@@ -169,6 +172,50 @@ bool ShowsAWindow()
 
 } // namespace
 
+void WithdrawAfterQueuedInput(HWND window, UINT msg)
+{
+    for (auto later = t_later.begin(); later != t_later.end();) {
+        if (later->window == window && later->msg == msg)
+            later = t_later.erase(later);
+        else
+            ++later;
+    }
+    MSG posted;
+    while (::PeekMessageA(&posted, window, msg, msg, PM_REMOVE)) {
+    }
+}
+
+namespace {
+
+// Posted messages the loops take in a row before input and painting get a
+// turn: only a queue kept full by another thread or program comes near it.
+constexpr int kPostedBeforeATurn = 64;
+thread_local int t_postedInARow = 0;
+
+// What the system hands out only once nothing posted is left.
+bool ComesAfterPosted(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_INPUT ||
+           message == WM_PAINT || message == WM_TIMER;
+}
+
+} // namespace
+
+BOOL NextMessage(MSG& msg)
+{
+    if (t_postedInARow >= kPostedBeforeATurn) {
+        t_postedInARow = 0;
+        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT) ||
+            ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT))
+            return TRUE;
+    }
+    const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+    t_postedInARow = got > 0 && !ComesAfterPosted(msg.message) ? t_postedInARow + 1 : 0;
+    return got;
+}
+
 void HoldQueuedInput()
 {
     if (ShowsAWindow() && WatchForQueuedInputHandled()) {
@@ -198,7 +245,7 @@ bool LetHeldInputThrough()
             EndInputHold();
             break;
         }
-        if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+        if (NextMessage(msg) <= 0) {
             t_lettingInputThrough = outer;
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return false;

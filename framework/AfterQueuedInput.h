@@ -32,7 +32,9 @@
 // step's box does not open over the question; an answer that quits the
 // program or closes the window that waited leaves the step's box unopened.
 // The messages that waited go one at a time, each once a box the one
-// before it opened has been answered.
+// before it opened has been answered. Each is handed to its window when its
+// moment comes, not posted again: behind a queue another program floods it
+// would come only after everything posted before it.
 #pragma once
 
 #include <windows.h>
@@ -42,6 +44,19 @@
 // memory to free. From another thread than the window's it is posted at
 // once. False when it could be neither queued nor posted.
 BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Takes back every such message to the window that has not yet been
+// handled, waiting or already posted: what was abandoned meanwhile (the
+// login of a user who changed user) shows nothing.
+void WithdrawAfterQueuedInput(HWND window, UINT msg);
+
+// The framework's message loops take their next message here: in the
+// system's order, but after a long run of posted messages the user's input
+// and then painting get a turn. A queue another program floods would hand
+// out neither until the flood stops: the window would not paint, and a box
+// opened meanwhile would disable the window the user clicked before the
+// click came. Returns as GetMessage does.
+BOOL NextMessage(MSG& msg);
 
 // Marks what is queued on this thread now as held by a handler's wait: the
 // wait's scope calls it as the wait ends.

@@ -20,7 +20,7 @@ int CApplication::Run()
 {
     if (InitInstance()) {
         MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        while (NextMessage(msg) > 0) {
             if (!CWindow::PreTranslateChain(&msg, nullptr)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageA(&msg);

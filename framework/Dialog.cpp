@@ -66,7 +66,7 @@ INT_PTR CDialog::DoModal()
 
     MSG msg;
     while (!m_bEnded && m_hWnd) {
-        if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+        if (NextMessage(msg) <= 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }

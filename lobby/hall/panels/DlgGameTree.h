@@ -94,8 +94,12 @@ public:
     // has been shown): the lobby cannot run.
     BOOL IsConfigured() const { return m_bConfigured; }
 
-    // TRUE while a game list is being loaded; "换名登录" waits for it.
+    // TRUE from a game-list load's start until its outcome has been handled.
     BOOL IsLoadingGameList() const { return m_bLoadingGameList; }
+    // "换名登录": the login is given up. A load waits as a handler, so none
+    // runs now; what its end, or the login's, would still show is taken
+    // back.
+    void AbandonLogin();
 
     // Starts the hall login: waits for the remote configuration, reads the
     // login servers and connects to one. FALSE when it could not start (its

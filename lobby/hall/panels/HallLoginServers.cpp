@@ -153,6 +153,13 @@ void CDlgGameTree::OnHallLoginFailed(const std::string& text)
         m_pOwner->ShowLoginDialog();
 }
 
+void CDlgGameTree::AbandonLogin()
+{
+    for (UINT outcome : {WM_GAMELIST_FAILED, WM_GAMELIST_LOADED, WM_NO_LOGIN_SERVERS, WM_LOGIN_NETWORK_FAILED})
+        WithdrawAfterQueuedInput(m_hWnd, outcome);
+    m_bLoadingGameList = FALSE;
+}
+
 void CDlgGameTree::OnGameListFailed(int sum, int second)
 {
     m_bLoadingGameList = FALSE;

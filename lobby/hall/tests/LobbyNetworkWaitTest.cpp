@@ -16,6 +16,8 @@
 
 #include "LobbyProgram.h"
 
+#include "AfterQueuedInput.h"
+
 #include <atomic>
 #include <cctype>
 #include <commctrl.h>
@@ -980,6 +982,10 @@ struct stWaitRow
     // Answers the step's box and sees what the step shows after it come
     // alone; nothing more to see when null.
     ::testing::AssertionResult (*afterTheBox)(const Lobby&) = nullptr;
+    // Another program posts to the main window without pause from the
+    // step's start until its box: what the user did and what the step shows
+    // keep their bounds whatever is queued.
+    bool flooded = false;
 };
 
 constexpr ULONGLONG kProxyTestMs = 3000;
@@ -1170,6 +1176,15 @@ const stWaitRow kWaitRows[] = {
     // The login names a start message, and the game list is held without a
     // copy: the close question, the list's failure box and the start
     // message come one at a time.
+    {"game list held without a copy, the main window flooded", "", 113,
+     [](stWaitPlace& place) {
+         WithoutLocalCopy(place, "gamelist.xml");
+         HoldServed(place, kGameList);
+         place.served = kGameList;
+     },
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "flooded_row"); },
+     [](const Lobby& lobby, int) { return BoxHolding(lobby.Id(), "加载游戏列表失败") != nullptr; }, kGameListMs,
+     kGameListMs, stWaitRow::kClick, true, nullptr, true},
     {"game list held without a copy, then the start message", "", 113,
      [](stWaitPlace& place) {
          NameAStartMessage(place);
@@ -1236,6 +1251,34 @@ class LobbyWaitRow : public LobbyProgramTest, public ::testing::WithParamInterfa
 {
 };
 
+// Another program that posts to the window without pause while it lives.
+class PostingFlood
+{
+public:
+    explicit PostingFlood(HWND window)
+        : m_thread([this, window] {
+              while (!m_stop)
+                  ::PostMessageA(window, WM_NULL, 0, 0);
+          })
+    {
+    }
+    ~PostingFlood()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    PostingFlood(const PostingFlood&) = delete;
+    PostingFlood& operator=(const PostingFlood&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// How late after the close question is answered the step's box may come:
+// the bound of what waits for the held input, and a loaded machine's look.
+constexpr ULONGLONG kBoxAfterTheAnswerMs = kHeldInputDelaysAtMostMs + 800;
+
 TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
 {
     const stWaitRow& row = GetParam();
@@ -1257,6 +1300,9 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
     }
     const ULONGLONG begun = ::GetTickCount64();
     CMainWindowWatch watch(main, row.boundMs);
+    std::unique_ptr<PostingFlood> flood;
+    if (row.flooded)
+        flood = std::make_unique<PostingFlood>(main);
     bool acted = false;
     std::atomic<bool> closeAnswered{false};
     std::thread closer;
@@ -1279,7 +1325,7 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
     constexpr ULONGLONG kQuestionAloneMs = 2000;
     // The question open a while and answered, then the box.
     const ULONGLONG lookedFor = bound + kQuestionAloneMs + kPromptMs * 2;
-    ULONGLONG endedAt = 0, closeAsked = 0;
+    ULONGLONG endedAt = 0, closeAsked = 0, answered = 0;
     HWND question = nullptr;
     // The step's box seen while the close question was open.
     bool boxWithTheQuestion = false;
@@ -1302,12 +1348,21 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
         if (question) {
             boxWithTheQuestion = boxWithTheQuestion || (endedAt != 0 && row.endsInABox);
             if (look - closeAsked >= kQuestionAloneMs) {
-                Press(question, ChildWithText(question, "取 消"));
+                // Behind a flood a posted press would wait for it: the
+                // answer is sent.
+                const WPARAM cancel = MAKEWPARAM(::GetDlgCtrlID(ChildWithText(question, "取 消")), BN_CLICKED);
+                DWORD_PTR result = 0;
+                if (row.flooded)
+                    ::SendMessageTimeoutA(question, WM_COMMAND, cancel, 0, SMTO_NORMAL, kPromptMs, &result);
+                else
+                    Press(question, ChildWithText(question, "取 消"));
+                answered = ::GetTickCount64();
                 question = nullptr;
             }
         }
         ::Sleep(100);
     }
+    flood.reset();
     if (closer.joinable())
         closer.join();
     watch.Stop();
@@ -1334,6 +1389,14 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
     if (endedAt && row.afterTheBox) {
         EXPECT_TRUE(row.afterTheBox(lobby));
     }
+    if (row.flooded && closeAsked) {
+        EXPECT_LE(closeAsked - begun, row.boundMs + kStepSlackMs)
+            << "the close question came after the step's bound and the held input's";
+    }
+    if (row.flooded && answered) {
+        EXPECT_TRUE(endedAt && endedAt <= answered + kBoxAfterTheAnswerMs)
+            << "the step's box did not come within " << kBoxAfterTheAnswerMs << " ms of the answer";
+    }
 }
 
 std::string WaitRowName(const ::testing::TestParamInfo<stWaitRow>& row)
@@ -1352,6 +1415,58 @@ void PrintTo(const stWaitRow& row, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), WaitRowName);
+
+// The game list trickles and fails while the user clicks the close button;
+// the close question comes after the load, and the user answers "换名登录":
+// the main window answers every probe at once, the login dialog comes back,
+// and nothing about the login given up follows it (the list's failure or
+// the login's waiting tip).
+TEST_F(LobbyNetworkWaitTest, ChangeUserAfterAFailedGameListAnswersAtOnceAndShowsNothingStale)
+{
+    constexpr ULONGLONG kProbeMs = 250;
+    // Longer than anything the abandoned login had left to show waits.
+    constexpr ULONGLONG kNothingStaleForMs = kHeldInputDelaysAtMostMs + 2000;
+    ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
+    DeleteLoginRecords();
+    stWaitPlace place;
+    WithoutLocalCopy(place, "gamelist.xml");
+    place.behaviours.push_back(std::make_unique<ServedBehaviour>(kBehaviours[1], kGameList));  // dribbles
+    const int asked = WebRequestsFor(kGameList);
+    Lobby lobby("");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitForWindow(lobby.Id(), "用户登录"));
+    ASSERT_TRUE(LogInThroughTheDialog(lobby, "rename_row"));
+    ASSERT_TRUE(WaitForWebRequests(kGameList, asked + 1, 20000)) << "the game list was not asked";
+    ASSERT_TRUE(ClickTheCloseButton(main));
+    HWND question = WaitForWindow(lobby.Id(), kTitle, "换名登录", kGameListMs + kStepSlackMs);
+    ::SetCursorPos(0, 0);
+    ASSERT_TRUE(question) << "no close question";
+
+    CMainWindowWatch watch(main, 60000);
+    Press(question, ChildWithText(question, "换名登录"));
+    const ULONGLONG answered = ::GetTickCount64();
+    // The login dialog back, and only it.
+    HWND login = nullptr;
+    std::string stale;
+    while (::GetTickCount64() - answered < kGameListMs + kNothingStaleForMs &&
+           (!login || ::GetTickCount64() - answered < kNothingStaleForMs)) {
+        if (!login)
+            login = FindWindowOf(lobby.Id(), "用户登录");
+        if (BoxHolding(lobby.Id(), "加载游戏列表失败"))
+            stale = "the game list's failure";
+        else if (FindWindowOf(lobby.Id(), "正在验证登录信息,请稍候..."))
+            stale = login ? "the login's waiting tip" : "";
+        if (!stale.empty())
+            break;
+        ::Sleep(50);
+    }
+    watch.Stop();
+    watch.Report();
+    EXPECT_TRUE(login) << "the login dialog did not come back";
+    EXPECT_EQ("", stale) << "shown after the user changed user";
+    EXPECT_LE(watch.LongestAnswer(), kProbeMs) << "the main window did not answer";
+}
 
 } // namespace
 

@@ -408,6 +408,64 @@ TEST_F(MainWindowRooms, TheUserListsHeaderIsSkinned)
     WindowPicture(header).Save("lobby-room-user-list-header-sorted.bmp");
 }
 
+// At the smallest size the user list cuts its last columns: the arrow of a
+// sort on 游戏币 shows whole inside what shows of the column.
+TEST_F(MainWindowRooms, TheSortArrowShowsWholeAt760x580)
+{
+    constexpr int kArrowWidth = 8;
+    const int me = 5127;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{5128, "张三", 500, 1, 0, 900}, {me, "我", 1000, 2}}));
+    LogIn(me, script);
+    m_main->SendMessage(WM_COMMAND, IDC_RESTORE);
+    ::SetWindowPos(*m_main, nullptr, 0, 0, 760, 580, SWP_NOZORDER);
+    ASSERT_TRUE(m_main->OpenRoom(&Room(326), nullptr));
+    CDlgRoom* room = m_main->FindRoom(326);
+    ASSERT_TRUE(PumpUntil([&] { return room->GetUserCount() == 2; }));
+    HWND header = ListView_GetHeader(room->GetRoomChatPanel()->MemberList());
+    ASSERT_TRUE(header);
+    PumpUntil([&] { return Painted(*m_main).reached; });
+    int coins = -1;
+    for (int i = 0; i < Header_GetItemCount(header); ++i) {
+        char text[64] = {};
+        HDITEMA item = {};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        if (::SendMessageA(header, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item)) && std::string(text) == "游戏币")
+            coins = i;
+    }
+    ASSERT_GE(coins, 0) << "no 游戏币 column";
+    RECT column = {}, client = {};
+    Header_GetItemRect(header, coins, &column);
+    ::GetClientRect(header, &client);
+    column.right = std::min(column.right, client.right);
+    ASSERT_GT(column.right, column.left) << "the column does not show";
+    ASSERT_TRUE(ClickAt(ScreenPointOf(header, {(column.left + column.right) / 2, (column.top + column.bottom) / 2})));
+    // The arrow's grey and white edges span its width, or it does not show
+    // at all.
+    int leftmost = column.right, rightmost = -1;
+    const auto arrowDrawn = [&] {
+        const WindowPicture shown(header);
+        for (int y = column.top; y < column.bottom; ++y) {
+            for (int x = column.left; x < column.right; ++x) {
+                const COLORREF pixel = shown.Pixel(x, y);
+                if (pixel == RGB(128, 128, 128) || pixel == RGB(255, 255, 255)) {
+                    leftmost = std::min(leftmost, x);
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+        }
+        return rightmost >= 0;
+    };
+    PumpUntil(arrowDrawn, 3000);
+    WindowPicture(header).Save("lobby-room-user-list-header-760x580.bmp");
+    if (rightmost >= 0) {
+        EXPECT_GE(rightmost - leftmost + 1, kArrowWidth) << "the arrow is cut";
+        EXPECT_LT(rightmost, column.right - 1) << "the arrow reaches the list's edge";
+    }
+}
+
 TEST_F(MainWindowRooms, AFullRoomLosesItsTabBeforeTheMessage)
 {
     const int me = 5131;

@@ -1,5 +1,8 @@
 #include "hall/tree/TreeTexts.h"
 
+#include "hall/tree/MyGames.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -107,7 +110,16 @@ void RefreshNodeTexts(CGameTree& tree, TreeItem item)
 {
     IGameTreeView& view = tree.View();
     ForTreeFrom(view, item, [&](TreeItem each) {
-        if (const stRoomInfo* record = view.GetRecord(each)) {
+        if (stRoomInfo* record = view.GetRecord(each)) {
+            // "我的游戏" is built after the count pass and no package counts
+            // it: it shows the sum of its games, which are counted.
+            if (record->nId == kMyGamesId && record->nNodeType == NODE_GROUP) {
+                int64_t sum = 0;
+                for (TreeItem game = view.GetChild(each); game; game = view.GetNextSibling(game))
+                    if (const stRoomInfo* counted = view.GetRecord(game))
+                        sum += std::max<int32_t>(counted->nOnline, 0);
+                record->nOnline = Saturate(sum);
+            }
             view.SetText(each, FormatCount(kPackageFormat, record->szName, record->nOnline));
             view.SetImage(each, record->nImage);
         }

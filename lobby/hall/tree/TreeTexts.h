@@ -22,7 +22,8 @@ void ComputeCounts(CGameTree& tree, TreeItem item, int32_t& count);
 void RefreshTexts(CGameTree& tree, TreeItem item = nullptr);
 
 // After an online-count package: every item below the item (null for
-// every top-level item) shows "name (count)" and its record's image.
+// every top-level item) shows "name (count)" and its record's image;
+// "我的游戏" counts the sum of its games.
 void RefreshNodeTexts(CGameTree& tree, TreeItem item = nullptr);
 
 // Expands the root and the groups and, under the region filter, the items

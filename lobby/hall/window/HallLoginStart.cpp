@@ -134,9 +134,10 @@ void CViduDezoDlg::AskClose()
 void CViduDezoDlg::ChangeUser()
 {
     Button(IDC_HALL_OPTIONS).ShowWindow(SW_HIDE);
-    // Waits for a game-list load under way; none runs before the hall login.
-    for (int step = 0; step < g_HallTimings.renameWaitSteps && m_gameTree.IsLoadingGameList(); ++step)
-        ::Sleep(g_HallTimings.renameWaitStepMs);
+    // Nothing about the login given up shows after this: neither what its
+    // steps left to show nor its waiting tip, whose end would tell it failed.
+    m_gameTree.AbandonLogin();
+    HideHintPopup();
     g_CurrentUser.nUserId = -1;
     TheLobbyApp().m_startBlock.nValue = -1;
     CloseAllRooms();

@@ -59,8 +59,6 @@ struct stHallTimings
 {
     UINT antiAddictionMs = 3600000;  // timer 6: one hour of play
     int loginWaitSeconds = 60;       // the hall login's waiting tip, then command 2025
-    int renameWaitSteps = 11;        // "换名登录" waits for a game-list load ...
-    DWORD renameWaitStepMs = 1000;   // ... this often, at most this many times
     int enterRoomWaitSeconds = 30;   // an entered room's user list, then command 1025
     UINT roomKeepAliveMs = 30000;    // each room's keep-alive period
     UINT roomChatPaceMs = 5000;      // timer 2: the next room chat line may go

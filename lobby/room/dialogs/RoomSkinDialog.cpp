@@ -42,17 +42,8 @@ std::string CRoomSkinDialog::ItemText(int id) const
 
 void CRoomSkinDialog::CentreOnOwner()
 {
-    RECT over;
-    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-    if (!owner || !::IsWindowVisible(owner))
-        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &over, 0);
-    else
-        ::GetWindowRect(owner, &over);
-    const RECT self = GetWindowRect();
-    const int width = self.right - self.left, height = self.bottom - self.top;
-    SetWindowPos(nullptr, over.left + (over.right - over.left - width) / 2,
-                 over.top + (over.bottom - over.top - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    CentreOver(owner && ::IsWindowVisible(owner) ? owner : nullptr);
 }
 
 void CRoomSkinDialog::ShowRefusal(const std::string& text)

@@ -642,6 +642,30 @@ TEST_F(RoomChatRooms, PictureOfAChatRoomsRoomWithItsListAndTabs)
     EXPECT_EQ((std::vector<std::string>{" 大厅聊天室", "大厅闲聊", "斗地主交流"}), TabNames(room));
 }
 
+TEST_F(RoomChatRooms, ThePasswordPromptOpensCentredOnTheRoom)
+{
+    const int me = 7372;
+    RoomScript script;
+    script.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, {{me, "我", 1000}, {7302, "管理员甲", 500}}));
+    script.Send(*RowList({{17, "语音群", 7302, 2, 1, 1}}));
+    script.Wait(RPK_GROUP_JOIN);
+    script.Send(*JoinRefused(3, 17));
+    RECT prompt = {}, over = {};
+    CDlgRoom* room = nullptr;
+    WhenShown("输入密码", [&](HWND dialog) {
+        ::GetWindowRect(dialog, &prompt);
+        over = room->GetWindowRect();
+        Click(dialog, IDCANCEL);
+    });
+    room = Enter(me, script, ROOM_CHAT);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(PumpUntil([&] { return List(room).List().GetItemCount() > 0; }));
+    DoubleClickRow(List(room), List(room).FindRow(17));
+    ASSERT_TRUE(PumpUntil([&] { return prompt.right > prompt.left; }));
+    EXPECT_NEAR((over.left + over.right) / 2, (prompt.left + prompt.right) / 2, 1);
+    EXPECT_NEAR((over.top + over.bottom) / 2, (prompt.top + prompt.bottom) / 2, 1);
+}
+
 TEST_F(RoomChatRooms, APasswordTypedAfterTheRoomClosedIsNotSent)
 {
     const int me = 7371;

@@ -1,5 +1,7 @@
 #include "ui/controls/SkinHeaderCtrl.h"
 
+#include <algorithm>
+
 #include "Application.h"
 #include "DeviceContext.h"
 #include "net/util/FileUtil.h"
@@ -103,6 +105,16 @@ void CSkinHeaderCtrl::DrawSortArrow(HDC dc, const RECT& item, int textWidth, int
     if (box.left < 25 && box.right < 33) {
         box.left = 4;
         box.right = 12;
+    }
+    // A column the list cuts (its last, in a narrow window) keeps the arrow
+    // inside what shows of it, beside the text, or shows none.
+    const RECT client = GetClientRect();
+    const LONG shown = std::min(item.right, client.right) - blank;
+    if (box.right > shown) {
+        box.left -= box.right - shown;
+        box.right = shown;
+        if (box.left < item.left + textWidth + blank)
+            return;
     }
     const int middle = box.left + (box.right - box.left) / 2;
     CPen grey;

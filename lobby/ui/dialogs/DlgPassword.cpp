@@ -6,7 +6,7 @@
 #include "ui/skin/UiResource.h"
 
 CDlgPassword::CDlgPassword(const std::string& prompt, HWND parent)
-    : CSkinDialog(IDD_PASSWORD, parent), m_strPrompt(prompt)
+    : CSkinDialog(IDD_PASSWORD, parent), m_strPrompt(prompt), m_hAsking(parent)
 {
 }
 
@@ -22,6 +22,7 @@ BOOL CDlgPassword::OnInitDialog()
     SetWindowText(m_strTitle);
     ::SetDlgItemTextA(m_hWnd, IDC_PASSWORD_PROMPT, m_strPrompt.c_str());
     SkinControls();
+    CentreOver(m_hAsking);
     return TRUE;
 }
 

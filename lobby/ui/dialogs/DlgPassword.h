@@ -29,4 +29,5 @@ private:
     CSkinButton m_btnClose;
     CSkinButton m_btnOK;
     CSkinButton m_btnCancel;
+    HWND m_hAsking;  // the room that asks: the prompt opens on it
 };

@@ -530,3 +530,14 @@ void CSkinDialog::ApplyUnitSkins()
         }
     }
 }
+
+void CSkinDialog::CentreOver(HWND over)
+{
+    RECT area;
+    if (!over || !::GetWindowRect(over, &area))
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    const RECT self = GetWindowRect();
+    const int width = self.right - self.left, height = self.bottom - self.top;
+    SetWindowPos(nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -70,6 +70,8 @@ protected:
     void TakeSkinsFromMainWindow();
     // Skins the close button (ControlUnit 3) and puts it at the top right.
     void SkinCloseButton(CSkinButton& button);
+    // Centres the dialog on the window, or on the work area without one.
+    void CentreOver(HWND over);
 
     LRESULT OnNcHitTest(POINT screenPoint) override;
     BOOL OnEraseBkgnd(HDC dc) override;

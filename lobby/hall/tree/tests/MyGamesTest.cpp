@@ -2,6 +2,7 @@
 
 #include "TreeTestSupport.h"
 #include "hall/tree/MyGames.h"
+#include "hall/tree/TreeTexts.h"
 #include "store/GameLists.h"
 
 namespace {
@@ -42,6 +43,23 @@ TEST(MyGames, FavouritesLastAddedFirstThenRecentNewestFirst)
     EXPECT_EQ(group->record, t.tree.FindRecord(kMyGamesId));
     EXPECT_EQ(group->children[1]->record, t.tree.FindRecord(100));  // the same record, not a copy
     EXPECT_EQ(group->children[1]->children[0]->record, t.tree.FindRecord(1001));
+}
+
+// The online-count package's texts: the group shows the sum of its games'
+// counts, as every other container shows its own.
+TEST(MyGames, TheGroupCountsItsGamesAfterAnOnlineCountPackage)
+{
+    TestTree t;
+    ASSERT_TRUE(t.Build(kTree, {{1001, 2}}));
+    BuildMyGames(t.tree, {"a", "b", "d"}, false);
+    t.tree.SetOnlineCount(100, 6);
+    t.tree.SetOnlineCount(101, 12);
+    t.tree.SetOnlineCount(103, 3);
+    RefreshNodeTexts(t.tree);
+    EXPECT_EQ("  我的游戏 (21)", t.Lines()[1]);
+    t.tree.SetOnlineCount(101, 2);
+    RefreshNodeTexts(t.tree);
+    EXPECT_EQ("  我的游戏 (11)", t.Lines()[1]);
 }
 
 TEST(MyGames, OnlyMyGamesKeepsTheGroupAlone)
