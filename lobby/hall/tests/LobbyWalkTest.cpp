@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -223,17 +224,26 @@ std::string PushFromPortal(const char* name, bool tableRooms)
     return {};
 }
 
-// The window keeps its place and size between two looks: a notice has
-// risen, say.
+// The window has kept its place and size for a while: a notice has risen,
+// say, whose steps come a timer's period apart.
 std::function<StateSeen()> AtRest(HWND window)
 {
-    auto last = std::make_shared<RECT>();
-    return [window, last] {
+    struct Seen
+    {
+        RECT place = {};
+        std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+    };
+    auto seen = std::make_shared<Seen>();
+    return [window, seen] {
+        constexpr auto kRest = std::chrono::milliseconds(400);
         RECT now = {};
         ::GetWindowRect(window, &now);
-        const bool still = ::EqualRect(&now, last.get()) != FALSE;
-        *last = now;
-        return StateSeen{still, "moving"};
+        const auto time = std::chrono::steady_clock::now();
+        if (!::EqualRect(&now, &seen->place)) {
+            seen->place = now;
+            seen->since = time;
+        }
+        return StateSeen{time - seen->since >= kRest, "moving"};
     };
 }
 
