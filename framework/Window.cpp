@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "HandlerWaitScope.h"
+#include "OwnedWindowOrder.h"
 
 CWindow::~CWindow()
 {
@@ -204,6 +205,8 @@ LRESULT CWindow::Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     if (final)
         OnFinalMessage();
     DeleteIdleDisposed();
+    if (RaisesInOrder(window, msg, wParam, lParam))
+        RestackOwnedWindows(window);
     return result;
 }
 

@@ -119,6 +119,24 @@ def welcome_script(user_id):
     return ["send " + package.package().hex() for package in packages]
 
 
+# What the portal sends a room's users whenever a test asks (room_server.py's
+# pushes): a hall notice that pops up (type 500, hall class, pop-up kind), a
+# table invitation (111) and a chat-room invitation (113), both from the
+# room's first portal user.
+NOTICE_TEXT = "今晚八点系统维护，请提前保存游戏"
+
+
+def pushed_package(name):
+    inviter = PORTAL_USERS[0][0]
+    chat_id, chat_name = PORTAL_CHAT_ROOMS[0][:2]
+    packages = {
+        "notice": lambda: Writer(500).int(101).int(101).int(0).int(1).string(NOTICE_TEXT),
+        "table-invite": lambda: Writer(111).int(inviter).short(2).string(""),
+        "chat-invite": lambda: Writer(113).int(inviter).int(chat_id).string(chat_name).string("").byte(0),
+    }
+    return packages[name]().package()
+
+
 def write_welcome_script(state_dir, user_id):
     with open(os.path.join(state_dir, "room-script-%d.txt" % user_id), "w") as script:
         script.write("\n".join(welcome_script(user_id)) + "\n")

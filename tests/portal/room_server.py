@@ -45,6 +45,12 @@ table as int16, no password}, a chat-room invitation (113 {invitee, chat
 room, name}) as 113 {inviter, chat room, name, no password, text only}, and
 the answers (112 and 114 {inviter, timed-out flag}) reach the inviter as
 {invitee, flag}. A user without a connection gets nothing.
+
+A test makes the portal send something to every connection of the server
+at a moment of its choosing: it puts STATE/room-push.txt in place whole (a
+rename), one name of portal_rooms.pushed_package a line (a notice, an
+invitation); the server takes the file within 50 ms and sends those
+packages.
 """
 
 import argparse
@@ -58,6 +64,7 @@ import time
 from lumo_wire import Reader, Writer, receive_package
 from peer_server import PeerServer
 import room_traffic
+from portal_rooms import pushed_package
 
 
 class RoomServer(PeerServer):
@@ -69,6 +76,36 @@ class RoomServer(PeerServer):
         self.connections = {}  # user id -> socket, for invitations
         self.relay_lock = threading.Lock()
         self.quiet_users = set()  # whose game packages are echoed unrecorded
+        self.pushing = threading.Event()
+
+    def start(self):
+        super().start()
+        threading.Thread(target=self.push_when_asked, daemon=True).start()
+        return self
+
+    def stop(self):
+        self.pushing.set()
+        super().stop()
+
+    def push_when_asked(self):
+        """Sends what the test names in STATE/room-push.txt to every connection."""
+        path = os.path.join(self.state_dir, "room-push.txt")
+        while not self.pushing.wait(0.05):
+            try:
+                taken = path + ".taken"
+                os.replace(path, taken)
+                with open(taken) as names:
+                    packages = [pushed_package(name.strip()) for name in names if name.strip()]
+                os.remove(taken)
+            except OSError:
+                continue  # nothing asked yet, or the test still writes
+            with self.relay_lock:
+                for sock in list(self.connections.values()):
+                    for package in packages:
+                        try:
+                            sock.sendall(package)
+                        except OSError:
+                            break  # that connection has ended
 
     def record(self, user_id, entry):
         with open(os.path.join(self.state_dir, "room-%d.txt" % user_id), "a") as log:

@@ -11,6 +11,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -22,6 +24,7 @@
 #include "room/dialogs/DialogsResource.h"
 #include "room/panels/PanelResource.h"
 #include "room/window/RoomWindowResource.h"
+#include "ui/chat/ChatResource.h"
 #include "tools/RemoteTree.h"
 
 namespace {
@@ -181,8 +184,72 @@ StateSeen NotBlack(HWND window)
     return {true, "painted"};
 }
 
+// A point of the main window's own surface, outside the window and on no
+// control: where a user clicks on nothing in particular.
+bool EmptyPointOf(HWND main, HWND window, POINT* point)
+{
+    RECT area = {}, over = {};
+    ::GetWindowRect(main, &area);
+    ::GetWindowRect(window, &over);
+    constexpr int kStep = 16, kEdge = 40;
+    for (int y = area.bottom - kEdge; y > area.top + kEdge; y -= kStep) {
+        for (int x = area.left + kEdge; x < area.right - kEdge; x += kStep) {
+            const POINT at = {x, y};
+            if (!::PtInRect(&over, at) && ::WindowFromPoint(at) == main) {
+                *point = at;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The portal sends the lobby's room connections the package of the name
+// (tests/portal/room_server.py's pushes): of the table rooms' server, or
+// of the chat and web rooms'.
+std::string PushFromPortal(const char* name, bool tableRooms)
+{
+    const std::string folder = PortalPath("LUMO_PEER_STATE", tableRooms ? "tables/" : "");
+    const std::string writing = folder + "room-push.new", push = folder + "room-push.txt";
+    const std::string line = std::string(name) + "\n";
+    HANDLE file = ::CreateFileA(writing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    const bool wrote = file != INVALID_HANDLE_VALUE &&
+                       ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
+    // Put in place whole: the portal never reads half a line.
+    if (!wrote || !::MoveFileExA(writing.c_str(), push.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return "the portal could not be asked to send " + std::string(name);
+    return {};
+}
+
+// The window has kept its place and size for a while: a notice has risen,
+// say, whose steps come a timer's period apart.
+std::function<StateSeen()> AtRest(HWND window)
+{
+    struct Seen
+    {
+        RECT place = {};
+        std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+    };
+    auto seen = std::make_shared<Seen>();
+    return [window, seen] {
+        constexpr auto kRest = std::chrono::milliseconds(400);
+        RECT now = {};
+        ::GetWindowRect(window, &now);
+        const auto time = std::chrono::steady_clock::now();
+        if (!::EqualRect(&now, &seen->place)) {
+            seen->place = now;
+            seen->since = time;
+        }
+        return StateSeen{time - seen->since >= kRest, "moving"};
+    };
+}
+
 // The lobby the rows of a table share: started once, ended with the table.
-class LobbyWalk : public ::testing::TestWithParam<WalkRow>
+template <typename Row>
+class LobbyWalkOf : public ::testing::TestWithParam<Row>
 {
 protected:
     static void StartLobby(const std::string& arguments)
@@ -237,6 +304,18 @@ protected:
     // failure says what went wrong, empty when nothing did.
     static std::string Walk(HWND owner, const WalkRow& row, const std::string& pictureName)
     {
+        HWND window = nullptr;
+        std::string failure = Open(owner, row, pictureName, &window);
+        if (!window)
+            return failure;
+        failure += Check(window, pictureName);
+        return failure + Close(window, row);
+    }
+
+    // Opens the row's window from the owner: *window is it, or null when
+    // it did not come; the failure says what went wrong.
+    static std::string Open(HWND owner, const WalkRow& row, const std::string& pictureName, HWND* opened)
+    {
         const DWORD process = s_lobby->Id();
         std::string failure = WaitForState("the owner painted", kLookMs, [&] { return Painted(owner); });
         HWND control = owner;
@@ -278,9 +357,14 @@ protected:
             window = nullptr;
         }
         failure += NewWindow(before, row.shows, &window);
-        if (!window)
-            return failure;
-        failure += Check(window, pictureName);
+        *opened = window;
+        return failure;
+    }
+
+    // Closes the row's window as the user does.
+    static std::string Close(HWND window, const WalkRow& row)
+    {
+        std::string failure;
         if (row.closeControl) {
             HWND close = Control(window, row.closeControl);
             failure += close ? ClickControl(close) : "no control " + std::to_string(row.closeControl) + " to close it";
@@ -293,6 +377,80 @@ protected:
         if (::IsWindow(window) && ::IsWindowVisible(window))
             ::PostMessageA(window, WM_CLOSE, 0, 0);  // lets the next row start clear
         return failure;
+    }
+
+    // The user clicks an empty part of the main window: the window stays
+    // above it on the screen itself, and a click at its centre reaches it.
+    static std::string StaysAboveAfterMainClick(HWND window, const std::string& pictureName)
+    {
+        POINT point = {};
+        if (!EmptyPointOf(s_main, window, &point))
+            return "no empty part of the main window to click";
+        if (!ClickAt(point))
+            return "the system refused the input";
+        std::string failure = AfterLobbyHandledInput();
+        failure += WaitForState("the main window painted after the click", kLookMs, [] { return Painted(s_main); });
+        failure += WaitForState("the window shown on the screen", 5000, [&] { return ScreenShows(window); });
+        failure += WaitForState("the window above its owner", 5000, [&] { return OnTop(window); });
+        WindowPicture(::GetDesktopWindow()).Save("windows\\" + pictureName + "-screen.bmp");
+        return failure;
+    }
+
+    // Waits until the lobby has taken all the user's input and waits for more.
+    static std::string AfterLobbyHandledInput()
+    {
+        HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, s_lobby->Id());
+        if (!process)
+            return "the lobby's process cannot be watched";
+        const DWORD idle = ::WaitForInputIdle(process, kLookMs);
+        ::CloseHandle(process);
+        return idle == 0 ? std::string() : "the lobby never came back to wait for input";
+    }
+
+    // The user double-clicks the table room in the game tree; empty once
+    // the room shows its tables.
+    static std::string EnterTheTableRoom()
+    {
+        if (ControlShowing(s_main, kTableView).reached)
+            return {};
+        HWND page = nullptr;
+        const std::string failure = EnterRoom(kTableRoom, &page);
+        return failure +
+               WaitForState("the table room's table view", 60000, [] { return ControlShowing(s_main, kTableView); });
+    }
+
+    // The page the room tabs show: the hall's, or the room's in front.
+    static HWND ShownPage()
+    {
+        HWND tabs = Control(s_main, IDC_ROOM_TAB);
+        for (HWND page = tabs ? ::GetWindow(tabs, GW_CHILD) : nullptr; page; page = ::GetWindow(page, GW_HWNDNEXT)) {
+            if (::IsWindowVisible(page))
+                return page;
+        }
+        return nullptr;
+    }
+
+    // The user double-clicks the room in the game tree; *page is the room's
+    // page once its tab is in front and painted.
+    static std::string EnterRoom(const char* room, HWND* page)
+    {
+        HWND tree = Control(s_main, kGameTreeControl);
+        if (!tree)
+            return "no game tree";
+        const HWND before = ShownPage();
+        POINT point = {};
+        const std::string noPoint = ItemPoint(tree, room, &point);
+        if (!noPoint.empty())
+            return noPoint;
+        std::string failure = WaitForState("the room's item under the pointer", kLookMs,
+                                           [&] { return PointReaches(point, tree); });
+        if (!ClickAt(point, MouseButton::kLeft, 2))
+            failure += "the system refused the input";
+        failure += WaitForState(std::string("the page of ") + room, 60000, [&] {
+            *page = ShownPage();
+            return StateSeen{*page && *page != before, "the page before"};
+        });
+        return failure + WaitForState("the main window painted", kLookMs, [] { return Painted(s_main); });
     }
 
     // Waits for a window of the lobby not among those before, with the text
@@ -314,8 +472,12 @@ protected:
     static HWND s_main;
 };
 
-std::unique_ptr<Lobby> LobbyWalk::s_lobby;
-HWND LobbyWalk::s_main = nullptr;
+template <typename Row>
+std::unique_ptr<Lobby> LobbyWalkOf<Row>::s_lobby;
+template <typename Row>
+HWND LobbyWalkOf<Row>::s_main = nullptr;
+
+using LobbyWalk = LobbyWalkOf<WalkRow>;
 
 // The login dialog of a lobby started with no account.
 class LoginWalk : public LobbyWalk
@@ -379,27 +541,6 @@ class HallWalk : public LobbyWalk
 {
 protected:
     static void SetUpTestSuite() { StartLobby(" 0;0;player;secret;"); }
-
-    // The user double-clicks the table room in the game tree; empty once
-    // the room shows its tables.
-    static std::string EnterTheTableRoom()
-    {
-        if (ControlShowing(s_main, kTableView).reached)
-            return {};
-        HWND tree = Control(s_main, kGameTreeControl);
-        if (!tree)
-            return "no game tree";
-        POINT point = {};
-        const std::string noPoint = ItemPoint(tree, kTableRoom, &point);
-        if (!noPoint.empty())
-            return noPoint;
-        std::string failure = WaitForState("the room's item under the pointer", kLookMs,
-                                           [&] { return PointReaches(point, tree); });
-        if (!ClickAt(point, MouseButton::kLeft, 2))
-            failure += "the system refused the input";
-        return failure + WaitForState("the table room's table view", 60000,
-                                      [] { return ControlShowing(s_main, kTableView); });
-    }
 
     void WalkRowAt(const std::string& pictureName)
     {
@@ -522,5 +663,282 @@ const WalkRow kSmallRows[] = {
     {"about", true, 0, MouseButton::kLeft, 0, nullptr, "关于Lumo游戏大厅", IDOK, nullptr, true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, SmallHallWalk, ::testing::ValuesIn(kSmallRows));
+
+// A window that leaves the main window enabled: how it comes and goes.
+// The user clicks an empty part of the main window while it shows.
+struct OrderRow
+{
+    const char* name;     // the pictures' names start with it
+    bool inRoom;          // opened in the portal's table room, entered first
+    int control;          // clicked to open it; 0: it shows already, or the portal sends it
+    const char* pushed;   // what the portal sends that opens it, or null
+    const char* shows;    // its caption or a text of its own
+    int closeControl;     // clicked in it to close it
+    bool openedAgain;     // its control clicked again after the click on the main window
+};
+
+std::ostream& operator<<(std::ostream& out, const OrderRow& row)
+{
+    return out << row.name;
+}
+
+WalkRow OpeningOf(const OrderRow& row)
+{
+    return {row.name, row.inRoom, row.control, MouseButton::kLeft, 0, nullptr, row.shows, row.closeControl};
+}
+
+// Opens the row's window from the owner (or finds it, or has the portal
+// send it), clicks the main window, and checks that the window stays above
+// it; with openedAgain, the window's control brings it to the front again.
+class OrderWalk : public LobbyWalkOf<OrderRow>
+{
+protected:
+static std::string StaysAboveByHand(HWND owner, const OrderRow& row)
+{
+    const std::string name = std::string("order-") + row.name;
+    HWND window = nullptr;
+    std::string failure;
+    if (row.pushed) {
+        const std::set<HWND> before = WindowsOf(s_lobby->Id());
+        failure += PushFromPortal(row.pushed, row.inRoom);
+        failure += NewWindow(before, row.shows, &window);
+    } else if (!row.control) {
+        window = WaitForWindow(s_lobby->Id(), row.shows);
+    } else {
+        failure += Open(owner, OpeningOf(row), name, &window);
+    }
+    if (!window)
+        return failure + "no window " + row.shows;
+    failure += WaitForState("the window at rest", kLookMs, AtRest(window));
+    failure += Check(window, name);
+    failure += StaysAboveAfterMainClick(window, name);
+    if (row.openedAgain) {
+        HWND control = Control(owner, row.control);
+        failure += control ? ClickControl(control) : "no control to open it again";
+        failure += AfterLobbyHandledInput();
+        failure += WaitForState("the window shown again on the screen", 5000, [&] { return ScreenShows(window); });
+        WindowPicture(::GetDesktopWindow()).Save("windows\\" + name + "-again-screen.bmp");
+    }
+    if (row.closeControl)
+        failure += Close(window, OpeningOf(row));
+    return failure;
+}
+};
+
+// The login dialog and the registration over it, of a lobby started with no
+// account.
+class LoginOrderWalk : public OrderWalk
+{
+protected:
+    static void SetUpTestSuite() { StartLobby(""); }
+};
+
+TEST_P(LoginOrderWalk, StaysAboveTheMainWindowClicked)
+{
+    ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
+    HWND login = WaitForWindow(s_lobby->Id(), kLoginTitle);
+    ASSERT_TRUE(login);
+    EXPECT_EQ("", StaysAboveByHand(login, GetParam()));
+}
+
+const OrderRow kLoginOrderRows[] = {
+    {"login", false, 0, nullptr, kLoginTitle, 0, false},
+    {"registration", false, IDC_LOGIN_REGISTER, nullptr, "重名校验", IDCANCEL, false},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, LoginOrderWalk, ::testing::ValuesIn(kLoginOrderRows));
+
+// The hall's windows that leave the main window enabled, then the table
+// room's, and a notice the portal sends while the room is in front.
+class HallOrderWalk : public OrderWalk
+{
+protected:
+    static void SetUpTestSuite() { StartLobby(" 0;0;player;secret;"); }
+};
+
+TEST_P(HallOrderWalk, StaysAboveTheMainWindowClicked)
+{
+    ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
+    if (!ControlShowing(s_main, kTableView).reached) {
+        ASSERT_TRUE(ShowsThePortalsRooms(s_main));
+    }
+    ASSERT_TRUE(ShowsItselfClear(s_main));
+    if (GetParam().inRoom) {
+        ASSERT_EQ("", EnterTheTableRoom());
+    }
+    EXPECT_EQ("", StaysAboveByHand(s_main, GetParam()));
+}
+
+const OrderRow kHallOrderRows[] = {
+    {"user-info", false, IDC_USER_INFO, nullptr, "修改信息", IDCANCEL, false},
+    {"user-info-again", false, IDC_USER_INFO, nullptr, "修改信息", IDCANCEL, true},
+    {"find-seat", true, IDC_BAR_FIND_SEAT, nullptr, "找位置", IDC_FIND_SEAT_QUIT, false},
+    {"notice", true, 0, "notice", "系统公告", IDC_NOTICE_CLOSE, false},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, HallOrderWalk, ::testing::ValuesIn(kHallOrderRows));
+
+
+// The controls of a room's page as the screen shows them: no control of
+// some size lies under the room tabs' own background, which the tabs paint
+// over the area of their pages (a page left unpainted after that shows it
+// in whole, a stale block in part).
+StateSeen ControlsPainted(HWND page)
+{
+    // A child's own window DC shows nothing here: the picture is the main
+    // window's, as the screen shows it.
+    HWND main = ::GetAncestor(page, GA_ROOT);
+    const WindowPicture picture(main);
+    // The tabs' background: their strip, right of the tabs and left of the
+    // link that lies on its right end.
+    const RECT strip = WindowPicture::AreaOf(main, ::GetParent(page));
+    const COLORREF background = picture.Pixel(strip.right - 250, strip.top + 6);
+    struct Search
+    {
+        HWND main;
+        const WindowPicture* picture;
+        COLORREF background;
+        std::string blank;
+    } search{main, &picture, background, {}};
+    ::EnumChildWindows(
+        page,
+        [](HWND control, LPARAM state) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(state);
+            // Controls that draw themselves: visible, of some size, with no
+            // visible window inside.
+            if (!::IsWindowVisible(control) ||
+                ChildWhere(control, [](HWND inner) { return ::IsWindowVisible(inner) != FALSE; }))
+                return TRUE;
+            const RECT area = WindowPicture::AreaOf(s->main, control);
+            constexpr int kSmallest = 60;
+            if (area.right - area.left < kSmallest || area.bottom - area.top < kSmallest / 2)
+                return TRUE;
+            int under = 0, all = 0;
+            for (int y = area.top; y < area.bottom; y += 3) {
+                for (int x = area.left; x < area.right; x += 3, ++all)
+                    under += s->picture->Pixel(x, y) == s->background;
+            }
+            if (all && under * 100 >= all * 40) {
+                char name[64] = {};
+                ::GetClassNameA(control, name, sizeof name);
+                s->blank = std::string(name) + " " + std::to_string(::GetDlgCtrlID(control)) + " lies " +
+                           std::to_string(under * 100 / all) + "% under";
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.blank.empty())
+        return {false, "the control " + search.blank + " the tabs' background"};
+    return {true, "painted"};
+}
+
+// A question or notice the portal sends while a room's tab is in front,
+// and the user's answer.
+struct QuestionRow
+{
+    const char* name;     // the picture's name
+    const char* room;     // the room in front, entered from the game tree
+    bool tableRooms;      // the room lies on the table rooms' server
+    const char* pushed;   // what the portal sends
+    const char* shows;    // the caption of the window that asks
+    int answer;           // the button the user clicks in it
+};
+
+std::ostream& operator<<(std::ostream& out, const QuestionRow& row)
+{
+    return out << row.name;
+}
+
+// The hall of a lobby logged in from its command line; the table room, the
+// chat room and the web room entered in turn, each page looked at.
+class RoomPageWalk : public LobbyWalkOf<QuestionRow>
+{
+protected:
+    static void SetUpTestSuite() { StartLobby(" 0;0;player;secret;"); }
+
+    // The room's page in front: entered once by the user's double click,
+    // its picture checked.
+    static std::string RoomInFront(const char* room, const std::string& pictureName, HWND* page)
+    {
+        static std::string s_room;
+        static HWND s_page = nullptr;
+        if (s_room == room && ::IsWindow(s_page) && ShownPage() == s_page) {
+            *page = s_page;
+            return {};
+        }
+        std::string failure;
+        if (!Control(s_main, kGameTreeControl)) {
+            // The user clicks the hall's tab, the first of the strip, for the
+            // game tree.
+            HWND tabs = Control(s_main, IDC_ROOM_TAB);
+            if (!tabs || !ClickAt(ScreenPointOf(tabs, {40, 10})))
+                return "no hall tab to click";
+            failure += WaitForState("the game tree", kLookMs, [] {
+                return StateSeen{Control(s_main, kGameTreeControl) != nullptr, "hidden"};
+            });
+        }
+        failure += EnterRoom(room, page);
+        if (!*page)
+            return failure;
+        s_room = room;
+        s_page = *page;
+        failure += WaitForState("the room's controls painted", kLookMs, [&] { return ControlsPainted(*page); });
+        WindowPicture(s_main).Save("windows\\room-page-" + pictureName + ".bmp");
+        return failure;
+    }
+};
+
+TEST_P(RoomPageWalk, StaysPaintedAfterTheAnswer)
+{
+    const QuestionRow& row = GetParam();
+    ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
+    static bool s_treeLoaded = false;
+    if (!s_treeLoaded) {
+        ASSERT_TRUE(ShowsThePortalsRooms(s_main));
+        s_treeLoaded = true;
+    }
+    HWND page = nullptr;
+    const std::string name = row.name;
+    ASSERT_EQ("", RoomInFront(row.room, name.substr(0, name.find("-room") + 5), &page));
+    ASSERT_TRUE(page);
+    const std::set<HWND> before = WindowsOf(s_lobby->Id());
+    ASSERT_EQ("", PushFromPortal(row.pushed, row.tableRooms));
+    HWND asking = nullptr;
+    ASSERT_EQ("", NewWindow(before, row.shows, &asking));
+    EXPECT_EQ("", WaitForState("the window at rest", kLookMs, AtRest(asking)));
+    EXPECT_EQ("", Check(asking, std::string("question-") + row.name));
+    HWND answer = Control(asking, row.answer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ("", ClickControl(answer));
+    EXPECT_EQ("", WaitForState("the question closed", kLookMs, [&] {
+        return StateSeen{!::IsWindow(asking) || !::IsWindowVisible(asking), "still shown"};
+    }));
+    EXPECT_EQ("", AfterLobbyHandledInput());
+    EXPECT_EQ("", WaitForState("the main window painted", kLookMs, [] { return Painted(s_main); }));
+    EXPECT_EQ(page, ShownPage()) << "the room's tab left the front";
+    EXPECT_EQ("", WaitForState("the room's controls painted", 5000, [&] { return ControlsPainted(page); }));
+    WindowPicture(s_main).Save(std::string("windows\\room-page-after-") + row.name + ".bmp");
+}
+
+const char kChatRoom[] = "聊天房间";
+const char kWebRoom[] = "网页房间";
+
+const QuestionRow kQuestionRows[] = {
+    {"table-room-notice", kTableRoom, true, "notice", "系统公告", IDC_NOTICE_CLOSE},
+    {"table-room-table-invite-no", kTableRoom, true, "table-invite", "邀请", IDNO},
+    {"table-room-table-invite-yes", kTableRoom, true, "table-invite", "邀请", IDYES},
+    {"table-room-chat-invite-no", kTableRoom, true, "chat-invite", "聊天房间邀请", IDNO},
+    {"table-room-chat-invite-yes", kTableRoom, true, "chat-invite", "聊天房间邀请", IDYES},
+    {"chat-room-notice", kChatRoom, false, "notice", "系统公告", IDC_NOTICE_CLOSE},
+    {"chat-room-table-invite-no", kChatRoom, false, "table-invite", "邀请", IDNO},
+    {"chat-room-table-invite-yes", kChatRoom, false, "table-invite", "邀请", IDYES},
+    {"chat-room-chat-invite-no", kChatRoom, false, "chat-invite", "聊天房间邀请", IDNO},
+    {"chat-room-chat-invite-yes", kChatRoom, false, "chat-invite", "聊天房间邀请", IDYES},
+    {"web-room-notice", kWebRoom, false, "notice", "系统公告", IDC_NOTICE_CLOSE},
+    {"web-room-table-invite-no", kWebRoom, false, "table-invite", "邀请", IDNO},
+    {"web-room-table-invite-yes", kWebRoom, false, "table-invite", "邀请", IDYES},
+    {"web-room-chat-invite-no", kWebRoom, false, "chat-invite", "聊天房间邀请", IDNO},
+    {"web-room-chat-invite-yes", kWebRoom, false, "chat-invite", "聊天房间邀请", IDYES},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, RoomPageWalk, ::testing::ValuesIn(kQuestionRows));
 
 }  // namespace

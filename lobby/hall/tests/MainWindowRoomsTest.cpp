@@ -171,10 +171,10 @@ TEST_F(MainWindowRooms, ARoomsFindSeatDialogShowsOnlyWithItsTab)
 }
 
 // The test portal's table game lies beside the lobby's folder, its program
-// the stand-in game client, which records what it gets.
-TEST_F(MainWindowRooms, ARoomWhoseGameRunsStaysOpenAndTheBossKeyHidesTheGame)
+// the stand-in game client, which records what it gets; the registry names
+// both programs. Returns the game's folder.
+std::string RegisterStandGame()
 {
-    const int me = 5195;
     std::string lobby = GetAppFolder();
     lobby.pop_back();
     const std::string game = lobby.substr(0, lobby.rfind('\\')) + "\\standgame\\";
@@ -189,6 +189,13 @@ TEST_F(MainWindowRooms, ARoomWhoseGameRunsStaysOpenAndTheBossKeyHidesTheGame)
     };
     setText("vidudezo", "EXEPATH", GetAppFolder() + "LumoGame.exe");
     setText("standgame", "EXEPATH", game + "standgame.exe");
+    return game;
+}
+
+TEST_F(MainWindowRooms, ARoomWhoseGameRunsStaysOpenAndTheBossKeyHidesTheGame)
+{
+    const int me = 5195;
+    const std::string game = RegisterStandGame();
     CGameRegistry record("standgame", 0);
     ASSERT_TRUE(record.IsInstalled()) << "the build writes " << game;
     ::DeleteFileA((game + "standgame.record").c_str());
@@ -575,6 +582,61 @@ TEST_F(MainWindowRooms, ALostConnectionTellsThePathAndYesEntersAgain)
     EXPECT_EQ(2, Count(ReceivedTypes(me), RPK_ENTER_ROOM)) << "Yes entered again";
     PumpFor(300);
     EXPECT_TRUE(RoomTabs().empty());
+}
+
+// A table room whose server sets a stake unit after the users are listed,
+// entered again through the lost connection's "是": its member list shows
+// the columns of the first entry (等级, not 财富等级), as a room entered
+// from the game tree again would.
+TEST_F(MainWindowRooms, ARoomEnteredAgainShowsTheColumnsOfItsFirstEntry)
+{
+    const int me = 5154;
+    const std::vector<stWireUser> users{{me, "我", 1000, 2}, {5155, "张三", 500, 5}};
+    auto options = std::make_unique<CPackage>(RPK_ROOM_OPTIONS, 1024);
+    options->WriteByte(0).WriteInt(100).WriteInt(0).WriteInt(0).WriteInt(180);
+    RoomScript closing;
+    closing.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, users)).Send(*UserListPackage(RPK_USER_LIST, 2, users));
+    closing.Send(*options).Sleep(1000).Close();
+    LogIn(me, closing);
+    messages.answer = [&](const stShownBox&) {
+        if (messages.boxes.size() > 1)
+            return IDNO;
+        RoomScript staying;
+        staying.Send(*UserListPackage(RPK_ENTER_ROOM_REPLY, 2, users)).Send(*UserListPackage(RPK_USER_LIST, 2, users));
+        staying.Send(*options);
+        staying.WriteFor(me);
+        return IDYES;
+    };
+    // The columns the list shows: those of some width.
+    auto shownColumns = [](CDlgRoom* room) {
+        CUserListCtrl& list = room->GetRoomChatPanel()->MemberList();
+        std::vector<int> shown;
+        for (int column = 0; column < list.GetColumnCount(); ++column) {
+            if (ListView_GetColumnWidth(list, column) > 0)
+                shown.push_back(column);
+        }
+        return shown;
+    };
+    RegisterStandGame();
+    CGameRegistry record("standgame", 0);
+    stRoomInfo& info = Room(353, ROOM_TABLES);
+    SetRoomText(info.szGameKey, "standgame");
+    ASSERT_TRUE(m_main->OpenRoom(&info, &record));
+    std::vector<int> first;
+    ASSERT_TRUE(PumpUntil([&] {
+        CDlgRoom* room = m_main->FindRoom(353);
+        if (messages.boxes.empty() && room && room->GetUserCount() == 2 && room->GetWealthBase() == 100)
+            first = shownColumns(room);
+        return messages.boxes.size() == 1;
+    }, 15000));
+    ASSERT_TRUE(PumpUntil([&] {
+        CDlgRoom* room = m_main->FindRoom(353);
+        return room && room->GetUserCount() == 2 && room->GetWealthBase() == 100;
+    }, 15000)) << "entered again";
+    PumpFor(300);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.end(), std::find(first.begin(), first.end(), 2)) << "the first entry shows 等级";
+    EXPECT_EQ(first, shownColumns(m_main->FindRoom(353)));
 }
 
 // The user answers "是" on the lost connection's question with the mouse:

@@ -201,7 +201,9 @@ void CViduDezoDlg::OnRoomTabShown(int roomId)
         const RECT client = GetClientRect();
         Layout(client.right, client.bottom);
     }
-    m_roomTabs.Invalidate();
+    // The tab paints over the area of its pages: the page in front paints
+    // again with it, even when it was in front already.
+    ::RedrawWindow(m_roomTabs.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // A room's own pop-ups (find-seat, coin exchange) show only with its tab.
     for (const auto& [id, room] : m_rooms)
         room->ShowRoomDialogs(static_cast<int>(id) == roomId);

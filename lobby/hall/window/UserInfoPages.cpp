@@ -5,6 +5,7 @@
 #include "hall/start/ViduDezoApp.h"
 #include "hall/web/AccountWebInterface.h"
 #include "hall/window/ViduDezoDlg.h"
+#include "net/util/WindowUtil.h"
 #include "net/wire/CurrentUser.h"
 
 std::string CViduDezoDlg::GetAccountPageBase() const
@@ -32,6 +33,8 @@ void CViduDezoDlg::OpenUserInfo()
     if (m_pUserInfo) {
         m_pUserInfo->Refresh();
         m_pUserInfo->ShowWindow(SW_SHOW);
+        // Shown again, it comes to the front wherever the user left it.
+        BringWindowToFront(m_pUserInfo->m_hWnd);
         return;
     }
     const stHallConfigValues values = m_gameTree.Config() ? m_gameTree.Config()->GetValues() : stHallConfigValues();
@@ -47,7 +50,9 @@ void CViduDezoDlg::OpenUserInfo()
     pages.modifyUserInfoPage = page("ModifyUserInfoPage");
     pages.figures = GetUserFaces(FALSE);
     auto* dialog = new CDlgUserInfo(pages, TRUE);
-    if (!dialog->Create(nullptr)) {
+    // The main window owns it, so that it stays above the main window when
+    // the user clicks there.
+    if (!dialog->Create(m_hWnd)) {
         CWindow::Dispose(dialog);
         return;
     }

@@ -86,6 +86,7 @@ void CDlgRoom::SetRoomInfo(stRoomInfo* room)
 void CDlgRoom::KeepRoomInfo(const stRoomInfo& room)
 {
     m_pOwnRoomInfo = std::make_unique<stRoomInfo>(room);
+    m_pOpenedRoomInfo = std::make_unique<stRoomInfo>(room);
     SetRoomInfo(m_pOwnRoomInfo.get());
 }
 
@@ -593,7 +594,9 @@ void CDlgRoom::OnConnectionLost()
     request.bForce = TRUE;
     request.nNotice = CLOSE_AND_OFFER_REENTRY;
     request.strMessage = text;
-    if (m_pRoomInfo)
+    if (m_pOpenedRoomInfo)
+        request.pRoomInfo = std::make_shared<stRoomInfo>(*m_pOpenedRoomInfo);
+    else if (m_pRoomInfo)
         request.pRoomInfo = std::make_shared<stRoomInfo>(*m_pRoomInfo);
     request.pGame = m_pGame;
     RequestClose(request);

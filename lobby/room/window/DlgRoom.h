@@ -446,6 +446,9 @@ private:
     IRoomHub* m_pHub = nullptr;
     stRoomInfo* m_pRoomInfo = nullptr;
     std::unique_ptr<stRoomInfo> m_pOwnRoomInfo;  // what KeepRoomInfo copied
+    // The record as the room was opened with it, before its server's answers
+    // changed the copy: entered again, the room starts as it did the first time.
+    std::unique_ptr<stRoomInfo> m_pOpenedRoomInfo;
     int m_nRoomKind = ROOM_TABLES;
     int m_nRoomId = -1;
     std::string m_strRoomName;

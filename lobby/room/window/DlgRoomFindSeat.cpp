@@ -23,7 +23,9 @@ void CDlgRoom::OpenFindSeat()
         m_pFindSeat->m_pControlSkin = m_pSkin;
         m_pFindSeat->m_pFrameSkin = m_pSkin2;
         m_pFindSeat->SetRoom(this);
-        if (!m_pFindSeat->Create(nullptr)) {
+        // The main window owns it: it stays above the main window when the
+        // user clicks there.
+        if (!m_pFindSeat->Create(::GetAncestor(m_hWnd, GA_ROOT))) {
             Dispose(m_pFindSeat);
             m_pFindSeat = nullptr;
             return;
