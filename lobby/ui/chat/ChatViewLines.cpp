@@ -9,7 +9,7 @@ void CChatViewLines::EndLine(CRichEditCtrlEx& view)
     if (m_lengths.size() <= m_nMaxLines)
         return;
     long dropped = 0;
-    while (m_lengths.size() > m_nMaxLines) {
+    while (m_lengths.size() > m_nLowMark) {
         dropped += m_lengths.front();
         m_lengths.pop_front();
     }
