@@ -1,31 +1,21 @@
-// The process's private memory for tests and benchmarks. Wine here reports
-// a PrivateUsage of 0, so under Wine it is read where Wine runs the process:
-// the resident anonymous memory of the drive it maps to the host's root
-// (Z:\proc\self\status, which the process reads itself). On Windows the
-// system's committed private bytes.
+// The process's committed private memory for tests and benchmarks, summed
+// over its address space: Wine here reports a PrivateUsage of 0, and a file
+// under Z:\proc would be opened by the Wine server, not by the process.
 #pragma once
 
 #include <windows.h>
-#include <psapi.h>
-
-#include <cstdio>
-#include <cstring>
 
 inline SIZE_T PrivateMemoryBytes()
 {
-    if (FILE* file = std::fopen("Z:\\proc\\self\\status", "r")) {
-        char line[256];
-        unsigned long long kilobytes = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, file))
-            found = std::sscanf(line, "RssAnon: %llu", &kilobytes) == 1;
-        std::fclose(file);
-        if (found)
-            return static_cast<SIZE_T>(kilobytes * 1024);
+    SIZE_T committed = 0;
+    MEMORY_BASIC_INFORMATION region = {};
+    for (const char* at = nullptr; ::VirtualQuery(at, &region, sizeof region) == sizeof region;) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            committed += region.RegionSize;
+        const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+        if (next <= at)
+            break;
+        at = next;
     }
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof counters);
-    return counters.PrivateUsage;
+    return committed;
 }

@@ -104,6 +104,36 @@ protected:
         }
         return position;
     }
+    // The view's lines, split at their paragraph marks.
+    std::vector<std::string> ViewLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(ChatText());
+        for (std::string line; std::getline(text, line, '\r');)
+            lines.push_back(line);
+        return lines;
+    }
+    // Waits until the view, running what it posted itself, has scrolled and
+    // shows from the character at head to its end; "" when it came.
+    std::string WaitForWholeAtTheBottom(long headPosition) const
+    {
+        CRichEditCtrlEx& view = panel->ChatText();
+        return WaitForState("the newest line whole at the bottom", 5000, [&] {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            const RECT client = view.GetClientRect();
+            POINTL head = {}, end = {};
+            view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&head), headPosition);
+            view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), view.GetTextLength());
+            const long first = static_cast<long>(view.SendMessage(EM_GETFIRSTVISIBLELINE));
+            StateSeen seen;
+            seen.reached = first > 0 && head.y >= client.top && end.y + 12 <= client.bottom;
+            seen.seen = "first visible line " + std::to_string(first) + ", head at " + std::to_string(head.y) +
+                        ", end at " + std::to_string(end.y) + " in a view of " + std::to_string(client.bottom);
+            return seen;
+        });
+    }
     // The characters of a text of the view: a double-byte character is one.
     static size_t Characters(const std::string& text)
     {
@@ -317,10 +347,7 @@ TEST_F(ChatGroupPanel, TheChatViewKeepsItsLastLinesOnly)
     write(5 * kBound);
     const SIZE_T after = PrivateBytes();
 
-    std::vector<std::string> lines;
-    std::istringstream text(ChatText());
-    for (std::string line; std::getline(text, line, '\r');)
-        lines.push_back(line);
+    const std::vector<std::string> lines = ViewLines();
     ASSERT_EQ(static_cast<size_t>(kBound), lines.size()) << ChatText();
     EXPECT_EQ(0u, lines.front().find("小明[2]说:第" + std::to_string(written - kBound) + "句")) << lines.front();
     EXPECT_EQ(0u, lines.back().find("小明[2]说:第" + std::to_string(written - 1) + "句")) << lines.back();
@@ -340,10 +367,7 @@ TEST_F(ChatGroupPanel, TheNewestChatLineShowsWholeAtTheBottom)
         panel->AppendChatLine("小明[2]", "", "第" + std::to_string(n) + "句/wx好", 180, 0, 128, 0, FALSE);
 
     CRichEditCtrlEx& view = panel->ChatText();
-    std::vector<std::string> lines;
-    std::istringstream text(ChatText());
-    for (std::string line; std::getline(text, line, '\r');)
-        lines.push_back(line);
+    const std::vector<std::string> lines = ViewLines();
     ASSERT_EQ(static_cast<size_t>(kLines), lines.size()) << ChatText();
     EXPECT_EQ(0u, lines.back().find("小明[2]说:第59句")) << lines.back();
     EXPECT_EQ(kLines, view.GetRichEditOle()->GetObjectCount());
@@ -353,33 +377,20 @@ TEST_F(ChatGroupPanel, TheNewestChatLineShowsWholeAtTheBottom)
 
     // The newest line's head and the end's line lie in the view, after the
     // view has run what it posted itself.
-    const std::string failure = WaitForState("the newest line whole at the bottom", 5000, [&] {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-        const RECT client = view.GetClientRect();
-        POINTL head = {}, end = {};
-        view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&head), Find("小明[2]说:第59句"));
-        view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), view.GetTextLength());
-        const long first = static_cast<long>(view.SendMessage(EM_GETFIRSTVISIBLELINE));
-        StateSeen seen;
-        seen.reached = first > 0 && head.y >= client.top && end.y + 12 <= client.bottom;
-        seen.seen = "first visible line " + std::to_string(first) + ", head at " + std::to_string(head.y) +
-                    ", end at " + std::to_string(end.y) + " in a view of " + std::to_string(client.bottom);
-        return seen;
-    });
-    EXPECT_EQ("", failure);
+    EXPECT_EQ("", WaitForWholeAtTheBottom(Find("小明[2]说:第59句")));
 }
 
-// A busy room's lines past the view's bound, plain, with a face, and with
+// A busy room's lines past the view's bounds, plain, with a face, and with
 // three faces and a hundred characters: the view holds the bound's lines or
-// fewer, the newest last and whole at the bottom, and the process's memory
-// stays where it was once the bound was reached.
+// fewer and the bound's pictures or fewer, the newest last and whole at the
+// bottom, and the process's memory stays where it was once the bounds were
+// reached.
 TEST_F(ChatGroupPanel, PastItsBoundTheChatViewKeepsTheNewestWholeAtTheBottomInFlatMemory)
 {
     constexpr int kBound = 80;
+    constexpr LONG kPictures = 60;
     Open(FALSE);
-    panel->SetMaxChatLines(kBound);
+    panel->SetMaxChatLines(kBound, kPictures);
     const std::string hundred(100, 'a');
     int written = 0;
     auto write = [&](int lines) {
@@ -394,12 +405,10 @@ TEST_F(ChatGroupPanel, PastItsBoundTheChatViewKeepsTheNewestWholeAtTheBottomInFl
     write(3 * kBound);
     const SIZE_T after = PrivateBytes();
 
-    std::vector<std::string> lines;
-    std::istringstream text(ChatText());
-    for (std::string line; std::getline(text, line, '\r');)
-        lines.push_back(line);
+    const std::vector<std::string> lines = ViewLines();
     ASSERT_LE(lines.size(), static_cast<size_t>(kBound)) << ChatText();
-    ASSERT_GT(lines.size(), static_cast<size_t>(kBound / 2)) << ChatText();
+    ASSERT_GT(lines.size(), static_cast<size_t>(kPictures / 3)) << ChatText();
+    EXPECT_LE(panel->ChatText().GetRichEditOle()->GetObjectCount(), kPictures);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int number = written - static_cast<int>(lines.size() - i);
         EXPECT_EQ(0u, lines[i].find("小明[2]说:")) << lines[i];
@@ -408,23 +417,8 @@ TEST_F(ChatGroupPanel, PastItsBoundTheChatViewKeepsTheNewestWholeAtTheBottomInFl
     EXPECT_LT(static_cast<long long>(after) - static_cast<long long>(before), 512 * 1024)
         << "private bytes " << before << " then " << after;
 
-    CRichEditCtrlEx& view = panel->ChatText();
-    const long newestHead = view.GetTextLength() - static_cast<long>(Characters(lines.back()));
-    const std::string failure = WaitForState("the newest line whole at the bottom", 5000, [&] {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-        const RECT client = view.GetClientRect();
-        POINTL head = {}, end = {};
-        view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&head), newestHead);
-        view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), view.GetTextLength());
-        StateSeen seen;
-        seen.reached = head.y >= client.top && end.y + 12 <= client.bottom;
-        seen.seen = "head at " + std::to_string(head.y) + ", end at " + std::to_string(end.y) + " in a view of " +
-                    std::to_string(client.bottom);
-        return seen;
-    });
-    EXPECT_EQ("", failure);
+    const long newestHead = panel->ChatText().GetTextLength() - static_cast<long>(Characters(lines.back()));
+    EXPECT_EQ("", WaitForWholeAtTheBottom(newestHead));
 }
 
 TEST_F(ChatGroupPanel, ANicknameCutInsideItsLastCharacterKeepsTheHeadWhole)
