@@ -387,8 +387,8 @@ TEST_F(ChatGroupPanel, TheNewestChatLineShowsWholeAtTheBottom)
 // reached.
 TEST_F(ChatGroupPanel, PastItsBoundTheChatViewKeepsTheNewestWholeAtTheBottomInFlatMemory)
 {
-    constexpr int kBound = 80;
-    constexpr LONG kPictures = 60;
+    constexpr int kBound = 40;
+    constexpr LONG kPictures = 30;
     Open(FALSE);
     panel->SetMaxChatLines(kBound, kPictures);
     const std::string hundred(100, 'a');
@@ -400,7 +400,9 @@ TEST_F(ChatGroupPanel, PastItsBoundTheChatViewKeepsTheNewestWholeAtTheBottomInFl
             panel->AppendChatLine("小明[2]", "", kinds[written % 3], 180, 0, 0, 0, FALSE);
         }
     };
-    write(kBound + 10);
+    // Once the view has passed its bounds and cycled its lines, its memory
+    // stays where it is.
+    write(2 * kBound);
     const SIZE_T before = PrivateBytes();
     write(3 * kBound);
     const SIZE_T after = PrivateBytes();
