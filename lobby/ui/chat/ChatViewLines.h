@@ -16,12 +16,13 @@ class CChatViewLines
 {
 public:
     // Past either bound the oldest lines go in one change, down to a
-    // fortieth below it: each change lays the whole view out again, so one
-    // per line doubled a line's cost. Pictures have a bound of their own:
-    // under Wine each picture object of the view takes about 40 KB.
+    // fortieth below the lines' bound or a quarter below the pictures':
+    // each change lays the whole view out again, so one per line doubled a
+    // line's cost. Pictures have a bound of their own: under Wine each
+    // picture object of the view takes about 40 KB.
     CChatViewLines(size_t maxLines, size_t maxPictures)
-        : m_nMaxLines(maxLines), m_nMaxPictures(maxPictures), m_nLowLines(LowMark(maxLines)),
-          m_nLowPictures(LowMark(maxPictures))
+        : m_nMaxLines(maxLines), m_nMaxPictures(maxPictures), m_nLowLines(LowMark(maxLines, 40)),
+          m_nLowPictures(LowMark(maxPictures, 4))
     {
     }
 
@@ -38,9 +39,9 @@ private:
         size_t nPictures;
     };
 
-    static size_t LowMark(size_t bound)
+    static size_t LowMark(size_t bound, size_t share)
     {
-        const size_t batch = std::max<size_t>(1, bound / 40);
+        const size_t batch = std::max<size_t>(1, bound / share);
         return bound >= batch ? bound + 1 - batch : 0;
     }
     static size_t PictureCount(const CRichEditCtrlEx& view);
