@@ -82,8 +82,11 @@ public:
     BOOL IsMember(uint32_t userId) const { return m_members.Contains(userId); }
     CUserListCtrl& MemberList() { return m_memberList; }
     CRichEditCtrlEx& ChatText() { return m_chatText; }
-    // The lines the chat view keeps; tests shorten it.
-    void SetMaxChatLines(size_t lines) { m_lines = CChatViewLines(lines); }
+    // The lines and pictures the chat view keeps; tests shorten them.
+    void SetMaxChatLines(size_t lines, size_t pictures = CChatTextWriter::kMaxViewPictures)
+    {
+        m_lines = CChatViewLines(lines, pictures);
+    }
     int GetSplitterPos() const { return m_nSplitterPos; }
 
     // How long silence must last before voice activation lets go of the
@@ -153,7 +156,7 @@ private:
     // text when the lobby has no scene skin.
     CFaceStore m_noFaces;
     CChatTextWriter m_plainWriter{m_noFaces};
-    CChatViewLines m_lines{CChatTextWriter::kMaxLines};
+    CChatViewLines m_lines{CChatTextWriter::kMaxLines, CChatTextWriter::kMaxViewPictures};
 
     CChatGroupFrames m_frames;
 

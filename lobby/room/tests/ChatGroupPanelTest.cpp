@@ -2,6 +2,7 @@
 // lines, layout, the member list's mouse, and the microphone by hot key
 // and by voice activation.
 #include "PanelTestSupport.h"
+#include "PrivateMemory.h"
 #include "StateWait.h"
 
 #include <psapi.h>
@@ -102,6 +103,46 @@ protected:
                 ++i;
         }
         return position;
+    }
+    // The view's lines, split at their paragraph marks.
+    std::vector<std::string> ViewLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(ChatText());
+        for (std::string line; std::getline(text, line, '\r');)
+            lines.push_back(line);
+        return lines;
+    }
+    // Waits until the view, running what it posted itself, has scrolled and
+    // shows from the character at head to its end; "" when it came.
+    std::string WaitForWholeAtTheBottom(long headPosition) const
+    {
+        CRichEditCtrlEx& view = panel->ChatText();
+        return WaitForState("the newest line whole at the bottom", 5000, [&] {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            const RECT client = view.GetClientRect();
+            POINTL head = {}, end = {};
+            view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&head), headPosition);
+            view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), view.GetTextLength());
+            const long first = static_cast<long>(view.SendMessage(EM_GETFIRSTVISIBLELINE));
+            StateSeen seen;
+            seen.reached = first > 0 && head.y >= client.top && end.y + 12 <= client.bottom;
+            seen.seen = "first visible line " + std::to_string(first) + ", head at " + std::to_string(head.y) +
+                        ", end at " + std::to_string(end.y) + " in a view of " + std::to_string(client.bottom);
+            return seen;
+        });
+    }
+    // The characters of a text of the view: a double-byte character is one.
+    static size_t Characters(const std::string& text)
+    {
+        size_t characters = 0;
+        for (size_t i = 0; i < text.size(); ++i, ++characters) {
+            if (static_cast<unsigned char>(text[i]) >= 0x81)
+                ++i;
+        }
+        return characters;
     }
     int RowOf(uint32_t userId) const
     {
@@ -283,14 +324,9 @@ TEST_F(ChatGroupPanel, ChatLineHeadsAndEmptyLines)
     EXPECT_EQ(RGB(300 & 0xFF, 0, 0), ColourAt(Find("你好")));  // components as bytes
 }
 
-// The process's committed private memory.
 SIZE_T PrivateBytes()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof counters);
-    return counters.PrivateUsage;
+    return PrivateMemoryBytes();
 }
 
 // Appended past its bound, the chat view holds exactly the bound of lines,
@@ -311,10 +347,7 @@ TEST_F(ChatGroupPanel, TheChatViewKeepsItsLastLinesOnly)
     write(5 * kBound);
     const SIZE_T after = PrivateBytes();
 
-    std::vector<std::string> lines;
-    std::istringstream text(ChatText());
-    for (std::string line; std::getline(text, line, '\r');)
-        lines.push_back(line);
+    const std::vector<std::string> lines = ViewLines();
     ASSERT_EQ(static_cast<size_t>(kBound), lines.size()) << ChatText();
     EXPECT_EQ(0u, lines.front().find("小明[2]说:第" + std::to_string(written - kBound) + "句")) << lines.front();
     EXPECT_EQ(0u, lines.back().find("小明[2]说:第" + std::to_string(written - 1) + "句")) << lines.back();
@@ -334,10 +367,7 @@ TEST_F(ChatGroupPanel, TheNewestChatLineShowsWholeAtTheBottom)
         panel->AppendChatLine("小明[2]", "", "第" + std::to_string(n) + "句/wx好", 180, 0, 128, 0, FALSE);
 
     CRichEditCtrlEx& view = panel->ChatText();
-    std::vector<std::string> lines;
-    std::istringstream text(ChatText());
-    for (std::string line; std::getline(text, line, '\r');)
-        lines.push_back(line);
+    const std::vector<std::string> lines = ViewLines();
     ASSERT_EQ(static_cast<size_t>(kLines), lines.size()) << ChatText();
     EXPECT_EQ(0u, lines.back().find("小明[2]说:第59句")) << lines.back();
     EXPECT_EQ(kLines, view.GetRichEditOle()->GetObjectCount());
@@ -347,22 +377,50 @@ TEST_F(ChatGroupPanel, TheNewestChatLineShowsWholeAtTheBottom)
 
     // The newest line's head and the end's line lie in the view, after the
     // view has run what it posted itself.
-    const std::string failure = WaitForState("the newest line whole at the bottom", 5000, [&] {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-        const RECT client = view.GetClientRect();
-        POINTL head = {}, end = {};
-        view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&head), Find("小明[2]说:第59句"));
-        view.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), view.GetTextLength());
-        const long first = static_cast<long>(view.SendMessage(EM_GETFIRSTVISIBLELINE));
-        StateSeen seen;
-        seen.reached = first > 0 && head.y >= client.top && end.y + 12 <= client.bottom;
-        seen.seen = "first visible line " + std::to_string(first) + ", head at " + std::to_string(head.y) +
-                    ", end at " + std::to_string(end.y) + " in a view of " + std::to_string(client.bottom);
-        return seen;
-    });
-    EXPECT_EQ("", failure);
+    EXPECT_EQ("", WaitForWholeAtTheBottom(Find("小明[2]说:第59句")));
+}
+
+// A busy room's lines past the view's bounds, plain, with a face, and with
+// three faces and a hundred characters: the view holds the bound's lines or
+// fewer and the bound's pictures or fewer, the newest last and whole at the
+// bottom, and the process's memory stays where it was once the bounds were
+// reached.
+TEST_F(ChatGroupPanel, PastItsBoundTheChatViewKeepsTheNewestWholeAtTheBottomInFlatMemory)
+{
+    constexpr int kBound = 40;
+    constexpr LONG kPictures = 30;
+    Open(FALSE);
+    panel->SetMaxChatLines(kBound, kPictures);
+    const std::string hundred(100, 'a');
+    int written = 0;
+    auto write = [&](int lines) {
+        for (int end = written + lines; written < end; ++written) {
+            const std::string number = "第" + std::to_string(written) + "句";
+            const std::string kinds[] = {number, number + "/wx好", "/wx" + number + hundred + "/wx/wx"};
+            panel->AppendChatLine("小明[2]", "", kinds[written % 3], 180, 0, 0, 0, FALSE);
+        }
+    };
+    // Once the view has passed its bounds and cycled its lines, its memory
+    // stays where it is.
+    write(2 * kBound);
+    const SIZE_T before = PrivateBytes();
+    write(3 * kBound);
+    const SIZE_T after = PrivateBytes();
+
+    const std::vector<std::string> lines = ViewLines();
+    ASSERT_LE(lines.size(), static_cast<size_t>(kBound)) << ChatText();
+    ASSERT_GT(lines.size(), static_cast<size_t>(kPictures / 3)) << ChatText();
+    EXPECT_LE(panel->ChatText().GetRichEditOle()->GetObjectCount(), kPictures);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int number = written - static_cast<int>(lines.size() - i);
+        EXPECT_EQ(0u, lines[i].find("小明[2]说:")) << lines[i];
+        EXPECT_NE(std::string::npos, lines[i].find("第" + std::to_string(number) + "句")) << lines[i];
+    }
+    EXPECT_LT(static_cast<long long>(after) - static_cast<long long>(before), 512 * 1024)
+        << "private bytes " << before << " then " << after;
+
+    const long newestHead = panel->ChatText().GetTextLength() - static_cast<long>(Characters(lines.back()));
+    EXPECT_EQ("", WaitForWholeAtTheBottom(newestHead));
 }
 
 TEST_F(ChatGroupPanel, ANicknameCutInsideItsLastCharacterKeepsTheHeadWhole)

@@ -13,10 +13,12 @@
 //
 // Both sides take turns in rounds (each going first in every other round),
 // each round in a new window of the same size. Then the chat lines alone:
-// a batch of 50 lines at an empty view and one after 1,700 kept lines, on
-// both sides. It prints each side's min, median and max, the ratios, the
-// cost per kind of package and the load average before and after. Run it
-// under Wine from the build folder:
+// a batch of 50 lines at an empty view, one after 1,700 kept lines and one
+// after 4,000, past the view's bound of 2,000 lines, on both sides; and the
+// lobby's private bytes at the empty view and at its bound. It prints each
+// side's min, median and max, the ratios, the cost per kind of package and
+// the load average before and after. Run it under Wine from the build
+// folder:
 //   wine64 lobby/room/tests/RoomTrafficBench.exe [rounds] [line rounds]
 // (0 rounds: the chat lines alone).
 #include <windows.h>
@@ -34,6 +36,7 @@
 
 #include "BenchSupport.h"
 #include "LoadAverage.h"
+#include "PrivateMemory.h"
 #include "net/util/FileUtil.h"
 #include "net/wire/CurrentUser.h"
 #include "net/wire/Package.h"
@@ -58,7 +61,7 @@ constexpr int kFirstUser = 100000, kUsers = 300;
 constexpr uint32_t kOwnId = 4291;
 constexpr int kSeconds = 30;
 constexpr int kDefaultRounds = 5, kDefaultLineRounds = 3;
-constexpr int kBatch = 50, kKeptLines = 1700;
+constexpr int kBatch = 50, kKeptLines = 1700, kPastBoundLines = 4000;
 const char kHostClass[] = "RoomTrafficBenchHost";
 const char* const kLines[] = {"大家好，今天手气不错/wx", "有人一起打一局吗？", "这把牌太烂了/wx", "再来再来",
                               "谢谢各位，先走了/wx"};
@@ -471,16 +474,39 @@ double ChatBatch(Side& side, int first)
     return Milliseconds(Clock::now() - start);
 }
 
+double PrivateMegabytes()
+{
+    return PrivateMemoryBytes() / (1024.0 * 1024.0);
+}
+
+// The batches of one side: at the empty view, below the bound, past it;
+// and the private bytes at the empty view and once past the bound.
+struct stLineTimes
+{
+    double early = 0, late = 0, past = 0;
+    double emptyMb = 0, fullMb = 0;
+};
+
 template <class Side>
-bool RunLines(Side& side, double& early, double& late)
+void FeedLines(Side& side, int from, int to)
+{
+    for (int n = from; n < to; ++n)
+        side.Apply(ChatPackage(kFirstUser + n % kUsers, kLines[n % 5]));
+    side.Finish();
+}
+
+template <class Side>
+bool RunLines(Side& side, stLineTimes& times)
 {
     if (!side.Ready())
         return false;
-    early = ChatBatch(side, 0);
-    for (int n = kBatch; n < kKeptLines; ++n)
-        side.Apply(ChatPackage(kFirstUser + n % kUsers, kLines[n % 5]));
-    side.Finish();
-    late = ChatBatch(side, kKeptLines);
+    times.emptyMb = PrivateMegabytes();
+    times.early = ChatBatch(side, 0);
+    FeedLines(side, kBatch, kKeptLines);
+    times.late = ChatBatch(side, kKeptLines);
+    FeedLines(side, kKeptLines + kBatch, kPastBoundLines);
+    times.fullMb = PrivateMegabytes();
+    times.past = ChatBatch(side, kPastBoundLines);
     return true;
 }
 
@@ -579,33 +605,45 @@ int main(int argc, char** argv)
     if (rounds > 0 && !RunTrafficRounds(rounds, reply, events, places, scene.m_faces))
         return 1;
     if (lineRounds > 0) {
-        std::vector<double> lobbyEarly, lobbyLate, anchorEarly, anchorLate;
+        std::vector<double> lobbyEarly, lobbyLate, lobbyPast, anchorEarly, anchorLate, anchorPast, viewMb;
         for (int round = 0; round < lineRounds; ++round) {
             for (int turn = 0; turn < 2; ++turn) {
-                double early = 0, late = 0;
+                stLineTimes times;
                 if ((turn == 0) == (round % 2 == 0)) {
                     CLobbySide side(reply);
-                    if (!RunLines(side, early, late))
+                    if (!RunLines(side, times))
                         return 1;
-                    lobbyEarly.push_back(early);
-                    lobbyLate.push_back(late);
+                    lobbyEarly.push_back(times.early);
+                    lobbyLate.push_back(times.late);
+                    lobbyPast.push_back(times.past);
+                    viewMb.push_back(times.fullMb - times.emptyMb);
+                    std::printf("  lobby round %d: private bytes %.1f MiB at the empty view, %.1f MiB at its bound\n",
+                                round + 1, times.emptyMb, times.fullMb);
                 } else {
                     CAnchorSide side(reply, places, scene.m_faces);
-                    if (!RunLines(side, early, late))
+                    if (!RunLines(side, times))
                         return 1;
-                    anchorEarly.push_back(early);
-                    anchorLate.push_back(late);
+                    anchorEarly.push_back(times.early);
+                    anchorLate.push_back(times.late);
+                    anchorPast.push_back(times.past);
                 }
             }
         }
-        std::printf("%d chat lines at an empty view and after %d kept lines, %d rounds (ms, min / median / max):\n",
-                    kBatch, kKeptLines, lineRounds);
+        std::printf("%d chat lines at an empty view, after %d and after %d kept lines (the view's bound: %d), "
+                    "%d rounds (ms, min / median / max):\n",
+                    kBatch, kKeptLines, kPastBoundLines, static_cast<int>(CChatTextWriter::kMaxLines), lineRounds);
         PrintSpread("lobby, lines 1 to 50:", lobbyEarly);
         PrintSpread("lobby, lines 1,701 to 1,750:", lobbyLate);
+        PrintSpread("lobby, lines 4,001 to 4,050:", lobbyPast);
         PrintSpread("anchor, lines 1 to 50:", anchorEarly);
         PrintSpread("anchor, lines 1,701 to 1,750:", anchorLate);
+        PrintSpread("anchor, lines 4,001 to 4,050:", anchorPast);
         std::printf("  late / early, medians: lobby %.2f (goal: at most 1.10), anchor %.2f\n",
                     Median(lobbyLate) / Median(lobbyEarly), Median(anchorLate) / Median(anchorEarly));
+        std::printf("  past the bound / early, medians: lobby %.2f (goal: at most 1.10), anchor %.2f\n",
+                    Median(lobbyPast) / Median(lobbyEarly), Median(anchorPast) / Median(anchorEarly));
+        PrintSpread("the view at its bound, private MiB above empty:", viewMb);
+        std::printf("  (goal: at most 32 MiB)\n");
     }
     PrintLoadAverage("after");
     g_pSkinConfig = nullptr;

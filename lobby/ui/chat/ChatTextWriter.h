@@ -39,8 +39,10 @@ public:
 
     // After this many pictures a writer shows every further face as its code.
     static constexpr int kMaxPictures = 3001;
-    // A chat view keeps this many of its last lines (ChatViewLines.h).
+    // A chat view keeps this many of its last lines, and of its last
+    // pictures, which keeps a full view within 32 MiB (ChatViewLines.h).
     static constexpr size_t kMaxLines = 2000;
+    static constexpr size_t kMaxViewPictures = 300;
 
     explicit CChatTextWriter(const CFaceStore& faces) : m_faces(faces) {}
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 
@@ -14,16 +15,43 @@
 class CChatViewLines
 {
 public:
-    explicit CChatViewLines(size_t maxLines) : m_nMaxLines(maxLines) {}
+    // Past either bound the oldest lines go in one change, down to a
+    // fortieth below the lines' bound or a quarter below the pictures':
+    // each change lays the whole view out again, so one per line doubled a
+    // line's cost. Pictures have a bound of their own: under Wine each
+    // picture object of the view takes about 40 KB.
+    CChatViewLines(size_t maxLines, size_t maxPictures)
+        : m_nMaxLines(maxLines), m_nMaxPictures(maxPictures), m_nLowLines(LowMark(maxLines, 40)),
+          m_nLowPictures(LowMark(maxPictures, 4))
+    {
+    }
 
     // Around the writing of one line at the view's end.
-    void BeginLine(const CRichEditCtrlEx& view) { m_nLineStart = view.GetTextLength(); }
+    void BeginLine(const CRichEditCtrlEx& view);
     void EndLine(CRichEditCtrlEx& view);
 
-    size_t LineCount() const { return m_lengths.size(); }
+    size_t LineCount() const { return m_lines.size(); }
 
 private:
+    struct stLine
+    {
+        long nLength;     // characters
+        size_t nPictures;
+    };
+
+    static size_t LowMark(size_t bound, size_t share)
+    {
+        const size_t batch = std::max<size_t>(1, bound / share);
+        return bound >= batch ? bound + 1 - batch : 0;
+    }
+    static size_t PictureCount(const CRichEditCtrlEx& view);
+
     size_t m_nMaxLines;
+    size_t m_nMaxPictures;
+    size_t m_nLowLines;
+    size_t m_nLowPictures;
     long m_nLineStart = 0;
-    std::deque<long> m_lengths;  // characters of each kept line, oldest first
+    size_t m_nPicturesBefore = 0;
+    size_t m_nPictures = 0;      // of the kept lines
+    std::deque<stLine> m_lines;  // oldest first
 };

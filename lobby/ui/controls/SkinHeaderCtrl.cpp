@@ -21,21 +21,34 @@ CSkinHeaderCtrl::CSkinHeaderCtrl()
 
 BOOL CSkinHeaderCtrl::OnEraseBkgnd(HDC dc)
 {
-    PaintBackground(dc);
+    PaintBackground(dc, GetClientRect());
     return FALSE;
 }
 
-void CSkinHeaderCtrl::PaintBackground(HDC dc)
+void CSkinHeaderCtrl::PaintBackground(HDC dc, const RECT& part)
 {
     const RECT client = GetClientRect();
+    const SIZE size = {client.right - client.left, client.bottom - client.top};
     BITMAP info = {};
-    if (m_background.GetSafeHandle() && m_background.GetBitmap(&info) && info.bmHeight > 1) {
+    if (size.cx <= 0 || size.cy <= 0 || !m_background.GetSafeHandle() || !m_background.GetBitmap(&info) ||
+        info.bmHeight <= 1)
+        return;
+    // A halftone stretch is slow: made once, not for each item of each paint.
+    if (!m_stretched.GetSafeHandle() || size.cx != m_stretchedSize.cx || size.cy != m_stretchedSize.cy) {
+        m_stretched.DeleteObject();
+        m_stretched.Attach(::CreateCompatibleBitmap(dc, size.cx, size.cy));
+        m_stretchedSize = size;
+        CMemoryDC target(dc);
         CMemoryDC source(dc);
-        CSelectObject select(source, m_background.GetSafeHandle());
-        ::SetStretchBltMode(dc, HALFTONE);
-        ::StretchBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, source, 0, 1,
-                     info.bmWidth, info.bmHeight - 1, SRCCOPY);
+        CSelectObject selectTarget(target, m_stretched.GetSafeHandle());
+        CSelectObject selectSource(source, m_background.GetSafeHandle());
+        ::SetStretchBltMode(target, HALFTONE);
+        ::StretchBlt(target, 0, 0, size.cx, size.cy, source, 0, 1, info.bmWidth, info.bmHeight - 1, SRCCOPY);
     }
+    CMemoryDC stretched(dc);
+    CSelectObject select(stretched, m_stretched.GetSafeHandle());
+    ::BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, stretched, part.left - client.left,
+             part.top - client.top, SRCCOPY);
 }
 
 int CSkinHeaderCtrl::ColumnAt(POINT point) const
@@ -66,7 +79,7 @@ BOOL CSkinHeaderCtrl::OnReflectDrawItem(DRAWITEMSTRUCT* item)
     // Some header controls fill an owner-drawn item before they ask for it,
     // over the background: the item's part of it is painted again.
     ::IntersectClipRect(dc, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
-    PaintBackground(dc);
+    PaintBackground(dc, item->rcItem);
     SIZE blankSize = {};
     ::GetTextExtentPoint32A(dc, " ", 1, &blankSize);
     const int blank = blankSize.cx;

@@ -29,9 +29,12 @@ protected:
     BOOL OnReflectDrawItem(DRAWITEMSTRUCT* item) override;
 
 private:
-    // The picture stretched over the whole client area.
-    void PaintBackground(HDC dc);
+    // The picture stretched over the whole client area; the part inside the
+    // rectangle is copied from a stretch made once per size of the header.
+    void PaintBackground(HDC dc, const RECT& part);
     void DrawSortArrow(HDC dc, const RECT& item, int textWidth, int blank);
 
     CBitmap m_background;
+    CBitmap m_stretched;
+    SIZE m_stretchedSize = {};
 };

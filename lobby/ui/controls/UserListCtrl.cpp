@@ -96,7 +96,8 @@ void CUserListCtrl::SetHeaderOwnerDraw()
         item.fmt |= HDF_OWNERDRAW;
         m_header.SetItem(i, item);
     }
-    ::RedrawWindow(m_header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    // Painted with the list's next paint: a list being filled paints once.
+    ::RedrawWindow(m_header, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void CUserListCtrl::ShowColumn(int column)
