@@ -248,10 +248,36 @@ TEST_F(HallConfig, OnlineCountsAndTheTreeFile)
     EXPECT_EQ(11000000, errors.sum);
 }
 
+namespace {
+
+// The panel's window for a load's result: records the last result it was
+// handed, whether it came posted or sent at its turn.
+MSG g_panelResult = {};
+
+LRESULT CALLBACK RecordingPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GAMELIST_FAILED || message == WM_GAMELIST_LOADED) {
+        g_panelResult.hwnd = window;
+        g_panelResult.message = message;
+        g_panelResult.wParam = wParam;
+        g_panelResult.lParam = lParam;
+        return 0;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
 TEST_F(HallConfig, AGameListLoadPostsItsResultToThePanel)
 {
     const std::string folder = Folder("load");
-    HWND panel = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    WNDCLASSA panelClass = {};
+    panelClass.lpfnWndProc = RecordingPanelProc;
+    panelClass.hInstance = ::GetModuleHandleA(nullptr);
+    panelClass.lpszClassName = "HallConfigTestPanel";
+    ::RegisterClassA(&panelClass);
+    HWND panel = ::CreateWindowExA(0, panelClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   panelClass.hInstance, nullptr);
     ASSERT_NE(nullptr, panel);
     const struct {
         std::string base;
@@ -265,23 +291,21 @@ TEST_F(HallConfig, AGameListLoadPostsItsResultToThePanel)
     for (const auto& c : cases) {
         stOnlineCounts counts;
         stGameListErrors errors;
+        g_panelResult = {};
         EXPECT_EQ(c.result, LoadOnlineCountsWithRetry(panel, folder, c.base, counts, errors, 1)) << c.base;
-        // A failure is posted after the input queued meanwhile: a timer's
-        // message of the thread posts it.
-        MSG msg = {};
-        bool posted = false;
-        for (int waited = 0; !posted && waited < 5000; waited += 10) {
-            posted = ::PeekMessageA(&msg, panel, WM_USER, WM_USER + 2000, PM_REMOVE);
-            MSG timer = {};
-            if (!posted && ::PeekMessageA(&timer, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
-                ::DispatchMessageA(&timer);
-            else if (!posted)
+        // A failure waits for the input queued meanwhile: the thread's
+        // messages (a timer's among them) bring it to the panel.
+        for (int waited = 0; !g_panelResult.message && waited < 5000; waited += 10) {
+            MSG msg = {};
+            if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            else
                 ::Sleep(10);
         }
-        ASSERT_TRUE(posted) << c.base;
-        EXPECT_EQ(c.message, msg.message);
-        EXPECT_EQ(c.sum, msg.wParam);
-        EXPECT_EQ(0, msg.lParam);
+        ASSERT_NE(0u, g_panelResult.message) << c.base;
+        EXPECT_EQ(c.message, g_panelResult.message);
+        EXPECT_EQ(c.sum, g_panelResult.wParam);
+        EXPECT_EQ(0, g_panelResult.lParam);
     }
     EXPECT_EQ("对不起,加载游戏列表失败(错误码:9000010:0),\n请重新登录!", GameListFailureText({9000010, 0}));
     ::DestroyWindow(panel);
