@@ -49,5 +49,5 @@ if wine32_runs; then
   ctest --test-dir build/win32 -L x86-host --output-on-failure
 else
   echo "== 32-bit host tests NOT RUN: Wine's 32-bit loader does not start on this machine:" \
-    "$("$LUMO_WINE32_LOADER" --version 2>&1 | tail -1) =="
+    "$(LC_ALL=C bash -c '"$1" --version' loader "$LUMO_WINE32_LOADER" 2>&1 | tail -1) =="
 fi
