@@ -252,6 +252,16 @@ bool CSkinDialog::BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC s
 
 BOOL CSkinDialog::PaintSkin(HDC dc)
 {
+    return ComposeSkin(dc, true);
+}
+
+BOOL CSkinDialog::PrintSkin(HDC dc)
+{
+    return ComposeSkin(dc, false);
+}
+
+BOOL CSkinDialog::ComposeSkin(HDC dc, bool ownPaint)
+{
     const RECT client = GetClientRect();
     const int width = client.right, height = client.bottom;
     CMemoryDC canvas(dc), source(dc);
@@ -301,7 +311,9 @@ BOOL CSkinDialog::PaintSkin(HDC dc)
         ::SetBkMode(canvas, oldMode);
     }
 
-    if (m_bRegionDirty && m_bUseRegion) {
+    // A region set while a child is erased would redraw the window, the
+    // child and its background again.
+    if (ownPaint && m_bRegionDirty && m_bUseRegion) {
         m_bRegionDirty = FALSE;
         // The window owns the region from here on.
         ::SetWindowRgn(m_hWnd, BuildSkinRegion(canvas), TRUE);
