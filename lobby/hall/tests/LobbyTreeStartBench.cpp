@@ -1,11 +1,13 @@
 // How long LumoGame.exe takes from its process start to its login request
-// and to its game tree filled with the portal's rooms, logging in from its
-// command line, against an earlier build of the lobby doing the same (its
-// installed folder named on the command line). The two alternate, each
-// round in the other order, with the Wine server already running (warm
-// starts). Run under the test portal (see README.md of this folder); prints
-// min, median and max of each side, the ratio of the medians, min, median
-// and max of the ratios of each round, and the machine's load average.
+// (the portal's record of it) and to its game tree filled with the portal's
+// rooms, logging in from its command line, against an earlier build of the
+// lobby doing the same (its installed folder named on the command line; a
+// second folder replaces this build's). The two alternate, each round in
+// the other order, with the Wine server already running (warm starts). Run
+// under the test portal serving this build's installed lobby (see README.md
+// of this folder); prints min, median and max of each side, the ratio of
+// the medians, min, median and max of the ratios of each round, and the
+// machine's load average.
 #include <windows.h>
 
 #include <cstdio>
@@ -102,10 +104,12 @@ StartTimes TimeStart(const std::string& lobby, const std::string& account)
     return times;
 }
 
-// The portal's files, written into this build's lobby folder, for the
-// other lobby too.
+// The portal's files, which the test portal writes into this build's
+// installed lobby, for a lobby in another folder too.
 void ShareThePortal(const std::string& from, const std::string& to)
 {
+    if (from == to)
+        return;
     for (const char* name : {"SceneConfig.xml", "PortalHosts.ini"})
         ::CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
 }
@@ -150,13 +154,14 @@ std::vector<double> Ratios(const std::vector<double>& ours, const std::vector<do
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: LobbyTreeStartBench EARLIER_LOBBY_FOLDER [THIS_LOBBY_FOLDER]\n");
+        std::fprintf(stderr, "usage: LobbyTreeStartBench EARLIER_LOBBY_FOLDER [OTHER_LOBBY_FOLDER]\n");
         return 2;
     }
+    const std::string portalLobby = ProgramFolder() + "..\\..\\..\\installed-lobby\\";
     Side earlier{"earlier lobby", WithSlash(argv[1]), {}, {}, {}};
-    Side ours{"this lobby", WithSlash(argc > 2 ? argv[2] : ProgramFolder() + "..\\..\\..\\installed-lobby"), {}, {},
-              {}};
-    ShareThePortal(ours.folder, earlier.folder);
+    Side ours{"this lobby", argc > 2 ? WithSlash(argv[2]) : portalLobby, {}, {}, {}};
+    ShareThePortal(portalLobby, earlier.folder);
+    ShareThePortal(portalLobby, ours.folder);
     PrintLoadAverage("before");
     // One start of each outside the figures: the first start of a program
     // pays for reading it from the disk.
