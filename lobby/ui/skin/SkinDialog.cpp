@@ -257,6 +257,12 @@ BOOL CSkinDialog::PaintSkin(HDC dc)
 
 BOOL CSkinDialog::PrintSkin(HDC dc)
 {
+    // The paint under way, setting the region, redraws the child: its
+    // picture is whole by then.
+    if (m_hComposedSkin) {
+        const RECT client = GetClientRect();
+        return ::BitBlt(dc, 0, 0, client.right, client.bottom, m_hComposedSkin, 0, 0, SRCCOPY);
+    }
     return ComposeSkin(dc, false);
 }
 
@@ -316,7 +322,9 @@ BOOL CSkinDialog::ComposeSkin(HDC dc, bool ownPaint)
     if (ownPaint && m_bRegionDirty && m_bUseRegion) {
         m_bRegionDirty = FALSE;
         // The window owns the region from here on.
+        m_hComposedSkin = canvas;
         ::SetWindowRgn(m_hWnd, BuildSkinRegion(canvas), TRUE);
+        m_hComposedSkin = nullptr;
     }
 
     ::BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);

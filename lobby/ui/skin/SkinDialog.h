@@ -87,6 +87,8 @@ private:
     // Paints the skin into the DC; the window's own paint also sets its
     // region when the size changed.
     BOOL ComposeSkin(HDC dc, bool ownPaint);
+    // The picture of the paint under way while it sets the region.
+    HDC m_hComposedSkin = nullptr;
     // The ControlUnit entry of the control skin, or null.
     const stSkinUnit* FindControlUnit(int unitId) const;
     void ApplyStretchedButtonSkin(CSkinButton& button, int unitId);
