@@ -132,6 +132,20 @@ TEST_F(HallPages, TheScrollLinkLiesOnTheSkinBehindIt)
     picture.Save("lobby-main-scroll-link.bmp");
 }
 
+// The link's background is painted for it whenever it is erased; the
+// window's region, whose setting redraws the window and every child, is
+// left to the window's own paint.
+TEST_F(HallPages, TheScrollLinksBackgroundLeavesTheRegionToTheWindowsPaint)
+{
+    HWND link = ::GetDlgItem(*m_main, IDC_SCROLL_LINK);
+    ASSERT_TRUE(::IsWindowVisible(link));
+    m_main->m_bRegionDirty = TRUE;  // as after a change of size
+    ::RedrawWindow(link, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+    EXPECT_TRUE(m_main->m_bRegionDirty) << "the link's background set the window's region";
+    ::RedrawWindow(*m_main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_FALSE(m_main->m_bRegionDirty) << "the window's paint set its region";
+}
+
 TEST_F(HallPages, TheWebCommandsShowTheirPagesInTheHallTab)
 {
     // A room tab is current: 1002 brings the hall tab back and posts the

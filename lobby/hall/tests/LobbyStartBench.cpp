@@ -9,13 +9,13 @@
 // the ratios of each round, and the machine's load average.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "LoadAverage.h"
 #include "ProcessWindow.h"
+#include "SampleSpread.h"
 
 namespace {
 
@@ -69,20 +69,9 @@ double TimeToWindow(const std::string& program, const std::string& arguments, co
     return elapsed;
 }
 
-struct Spread
-{
-    double min, median, max;
-};
-
-Spread SpreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
 void PrintSide(const char* name, const std::vector<double>& times)
 {
-    const Spread s = SpreadOf(times);
+    const SampleSpread s = SpreadOf(times);
     std::printf("%-50s min %6.0f  median %6.0f  max %6.0f ms\n", name, s.min, s.median, s.max);
 }
 
@@ -123,8 +112,8 @@ int main(int argc, char** argv)
     PrintSide("LumoGame.exe start to its login dialog", lobbyTimes);
     PrintSide("anchor: dialog with browser control and picture", anchorTimes);
     PrintSide("bare window program (for scale)", bareTimes);
-    const Spread lobbySpread = SpreadOf(lobbyTimes), anchorSpread = SpreadOf(anchorTimes);
-    const Spread roundRatios = SpreadOf(ratios);
+    const SampleSpread lobbySpread = SpreadOf(lobbyTimes), anchorSpread = SpreadOf(anchorTimes);
+    const SampleSpread roundRatios = SpreadOf(ratios);
     std::printf("ratio of medians lobby / anchor: %.2f\n", lobbySpread.median / anchorSpread.median);
     std::printf("ratio per round lobby / anchor: min %.2f  median %.2f  max %.2f\n", roundRatios.min,
                 roundRatios.median, roundRatios.max);

@@ -314,7 +314,7 @@ LRESULT CViduDezoDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PRINTCLIENT:
         // What lies behind a see-through child (the scroll link).
         if (!::IsIconic(m_hWnd))
-            PaintSkin(reinterpret_cast<HDC>(wParam));
+            PrintSkin(reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_GETMINMAXINFO:
         OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));

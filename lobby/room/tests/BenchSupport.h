@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/wire/Package.h"
+#include "SampleSpread.h"
 
 namespace bench {
 
@@ -109,17 +110,7 @@ inline void ReadPlainUser(CPackage& package, stPlainUser& user)
     package.ReadString(user.strText1).ReadString(user.strText2);
 }
 
-struct stSpread
-{
-    double min, median, max;
-};
-
-inline stSpread SpreadOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-    return {samples.front(), median, samples.back()};
-}
+using stSpread = SampleSpread;
+using ::SpreadOf;
 
 }  // namespace bench

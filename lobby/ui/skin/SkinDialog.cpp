@@ -252,6 +252,22 @@ bool CSkinDialog::BlitEntry(HDC canvas, const RECT& rect, CBitmap* bitmap, HDC s
 
 BOOL CSkinDialog::PaintSkin(HDC dc)
 {
+    return ComposeSkin(dc, true);
+}
+
+BOOL CSkinDialog::PrintSkin(HDC dc)
+{
+    // The paint under way, setting the region, redraws the child: its
+    // picture is whole by then.
+    if (m_hComposedSkin) {
+        const RECT client = GetClientRect();
+        return ::BitBlt(dc, 0, 0, client.right, client.bottom, m_hComposedSkin, 0, 0, SRCCOPY);
+    }
+    return ComposeSkin(dc, false);
+}
+
+BOOL CSkinDialog::ComposeSkin(HDC dc, bool ownPaint)
+{
     const RECT client = GetClientRect();
     const int width = client.right, height = client.bottom;
     CMemoryDC canvas(dc), source(dc);
@@ -301,10 +317,14 @@ BOOL CSkinDialog::PaintSkin(HDC dc)
         ::SetBkMode(canvas, oldMode);
     }
 
-    if (m_bRegionDirty && m_bUseRegion) {
+    // A region set while a child is erased would redraw the window, the
+    // child and its background again.
+    if (ownPaint && m_bRegionDirty && m_bUseRegion) {
         m_bRegionDirty = FALSE;
         // The window owns the region from here on.
+        m_hComposedSkin = canvas;
         ::SetWindowRgn(m_hWnd, BuildSkinRegion(canvas), TRUE);
+        m_hComposedSkin = nullptr;
     }
 
     ::BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);

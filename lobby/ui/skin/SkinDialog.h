@@ -26,6 +26,9 @@ public:
     // Paints the whole dialog into the DC; FALSE when no memory DC could be
     // made.
     BOOL PaintSkin(HDC dc);
+    // Paints what lies behind a see-through child into the DC: the skin's
+    // pictures, the window's region untouched.
+    BOOL PrintSkin(HDC dc);
     // Paints the DlgCenterUnit entries into the area; negative edges count
     // from the window's far edges.
     BOOL PaintCenterUnits(HDC dc, RECT area);
@@ -81,6 +84,11 @@ protected:
     BOOL OnCommand(UINT code, UINT id, HWND control) override;
 
 private:
+    // Paints the skin into the DC; the window's own paint also sets its
+    // region when the size changed.
+    BOOL ComposeSkin(HDC dc, bool ownPaint);
+    // The picture of the paint under way while it sets the region.
+    HDC m_hComposedSkin = nullptr;
     // The ControlUnit entry of the control skin, or null.
     const stSkinUnit* FindControlUnit(int unitId) const;
     void ApplyStretchedButtonSkin(CSkinButton& button, int unitId);
