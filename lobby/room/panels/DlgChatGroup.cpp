@@ -150,8 +150,6 @@ void CDlgChatGroup::BuildColumns()
 {
     const stMemberColumns columns = BuildMemberColumns(ListKind());
     m_memberList.SetColumns(columns.strColumns);
-    // New columns come without the header's own drawing.
-    m_memberList.SetHeaderOwnerDraw();
     m_memberList.ShowColumn(-1);
     for (int column : columns.setHidden)
         m_memberList.HideColumn(column);
