@@ -205,11 +205,16 @@ RECT PlaceIn(HWND host, HWND child)
 
 // ---- the lobby's side --------------------------------------------------------
 
+// Each side is a room as a new run of the lobby has it, with a skin of its
+// own: the lobby shows faces as their codes after its 3,001st picture, and
+// the views of a run of the benchmark write more.
 class CLobbySide
 {
 public:
     explicit CLobbySide(const std::vector<uint8_t>& reply)
     {
+        m_skin.m_faces.LoadFaces(GetAppFolder());
+        UseSkin();
         m_host = bench::CreateHost(kHostClass, "room", true, nullptr);
         m_info.nId = 7;
         m_info.nKind = ROOM_WEB;
@@ -228,6 +233,7 @@ public:
     }
     ~CLobbySide()
     {
+        UseSkin();
         if (m_room && m_room->m_hWnd) {
             m_room->LeaveRoom();
             m_room->DestroyWindow();
@@ -235,10 +241,12 @@ public:
         m_room.reset();
         ::DestroyWindow(m_host);
         PumpMessages();
+        g_pSkinConfig = m_pOuterSkin;
     }
     bool Ready() const { return m_bReady; }
     void Apply(const std::vector<uint8_t>& bytes)
     {
+        UseSkin();
         std::vector<uint8_t> copy(bytes);
         CPackage received(copy.data());
         m_room->OnPackage(received, static_cast<int>(copy.size()), TRUE, 7);
@@ -247,11 +255,13 @@ public:
     // The side's window over the others' and painted, before a batch.
     void Raise()
     {
+        UseSkin();
         ::SetWindowPos(m_host, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         Settle(m_host);
     }
     void Finish()
     {
+        UseSkin();
         ::UpdateWindow(m_host);
         PumpMessages();
     }
@@ -263,6 +273,10 @@ public:
     int Rows() const { return m_room->GetRoomChatPanel()->MemberList().GetItemCount(); }
 
 private:
+    void UseSkin() { g_pSkinConfig = &m_skin; }
+
+    CSkinConfig* m_pOuterSkin = g_pSkinConfig;
+    CSkinConfig m_skin{TRUE};
     HWND m_host = nullptr;
     stRoomInfo m_info;
     std::unique_ptr<CDlgRoom> m_room;
