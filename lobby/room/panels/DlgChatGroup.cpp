@@ -150,8 +150,6 @@ void CDlgChatGroup::BuildColumns()
 {
     const stMemberColumns columns = BuildMemberColumns(ListKind());
     m_memberList.SetColumns(columns.strColumns);
-    // New columns come without the header's own drawing.
-    m_memberList.SetHeaderOwnerDraw();
     m_memberList.ShowColumn(-1);
     for (int column : columns.setHidden)
         m_memberList.HideColumn(column);
@@ -354,18 +352,33 @@ void CDlgChatGroup::RebuildKeptRows()
 
 namespace {
 
-// A line's writing changes the view's text several times; its scroll bar
-// follows once, when the line is whole.
-class SyncOnceWhole
+// A line's writing changes the view's text several times, and under Wine
+// each change paints the view at once: the view paints, and its scroll bar
+// follows, once the line is whole.
+class WriteLineWhole
 {
 public:
-    explicit SyncOnceWhole(CRichEditCtrlEx& view) : m_view(view) { m_view.SetSyncOnChange(FALSE); }
-    ~SyncOnceWhole() { m_view.SetSyncOnChange(TRUE); }
-    SyncOnceWhole(const SyncOnceWhole&) = delete;
-    SyncOnceWhole& operator=(const SyncOnceWhole&) = delete;
+    explicit WriteLineWhole(CRichEditCtrlEx& view) : m_view(view), m_bFrozen((view.GetStyle() & WS_VISIBLE) != 0)
+    {
+        m_view.SetSyncOnChange(FALSE);
+        // Painting turned back on shows a window: a hidden view is left be.
+        if (m_bFrozen)
+            m_view.SendMessage(WM_SETREDRAW, FALSE);
+    }
+    ~WriteLineWhole()
+    {
+        if (m_bFrozen) {
+            m_view.SendMessage(WM_SETREDRAW, TRUE);
+            ::RedrawWindow(m_view.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        }
+        m_view.SetSyncOnChange(TRUE);
+    }
+    WriteLineWhole(const WriteLineWhole&) = delete;
+    WriteLineWhole& operator=(const WriteLineWhole&) = delete;
 
 private:
     CRichEditCtrlEx& m_view;
+    const bool m_bFrozen;
 };
 
 }  // namespace
@@ -389,7 +402,7 @@ void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFac
 void CDlgChatGroup::AppendText(const std::string& text)
 {
     ResetFormat(m_format, 180, 255, 60, 167);
-    const SyncOnceWhole whole(m_chatText);
+    const WriteLineWhole whole(m_chatText);
     m_lines.BeginLine(m_chatText);
     WriteRun(text, TRUE, TRUE, TRUE);
     m_lines.EndLine(m_chatText);
@@ -402,7 +415,7 @@ void CDlgChatGroup::AppendChatLine(const std::string& speaker, const std::string
 {
     if (text.empty())
         return;
-    const SyncOnceWhole whole(m_chatText);
+    const WriteLineWhole whole(m_chatText);
     m_lines.BeginLine(m_chatText);
     BOOL newLine = TRUE;
     for (const stTextRun& run : ChatLineHead(speaker, target, privateLine != FALSE)) {
@@ -421,7 +434,7 @@ void CDlgChatGroup::AppendSystemLine(const std::string& text)
     if (text.empty())
         return;
     ResetFormat(m_format, 220, 255, 0, 0);
-    const SyncOnceWhole whole(m_chatText);
+    const WriteLineWhole whole(m_chatText);
     m_lines.BeginLine(m_chatText);
     WriteRun("【系统消息】", TRUE, FALSE, FALSE);
     WriteRun(text, FALSE, TRUE, TRUE);

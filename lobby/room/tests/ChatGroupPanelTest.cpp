@@ -380,6 +380,21 @@ TEST_F(ChatGroupPanel, TheNewestChatLineShowsWholeAtTheBottom)
     EXPECT_EQ("", WaitForWholeAtTheBottom(Find("小明[2]说:第59句")));
 }
 
+// A line is written with the view's painting off: a shown view shows
+// again once the line is whole, a hidden one stays hidden.
+TEST_F(ChatGroupPanel, AChatLineLeavesTheViewShownOrHiddenAsItWas)
+{
+    Open(FALSE);
+    CRichEditCtrlEx& view = panel->ChatText();
+    for (const bool shown : {true, false}) {
+        view.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+        panel->AppendChatLine("小明[2]", "", "第1句/wx好", 180, 0, 0, 0, FALSE);
+        panel->AppendText("【公告】今晚八点比赛");
+        EXPECT_EQ((view.GetStyle() & WS_VISIBLE) != 0, shown);
+    }
+    view.ShowWindow(SW_SHOW);
+}
+
 // A busy room's lines past the view's bounds, plain, with a face, and with
 // three faces and a hundred characters: the view holds the bound's lines or
 // fewer and the bound's pictures or fewer, the newest last and whole at the

@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,7 +62,7 @@ using bench::Settle;
 constexpr int kFirstUser = 100000, kUsers = 300;
 constexpr uint32_t kOwnId = 4291;
 constexpr int kSeconds = 30;
-constexpr int kDefaultRounds = 5, kDefaultLineRounds = 3;
+constexpr int kDefaultRounds = 5, kDefaultLineRounds = 9;
 constexpr int kBatch = 50, kKeptLines = 1700, kPastBoundLines = 4000;
 const char kHostClass[] = "RoomTrafficBenchHost";
 const char* const kLines[] = {"大家好，今天手气不错/wx", "有人一起打一局吗？", "这把牌太烂了/wx", "再来再来",
@@ -203,11 +205,16 @@ RECT PlaceIn(HWND host, HWND child)
 
 // ---- the lobby's side --------------------------------------------------------
 
+// Each side is a room as a new run of the lobby has it, with a skin of its
+// own: the lobby shows faces as their codes after its 3,001st picture, and
+// the views of a run of the benchmark write more.
 class CLobbySide
 {
 public:
     explicit CLobbySide(const std::vector<uint8_t>& reply)
     {
+        m_skin.m_faces.LoadFaces(GetAppFolder());
+        UseSkin();
         m_host = bench::CreateHost(kHostClass, "room", true, nullptr);
         m_info.nId = 7;
         m_info.nKind = ROOM_WEB;
@@ -226,6 +233,7 @@ public:
     }
     ~CLobbySide()
     {
+        UseSkin();
         if (m_room && m_room->m_hWnd) {
             m_room->LeaveRoom();
             m_room->DestroyWindow();
@@ -233,17 +241,27 @@ public:
         m_room.reset();
         ::DestroyWindow(m_host);
         PumpMessages();
+        g_pSkinConfig = m_pOuterSkin;
     }
     bool Ready() const { return m_bReady; }
     void Apply(const std::vector<uint8_t>& bytes)
     {
+        UseSkin();
         std::vector<uint8_t> copy(bytes);
         CPackage received(copy.data());
         m_room->OnPackage(received, static_cast<int>(copy.size()), TRUE, 7);
         PumpPosted();
     }
+    // The side's window over the others' and painted, before a batch.
+    void Raise()
+    {
+        UseSkin();
+        ::SetWindowPos(m_host, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Settle(m_host);
+    }
     void Finish()
     {
+        UseSkin();
         ::UpdateWindow(m_host);
         PumpMessages();
     }
@@ -255,6 +273,10 @@ public:
     int Rows() const { return m_room->GetRoomChatPanel()->MemberList().GetItemCount(); }
 
 private:
+    void UseSkin() { g_pSkinConfig = &m_skin; }
+
+    CSkinConfig* m_pOuterSkin = g_pSkinConfig;
+    CSkinConfig m_skin{TRUE};
     HWND m_host = nullptr;
     stRoomInfo m_info;
     std::unique_ptr<CDlgRoom> m_room;
@@ -347,6 +369,12 @@ public:
             break;
         }
         PumpPosted();
+    }
+    // The side's window over the others' and painted, before a batch.
+    void Raise()
+    {
+        ::SetWindowPos(m_host, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Settle(m_host);
     }
     void Finish()
     {
@@ -479,14 +507,6 @@ double PrivateMegabytes()
     return PrivateMemoryBytes() / (1024.0 * 1024.0);
 }
 
-// The batches of one side: at the empty view, below the bound, past it;
-// and the private bytes at the empty view and once past the bound.
-struct stLineTimes
-{
-    double early = 0, late = 0, past = 0;
-    double emptyMb = 0, fullMb = 0;
-};
-
 template <class Side>
 void FeedLines(Side& side, int from, int to)
 {
@@ -495,20 +515,60 @@ void FeedLines(Side& side, int from, int to)
     side.Finish();
 }
 
-template <class Side>
-bool RunLines(Side& side, stLineTimes& times)
+// Where a batch lies: at an empty view, below the view's bound, past it.
+// The kept views' batches of the rounds end where the last batch ends.
+enum enPlace { EARLY, LATE, PAST, PLACES };
+const int kPlaceEnd[PLACES] = {kBatch, kKeptLines + kBatch, kPastBoundLines + kBatch};
+constexpr int kMaxLineRounds = 20;
+
+int FirstLine(enPlace place, int rounds)
 {
-    if (!side.Ready())
-        return false;
-    times.emptyMb = PrivateMegabytes();
-    times.early = ChatBatch(side, 0);
-    FeedLines(side, kBatch, kKeptLines);
-    times.late = ChatBatch(side, kKeptLines);
-    FeedLines(side, kKeptLines + kBatch, kPastBoundLines);
-    times.fullMb = PrivateMegabytes();
-    times.past = ChatBatch(side, kPastBoundLines);
-    return true;
+    return place == EARLY ? 0 : kPlaceEnd[place] - rounds * kBatch;
 }
+
+// One side's views at the three places: a new one each round at the empty
+// view, and two kept across the rounds, fed once to where their first
+// batch starts (each round's batch follows the last).
+template <class Side>
+class CLineViews
+{
+public:
+    template <class... Args>
+    explicit CLineViews(int rounds, Args&&... args)
+        : m_nRounds(rounds), m_make([=] { return std::make_unique<Side>(args...); })
+    {
+    }
+    // The private bytes at the empty view and at the view past its bound
+    // come from the view fed past it.
+    bool Feed(double& emptyMb, double& fullMb)
+    {
+        m_late = m_make();
+        m_past = m_make();
+        if (!m_late->Ready() || !m_past->Ready())
+            return false;
+        FeedLines(*m_late, 0, FirstLine(LATE, m_nRounds));
+        emptyMb = PrivateMegabytes();
+        FeedLines(*m_past, 0, FirstLine(PAST, m_nRounds));
+        fullMb = PrivateMegabytes();
+        return true;
+    }
+    void StartRound() { m_early = m_make(); }
+    // The views' windows lie one over the other: each batch's is raised.
+    double Batch(enPlace place, int round)
+    {
+        Side& side = place == EARLY ? *m_early : (place == LATE ? *m_late : *m_past);
+        if (!side.Ready())
+            return -1;
+        side.Raise();
+        return ChatBatch(side, place == EARLY ? 0 : FirstLine(place, m_nRounds) + round * kBatch);
+    }
+    void EndRound() { m_early.reset(); }
+
+private:
+    int m_nRounds;
+    std::function<std::unique_ptr<Side>()> m_make;
+    std::unique_ptr<Side> m_early, m_late, m_past;
+};
 
 void PrintSpread(const char* what, const std::vector<double>& samples)
 {
@@ -563,12 +623,72 @@ bool RunTrafficRounds(int rounds, const std::vector<uint8_t>& reply, const std::
     return true;
 }
 
+// The batches of a round take turns in an order that moves by one each
+// round, so that a change of the machine's load falls on every place and
+// both sides alike.
+bool RunLineRounds(int rounds, const std::vector<uint8_t>& reply, const stPlaces& places, const CFaceStore& faces)
+{
+    CLineViews<CLobbySide> lobby(rounds, reply);
+    CLineViews<CAnchorSide> anchor(rounds, reply, places, std::cref(faces));
+    double emptyMb = 0, fullMb = 0, anchorEmptyMb = 0, anchorFullMb = 0;
+    if (!lobby.Feed(emptyMb, fullMb) || !anchor.Feed(anchorEmptyMb, anchorFullMb)) {
+        std::printf("the chat views did not open\n");
+        return false;
+    }
+    std::vector<double> times[2][PLACES], ratios[2][PLACES];
+    for (int round = 0; round < rounds; ++round) {
+        lobby.StartRound();
+        anchor.StartRound();
+        double took[2][PLACES] = {};
+        for (int turn = 0; turn < 2 * PLACES; ++turn) {
+            const int batch = (turn + round) % (2 * PLACES);
+            const int side = batch % 2;
+            const auto place = static_cast<enPlace>(batch / 2);
+            took[side][place] = side == 0 ? lobby.Batch(place, round) : anchor.Batch(place, round);
+            if (took[side][place] < 0)
+                return false;
+        }
+        lobby.EndRound();
+        anchor.EndRound();
+        for (int side = 0; side < 2; ++side)
+            for (int place = 0; place < PLACES; ++place) {
+                times[side][place].push_back(took[side][place]);
+                ratios[side][place].push_back(took[side][place] / took[side][EARLY]);
+            }
+    }
+    std::printf("batches of %d chat lines at an empty view, below the view's bound of %d lines and past it, "
+                "%d rounds (ms, min / median / max):\n",
+                kBatch, static_cast<int>(CChatTextWriter::kMaxLines), rounds);
+    const char* const sides[2] = {"lobby", "anchor"};
+    for (int side = 0; side < 2; ++side)
+        for (int place = 0; place < PLACES; ++place) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s, lines %d to %d:", sides[side], FirstLine(static_cast<enPlace>(place), rounds) + 1,
+                          place == EARLY ? kBatch : kPlaceEnd[place]);
+            PrintSpread(name, times[side][place]);
+        }
+    const char* const ratioNames[PLACES] = {"", "late / early", "past the bound / early"};
+    for (int place = LATE; place < PLACES; ++place) {
+        std::printf("  %s, medians: lobby %.2f (goal: at most 1.10), anchor %.2f\n", ratioNames[place],
+                    Median(times[0][place]) / Median(times[0][EARLY]),
+                    Median(times[1][place]) / Median(times[1][EARLY]));
+        for (int side = 0; side < 2; ++side) {
+            const bench::stSpread r = bench::SpreadOf(ratios[side][place]);
+            std::printf("    %s per round min / median / max: %.2f / %.2f / %.2f\n", sides[side], r.min, r.median,
+                        r.max);
+        }
+    }
+    std::printf("  the lobby's private bytes: %.1f MiB at the empty view, %.1f MiB at its bound: the view holds "
+                "%.1f MiB (goal: at most 32 MiB)\n", emptyMb, fullMb, fullMb - emptyMb);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(0, std::atoi(argv[1])) : kDefaultRounds;
-    const int lineRounds = argc > 2 ? std::max(0, std::atoi(argv[2])) : kDefaultLineRounds;
+    const int lineRounds = argc > 2 ? std::clamp(std::atoi(argv[2]), 0, kMaxLineRounds) : kDefaultLineRounds;
     INITCOMMONCONTROLSEX init = {sizeof init, ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&init);
     ::OleInitialize(nullptr);
@@ -604,47 +724,8 @@ int main(int argc, char** argv)
 
     if (rounds > 0 && !RunTrafficRounds(rounds, reply, events, places, scene.m_faces))
         return 1;
-    if (lineRounds > 0) {
-        std::vector<double> lobbyEarly, lobbyLate, lobbyPast, anchorEarly, anchorLate, anchorPast, viewMb;
-        for (int round = 0; round < lineRounds; ++round) {
-            for (int turn = 0; turn < 2; ++turn) {
-                stLineTimes times;
-                if ((turn == 0) == (round % 2 == 0)) {
-                    CLobbySide side(reply);
-                    if (!RunLines(side, times))
-                        return 1;
-                    lobbyEarly.push_back(times.early);
-                    lobbyLate.push_back(times.late);
-                    lobbyPast.push_back(times.past);
-                    viewMb.push_back(times.fullMb - times.emptyMb);
-                    std::printf("  lobby round %d: private bytes %.1f MiB at the empty view, %.1f MiB at its bound\n",
-                                round + 1, times.emptyMb, times.fullMb);
-                } else {
-                    CAnchorSide side(reply, places, scene.m_faces);
-                    if (!RunLines(side, times))
-                        return 1;
-                    anchorEarly.push_back(times.early);
-                    anchorLate.push_back(times.late);
-                    anchorPast.push_back(times.past);
-                }
-            }
-        }
-        std::printf("%d chat lines at an empty view, after %d and after %d kept lines (the view's bound: %d), "
-                    "%d rounds (ms, min / median / max):\n",
-                    kBatch, kKeptLines, kPastBoundLines, static_cast<int>(CChatTextWriter::kMaxLines), lineRounds);
-        PrintSpread("lobby, lines 1 to 50:", lobbyEarly);
-        PrintSpread("lobby, lines 1,701 to 1,750:", lobbyLate);
-        PrintSpread("lobby, lines 4,001 to 4,050:", lobbyPast);
-        PrintSpread("anchor, lines 1 to 50:", anchorEarly);
-        PrintSpread("anchor, lines 1,701 to 1,750:", anchorLate);
-        PrintSpread("anchor, lines 4,001 to 4,050:", anchorPast);
-        std::printf("  late / early, medians: lobby %.2f (goal: at most 1.10), anchor %.2f\n",
-                    Median(lobbyLate) / Median(lobbyEarly), Median(anchorLate) / Median(anchorEarly));
-        std::printf("  past the bound / early, medians: lobby %.2f (goal: at most 1.10), anchor %.2f\n",
-                    Median(lobbyPast) / Median(lobbyEarly), Median(anchorPast) / Median(anchorEarly));
-        PrintSpread("the view at its bound, private MiB above empty:", viewMb);
-        std::printf("  (goal: at most 32 MiB)\n");
-    }
+    if (lineRounds > 0 && !RunLineRounds(lineRounds, reply, places, scene.m_faces))
+        return 1;
     PrintLoadAverage("after");
     g_pSkinConfig = nullptr;
     ::OleUninitialize();

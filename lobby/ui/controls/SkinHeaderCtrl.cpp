@@ -19,10 +19,32 @@ CSkinHeaderCtrl::CSkinHeaderCtrl()
     LoadBitmapFile(GetAppFolder() + "skin\\listtopmid.bmp", m_background);
 }
 
+LRESULT CSkinHeaderCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const bool inserted = msg == HDM_INSERTITEMA || msg == HDM_INSERTITEMW;
+    const bool changed = msg == HDM_SETITEMA || msg == HDM_SETITEMW;
+    const auto* given = reinterpret_cast<const HDITEMA*>(lParam);  // the A and W items differ only in their texts' type
+    if (!(inserted || changed) || !given || !m_superProc || (changed && !(given->mask & HDI_FORMAT)))
+        return CHeaderCtrl::OnMessage(msg, wParam, lParam);
+    HDITEMA item = *given;
+    item.fmt = ((item.mask & HDI_FORMAT) ? item.fmt : 0) | HDF_OWNERDRAW;
+    item.mask |= HDI_FORMAT;
+    return ::CallWindowProcA(m_superProc, m_hWnd, msg, wParam, reinterpret_cast<LPARAM>(&item));
+}
+
 BOOL CSkinHeaderCtrl::OnEraseBkgnd(HDC dc)
 {
     PaintBackground(dc, GetClientRect());
     return FALSE;
+}
+
+void CSkinHeaderCtrl::OnSize(UINT, int width, int height)
+{
+    Default();
+    // The picture is stretched over the whole header: a new size moves every
+    // part of it.
+    if (width != m_stretchedSize.cx || height != m_stretchedSize.cy)
+        Invalidate();
 }
 
 void CSkinHeaderCtrl::PaintBackground(HDC dc, const RECT& part)

@@ -1,5 +1,5 @@
 // The user list's column header: background from skin\listtopmid.bmp,
-// items drawn by the header itself in a light colour with an ellipsis, an
+// every item drawn by the header itself in a light colour with an ellipsis, an
 // arrow on the sorted column, and a press on a column posted to the list as
 // WM_HEADER_COLUMN_CLICK (the list sorts on it).
 #pragma once
@@ -24,7 +24,11 @@ public:
     int ColumnAt(POINT point) const;
 
 protected:
+    // Every item the header gets, inserted or changed, is drawn by the
+    // header: a list's new columns need no second pass over the items.
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnEraseBkgnd(HDC dc) override;
+    void OnSize(UINT type, int width, int height) override;
     void OnLButtonDown(UINT flags, POINT point) override;
     BOOL OnReflectDrawItem(DRAWITEMSTRUCT* item) override;
 

@@ -314,10 +314,14 @@ LRESULT CUserListCtrl::OnNotify(NMHDR* header)
         return result;
     }
     case HDN_ITEMCHANGINGA:
-    case HDN_ITEMCHANGINGW:
-        if ((GetStyle() & LVS_TYPEMASK) == LVS_REPORT)
+    case HDN_ITEMCHANGINGW: {
+        // Only a column's width moves the bars; giving the columns their
+        // drawing does not.
+        const HDITEMA* item = reinterpret_cast<NMHEADERA*>(header)->pitem;
+        if ((GetStyle() & LVS_TYPEMASK) == LVS_REPORT && (!item || (item->mask & HDI_WIDTH)))
             SyncScrollBars(FALSE);
         return Default();
+    }
     default:
         return Default();
     }
@@ -337,8 +341,8 @@ void CUserListCtrl::OnKeyDown(UINT, UINT, UINT)
 
 void CUserListCtrl::OnPaint()
 {
-    if (HWND header = GetHeaderCtrl())
-        ::InvalidateRect(header, nullptr, TRUE);
+    // The header repaints itself when it changes (its items, its size, the
+    // sorted column): a row's change repaints no header.
     SyncScrollBars(FALSE);
     Default();
 }

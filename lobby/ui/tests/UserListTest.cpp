@@ -427,6 +427,57 @@ TEST_P(UserList, HiddenColumnsStayClosedAndNarrowOnesWiden)
     EXPECT_EQ(list.GetColumnWidth(5), 40);
 }
 
+// Columns made after the header was skinned, and a column given a new
+// format, are drawn by the header too: their owner passes over no items.
+TEST_P(UserList, ColumnsMadeLaterAreDrawnByTheSkinnedHeader)
+{
+    ASSERT_TRUE(list.SetColumns("甲,60;乙,60;丙,60"));
+    LVCOLUMNA format = {};
+    format.mask = LVCF_FMT;
+    format.fmt = LVCFMT_RIGHT;
+    list.SendMessage(LVM_SETCOLUMNA, 1, reinterpret_cast<LPARAM>(&format));
+    ASSERT_EQ(list.Header().GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        list.Header().GetItem(i, item);
+        EXPECT_TRUE(item.fmt & HDF_OWNERDRAW) << "column " << i;
+    }
+}
+
+int g_headerPaints = 0;
+WNDPROC g_headerProc = nullptr;
+
+LRESULT CALLBACK CountHeaderPaints(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_PAINT)
+        ++g_headerPaints;
+    return ::CallWindowProcA(g_headerProc, window, msg, wParam, lParam);
+}
+
+// A row's change paints the row, not the header above it.
+TEST_P(UserList, ARowsChangeLeavesTheHeaderUnpainted)
+{
+    ListUser users[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    for (ListUser& user : users)
+        AddUser(user, {"张三", "玩家", "1"});
+    ::UpdateWindow(host.m_hWnd);
+    PumpMessages(50);
+    HWND header = list.Header().m_hWnd;
+    g_headerPaints = 0;
+    g_headerProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountHeaderPaints)));
+    list.SetCellText(1, 2, "5");
+    RECT row = {};
+    list.GetItemRect(1, row, LVIR_BOUNDS);
+    list.InvalidateRect(&row, FALSE);
+    ::UpdateWindow(host.m_hWnd);
+    PumpMessages(50);
+    ::SetWindowLongPtrA(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_headerProc));
+    EXPECT_EQ(g_headerPaints, 0);
+    EXPECT_EQ(list.GetItemText(1, 2), "5");
+}
+
 TEST_P(UserList, ManyRowsShowTheSkinnedBarAndAPicture)
 {
     static ListUser users[40];
