@@ -198,8 +198,6 @@ def turns(sides, rounds):
     """The order of the sides' runs: every ordered pair of two sides follows
     once in each pass (a circuit through all of them), passes repeated until
     each side has run at least `rounds` times."""
-    if sides == 1:
-        return [0] * rounds
     unused = {side: [other for other in range(sides) if other != side] for side in range(sides)}
     path, circuit = [0], []
     while path:  # Hierholzer's walk
