@@ -41,16 +41,17 @@ a package in an MSZIP cabinet made by gcab, in one of two shapes:
   (MinimalProgram.exe) under Wine, timed by StartAgent.exe as the agent is.
 
 Every side starts from a fresh folder and no downloaded file; they alternate
-so that each side runs right after every other side equally often (a run
-under Wine is slower after one that left Wine idle, as the anchor's Python
-does: in turns that always put the agent after the anchor, the agent paid
-for it and the side after it did not). A first run of the agent, not
-counted, comes before them. Printed for each shape:
+so that each side runs right after every other side equally often, with a
+program's window open under Wine throughout, as the lobby's is when it
+starts the agent (without either, the side after the anchor paid for
+Wine's desktop starting again). A first run of the agent, not counted,
+comes before them. Printed for each shape:
 each side's min, median and max, the ratios of the medians, and the
 machine's load average before and after.
 """
 
 import argparse
+import contextlib
 import os
 import random
 import shutil
@@ -153,6 +154,22 @@ PACKAGES = {
 def wine(*arguments):
     return subprocess.run(["wine64"] + list(arguments), check=True, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+
+
+@contextlib.contextmanager
+def window_held():
+    """A program with a window open under Wine while the sides run, as the
+    lobby is when it starts the agent: Wine ends its desktop's process a
+    moment after the last window goes, and a program that opens a window
+    then waits for a new one (an agent's run after the anchor's took a few
+    hundred ms more)."""
+    holder = subprocess.Popen(["wine64", "notepad"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        yield
+    finally:
+        holder.terminate()
+        holder.wait()
 
 
 def installed_version():
@@ -288,10 +305,11 @@ def bench_shape(build, shape, other_agents, rounds):
             sides = [(name, agent_side(program)) for name, program in agents]
             sides.append(("anchor: same work, waits, a start", run_anchor))
             times = {name: [] for name, _ in sides}
-            sides[0][1]()  # the first run, which follows none, is not counted
-            for side in turns(len(sides), rounds):
-                name, run = sides[side]
-                times[name].append(run())
+            with window_held():
+                sides[0][1]()  # the first run, which follows none, is not counted
+                for side in turns(len(sides), rounds):
+                    name, run = sides[side]
+                    times[name].append(run())
             wine("reg", "delete", KEY, "/f", "/reg:64")
         load_after = os.getloadavg()
         print("%s package: upgrade of %.1f MB in %d MSZIP cabinets, %d files, %d runs of each side" %
