@@ -10,8 +10,9 @@ folder of it):
 
 Options after the build folder: --package bench or --package small for one
 package shape alone (both by default), and --other-agent PATH to time a
-second LumoUpgrade.exe (another build's) as a third side, alternating with
-the other two.
+LumoUpgrade.exe of another build as one more side (given again, one side
+each), alternating with the others; --rounds N for each side's runs other
+than at least 5.
 
 The test portal's web base serves an upgrade list naming two versions, each
 a package in an MSZIP cabinet made by gcab, in one of two shapes:
@@ -40,12 +41,17 @@ a package in an MSZIP cabinet made by gcab, in one of two shapes:
   (MinimalProgram.exe) under Wine, timed by StartAgent.exe as the agent is.
 
 Every side starts from a fresh folder and no downloaded file; they alternate
-in rounds, each round starting with the next side. Printed for each shape:
+so that each side runs right after every other side equally often, with a
+program's window open under Wine throughout, as the lobby's is when it
+starts the agent (without either, the side after the anchor paid for
+Wine's desktop starting again). A first run of the agent, not counted,
+comes before them. Printed for each shape:
 each side's min, median and max, the ratios of the medians, and the
 machine's load average before and after.
 """
 
 import argparse
+import contextlib
 import os
 import random
 import shutil
@@ -150,6 +156,22 @@ def wine(*arguments):
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
 
 
+@contextlib.contextmanager
+def window_held():
+    """A program with a window open under Wine while the sides run, as the
+    lobby is when it starts the agent: Wine ends its desktop's process a
+    moment after the last window goes, and a program that opens a window
+    then waits for a new one (an agent's run after the anchor's took a few
+    hundred ms more)."""
+    holder = subprocess.Popen(["wine64", "notepad"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        yield
+    finally:
+        holder.terminate()
+        holder.wait()
+
+
 def installed_version():
     answer = wine("reg", "query", KEY, "/v", "VERSION", "/reg:64").decode("latin-1")
     for line in answer.splitlines():
@@ -173,7 +195,9 @@ def parse_arguments():
     parser.add_argument("build", nargs="?", default="build/win")
     parser.add_argument("--package", choices=sorted(PACKAGES), action="append",
                         help="one package shape (both by default)")
-    parser.add_argument("--other-agent", help="another LumoUpgrade.exe, timed as a third side")
+    parser.add_argument("--other-agent", action="append", default=[],
+                        help="another LumoUpgrade.exe, timed as one more side (may be given again)")
+    parser.add_argument("--rounds", type=int, default=ROUNDS, help="least runs of each side (%d)" % ROUNDS)
     return parser.parse_args()
 
 
@@ -183,11 +207,27 @@ def main():
         return 0
     arguments = parse_arguments()
     for shape in arguments.package or sorted(PACKAGES):
-        bench_shape(os.path.abspath(arguments.build), shape, arguments.other_agent)
+        bench_shape(os.path.abspath(arguments.build), shape, arguments.other_agent, arguments.rounds)
     return 0
 
 
-def bench_shape(build, shape, other_agent):
+def turns(sides, rounds):
+    """The order of the sides' runs: every ordered pair of two sides follows
+    once in each pass (a circuit through all of them), passes repeated until
+    each side has run at least `rounds` times."""
+    unused = {side: [other for other in range(sides) if other != side] for side in range(sides)}
+    path, circuit = [0], []
+    while path:  # Hierholzer's walk
+        if unused[path[-1]]:
+            path.append(unused[path[-1]].pop())
+        else:
+            circuit.append(path.pop())
+    circuit.reverse()
+    passes = -(-rounds // (sides - 1))
+    return circuit[1:] * passes
+
+
+def bench_shape(build, shape, other_agents, rounds):
     tools = os.path.join(build, "upgrade", "tests")
     start_agent = os.path.join(tools, "StartAgent.exe")
     minimal_program = os.path.join(tools, "MinimalProgram.exe")
@@ -207,8 +247,8 @@ def bench_shape(build, shape, other_agent):
 
         agents = [("LumoUpgrade.exe, end to end", program_folder("program", os.path.join(build, "upgrade",
                                                                                           "LumoUpgrade.exe")))]
-        if other_agent:
-            agents.append(("other LumoUpgrade.exe, the same", program_folder("other", other_agent)))
+        for number, other in enumerate(other_agents, 1):
+            agents.append(("other agent %d, the same" % number, program_folder("other%d" % number, other)))
         fixtures = Fixtures(work, os.path.join(tools, "MakePackage.exe"))
         rng = random.Random(20)
         total = files = 0
@@ -238,7 +278,7 @@ def bench_shape(build, shape, other_agent):
                                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                             stderr=subprocess.DEVNULL, timeout=AGENT_TIMEOUT).stdout
                 except subprocess.TimeoutExpired:
-                    raise SystemExit("bench_upgrade: the agent ran longer than %d s (a message box?)" % AGENT_TIMEOUT)
+                    raise SystemExit("bench_upgrade: %s ran longer than %d s (a message box?)" % (program, AGENT_TIMEOUT))
                 return float(output.decode().strip())
 
             def agent_side(agent_program):
@@ -250,7 +290,7 @@ def bench_shape(build, shape, other_agent):
                     elapsed = start_program(agent_program, "%s;1;%s" % (COMPONENT, list_url))
                     if installed_version() != VERSIONS[-1] or not os.path.exists(
                             os.path.join(agent_folder, installed_file)):
-                        raise SystemExit("bench_upgrade: the agent did not install version %d" % VERSIONS[-1])
+                        raise SystemExit("bench_upgrade: %s did not install version %d" % (agent_program, VERSIONS[-1]))
                     return elapsed
                 return run_agent
 
@@ -262,28 +302,28 @@ def bench_shape(build, shape, other_agent):
                                 anchor_folder], check=True)
                 return (time.perf_counter() - start) * 1000 + start_program(minimal_program, "")
 
-            # The sides take turns going first: each round starts one
-            # further along.
             sides = [(name, agent_side(program)) for name, program in agents]
             sides.append(("anchor: same work, waits, a start", run_anchor))
             times = {name: [] for name, _ in sides}
-            for round_number in range(ROUNDS):
-                for turn in range(len(sides)):
-                    name, run = sides[(round_number + turn) % len(sides)]
+            with window_held():
+                sides[0][1]()  # the first run, which follows none, is not counted
+                for side in turns(len(sides), rounds):
+                    name, run = sides[side]
                     times[name].append(run())
             wine("reg", "delete", KEY, "/f", "/reg:64")
         load_after = os.getloadavg()
-        print("%s package: upgrade of %.1f MB in %d MSZIP cabinets, %d files, %d rounds" %
-              (shape, total / 1048576.0, len(VERSIONS), files, ROUNDS))
+        print("%s package: upgrade of %.1f MB in %d MSZIP cabinets, %d files, %d runs of each side" %
+              (shape, total / 1048576.0, len(VERSIONS), files, len(times[sides[0][0]])))
         print("load average before: %.2f %.2f %.2f, after: %.2f %.2f %.2f" % (load_before + load_after))
         print("                                      min    median       max (ms)")
         for name, _ in sides:
             print("%-34s %8.0f  %8.0f  %8.0f" % ((name,) + summary(times[name])))
         medians = [summary(times[name])[1] for name, _ in sides]
         print("ratio of the medians, agent / anchor: %.2f" % (medians[0] / medians[-1]))
-        if other_agent:
-            print("ratio of the medians, other agent / anchor: %.2f" % (medians[1] / medians[-1]))
-            print("ratio of the medians, agent / other agent: %.2f" % (medians[0] / medians[1]))
+        for number, other in enumerate(other_agents, 1):
+            print("other agent %d: %s" % (number, other))
+            print("ratio of the medians, other agent %d / anchor: %.2f" % (number, medians[number] / medians[-1]))
+            print("ratio of the medians, agent / other agent %d: %.2f" % (number, medians[0] / medians[number]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
