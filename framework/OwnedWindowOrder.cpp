@@ -88,23 +88,18 @@ void RestackOnDisplay(const std::vector<HWND>& bottomUp)
     }
 }
 
-// Whether the message may have raised the top-level window of the window
-// above the windows it owns: the focus moved into it, it was activated, or
-// it moved in the order. The root window, or null.
+// Whether the message may have raised a top-level window over the windows
+// it owns: the focus moved into it or inside it (which is also how a click
+// that activates it ends), or it moved in the order. That window, or null.
 HWND RaisedBy(const CWPRETSTRUCT& message)
 {
-    HWND window = message.hwnd;
-    if (!::IsWindow(window))
-        return nullptr;
-    const bool child = (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0;
     switch (message.message) {
     case WM_SETFOCUS:
-        return ::GetAncestor(window, GA_ROOT);
-    case WM_ACTIVATE:
-        return !child && LOWORD(message.wParam) != WA_INACTIVE ? window : nullptr;
+        return ::IsWindow(message.hwnd) ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     case WM_WINDOWPOSCHANGED: {
         const auto* place = reinterpret_cast<const WINDOWPOS*>(message.lParam);
-        return !child && place && !(place->flags & SWP_NOZORDER) ? window : nullptr;
+        const bool child = (::GetWindowLongPtrA(message.hwnd, GWL_STYLE) & WS_CHILD) != 0;
+        return !child && place && !(place->flags & SWP_NOZORDER) ? message.hwnd : nullptr;
     }
     default:
         return nullptr;

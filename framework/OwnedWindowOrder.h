@@ -9,11 +9,11 @@
 // tip, a notice), is never raised by a move to the top.
 //
 // So each thread that has windows of the framework restacks, after the
-// focus moves into a top-level window, after its activation and after it
-// moves in the order, the windows it owns (and theirs) above it again, on
-// the display too: from the lowest up, each becomes the first shown window
-// as it goes to the top; those that would keep it from that step aside
-// (hidden) until their own turn.
+// focus moves into or inside a top-level window and after it moves in the
+// order, the windows it owns (and theirs) above it again, on the display
+// too: from the lowest up, each becomes the first shown window as it goes
+// to the top; those that would keep it from that step aside (hidden) until
+// their own turn.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +22,6 @@
 void RestackOwnedWindows(HWND owner);
 
 // Has the thread restack owned windows whenever one of its windows takes
-// the focus, is activated or moves in the order. Once per thread is enough;
+// the focus or a top-level one moves in the order. Once per thread is enough;
 // later calls do nothing.
 void KeepOwnedWindowsAboveOnThisThread();

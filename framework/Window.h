@@ -27,8 +27,8 @@
 // handlers has returned. WindowPtr owns a window object that way.
 //
 // On a thread with windows of the framework, a top-level window that takes
-// the focus, is activated or moves in the order puts the windows it owns
-// above itself again (OwnedWindowOrder.h), so that they stay above it on
+// the focus (or a window inside it does) or moves in the order puts the
+// windows it owns above itself again (OwnedWindowOrder.h), so that they stay above it on
 // the screen too.
 //
 // While a handler waits for the network (CHandlerWaitScope), a message
