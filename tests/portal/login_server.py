@@ -11,6 +11,8 @@ carries, so that each test picks the server's behaviour:
     short...       success reply that ends after the prepaid balance
     newer...       success naming a lobby version newer than any installed
     silent...      no answer at all; the connection stays open
+    late...        failure with the text "密码错误", LATE_PAUSE seconds
+                   after the request (a login the user may give up)
     loan...        success with a loan due 36 hours after the server time
     overdue...     success with a loan due 36 hours before the server time
     redirect...    type 100 to the second login server, which then accepts
@@ -57,6 +59,7 @@ def user_block(account):
 
 SERVER_TIME = 1800000000
 MOVED_PAUSE = 1.0  # seconds between a "moved" account's reply and its redirect
+LATE_PAUSE = 4.0  # seconds a "late" account's refusal waits
 
 
 def success_reply(account, version=SERVER_VERSION, user_id=1001, cut=False, short=False, flags=True):
@@ -107,6 +110,8 @@ class LoginServer(PeerServer):
             return []
         if account.startswith("refuse"):
             return [Writer(1001).byte(1).string("密码错误").package()]
+        if account.startswith("late"):
+            return [LATE_PAUSE, Writer(1001).byte(1).string("密码错误").package()]
         if account.startswith("notext"):
             return [Writer(1001).byte(2).package()]
         if account.startswith("first") and not first_login:

@@ -1468,6 +1468,39 @@ TEST_F(LobbyNetworkWaitTest, ChangeUserAfterAFailedGameListAnswersAtOnceAndShows
     EXPECT_LE(watch.LongestAnswer(), kProbeMs) << "the main window did not answer";
 }
 
+// The login server answers late, with a refusal; while the lobby waits for
+// it the user clicks the close button and answers "换名登录": the login
+// dialog comes back, and the refusal of the login given up shows no box.
+TEST_F(LobbyNetworkWaitTest, ChangeUserWhileTheLoginWaitsShowsNothingOfIt)
+{
+    // The refusal comes 4 s after the request (the portal's "late" account).
+    constexpr ULONGLONG kRefusalComesMs = 4000;
+    ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
+    DeleteLoginRecords();
+    Lobby lobby("");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitForWindow(lobby.Id(), "用户登录"));
+    const ULONGLONG asked = ::GetTickCount64();
+    ASSERT_TRUE(LogInThroughTheDialog(lobby, "late_rename_row"));
+    ASSERT_TRUE(ClickTheCloseButton(main));
+    HWND question = WaitForWindow(lobby.Id(), kTitle, "换名登录", 3000);
+    ::SetCursorPos(0, 0);
+    ASSERT_TRUE(question) << "no close question";
+    ASSERT_LT(::GetTickCount64() - asked, kRefusalComesMs) << "the question came after the refusal";
+    Press(question, ChildWithText(question, "换名登录"));
+    HWND login = nullptr;
+    bool stale = false;
+    while (!stale && ::GetTickCount64() - asked < kRefusalComesMs + kHeldInputDelaysAtMostMs + 2000) {
+        if (!login)
+            login = FindWindowOf(lobby.Id(), "用户登录");
+        stale = BoxHolding(lobby.Id(), "密码错误") != nullptr;
+        ::Sleep(50);
+    }
+    EXPECT_TRUE(login) << "the login dialog did not come back";
+    EXPECT_FALSE(stale) << "the refusal of the login given up showed after the user changed user";
+}
+
 } // namespace
 
 // The files whose content decides where the lobby connects or what it shows

@@ -392,6 +392,7 @@ protected:
         failure += WaitForState("the main window painted after the click", kLookMs, [] { return Painted(s_main); });
         failure += WaitForState("the window shown on the screen", 5000, [&] { return ScreenShows(window); });
         failure += WaitForState("the window above its owner", 5000, [&] { return OnTop(window); });
+        failure += WaitForState("the window painted after the click", kLookMs, [&] { return Painted(window); });
         WindowPicture(::GetDesktopWindow()).Save("windows\\" + pictureName + "-screen.bmp");
         return failure;
     }
@@ -768,17 +769,13 @@ TEST_P(HallOrderWalk, StaysAboveTheMainWindowClicked)
     EXPECT_EQ("", StaysAboveByHand(s_main, GetParam()));
 }
 
-// Not run by default yet: after the login dialog's walk, the second of
-// these rows failed in every run (user-info-again, or find-seat when it came
-// second). The click activated the main window, and the row's window stayed
-// under it.
 const OrderRow kHallOrderRows[] = {
     {"user-info", false, IDC_USER_INFO, nullptr, "修改信息", IDCANCEL, false},
     {"user-info-again", false, IDC_USER_INFO, nullptr, "修改信息", IDCANCEL, true},
     {"find-seat", true, IDC_BAR_FIND_SEAT, nullptr, "找位置", IDC_FIND_SEAT_QUIT, false},
     {"notice", true, 0, "notice", "系统公告", IDC_NOTICE_CLOSE, false},
 };
-INSTANTIATE_TEST_SUITE_P(DISABLED_Open, HallOrderWalk, ::testing::ValuesIn(kHallOrderRows));
+INSTANTIATE_TEST_SUITE_P(Rows, HallOrderWalk, ::testing::ValuesIn(kHallOrderRows));
 
 
 // The controls of a room's page as the screen shows them: no control of
