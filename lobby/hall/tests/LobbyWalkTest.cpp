@@ -950,15 +950,16 @@ const QuestionRow kQuestionRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, RoomPageWalk, ::testing::ValuesIn(kQuestionRows));
 
 // Traffic that comes close together while a room's tab is in front: a box,
-// question or notice arrives while another box is still open, and the user
-// answers each the screen shows.
+// question or notice arrives while a box is still open, and the user
+// answers each box the screen shows (否 where it asks, else 确 定); a notice
+// that passes by itself is left to pass.
 struct TrafficRow
 {
     const char* name;    // the pictures' prefix
     const char* room;    // the room in front, entered from the game tree
     bool tableRooms;     // the room lies on the table rooms' server
     const char* pushed;  // what the portal sends, one name a line (room_server.py's pushes)
-    int boxes;           // how many boxes and notices that opens
+    int boxes;           // how many boxes that opens
 };
 
 std::ostream& operator<<(std::ostream& out, const TrafficRow& row)
@@ -966,20 +967,16 @@ std::ostream& operator<<(std::ostream& out, const TrafficRow& row)
     return out << row.name;
 }
 
-// The button the user answers the box or closes the notice with: 否 where
-// it asks, else 确 定, else the notice's close button; null for none.
+// The button the user answers the box with: 否 where it asks, else 确 定;
+// null for none.
 HWND AnswerButton(HWND window)
 {
-    for (int id : {IDNO, IDOK, IDC_NOTICE_CLOSE}) {
-        if (HWND button = Control(window, id))
-            return button;
-    }
-    return nullptr;
+    HWND no = Control(window, IDNO);
+    return no ? no : Control(window, IDOK);
 }
 
-// The lobby's boxes and notices the user answers: its visible windows but
-// the main window that have a button to answer with, those that stay on
-// top of all (the notices) first.
+// The lobby's boxes the user answers: its visible windows but the main
+// window that have a button to answer with.
 std::vector<HWND> OpenBoxes(DWORD process, HWND main)
 {
     std::vector<HWND> boxes;
@@ -987,9 +984,6 @@ std::vector<HWND> OpenBoxes(DWORD process, HWND main)
         if (window != main && AnswerButton(window))
             boxes.push_back(window);
     }
-    std::stable_partition(boxes.begin(), boxes.end(), [](HWND window) {
-        return (::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    });
     return boxes;
 }
 
@@ -998,17 +992,14 @@ class TrafficWalk : public LobbyWalkOf<TrafficRow>
 protected:
     static void SetUpTestSuite() { StartLobby(" 0;0;player;secret;"); }
 
-    // The user answers the box or notice the screen shows until `count` of
-    // them have closed; the failure names one left where the user cannot
-    // reach it.
+    // The user answers the box the screen shows until `count` boxes have
+    // closed; the failure names a box left where the user cannot reach it.
     static std::string AnswerEachShownBox(int count, const std::string& pictureName)
     {
         std::string failure;
         std::set<HWND> answered;
         auto closed = [&] {
-            return static_cast<int>(std::count_if(answered.begin(), answered.end(), [](HWND box) {
-                return !::IsWindow(box) || !::IsWindowVisible(box);
-            }));
+            return static_cast<int>(std::count_if(answered.begin(), answered.end(), [](HWND box) { return !::IsWindow(box); }));
         };
         // A click that lands as a later box takes the one below is made again.
         for (int attempt = 0; closed() < count && attempt < 3 * count; ++attempt) {
@@ -1031,13 +1022,11 @@ protected:
             });
             if (!box)
                 return failure + missed;
-            // A notice still rising moves its button away from the click.
-            failure += WaitForState("the box at rest", kLookMs, AtRest(box));
             answered.insert(box);
             WindowPicture(box).Save("windows\\" + pictureName + "-box-" + std::to_string(answered.size()) + ".bmp");
             failure += ClickControl(button);
             failure += WaitForState("the box answered", kLookMs, [&] {
-                return StateSeen{!::IsWindow(box) || !::IsWindowVisible(box) || !::IsWindowEnabled(box), "still open"};
+                return StateSeen{!::IsWindow(box) || !::IsWindowEnabled(box), "still open"};
             });
         }
         return failure;
@@ -1085,7 +1074,7 @@ const TrafficRow kTrafficRows[] = {
     {"chat-room-table-invite-then-chat-invite", kChatRoom, false, "table-invite\nchat-invite", 2},
     {"chat-room-notice-box-then-table-invite", kChatRoom, false, "notice-box\nnotice-line\ntable-invite", 2},
     {"web-room-notice-box-then-chat-invite", kWebRoom, false, "notice-box\nchat-invite", 2},
-    {"web-room-notice-box-then-notice", kWebRoom, false, "notice-box\nnotice", 2},
+    {"web-room-notice-box-then-passing-notice", kWebRoom, false, "notice-box\npassing-notice", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, TrafficWalk, ::testing::ValuesIn(kTrafficRows));
 
