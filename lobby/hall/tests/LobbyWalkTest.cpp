@@ -457,8 +457,8 @@ protected:
         return failure + WaitForState("the main window painted", kLookMs, [] { return Painted(s_main); });
     }
 
-    // The room's page in front: entered once by the user's double click,
-    // its picture checked.
+    // The room's page in front: entered once by the user's double click
+    // (once the login has built the tree), its picture checked.
     static std::string RoomInFront(const char* room, const std::string& pictureName, HWND* page)
     {
         static std::string s_room;
@@ -466,6 +466,13 @@ protected:
         if (s_room == room && ::IsWindow(s_page) && ShownPage() == s_page) {
             *page = s_page;
             return {};
+        }
+        static bool s_treeLoaded = false;
+        if (!s_treeLoaded) {
+            const ::testing::AssertionResult loaded = ShowsThePortalsRooms(s_main);
+            if (!loaded)
+                return loaded.message();
+            s_treeLoaded = true;
         }
         std::string failure;
         if (!Control(s_main, kGameTreeControl)) {
@@ -899,11 +906,6 @@ TEST_P(RoomPageWalk, StaysPaintedAfterTheAnswer)
 {
     const QuestionRow& row = GetParam();
     ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
-    static bool s_treeLoaded = false;
-    if (!s_treeLoaded) {
-        ASSERT_TRUE(ShowsThePortalsRooms(s_main));
-        s_treeLoaded = true;
-    }
     HWND page = nullptr;
     const std::string name = row.name;
     ASSERT_EQ("", RoomInFront(row.room, name.substr(0, name.find("-room") + 5), &page));
@@ -1045,11 +1047,6 @@ TEST_P(TrafficWalk, LeavesNoWindowTheUserDidNotOpen)
 {
     const TrafficRow& row = GetParam();
     ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
-    static bool s_treeLoaded = false;
-    if (!s_treeLoaded) {
-        ASSERT_TRUE(ShowsThePortalsRooms(s_main));
-        s_treeLoaded = true;
-    }
     HWND page = nullptr;
     const std::string name = row.name;
     ASSERT_EQ("", RoomInFront(row.room, "traffic-" + name.substr(0, name.find("-room") + 5), &page));
