@@ -1072,6 +1072,8 @@ const TrafficRow kTrafficRows[] = {
     {"chat-room-notice-box-then-table-invite", kChatRoom, false, "notice-box\nnotice-line\ntable-invite", 2},
     {"web-room-notice-box-then-chat-invite", kWebRoom, false, "notice-box\nchat-invite", 2},
     {"web-room-notice-box-then-passing-notice", kWebRoom, false, "notice-box\npassing-notice", 1},
+    {"web-room-all-at-once", kWebRoom, false,
+     "notice-box\ntable-invite\nchat-invite\nnotice-line\npassing-notice\nnotice-box", 4},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, TrafficWalk, ::testing::ValuesIn(kTrafficRows));
 
