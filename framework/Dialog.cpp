@@ -60,6 +60,7 @@ INT_PTR CDialog::DoModal()
     // not leave the user before an invisible dialog and a disabled owner.
     if (m_hWnd && !m_bEnded && !m_bLeftHidden && !::IsWindowVisible(m_hWnd))
         ::ShowWindow(m_hWnd, SW_SHOW);
+    const CModalDialogScope runningOver(owner, m_hWnd);
     const BOOL disableOwner = owner && owner != m_hWnd && ::IsWindowEnabled(owner);
     if (disableOwner)
         ::EnableWindow(owner, FALSE);

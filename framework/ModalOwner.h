@@ -10,9 +10,25 @@
 
 // The top-level window the modal window opened for the window belongs to:
 // the window's top-level ancestor or, while a modal loop has that disabled,
-// the dialog of the loop (its last active pop-up, followed while that is
-// disabled too); null for null.
+// the dialog of the loop, followed while that is disabled too; null for
+// null. The dialog is the one a modal loop of the framework runs for over
+// that window, else (the system's box) the window's last active pop-up: a
+// pop-up that is no dialog of a loop (a notice) never takes a box.
 HWND ModalOwnerOf(HWND window);
+
+// A modal loop of the framework runs for the dialog over its owner, for as
+// long as the scope lasts.
+class CModalDialogScope
+{
+public:
+    CModalDialogScope(HWND owner, HWND dialog);
+    ~CModalDialogScope();
+    CModalDialogScope(const CModalDialogScope&) = delete;
+    CModalDialogScope& operator=(const CModalDialogScope&) = delete;
+
+private:
+    HWND m_hDialog;
+};
 
 // As a modal window ends: when it is still the active window, activates
 // the window active before it opened, or the owner when that one is gone,

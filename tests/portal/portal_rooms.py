@@ -120,10 +120,13 @@ def welcome_script(user_id):
 
 
 # What the portal sends a room's users whenever a test asks (room_server.py's
-# pushes): a hall notice that pops up (type 500, hall class, pop-up kind), a
-# table invitation (111) and a chat-room invitation (113), both from the
-# room's first portal user.
+# pushes): a hall notice that pops up (type 500, hall class, pop-up kind)
+# and stays until closed, or passes by itself, a table invitation (111) and
+# a chat-room invitation (113), both from the room's first portal user, the
+# room's notice box (69) and notice line (70).
 NOTICE_TEXT = "今晚八点系统维护，请提前保存游戏"
+NOTICE_BOX_TEXT = "房间即将维护"
+NOTICE_LINE_TEXT = "欢迎参加今晚的比赛"
 
 
 def pushed_package(name):
@@ -131,8 +134,11 @@ def pushed_package(name):
     chat_id, chat_name = PORTAL_CHAT_ROOMS[0][:2]
     packages = {
         "notice": lambda: Writer(500).int(101).int(101).int(0).int(1).string(NOTICE_TEXT),
+        "passing-notice": lambda: Writer(500).int(101).int(101).int(0).int(0).string(NOTICE_TEXT),
         "table-invite": lambda: Writer(111).int(inviter).short(2).string(""),
         "chat-invite": lambda: Writer(113).int(inviter).int(chat_id).string(chat_name).string("").byte(0),
+        "notice-box": lambda: Writer(69).string(NOTICE_BOX_TEXT),
+        "notice-line": lambda: Writer(70).string(NOTICE_LINE_TEXT),
     }
     return packages[name]().package()
 

@@ -49,8 +49,8 @@ the answers (112 and 114 {inviter, timed-out flag}) reach the inviter as
 A test makes the portal send something to every connection of the server
 at a moment of its choosing: it puts STATE/room-push.txt in place whole (a
 rename), one name of portal_rooms.pushed_package a line (a notice, an
-invitation); the server takes the file within 50 ms and sends those
-packages.
+invitation, a room's notice box or line); the server takes the file within
+50 ms and sends those packages together, in that order.
 """
 
 import argparse

@@ -1,5 +1,7 @@
 #include "hall/start/LobbyInstance.h"
 
+#include "ModalOwner.h"
+
 namespace {
 
 struct FindState
@@ -33,7 +35,8 @@ void SendStartBlock(HWND window, const stStartBlock& block)
 {
     if (::IsIconic(window))
         ::ShowWindow(window, SW_RESTORE);
-    ::SetForegroundWindow(window);
+    // A box the running lobby waits on stays in front of its main window.
+    ::SetForegroundWindow(ModalOwnerOf(window));
     COPYDATASTRUCT data = {};
     data.dwData = 0;
     data.cbData = sizeof block;

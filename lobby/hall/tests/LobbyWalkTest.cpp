@@ -25,6 +25,7 @@
 #include "room/panels/PanelResource.h"
 #include "room/window/RoomWindowResource.h"
 #include "ui/chat/ChatResource.h"
+#include "ui/skin/UiResource.h"
 #include "tools/RemoteTree.h"
 
 namespace {
@@ -247,6 +248,9 @@ std::function<StateSeen()> AtRest(HWND window)
     };
 }
 
+// The controls of a room's page painted on the screen (below).
+StateSeen ControlsPainted(HWND page);
+
 // The lobby the rows of a table share: started once, ended with the table.
 template <typename Row>
 class LobbyWalkOf : public ::testing::TestWithParam<Row>
@@ -452,6 +456,44 @@ protected:
             return StateSeen{*page && *page != before, "the page before"};
         });
         return failure + WaitForState("the main window painted", kLookMs, [] { return Painted(s_main); });
+    }
+
+    // The room's page in front: entered once by the user's double click
+    // (once the login has built the tree), its picture checked.
+    static std::string RoomInFront(const char* room, const std::string& pictureName, HWND* page)
+    {
+        static std::string s_room;
+        static HWND s_page = nullptr;
+        if (s_room == room && ::IsWindow(s_page) && ShownPage() == s_page) {
+            *page = s_page;
+            return {};
+        }
+        static bool s_treeLoaded = false;
+        if (!s_treeLoaded) {
+            const ::testing::AssertionResult loaded = ShowsThePortalsRooms(s_main);
+            if (!loaded)
+                return loaded.message();
+            s_treeLoaded = true;
+        }
+        std::string failure;
+        if (!Control(s_main, kGameTreeControl)) {
+            // The user clicks the hall's tab, the first of the strip, for the
+            // game tree.
+            HWND tabs = Control(s_main, IDC_ROOM_TAB);
+            if (!tabs || !ClickAt(ScreenPointOf(tabs, {40, 10})))
+                return "no hall tab to click";
+            failure += WaitForState("the game tree", kLookMs, [] {
+                return StateSeen{Control(s_main, kGameTreeControl) != nullptr, "hidden"};
+            });
+        }
+        failure += EnterRoom(room, page);
+        if (!*page)
+            return failure;
+        s_room = room;
+        s_page = *page;
+        failure += WaitForState("the room's controls painted", kLookMs, [&] { return ControlsPainted(*page); });
+        WindowPicture(s_main).Save("windows\\room-page-" + pictureName + ".bmp");
+        return failure;
     }
 
     // Waits for a window of the lobby not among those before, with the text
@@ -855,48 +897,12 @@ class RoomPageWalk : public LobbyWalkOf<QuestionRow>
 {
 protected:
     static void SetUpTestSuite() { StartLobby(" 0;0;player;secret;"); }
-
-    // The room's page in front: entered once by the user's double click,
-    // its picture checked.
-    static std::string RoomInFront(const char* room, const std::string& pictureName, HWND* page)
-    {
-        static std::string s_room;
-        static HWND s_page = nullptr;
-        if (s_room == room && ::IsWindow(s_page) && ShownPage() == s_page) {
-            *page = s_page;
-            return {};
-        }
-        std::string failure;
-        if (!Control(s_main, kGameTreeControl)) {
-            // The user clicks the hall's tab, the first of the strip, for the
-            // game tree.
-            HWND tabs = Control(s_main, IDC_ROOM_TAB);
-            if (!tabs || !ClickAt(ScreenPointOf(tabs, {40, 10})))
-                return "no hall tab to click";
-            failure += WaitForState("the game tree", kLookMs, [] {
-                return StateSeen{Control(s_main, kGameTreeControl) != nullptr, "hidden"};
-            });
-        }
-        failure += EnterRoom(room, page);
-        if (!*page)
-            return failure;
-        s_room = room;
-        s_page = *page;
-        failure += WaitForState("the room's controls painted", kLookMs, [&] { return ControlsPainted(*page); });
-        WindowPicture(s_main).Save("windows\\room-page-" + pictureName + ".bmp");
-        return failure;
-    }
 };
 
 TEST_P(RoomPageWalk, StaysPaintedAfterTheAnswer)
 {
     const QuestionRow& row = GetParam();
     ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
-    static bool s_treeLoaded = false;
-    if (!s_treeLoaded) {
-        ASSERT_TRUE(ShowsThePortalsRooms(s_main));
-        s_treeLoaded = true;
-    }
     HWND page = nullptr;
     const std::string name = row.name;
     ASSERT_EQ("", RoomInFront(row.room, name.substr(0, name.find("-room") + 5), &page));
@@ -941,5 +947,131 @@ const QuestionRow kQuestionRows[] = {
     {"web-room-chat-invite-yes", kWebRoom, false, "chat-invite", "聊天房间邀请", IDYES},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, RoomPageWalk, ::testing::ValuesIn(kQuestionRows));
+
+// Traffic that comes close together while a room's tab is in front: a box,
+// question or notice arrives while a box is still open, and the user
+// answers each box the screen shows (否 where it asks, else 确 定); a notice
+// that passes by itself is left to pass.
+struct TrafficRow
+{
+    const char* name;    // the pictures' prefix
+    const char* room;    // the room in front, entered from the game tree
+    bool tableRooms;     // the room lies on the table rooms' server
+    const char* pushed;  // what the portal sends, one name a line (room_server.py's pushes)
+    int boxes;           // how many boxes that opens
+};
+
+std::ostream& operator<<(std::ostream& out, const TrafficRow& row)
+{
+    return out << row.name;
+}
+
+// The button the user answers the box with: 否 where it asks, else 确 定;
+// null for none.
+HWND AnswerButton(HWND window)
+{
+    HWND no = Control(window, IDNO);
+    return no ? no : Control(window, IDOK);
+}
+
+// The lobby's boxes the user answers: its visible windows but the main
+// window that have a button to answer with.
+std::vector<HWND> OpenBoxes(DWORD process, HWND main)
+{
+    std::vector<HWND> boxes;
+    for (HWND window : WindowsOf(process)) {
+        if (window != main && AnswerButton(window))
+            boxes.push_back(window);
+    }
+    return boxes;
+}
+
+class TrafficWalk : public LobbyWalkOf<TrafficRow>
+{
+protected:
+    static void SetUpTestSuite() { StartLobby(" 0;0;player;secret;"); }
+
+    // The user answers the box the screen shows until `count` boxes have
+    // closed; the failure names a box left where the user cannot reach it.
+    static std::string AnswerEachShownBox(int count, const std::string& pictureName)
+    {
+        std::string failure;
+        std::set<HWND> answered;
+        auto closed = [&] {
+            return static_cast<int>(std::count_if(answered.begin(), answered.end(), [](HWND box) { return !::IsWindow(box); }));
+        };
+        // A click that lands as a later box takes the one below is made again.
+        for (int attempt = 0; closed() < count && attempt < 3 * count; ++attempt) {
+            HWND box = nullptr, button = nullptr;
+            const std::string missed = WaitForState("a box the user can reach", kLookMs, [&] {
+                const std::vector<HWND> boxes = OpenBoxes(s_lobby->Id(), s_main);
+                for (HWND open : boxes) {
+                    button = AnswerButton(open);
+                    if (button && ::IsWindowEnabled(open) && Painted(open).reached &&
+                        PointReaches(MiddleOf(button), button).reached && ScreenShows(open).reached) {
+                        box = open;
+                        return StateSeen{true, "shown"};
+                    }
+                }
+                if (boxes.empty())
+                    return StateSeen{false, "no box open"};
+                return StateSeen{false, "the box \"" + WindowCaption(boxes.front()) + "\" (" + ShownCaption(boxes.front()) +
+                                            ") out of reach: " + OnTop(boxes.front()).seen + ", " +
+                                            ScreenShows(boxes.front()).seen};
+            });
+            if (!box)
+                return failure + missed;
+            answered.insert(box);
+            WindowPicture(box).Save("windows\\" + pictureName + "-box-" + std::to_string(answered.size()) + ".bmp");
+            failure += ClickControl(button);
+            failure += WaitForState("the box answered", kLookMs, [&] {
+                return StateSeen{!::IsWindow(box) || !::IsWindowEnabled(box), "still open"};
+            });
+        }
+        return failure;
+    }
+
+public:
+    // What the box says, for the failure.
+    static std::string ShownCaption(HWND box)
+    {
+        HWND text = ::GetDlgItem(box, IDC_MSGBOX_TEXT);
+        return text ? WindowCaption(text) : std::string();
+    }
+};
+
+TEST_P(TrafficWalk, LeavesNoWindowTheUserDidNotOpen)
+{
+    const TrafficRow& row = GetParam();
+    ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
+    HWND page = nullptr;
+    const std::string name = row.name;
+    ASSERT_EQ("", RoomInFront(row.room, "traffic-" + name.substr(0, name.find("-room") + 5), &page));
+    ASSERT_EQ("", PushFromPortal(row.pushed, row.tableRooms));
+    EXPECT_EQ("", AnswerEachShownBox(row.boxes, "traffic-" + name));
+    // Nothing is left open, above or below the main window, and nothing
+    // holds it disabled.
+    EXPECT_EQ("", WaitForState("no window the user did not open", kLookMs, [] {
+        for (HWND window : WindowsOf(s_lobby->Id())) {
+            if (window != s_main)
+                return StateSeen{false, "\"" + WindowCaption(window) + "\" (" + TrafficWalk::ShownCaption(window) + ") open"};
+        }
+        return StateSeen{::IsWindowEnabled(s_main) != FALSE, "the main window disabled"};
+    }));
+    EXPECT_EQ("", WaitForState("the main window painted", kLookMs, [] { return Painted(s_main); }));
+    WindowPicture(s_main).Save("windows\\traffic-after-" + name + ".bmp");
+}
+
+const TrafficRow kTrafficRows[] = {
+    {"table-room-notice-box-then-table-invite", kTableRoom, true, "notice-box\ntable-invite", 2},
+    {"table-room-notice-box-then-chat-invite", kTableRoom, true, "notice-line\nnotice-box\nchat-invite", 2},
+    {"chat-room-table-invite-then-chat-invite", kChatRoom, false, "table-invite\nchat-invite", 2},
+    {"chat-room-notice-box-then-table-invite", kChatRoom, false, "notice-box\nnotice-line\ntable-invite", 2},
+    {"web-room-notice-box-then-chat-invite", kWebRoom, false, "notice-box\nchat-invite", 2},
+    {"web-room-notice-box-then-passing-notice", kWebRoom, false, "notice-box\npassing-notice", 1},
+    {"web-room-all-at-once", kWebRoom, false,
+     "notice-box\ntable-invite\nchat-invite\nnotice-line\npassing-notice\nnotice-box", 4},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, TrafficWalk, ::testing::ValuesIn(kTrafficRows));
 
 }  // namespace

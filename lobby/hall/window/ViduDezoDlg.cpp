@@ -529,9 +529,7 @@ void CViduDezoDlg::OnDestroy()
 
 void CViduDezoDlg::OnHotKey(int, UINT, UINT)
 {
-    if (::IsIconic(m_hWnd))
-        ShowWindow(SW_RESTORE);
-    ::SetForegroundWindow(m_hWnd);
+    BringWindowToFront(m_hWnd);
 }
 
 void CViduDezoDlg::OnSysCommand(UINT, LPARAM)

@@ -384,6 +384,34 @@ TEST(Windows, BringWindowToFrontFromAnotherThreadsForeground)
     DestroyWindow(window);
 }
 
+// A room's question brings the lobby to the front while a box already
+// holds its main window disabled: the box comes to the front, not the main
+// window over it.
+TEST(Windows, BringWindowToFrontBringsTheBoxTheWindowWaitsOn)
+{
+    HWND main = CreateTestWindow(300, 300);
+    ASSERT_TRUE(main);
+    ShowWindow(main, SW_SHOW);
+    HWND box = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 150, 150, 100, 60, main, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(box);
+    ShowWindow(box, SW_SHOW);
+    SetActiveWindow(box);
+    EnableWindow(main, FALSE);  // as the box's modal loop does
+
+    EXPECT_TRUE(BringWindowToFront(main));
+    EXPECT_EQ(box, GetForegroundWindow());
+    // The main window lies below the box, as the system orders them.
+    bool mainBelow = false;
+    for (HWND below = GetWindow(box, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
+        mainBelow = mainBelow || below == main;
+    EXPECT_TRUE(mainBelow);
+
+    EnableWindow(main, TRUE);
+    DestroyWindow(box);
+    DestroyWindow(main);
+}
+
 TEST(Members, GetMemberTitle)
 {
     std::time_t now = std::time(nullptr);

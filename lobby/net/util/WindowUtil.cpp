@@ -1,9 +1,14 @@
 #include "net/util/WindowUtil.h"
 
+#include "ModalOwner.h"
+
 bool BringWindowToFront(HWND window)
 {
     if (IsIconic(window))
         ShowWindow(window, SW_RESTORE);
+    // A box the window waits on comes to the front, not the window: raised
+    // over the box it would hide what the user must answer first.
+    window = ModalOwnerOf(window);
     DWORD thisThread = GetCurrentThreadId();
     DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
     // The system lets a thread take the foreground only while it shares the

@@ -5,5 +5,7 @@
 
 // Restores the window when it is minimised and makes it the foreground
 // window, sharing the input state of the current foreground window's thread
-// for the moment it takes. True when the window became the foreground one.
+// for the moment it takes; while a modal box has the window disabled, the
+// box (ModalOwnerOf) comes to the front instead. True when that window
+// became the foreground one.
 bool BringWindowToFront(HWND window);

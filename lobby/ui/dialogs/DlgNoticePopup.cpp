@@ -1,6 +1,7 @@
 #include "ui/dialogs/DlgNoticePopup.h"
 
 #include "Application.h"
+#include "ModalOwner.h"
 #include "ui/chat/ChatResource.h"
 #include "ui/chat/ChatTextWriter.h"
 #include "ui/skin/SkinConfig.h"
@@ -95,8 +96,10 @@ void CDlgNoticePopup::ShowNotice(const std::string& text, int stay)
 
     SetWindowPos(nullptr, m_nLeft, m_nTop + 160 - 80, 250, 80, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(SW_SHOWNOACTIVATE);
+    // The main window stays active, or the box it waits on: activated over
+    // that box, the main window would hide it.
     if (CWindow* main = CApplication::GetMainWindow(); main && main->m_hWnd)
-        ::SetActiveWindow(main->m_hWnd);
+        ::SetActiveWindow(ModalOwnerOf(main->m_hWnd));
     Invalidate();
     m_bShowing = TRUE;
     m_nRise = 5;
