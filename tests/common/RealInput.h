@@ -50,6 +50,20 @@ inline bool ClickAt(POINT point, MouseButton button = MouseButton::kLeft, int cl
     return true;
 }
 
+// Moves the pointer to the screen point as the user's mouse does, without
+// a click; false when the system refused the input.
+inline bool MovePointerTo(POINT point)
+{
+    if (!::SetCursorPos(point.x, point.y))
+        return false;
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(point.x * 65535LL / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>(point.y * 65535LL / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return ::SendInput(1, &input, sizeof(INPUT)) == 1;
+}
+
 // Whether the window (or one of its children) is what a click at the
 // point would reach: nothing else lies over it there.
 inline StateSeen PointReaches(POINT point, HWND window)

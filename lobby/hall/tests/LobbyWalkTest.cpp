@@ -1050,11 +1050,25 @@ TEST_P(TrafficWalk, LeavesNoWindowTheUserDidNotOpen)
     ASSERT_EQ("", PushFromPortal(row.pushed, row.tableRooms));
     EXPECT_EQ("", AnswerEachShownBox(row.boxes, "traffic-" + name));
     // Nothing is left open, above or below the main window, and nothing
-    // holds it disabled.
-    EXPECT_EQ("", WaitForState("no window the user did not open", kLookMs, [] {
+    // holds it disabled. A notice that passes by itself waits while the
+    // pointer rests on it; under Wine the pointer can come back to where an
+    // earlier row left it when a window rises under it, so the user moves it
+    // off onto the room's page.
+    EXPECT_EQ("", WaitForState("no window the user did not open", kLookMs, [page] {
         for (HWND window : WindowsOf(s_lobby->Id())) {
-            if (window != s_main)
-                return StateSeen{false, "\"" + WindowCaption(window) + "\" (" + TrafficWalk::ShownCaption(window) + ") open"};
+            if (window != s_main) {
+                RECT place = {};
+                ::GetWindowRect(window, &place);
+                POINT cursor = {};
+                ::GetCursorPos(&cursor);
+                if (::PtInRect(&place, cursor) && !AnswerButton(window))
+                    MovePointerTo(MiddleOf(page));
+                char where[96];
+                std::snprintf(where, sizeof where, " at %ld,%ld-%ld,%ld, the pointer at %ld,%ld", place.left, place.top,
+                              place.right, place.bottom, cursor.x, cursor.y);
+                return StateSeen{false, "\"" + WindowCaption(window) + "\" (" + TrafficWalk::ShownCaption(window) +
+                                            ") open" + where};
+            }
         }
         return StateSeen{::IsWindowEnabled(s_main) != FALSE, "the main window disabled"};
     }));
