@@ -5,54 +5,180 @@
 
 namespace {
 
-// The visible windows of the thread the owner owns, from the top down.
+thread_local bool t_restacking = false;
+
+bool Topmost(HWND window)
+{
+    return (::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+// The shown windows of the thread the owner owns, and the ones those own
+// in turn, from the top down.
 std::vector<HWND> OwnedWindowsTopDown(HWND owner)
 {
-    struct Search
-    {
-        HWND owner;
-        std::vector<HWND> owned;
-    } search{owner, {}};
-    ::EnumThreadWindows(
-        ::GetWindowThreadProcessId(owner, nullptr),
-        [](HWND window, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(state);
-            if (::GetWindow(window, GW_OWNER) == s->owner && ::IsWindowVisible(window))
-                s->owned.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.owned;
+    std::vector<HWND> shown;
+    const DWORD thread = ::GetWindowThreadProcessId(owner, nullptr);
+    for (HWND window = ::GetTopWindow(nullptr); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(window) && ::GetWindowThreadProcessId(window, nullptr) == thread)
+            shown.push_back(window);
+    }
+    std::vector<HWND> owners = {owner}, owned;
+    // Owned windows may lie anywhere in the list: look until no new one.
+    for (bool found = true; found;) {
+        found = false;
+        for (HWND window : shown) {
+            const HWND itsOwner = ::GetWindow(window, GW_OWNER);
+            if (itsOwner && std::count(owners.begin(), owners.end(), itsOwner) &&
+                !std::count(owners.begin(), owners.end(), window)) {
+                owners.push_back(window);
+                found = true;
+            }
+        }
+    }
+    for (HWND window : shown) {
+        if (window != owner && std::count(owners.begin(), owners.end(), window))
+            owned.push_back(window);
+    }
+    return owned;
 }
+
+// Moves each window after its owner where the owner is among them, the
+// rest keeping their order.
+void OwnersFirst(std::vector<HWND>& bottomUp)
+{
+    for (std::size_t i = 0; i < bottomUp.size();) {
+        const auto owner = std::find(bottomUp.begin() + i + 1, bottomUp.end(), ::GetWindow(bottomUp[i], GW_OWNER));
+        if (owner == bottomUp.end()) {
+            ++i;
+            continue;
+        }
+        const HWND window = bottomUp[i];
+        bottomUp.insert(owner + 1, window);
+        bottomUp.erase(bottomUp.begin() + i);
+    }
+}
+
+// The desktop's windows are laid out by Wine, whose display raises a
+// window only when it becomes the first shown window of all. On Windows
+// the system keeps owned windows above their owner on the screen itself.
+bool DisplayRaisesOnlyTheFirstWindow()
+{
+    static const bool wine = ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+void RestackOnDisplay(const std::vector<HWND>& bottomUp)
+{
+    const HWND active = ::GetActiveWindow();
+    // Those that would lie above one below them when its turn comes: a
+    // topmost window over one that is not, a window owned by another of
+    // them (the system puts a window's own windows above it). Hidden, they
+    // no longer count as shown; the active one stays (hiding it would move
+    // the activation).
+    std::vector<HWND> aside;
+    bool lowerNotTopmost = false;
+    for (HWND window : bottomUp) {
+        const bool blocks = (Topmost(window) && lowerNotTopmost) ||
+                            std::count(bottomUp.begin(), bottomUp.end(), ::GetWindow(window, GW_OWNER));
+        lowerNotTopmost = lowerNotTopmost || !Topmost(window);
+        if (blocks && window != active)
+            aside.push_back(window);
+    }
+    constexpr UINT kHide = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_HIDEWINDOW;
+    for (HWND window : aside)
+        ::SetWindowPos(window, nullptr, 0, 0, 0, 0, kHide);
+    for (HWND window : bottomUp) {
+        if (!::IsWindow(window))
+            continue;
+        UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+        bool shownAgain = std::count(aside.begin(), aside.end(), window) != 0;
+        // A move to the top it already holds is no move, and the display
+        // would not see it; a window whose own windows lie above it never
+        // becomes the first by a move.
+        const bool ownsOneOfThem = std::any_of(bottomUp.begin(), bottomUp.end(),
+                                               [&](HWND other) { return ::GetWindow(other, GW_OWNER) == window; });
+        if (!shownAgain && window != active && (::GetWindow(window, GW_HWNDFIRST) == window || ownsOneOfThem)) {
+            ::SetWindowPos(window, nullptr, 0, 0, 0, 0, kHide);
+            shownAgain = true;
+        }
+        if (shownAgain)
+            flags |= SWP_SHOWWINDOW;
+        ::SetWindowPos(window, Topmost(window) ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
+    }
+}
+
+// The focus moves in two steps: the CBT hook hears of the move before it is
+// made, and a hook after the sent messages, set only until the focus has
+// moved, hears the new focus window's WM_SETFOCUS return; by then the
+// display has raised the window, and its owned windows go above it again.
+// A hook after every message would cost every message the thread handles.
+thread_local HHOOK t_afterFocusMoved = nullptr;
+
+LRESULT CALLBACK AfterFocusMoved(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const auto& message = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (message.message == WM_SETFOCUS && t_afterFocusMoved) {
+            ::UnhookWindowsHookEx(t_afterFocusMoved);
+            t_afterFocusMoved = nullptr;
+            if (::IsWindow(message.hwnd))
+                RestackOwnedWindows(::GetAncestor(message.hwnd, GA_ROOT));
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK BeforeWindowEvent(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_SETFOCUS && wParam && !t_afterFocusMoved)
+        t_afterFocusMoved = ::SetWindowsHookExA(WH_CALLWNDPROCRET, AfterFocusMoved, nullptr, ::GetCurrentThreadId());
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct ThreadHook
+{
+    HHOOK hook = ::SetWindowsHookExA(WH_CBT, BeforeWindowEvent, nullptr, ::GetCurrentThreadId());
+    ~ThreadHook()
+    {
+        if (hook)
+            ::UnhookWindowsHookEx(hook);
+        if (t_afterFocusMoved)
+            ::UnhookWindowsHookEx(t_afterFocusMoved);
+    }
+};
 
 }  // namespace
 
-bool RaisesInOrder(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (!::IsWindow(window) || (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
-        return false;
-    switch (msg) {
-    case WM_ACTIVATE:
-        return LOWORD(wParam) != WA_INACTIVE;
-    case WM_WINDOWPOSCHANGED: {
-        const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
-        return place && !(place->flags & SWP_NOZORDER);
-    }
-    default:
-        return false;
-    }
-}
-
 void RestackOwnedWindows(HWND owner)
 {
+    // The moves below send messages that would restack again.
+    if (t_restacking)
+        return;
+    t_restacking = true;
     std::vector<HWND> owned = OwnedWindowsTopDown(owner);
     // From the lowest up, each to the top: they keep their own order and
-    // all lie above the owner. A window put on top moves its own windows
-    // above itself in turn (its WM_WINDOWPOSCHANGED).
+    // all lie above the owner. A window goes after its own owner, or the
+    // owner's move would put it back under it.
     std::reverse(owned.begin(), owned.end());
-    for (HWND window : owned) {
-        if (::IsWindow(window))
-            ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    OwnersFirst(owned);
+    if (DisplayRaisesOnlyTheFirstWindow()) {
+        RestackOnDisplay(owned);
+    } else {
+        for (HWND window : owned)
+            ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
+    t_restacking = false;
+}
+
+bool RaisesInOrder(HWND window, UINT msg, LPARAM lParam)
+{
+    if (msg != WM_WINDOWPOSCHANGED || !::IsWindow(window) || (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
+        return false;
+    const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
+    return place && !(place->flags & SWP_NOZORDER);
+}
+
+void KeepOwnedWindowsAboveOnThisThread()
+{
+    thread_local ThreadHook hook;
 }

@@ -26,9 +26,10 @@
 // (OnDisposedMessage), and it is deleted as soon as the last of those
 // handlers has returned. WindowPtr owns a window object that way.
 //
-// A top-level window activated or moved in the order puts the windows it
-// owns above itself again (OwnedWindowOrder.h), so that they stay above it
-// on the screen too.
+// On a thread with windows of the framework, a top-level window that takes
+// the focus (or a window inside it does) or moves in the order puts the
+// windows it owns above itself again (OwnedWindowOrder.h), so that they
+// stay above it on the screen too.
 //
 // While a handler waits for the network (CHandlerWaitScope), a message
 // another thread sends that would start a command or a modal loop is posted

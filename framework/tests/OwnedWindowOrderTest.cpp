@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "RealInput.h"
@@ -62,6 +63,18 @@ std::ostream& operator<<(std::ostream& out, const OrderRow& row)
     return out << row.name;
 }
 
+// The shown windows of the test from the top down, as the system lists
+// them: "O" the owner, "F" and "S" its windows, "x" any other.
+std::string ShownOrder(HWND owner, HWND first, HWND second)
+{
+    std::string order;
+    for (HWND window = ::GetTopWindow(nullptr); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(window))
+            order += window == owner ? " O" : window == first ? " F" : window == second ? " S" : " x";
+    }
+    return order;
+}
+
 class OwnedWindowOrder : public ::testing::TestWithParam<OrderRow>
 {
 };
@@ -76,9 +89,10 @@ TEST_P(OwnedWindowOrder, StaysAboveTheOwnerOnTheScreen)
                                RECT{20, 500, 200, 524}, owner.m_hWnd, 1));
     ASSERT_TRUE(first.CreateEx(0, nullptr, "first", WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{100, 100, 340, 340},
                                owner.m_hWnd, 0));
-    if (row.ownedByOwned)
+    if (row.ownedByOwned) {
         ASSERT_TRUE(second.CreateEx(0, nullptr, "second", WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                     RECT{380, 100, 620, 340}, first.m_hWnd, 0));
+    }
     std::vector<HWND> owned = {first.m_hWnd};
     if (row.ownedByOwned)
         owned.push_back(second.m_hWnd);
@@ -113,7 +127,9 @@ TEST_P(OwnedWindowOrder, StaysAboveTheOwnerOnTheScreen)
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     for (HWND window : owned) {
         EXPECT_EQ("", WaitForState("the owned window on the screen", 3000,
-                                   Handling([&] { return ScreenShows(window); })));
+                                   Handling([&] { return ScreenShows(window); })))
+            << (window == first.m_hWnd ? "first" : "second")
+            << " window; shown from the top:" << ShownOrder(owner.m_hWnd, first.m_hWnd, second.m_hWnd);
     }
     // Once the display's own events are handled, the system's list agrees.
     HandleMessages();
@@ -131,11 +147,6 @@ const OrderRow kRows[] = {
     {"owner-clicked-with-a-window-owned-by-its-window", false, true, false},
     {"control-of-the-active-owner-clicked", false, false, true},
 };
-// Not run by default yet: under Wine the owner is raised on the display
-// when the focus moves into it or between its controls, with no message to
-// the owner, and a window is raised there only when it becomes the first
-// shown window. Restacking after every message a thread handles (a hook)
-// keeps these rows green but doubled the cost of filling a large list.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Open, OwnedWindowOrder, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, OwnedWindowOrder, ::testing::ValuesIn(kRows));
 
 }  // namespace

@@ -811,18 +811,13 @@ TEST_P(HallOrderWalk, StaysAboveTheMainWindowClicked)
     EXPECT_EQ("", StaysAboveByHand(s_main, GetParam()));
 }
 
-// Not run by default yet: the second of these rows fails in about half of
-// the whole walks. Under Wine the main window is raised on the display when
-// the focus moves into it, and the window above it stays under it when the
-// tip of the button clicked last (topmost) lies over both
-// (OwnedWindowOrderTest holds the same cases for the framework).
 const OrderRow kHallOrderRows[] = {
     {"user-info", false, IDC_USER_INFO, nullptr, "修改信息", IDCANCEL, false},
     {"user-info-again", false, IDC_USER_INFO, nullptr, "修改信息", IDCANCEL, true},
     {"find-seat", true, IDC_BAR_FIND_SEAT, nullptr, "找位置", IDC_FIND_SEAT_QUIT, false},
     {"notice", true, 0, "notice", "系统公告", IDC_NOTICE_CLOSE, false},
 };
-INSTANTIATE_TEST_SUITE_P(DISABLED_Open, HallOrderWalk, ::testing::ValuesIn(kHallOrderRows));
+INSTANTIATE_TEST_SUITE_P(Rows, HallOrderWalk, ::testing::ValuesIn(kHallOrderRows));
 
 
 // The controls of a room's page as the screen shows them: no control of
