@@ -16,12 +16,17 @@ bool Topmost(HWND window)
 // in turn, from the top down.
 std::vector<HWND> OwnedWindowsTopDown(HWND owner)
 {
+    // The thread's own windows come in the order of the desktop's list, in
+    // one request: walking the whole desktop asks the system once a window.
     std::vector<HWND> shown;
-    const DWORD thread = ::GetWindowThreadProcessId(owner, nullptr);
-    for (HWND window = ::GetTopWindow(nullptr); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
-        if (::IsWindowVisible(window) && ::GetWindowThreadProcessId(window, nullptr) == thread)
-            shown.push_back(window);
-    }
+    ::EnumThreadWindows(
+        ::GetWindowThreadProcessId(owner, nullptr),
+        [](HWND window, LPARAM list) -> BOOL {
+            if (::IsWindowVisible(window))
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
     std::vector<HWND> owners = {owner}, owned;
     // Owned windows may lie anywhere in the list: look until no new one.
     for (bool found = true; found;) {
@@ -111,16 +116,30 @@ void RestackOnDisplay(const std::vector<HWND>& bottomUp)
 // made, and a hook after the sent messages, set only until the focus has
 // moved, hears the new focus window's WM_SETFOCUS return; by then the
 // display has raised the window, and its owned windows go above it again.
-// A hook after every message would cost every message the thread handles.
-thread_local HHOOK t_afterFocusMoved = nullptr;
+// A hook after every message would cost every message the thread handles,
+// and even the CBT hook costs each window made or destroyed under Wine: it
+// is set only while the thread shows a window that has an owner.
+struct FocusWatch
+{
+    HHOOK beforeEvent = nullptr;
+    HHOOK afterFocusMoved = nullptr;
+    ~FocusWatch()
+    {
+        if (beforeEvent)
+            ::UnhookWindowsHookEx(beforeEvent);
+        if (afterFocusMoved)
+            ::UnhookWindowsHookEx(afterFocusMoved);
+    }
+};
+thread_local FocusWatch t_focusWatch;
 
 LRESULT CALLBACK AfterFocusMoved(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION) {
         const auto& message = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (message.message == WM_SETFOCUS && t_afterFocusMoved) {
-            ::UnhookWindowsHookEx(t_afterFocusMoved);
-            t_afterFocusMoved = nullptr;
+        if (message.message == WM_SETFOCUS && t_focusWatch.afterFocusMoved) {
+            ::UnhookWindowsHookEx(t_focusWatch.afterFocusMoved);
+            t_focusWatch.afterFocusMoved = nullptr;
             if (::IsWindow(message.hwnd))
                 RestackOwnedWindows(::GetAncestor(message.hwnd, GA_ROOT));
         }
@@ -130,22 +149,39 @@ LRESULT CALLBACK AfterFocusMoved(int code, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK BeforeWindowEvent(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_SETFOCUS && wParam && !t_afterFocusMoved)
-        t_afterFocusMoved = ::SetWindowsHookExA(WH_CALLWNDPROCRET, AfterFocusMoved, nullptr, ::GetCurrentThreadId());
+    if (code == HCBT_SETFOCUS && wParam && !t_focusWatch.afterFocusMoved)
+        t_focusWatch.afterFocusMoved =
+            ::SetWindowsHookExA(WH_CALLWNDPROCRET, AfterFocusMoved, nullptr, ::GetCurrentThreadId());
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-struct ThreadHook
+void WatchFocus()
 {
-    HHOOK hook = ::SetWindowsHookExA(WH_CBT, BeforeWindowEvent, nullptr, ::GetCurrentThreadId());
-    ~ThreadHook()
+    if (!t_focusWatch.beforeEvent)
+        t_focusWatch.beforeEvent = ::SetWindowsHookExA(WH_CBT, BeforeWindowEvent, nullptr, ::GetCurrentThreadId());
+}
+
+// Stops watching once no other window of the thread with an owner shows.
+void StopWatchingFocusUnlessOwnedShown(HWND hidden)
+{
+    struct Search
     {
-        if (hook)
-            ::UnhookWindowsHookEx(hook);
-        if (t_afterFocusMoved)
-            ::UnhookWindowsHookEx(t_afterFocusMoved);
+        HWND hidden;
+        bool ownedShown;
+    } search{hidden, false};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM state) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(state);
+            s->ownedShown = window != s->hidden && ::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER);
+            return !s->ownedShown;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.ownedShown && t_focusWatch.beforeEvent) {
+        ::UnhookWindowsHookEx(t_focusWatch.beforeEvent);
+        t_focusWatch.beforeEvent = nullptr;
     }
-};
+}
 
 }  // namespace
 
@@ -170,15 +206,19 @@ void RestackOwnedWindows(HWND owner)
     t_restacking = false;
 }
 
-bool RaisesInOrder(HWND window, UINT msg, LPARAM lParam)
+void FollowOwnedWindows(HWND window, UINT msg, LPARAM lParam)
 {
     if (msg != WM_WINDOWPOSCHANGED || !::IsWindow(window) || (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
-        return false;
+        return;
     const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
-    return place && !(place->flags & SWP_NOZORDER);
-}
-
-void KeepOwnedWindowsAboveOnThisThread()
-{
-    thread_local ThreadHook hook;
+    if (!place)
+        return;
+    if (::GetWindow(window, GW_OWNER)) {
+        if (place->flags & SWP_SHOWWINDOW)
+            WatchFocus();
+        else if (place->flags & SWP_HIDEWINDOW)
+            StopWatchingFocusUnlessOwnedShown(window);
+    }
+    if (!(place->flags & SWP_NOZORDER))
+        RestackOwnedWindows(window);
 }

@@ -8,12 +8,13 @@
 // window with shown windows of its own, or under a shown topmost window (a
 // tip, a notice), is never raised by a move to the top.
 //
-// So each thread that has windows of the framework restacks, after the
-// focus moves into or inside a top-level window and after a window of the
-// framework moves in the order, the windows it owns (and theirs) above it
-// again, on the display too: from the lowest up, each becomes the first
-// shown window as it goes to the top; those that would keep it from that
-// step aside (hidden) until their own turn.
+// So while a thread shows a window of the framework that has an owner, it
+// restacks, after the focus moves into or inside a top-level window, the
+// windows that window owns (and theirs) above it again, and so does a
+// window of the framework moved in the order: on the display too, from the
+// lowest up, each becoming the first shown window as it goes to the top;
+// those that would keep it from that step aside (hidden) until their own
+// turn.
 #pragma once
 
 #include <windows.h>
@@ -21,9 +22,7 @@
 // Restacks the windows the owner owns on this thread, as above.
 void RestackOwnedWindows(HWND owner);
 
-// Whether the message moved the top-level window in the order.
-bool RaisesInOrder(HWND window, UINT msg, LPARAM lParam);
-
-// Has the thread restack owned windows whenever one of its windows takes
-// the focus. Once per thread is enough; later calls do nothing.
-void KeepOwnedWindowsAboveOnThisThread();
+// Follows a message a window of the framework has handled: a window with
+// an owner shown or hidden starts or ends the watch on the focus, a move in
+// the order restacks the windows the window owns.
+void FollowOwnedWindows(HWND window, UINT msg, LPARAM lParam);

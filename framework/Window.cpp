@@ -74,7 +74,6 @@ BOOL CWindow::CreateEx(DWORD exStyle, const char* className, const char* text, D
 
 void CWindow::Attach(HWND window)
 {
-    KeepOwnedWindowsAboveOnThisThread();
     m_hWnd = window;
     ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
@@ -206,8 +205,7 @@ LRESULT CWindow::Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     if (final)
         OnFinalMessage();
     DeleteIdleDisposed();
-    if (RaisesInOrder(window, msg, lParam))
-        RestackOwnedWindows(window);
+    FollowOwnedWindows(window, msg, lParam);
     return result;
 }
 
