@@ -250,10 +250,7 @@ bool LetHeldInputThrough()
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
-        if (!CWindow::PreTranslateChain(&msg, nullptr)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
+        CWindow::HandleLoopMessage(&msg, nullptr);
     }
     t_lettingInputThrough = outer;
     // A loop the held input ran (a box it opened) may have ended on the

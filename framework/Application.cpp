@@ -21,10 +21,7 @@ int CApplication::Run()
     if (InitInstance()) {
         MSG msg;
         while (NextMessage(msg) > 0) {
-            if (!CWindow::PreTranslateChain(&msg, nullptr)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
+            CWindow::HandleLoopMessage(&msg, nullptr);
             EndHoldOnceInputHandled();
         }
     }

@@ -71,10 +71,7 @@ INT_PTR CDialog::DoModal()
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (!PreTranslateChain(&msg, m_hWnd)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
+        HandleLoopMessage(&msg, m_hWnd);
         EndHoldOnceInputHandled();
     }
 

@@ -112,80 +112,12 @@ void RestackOnDisplay(const std::vector<HWND>& bottomUp)
     }
 }
 
-// The focus moves in two steps: the CBT hook hears of the move before it is
-// made, and a hook after the sent messages, set only until the focus has
-// moved, hears the new focus window's WM_SETFOCUS return; by then the
-// display has raised the window, and its owned windows go above it again.
-// A hook after every message would cost every message the thread handles,
-// and even the CBT hook costs each window made or destroyed under Wine: it
-// is set only while the thread shows a window that has an owner.
-struct FocusWatch
-{
-    HHOOK beforeEvent = nullptr;
-    HHOOK afterFocusMoved = nullptr;
-    ~FocusWatch()
-    {
-        if (beforeEvent)
-            ::UnhookWindowsHookEx(beforeEvent);
-        if (afterFocusMoved)
-            ::UnhookWindowsHookEx(afterFocusMoved);
-    }
-};
-thread_local FocusWatch t_focusWatch;
-
-LRESULT CALLBACK AfterFocusMoved(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HC_ACTION) {
-        const auto& message = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (message.message == WM_SETFOCUS && t_focusWatch.afterFocusMoved) {
-            ::UnhookWindowsHookEx(t_focusWatch.afterFocusMoved);
-            t_focusWatch.afterFocusMoved = nullptr;
-            if (::IsWindow(message.hwnd))
-                RestackOwnedWindows(::GetAncestor(message.hwnd, GA_ROOT));
-        }
-    }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-LRESULT CALLBACK BeforeWindowEvent(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_SETFOCUS && wParam && !t_focusWatch.afterFocusMoved)
-        t_focusWatch.afterFocusMoved =
-            ::SetWindowsHookExA(WH_CALLWNDPROCRET, AfterFocusMoved, nullptr, ::GetCurrentThreadId());
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-void WatchFocus()
-{
-    if (!t_focusWatch.beforeEvent)
-        t_focusWatch.beforeEvent = ::SetWindowsHookExA(WH_CBT, BeforeWindowEvent, nullptr, ::GetCurrentThreadId());
-}
-
-// Stops watching once no other window of the thread with an owner shows.
-void StopWatchingFocusUnlessOwnedShown(HWND hidden)
-{
-    struct Search
-    {
-        HWND hidden;
-        bool ownedShown;
-    } search{hidden, false};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM state) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(state);
-            s->ownedShown = window != s->hidden && ::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER);
-            return !s->ownedShown;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (!search.ownedShown && t_focusWatch.beforeEvent) {
-        ::UnhookWindowsHookEx(t_focusWatch.beforeEvent);
-        t_focusWatch.beforeEvent = nullptr;
-    }
-}
+// The window that last took the focus, as far as the restacking has seen.
+thread_local HWND t_focusSeen = nullptr;
 
 }  // namespace
 
-void RestackOwnedWindows(HWND owner)
+void RestackOwnedWindows(HWND owner, OwnerRaised raised)
 {
     // The moves below send messages that would restack again.
     if (t_restacking)
@@ -197,7 +129,9 @@ void RestackOwnedWindows(HWND owner)
     // owner's move would put it back under it.
     std::reverse(owned.begin(), owned.end());
     OwnersFirst(owned);
-    if (DisplayRaisesOnlyTheFirstWindow()) {
+    // A move the system made, the display follows; one the display made
+    // alone, the system's list does not know of yet.
+    if (raised == OwnerRaised::OnTheDisplayAlone && DisplayRaisesOnlyTheFirstWindow()) {
         RestackOnDisplay(owned);
     } else {
         for (HWND window : owned)
@@ -208,17 +142,39 @@ void RestackOwnedWindows(HWND owner)
 
 void FollowOwnedWindows(HWND window, UINT msg, LPARAM lParam)
 {
+    if (msg == WM_SETFOCUS) {
+        t_focusSeen = window;
+        if (::IsWindow(window))
+            RestackOwnedWindows(::GetAncestor(window, GA_ROOT), OwnerRaised::OnTheDisplayAlone);
+        return;
+    }
     if (msg != WM_WINDOWPOSCHANGED || !::IsWindow(window) || (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
         return;
     const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
-    if (!place)
+    if (place && !(place->flags & SWP_NOZORDER))
+        RestackOwnedWindows(window, OwnerRaised::ByTheSystem);
+}
+
+void FollowFocusAfterInput(UINT msg)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        break;
+    default:
         return;
-    if (::GetWindow(window, GW_OWNER)) {
-        if (place->flags & SWP_SHOWWINDOW)
-            WatchFocus();
-        else if (place->flags & SWP_HIDEWINDOW)
-            StopWatchingFocusUnlessOwnedShown(window);
     }
-    if (!(place->flags & SWP_NOZORDER))
-        RestackOwnedWindows(window);
+    const HWND focus = ::GetFocus();
+    if (focus == t_focusSeen)
+        return;
+    t_focusSeen = focus;
+    if (focus)
+        RestackOwnedWindows(::GetAncestor(focus, GA_ROOT), OwnerRaised::OnTheDisplayAlone);
 }

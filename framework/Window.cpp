@@ -137,6 +137,16 @@ BOOL CWindow::PreTranslateChain(MSG* msg, HWND top)
     return FALSE;
 }
 
+void CWindow::HandleLoopMessage(MSG* msg, HWND top)
+{
+    const UINT handled = msg->message;
+    if (!PreTranslateChain(msg, top)) {
+        ::TranslateMessage(msg);
+        ::DispatchMessageA(msg);
+    }
+    FollowFocusAfterInput(handled);
+}
+
 std::string CWindow::GetWindowText() const
 {
     std::string text(::GetWindowTextLengthA(m_hWnd) + 1, '\0');

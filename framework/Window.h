@@ -108,6 +108,9 @@ public:
     // Offers msg to the PreTranslateMessage of the program's windows from its
     // target up to and including `top`.
     static BOOL PreTranslateChain(MSG* msg, HWND top);
+    // Handles a message the program's loops took: the chain above, then
+    // translated and dispatched, then the focus followed (OwnedWindowOrder.h).
+    static void HandleLoopMessage(MSG* msg, HWND top);
 
     // Thin wrappers of the window functions; texts are GB2312 bytes.
     std::string GetWindowText() const;

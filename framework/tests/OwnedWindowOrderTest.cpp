@@ -35,10 +35,8 @@ private:
 void HandleMessages()
 {
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        CWindow::HandleLoopMessage(&msg, nullptr);
 }
 
 // The state holds once this thread has handled what it was sent.
@@ -56,6 +54,7 @@ struct OrderRow
     bool tipShown;       // a topmost tip of the owner shows over its windows when the user clicks
     bool ownedByOwned;   // a second window, owned by the first, shows beside it
     bool clickControl;   // the click lands on a control of the owner already active, not on its empty part
+    bool plainControl;   // that control is a plain one, not a window of the framework
 };
 
 std::ostream& operator<<(std::ostream& out, const OrderRow& row)
@@ -84,9 +83,16 @@ TEST_P(OwnedWindowOrder, StaysAboveTheOwnerOnTheScreen)
     const OrderRow& row = GetParam();
     PlainWindow owner(RGB(40, 90, 200)), first(RGB(230, 200, 40)), second(RGB(60, 180, 90)), tip(RGB(250, 250, 220));
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 700, 600}, nullptr, 0));
-    CWindow field;
-    ASSERT_TRUE(field.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                               RECT{20, 500, 200, 524}, owner.m_hWnd, 1));
+    CWindow framed;
+    HWND field = nullptr;
+    if (row.plainControl) {
+        field = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 500, 180, 24,
+                                  owner.m_hWnd, nullptr, nullptr, nullptr);
+    } else if (framed.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                               RECT{20, 500, 200, 524}, owner.m_hWnd, 1)) {
+        field = framed.m_hWnd;
+    }
+    ASSERT_TRUE(field);
     ASSERT_TRUE(first.CreateEx(0, nullptr, "first", WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{100, 100, 340, 340},
                                owner.m_hWnd, 0));
     if (row.ownedByOwned) {
@@ -114,10 +120,10 @@ TEST_P(OwnedWindowOrder, StaysAboveTheOwnerOnTheScreen)
         HandleMessages();
     }
 
-    const POINT click = row.clickControl ? MiddleOf(field.m_hWnd) : ScreenPointOf(owner.m_hWnd, {600, 450});
+    const POINT click = row.clickControl ? MiddleOf(field) : ScreenPointOf(owner.m_hWnd, {600, 450});
     ASSERT_TRUE(ClickAt(click));
     ASSERT_EQ("", WaitForState("the click handled", 5000, Handling([&] {
-                                   return StateSeen{::GetFocus() == (row.clickControl ? field.m_hWnd : owner.m_hWnd) ||
+                                   return StateSeen{::GetFocus() == (row.clickControl ? field : owner.m_hWnd) ||
                                                         (!row.clickControl && ::GetActiveWindow() == owner.m_hWnd),
                                                     "the focus elsewhere"};
                                })));
@@ -142,10 +148,11 @@ TEST_P(OwnedWindowOrder, StaysAboveTheOwnerOnTheScreen)
 }
 
 const OrderRow kRows[] = {
-    {"owner-clicked", false, false, false},
-    {"owner-clicked-under-its-tip", true, false, false},
-    {"owner-clicked-with-a-window-owned-by-its-window", false, true, false},
-    {"control-of-the-active-owner-clicked", false, false, true},
+    {"owner-clicked", false, false, false, false},
+    {"owner-clicked-under-its-tip", true, false, false, false},
+    {"owner-clicked-with-a-window-owned-by-its-window", false, true, false, false},
+    {"control-of-the-active-owner-clicked", false, false, true, false},
+    {"plain-control-of-the-active-owner-clicked", false, false, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, OwnedWindowOrder, ::testing::ValuesIn(kRows));
 
