@@ -391,8 +391,11 @@ void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFac
     args.pFormat = &m_format;
     args.pRichEditOle = m_pChatOle;
     args.bNewLine = newLine;
-    // Only the line's last run brings it into view.
+    // Only the line's last run brings it into view, while the view does
+    // not paint: a posted scroll came after painting was back on, and under
+    // Wine the rich edit paints its whole window at once after a scroll.
     args.bNoScroll = !lastRun;
+    args.bScrollNow = TRUE;
     if (withFaces && g_pSkinConfig)
         g_pSkinConfig->InsertFaceText(args);
     else
