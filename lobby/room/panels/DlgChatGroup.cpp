@@ -361,6 +361,7 @@ public:
     explicit WriteLineWhole(CRichEditCtrlEx& view) : m_view(view), m_bFrozen((view.GetStyle() & WS_VISIBLE) != 0)
     {
         m_view.SetSyncOnChange(FALSE);
+        m_view.HoldScrollBar(TRUE);
         // Painting turned back on shows a window: a hidden view is left be.
         if (m_bFrozen)
             m_view.SendMessage(WM_SETREDRAW, FALSE);
@@ -371,6 +372,7 @@ public:
             m_view.SendMessage(WM_SETREDRAW, TRUE);
             ::RedrawWindow(m_view.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         }
+        m_view.HoldScrollBar(FALSE);
         m_view.SetSyncOnChange(TRUE);
     }
     WriteLineWhole(const WriteLineWhole&) = delete;
@@ -391,8 +393,11 @@ void CDlgChatGroup::WriteRun(const std::string& text, BOOL newLine, BOOL withFac
     args.pFormat = &m_format;
     args.pRichEditOle = m_pChatOle;
     args.bNewLine = newLine;
-    // Only the line's last run brings it into view.
+    // Only the line's last run brings it into view, while the view does
+    // not paint: a posted scroll came after painting was back on, and under
+    // Wine the rich edit paints its whole window at once after a scroll.
     args.bNoScroll = !lastRun;
+    args.bScrollNow = TRUE;
     if (withFaces && g_pSkinConfig)
         g_pSkinConfig->InsertFaceText(args);
     else

@@ -175,8 +175,12 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
         richEdit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), richEdit.GetTextLength());
         const RECT client = richEdit.GetClientRect();
         const POINT below = {end.x, end.y + LineHeightPixels(richEdit, format)};
-        if (!::PtInRect(&client, below))
-            richEdit.PostMessage(WM_VSCROLL, SB_BOTTOM);
+        if (!::PtInRect(&client, below)) {
+            if (args.bScrollNow)
+                richEdit.SendMessage(WM_VSCROLL, SB_BOTTOM);
+            else
+                richEdit.PostMessage(WM_VSCROLL, SB_BOTTOM);
+        }
     }
     richEdit.SetReadOnly(TRUE);
 }

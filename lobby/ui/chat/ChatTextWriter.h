@@ -18,6 +18,7 @@ struct stFaceTextArgs
     std::string strText;
     const CChatTextFormat* pFormat = nullptr;
     BOOL bNoScroll = FALSE;     // FALSE: keep the end in view
+    BOOL bScrollNow = FALSE;    // scroll before returning (a view not painting), not posted
     int nLeadPicture = -1;      // no caller uses a leading picture
     BOOL bIndent = FALSE;
     IRichEditOle* pRichEditOle = nullptr;

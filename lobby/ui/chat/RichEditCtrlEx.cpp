@@ -367,7 +367,7 @@ LRESULT CRichEditCtrlEx::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_VSCROLL: {
         const LRESULT result = Default();
-        if (::GetCapture() != m_scrollBar.m_hWnd)
+        if (::GetCapture() != m_scrollBar.m_hWnd && !m_bBarHeld)
             SyncScrollBar();
         return result;
     }

@@ -39,6 +39,9 @@ public:
     void ReleaseRichEditOle();
     IRichEditOle* GetRichEditOle() const { return m_pRichEditOle; }
     void SetSyncOnChange(BOOL sync) { m_bSyncOnChange = sync; }
+    // While a writer holds the bar, its scrolls leave the skinned bar be:
+    // the writer syncs it once, when its line is whole.
+    void HoldScrollBar(BOOL hold) { m_bBarHeld = hold; }
     void ScrollToTop();
     void MoveCaretToEnd();
     void SyncScrollBar();
@@ -91,6 +94,7 @@ private:
     IStorage* m_pStorage = nullptr;
     CSkinScrollBar m_scrollBar;
     BOOL m_bSyncOnChange = TRUE;
+    BOOL m_bBarHeld = FALSE;
     CImageList m_imlMenu;
     CSkinGlobals m_globals;
     OleCallback* m_pCallback;
