@@ -115,6 +115,14 @@ void RestackOnDisplay(const std::vector<HWND>& bottomUp)
 // The window that last took the focus, as far as the restacking has seen.
 thread_local HWND t_focusSeen = nullptr;
 
+// The focus moved to the window: the display raised its top-level window.
+void FocusMovedTo(HWND focus)
+{
+    t_focusSeen = focus;
+    if (::IsWindow(focus))
+        RestackOwnedWindows(::GetAncestor(focus, GA_ROOT), OwnerRaised::OnTheDisplayAlone);
+}
+
 }  // namespace
 
 void RestackOwnedWindows(HWND owner, OwnerRaised raised)
@@ -143,9 +151,7 @@ void RestackOwnedWindows(HWND owner, OwnerRaised raised)
 void FollowOwnedWindows(HWND window, UINT msg, LPARAM lParam)
 {
     if (msg == WM_SETFOCUS) {
-        t_focusSeen = window;
-        if (::IsWindow(window))
-            RestackOwnedWindows(::GetAncestor(window, GA_ROOT), OwnerRaised::OnTheDisplayAlone);
+        FocusMovedTo(window);
         return;
     }
     if (msg != WM_WINDOWPOSCHANGED || !::IsWindow(window) || (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
@@ -171,10 +177,6 @@ void FollowFocusAfterInput(UINT msg)
     default:
         return;
     }
-    const HWND focus = ::GetFocus();
-    if (focus == t_focusSeen)
-        return;
-    t_focusSeen = focus;
-    if (focus)
-        RestackOwnedWindows(::GetAncestor(focus, GA_ROOT), OwnerRaised::OnTheDisplayAlone);
+    if (const HWND focus = ::GetFocus(); focus != t_focusSeen)
+        FocusMovedTo(focus);
 }
