@@ -42,8 +42,11 @@ public:
     static constexpr int kMaxPictures = 3001;
     // A chat view keeps this many of its last lines, and of its last
     // pictures, which keeps a full view within 32 MiB (ChatViewLines.h).
+    // Under Wine a line costs more the more pasted pictures its view holds:
+    // with 150 a line past the bounds costs about what it does at an empty
+    // view, with 300 about a sixth more.
     static constexpr size_t kMaxLines = 2000;
-    static constexpr size_t kMaxViewPictures = 300;
+    static constexpr size_t kMaxViewPictures = 150;
 
     explicit CChatTextWriter(const CFaceStore& faces) : m_faces(faces) {}
 
