@@ -42,9 +42,9 @@ public:
     static constexpr int kMaxPictures = 3001;
     // A chat view keeps this many of its last lines, and of its last
     // pictures, which keeps a full view within 32 MiB (ChatViewLines.h).
-    // Under Wine a line costs more the more pasted pictures its view holds:
-    // with 150 a line past the bounds costs about what it does at an empty
-    // view, with 300 about a sixth more.
+    // Under Wine a line costs more the more pictures its view holds:
+    // with 300 a line past the bounds cost about a seventh more than at an
+    // empty view, with 150 within about a tenth.
     static constexpr size_t kMaxLines = 2000;
     static constexpr size_t kMaxViewPictures = 150;
 
