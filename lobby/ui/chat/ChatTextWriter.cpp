@@ -128,7 +128,7 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
     const bool pictures = !(segments.size() == 1 && segments[0].nType == SEGMENT_TEXT) || args.nLeadPicture >= 0;
 
     std::unique_ptr<SavedClipboard> saved;
-    if (pictures)
+    if (pictures && PastesPictures(richEdit))
         saved = std::make_unique<SavedClipboard>(richEdit.GetParent());
 
     richEdit.SetReadOnly(FALSE);
@@ -188,7 +188,7 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
 BOOL CChatTextWriter::InsertPicture(CRichEditCtrlEx& richEdit, HENHMETAFILE metafile, const CChatTextFormat& format,
                                    IRichEditOle* ole)
 {
-    if (m_nInsertion == INSERT_STATIC_PICTURE)
+    if (!PastesPictures(richEdit))
         return InsertStaticPicture(richEdit, metafile, format, ole);
     return PasteMetafile(richEdit, metafile, format, ole);
 }
@@ -197,15 +197,21 @@ BOOL CChatTextWriter::PasteMetafile(CRichEditCtrlEx& richEdit, HENHMETAFILE meta
                                     IRichEditOle* ole)
 {
     const LONG objectsBefore = ole ? ole->GetObjectCount() : 0;
+    bool put = false;
     {
         std::lock_guard<std::mutex> lock(PasteLock());
-        if (!::OpenClipboard(richEdit.GetParent()))
-            return FALSE;
-        ::EmptyClipboard();
-        ::SetClipboardData(CF_ENHMETAFILE, ::CopyEnhMetaFileA(metafile, nullptr));
-        ::CloseClipboard();
-        richEdit.SendMessage(WM_PASTE);
+        if (::OpenClipboard(richEdit.GetParent())) {
+            ::EmptyClipboard();
+            ::SetClipboardData(CF_ENHMETAFILE, ::CopyEnhMetaFileA(metafile, nullptr));
+            ::CloseClipboard();
+            richEdit.SendMessage(WM_PASTE);
+            put = true;
+        }
     }
+    // Another program holding the clipboard open costs the face nothing: it
+    // goes in as a static picture.
+    if (!put)
+        return InsertStaticPicture(richEdit, metafile, format, ole);
     if (richEdit.IsObjectHeld() && ole) {
         REOBJECT& object = richEdit.HeldObject();
         object.sizel = PixelsToHimetric(m_faces.FaceSize(), g_bOldWindows != FALSE);
@@ -223,7 +229,9 @@ BOOL CChatTextWriter::PasteMetafile(CRichEditCtrlEx& richEdit, HENHMETAFILE meta
     } else if (ole && ole->GetObjectCount() == objectsBefore) {
         // The control neither offered the pasted picture to its callback nor
         // placed it (some rich edits take no metafile from the clipboard):
-        // the face goes in as a static picture instead.
+        // the face goes in as a static picture instead, and so do the
+        // control's later ones.
+        richEdit.SetTakesNoPastedPicture();
         return InsertStaticPicture(richEdit, metafile, format, ole);
     }
     richEdit.MoveCaretToEnd();

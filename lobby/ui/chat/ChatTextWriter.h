@@ -30,8 +30,9 @@ class CChatTextWriter
 public:
     // How a face picture gets into the control. The lobby pastes each
     // metafile through the clipboard and inserts the object the control's
-    // OLE callback holds; when the paste placed nothing, or when asked, the
-    // picture goes in as a static bitmap object instead.
+    // OLE callback holds; when asked, or when the clipboard is busy, the
+    // picture goes in as a static bitmap object instead, and so does every
+    // later picture of a control where a paste placed nothing.
     enum enPictureInsertion
     {
         PASTE_THROUGH_CLIPBOARD,
@@ -63,6 +64,10 @@ public:
     int PictureCount() const { return m_nPictureCount; }
 
 private:
+    BOOL PastesPictures(const CRichEditCtrlEx& richEdit) const
+    {
+        return m_nInsertion == PASTE_THROUGH_CLIPBOARD && !richEdit.TakesNoPastedPicture();
+    }
     BOOL InsertPicture(CRichEditCtrlEx& richEdit, HENHMETAFILE metafile, const CChatTextFormat& format,
                        IRichEditOle* ole);
     static void AppendText(CRichEditCtrlEx& richEdit, const std::string& text, const CChatTextFormat* format);

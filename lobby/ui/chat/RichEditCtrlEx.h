@@ -55,6 +55,12 @@ public:
     // While set, the OLE callback lets every insertion through: the writer
     // is inserting an object it made itself.
     void SetInsertingOwnObject(BOOL inserting) { m_bInsertingOwnObject = inserting; }
+    // Set once a picture pasted into the control placed nothing: it takes no
+    // metafile from the clipboard (Wine's rich edit offers its callback no
+    // storage), so its writers insert static pictures from then on and leave
+    // the clipboard alone.
+    void SetTakesNoPastedPicture() { m_bTakesNoPastedPicture = TRUE; }
+    BOOL TakesNoPastedPicture() const { return m_bTakesNoPastedPicture; }
 
     CSkinScrollBar& ScrollBar() { return m_scrollBar; }
     BOOL IsNarrow() const { return m_bNarrow; }
@@ -100,4 +106,5 @@ private:
     OleCallback* m_pCallback;
     BOOL m_bNarrow = FALSE;
     BOOL m_bInsertingOwnObject = FALSE;
+    BOOL m_bTakesNoPastedPicture = FALSE;
 };

@@ -170,6 +170,61 @@ TEST_F(ChatView, TextWithoutFacesLeavesTheClipboardAlone)
     EXPECT_EQ(writer.PictureCount(), 0);
 }
 
+// Once a paste placed nothing in a view, its faces go in as static
+// pictures and the clipboard is not touched again; a face written while
+// another program holds the clipboard open still shows.
+TEST_F(ChatView, AViewThatTookNoPastedFaceGetsItsLaterFacesWithoutTheClipboard)
+{
+    CChatTextWriter writer(faces);
+    view.SetTakesNoPastedPicture();
+    PutClipboardText(host, "原样");
+    const DWORD sequence = ::GetClipboardSequenceNumber();
+    const LONG before = ObjectCount();
+    Write(writer, "大家好/wx 今天/kk");
+    EXPECT_EQ(::GetClipboardSequenceNumber(), sequence);
+    EXPECT_EQ(ObjectCount() - before, 2);
+    EXPECT_EQ(ClipboardText(host), "原样");
+}
+
+TEST_F(ChatView, AFaceWrittenWhileAnotherProgramHoldsTheClipboardStillShows)
+{
+    CChatTextWriter writer(faces);
+    PutClipboardText(host, "别人的");
+    HANDLE opened = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    struct stHolder
+    {
+        HANDLE opened, release;
+        BOOL held = FALSE;
+    } holder{opened, release};
+    HANDLE thread = ::CreateThread(
+        nullptr, 0,
+        [](void* arg) -> DWORD {
+            auto* h = static_cast<stHolder*>(arg);
+            h->held = ::OpenClipboard(nullptr);
+            ::SetEvent(h->opened);
+            ::WaitForSingleObject(h->release, 10000);
+            if (h->held)
+                ::CloseClipboard();
+            return 0;
+        },
+        &holder, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(::WaitForSingleObject(opened, 10000), WAIT_OBJECT_0);
+    const LONG before = ObjectCount();
+    if (holder.held)
+        Write(writer, "你好/dy");
+    ::SetEvent(release);
+    ::WaitForSingleObject(thread, 10000);
+    ::CloseHandle(thread);
+    ::CloseHandle(opened);
+    ::CloseHandle(release);
+    ASSERT_TRUE(holder.held);
+    EXPECT_EQ(ObjectCount() - before, 1);
+    EXPECT_FALSE(view.TakesNoPastedPicture());
+    EXPECT_EQ(ClipboardText(host), "别人的");
+}
+
 TEST_F(ChatView, FormatAppliesItsFieldsAndCutsLongFaceNames)
 {
     format.bBold = 1;
