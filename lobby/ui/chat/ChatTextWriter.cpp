@@ -82,6 +82,20 @@ long LineHeightPixels(const CRichEditCtrlEx& richEdit, const CChatTextFormat& fo
     return em + em / 3 + 1;
 }
 
+// Whether the view shows its last row of pixels already, by its scroll
+// bar's state: a view written at its end scrolls itself that far, so the
+// newest line needs no scroll of its own. Unknown (false) where the range is
+// not the view's pixels: the control scales a range past 0xFFFF.
+bool ShowsItsEnd(const CRichEditCtrlEx& richEdit)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!::GetScrollInfo(richEdit.m_hWnd, SB_VERT, &info) || info.nPage == 0 || info.nMax >= 0xFFFF)
+        return false;
+    return info.nPos + static_cast<int>(info.nPage) >= info.nMax;
+}
+
 }  // namespace
 
 void CChatTextWriter::SetRichEditCharFormat(CRichEditCtrlEx* richEdit, const CChatTextFormat* format)
@@ -168,7 +182,7 @@ void CChatTextWriter::InsertFaceText(stFaceTextArgs args)
     if (saved)
         saved->Restore();
 
-    if (!args.bNoScroll) {
+    if (!args.bNoScroll && !ShowsItsEnd(richEdit)) {
         // The newest line stays in view: where a line after the end would
         // start, found without writing one.
         POINTL end = {};
