@@ -62,7 +62,9 @@ using bench::Settle;
 constexpr int kFirstUser = 100000, kUsers = 300;
 constexpr uint32_t kOwnId = 4291;
 constexpr int kSeconds = 30;
-constexpr int kDefaultRounds = 5, kDefaultLineRounds = 9;
+// A batch of 50 lines moves by about a quarter from round to round under
+// Wine: the median of 20 rounds moves less than that of 9.
+constexpr int kDefaultRounds = 5, kDefaultLineRounds = 20;
 constexpr int kBatch = 50, kKeptLines = 1700, kPastBoundLines = 4000;
 const char kHostClass[] = "RoomTrafficBenchHost";
 const char* const kLines[] = {"大家好，今天手气不错/wx", "有人一起打一局吗？", "这把牌太烂了/wx", "再来再来",
