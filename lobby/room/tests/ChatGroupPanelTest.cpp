@@ -356,6 +356,28 @@ TEST_F(ChatGroupPanel, TheChatViewKeepsItsLastLinesOnly)
         << "private bytes " << before << " then " << after;
 }
 
+// The oldest line's face goes with it: once the view dropped the line,
+// nothing but this test holds its picture any more.
+TEST_F(ChatGroupPanel, ADroppedLineLetsItsPictureGo)
+{
+    constexpr int kBound = 5;
+    Open(FALSE);
+    panel->SetMaxChatLines(kBound);
+    panel->AppendChatLine("小明[2]", "", "第0句/wx好", 180, 0, 0, 0, FALSE);
+    IRichEditOle* ole = panel->ChatText().GetRichEditOle();
+    ASSERT_EQ(1, ole->GetObjectCount());
+    REOBJECT first = {};
+    first.cbStruct = sizeof first;
+    ASSERT_EQ(S_OK, ole->GetObject(0, &first, REO_GETOBJ_POLEOBJ));
+    ASSERT_NE(nullptr, first.poleobj);
+    for (int line = 1; line <= kBound; ++line)
+        panel->AppendChatLine("小明[2]", "", "第" + std::to_string(line) + "句/wx好", 180, 0, 0, 0, FALSE);
+
+    EXPECT_EQ(std::string::npos, ChatText().find("第0句")) << ChatText();
+    EXPECT_EQ(kBound, ole->GetObjectCount());
+    EXPECT_EQ(0u, first.poleobj->Release());
+}
+
 // Lines past what the view shows: each is a line of its own with its head,
 // face and colours, the newest shows whole at the bottom once the view has
 // run its messages, and the read-only view keeps nothing to undo.

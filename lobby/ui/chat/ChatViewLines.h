@@ -18,8 +18,8 @@ public:
     // Past either bound the oldest lines go in one change, down to a
     // fortieth below the lines' bound or a quarter below the pictures':
     // each change lays the whole view out again, so one per line doubled a
-    // line's cost. Pictures have a bound of their own: under Wine each
-    // picture object of the view takes about 40 KB.
+    // line's cost. Pictures have a bound of their own: under Wine a view
+    // costs more memory, and a line more time, the more pictures it holds.
     CChatViewLines(size_t maxLines, size_t maxPictures)
         : m_nMaxLines(maxLines), m_nMaxPictures(maxPictures), m_nLowLines(LowMark(maxLines, 40)),
           m_nLowPictures(LowMark(maxPictures, 4))

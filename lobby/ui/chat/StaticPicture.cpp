@@ -2,22 +2,28 @@
 
 namespace {
 
-// A data object that offers one bitmap, for a static picture object.
-class BitmapData final : public IDataObject
+// A picture object that draws its bitmap and does nothing else: no server,
+// no storage, no cache; the rich edit draws it through its view object.
+// OLE's own static object, with the compound storage it wants beside it,
+// took about 30 KB more a face under Wine.
+class BitmapPicture final : public IOleObject, public IViewObject2
 {
 public:
-    explicit BitmapData(HBITMAP bitmap) : m_hBitmap(bitmap) {}
-    ~BitmapData() { ::DeleteObject(m_hBitmap); }
+    BitmapPicture(HBITMAP bitmap, SIZEL himetric) : m_hBitmap(bitmap), m_himetric(himetric) {}
 
+    // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
-        if (iid == IID_IUnknown || iid == IID_IDataObject) {
-            *object = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
+        if (iid == IID_IUnknown || iid == IID_IOleObject)
+            *object = static_cast<IOleObject*>(this);
+        else if (iid == IID_IViewObject || iid == IID_IViewObject2)
+            *object = static_cast<IViewObject2*>(this);
+        else {
+            *object = nullptr;
+            return E_NOINTERFACE;
         }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
     STDMETHODIMP_(ULONG) Release() override
@@ -27,74 +33,152 @@ public:
             delete this;
         return refs;
     }
-    STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override
+
+    // IOleObject
+    STDMETHODIMP SetClientSite(IOleClientSite* site) override
     {
-        if (QueryGetData(format) != S_OK)
-            return DV_E_FORMATETC;
-        medium->tymed = TYMED_GDI;
-        medium->hBitmap = static_cast<HBITMAP>(::OleDuplicateData(m_hBitmap, CF_BITMAP, 0));
-        medium->pUnkForRelease = nullptr;
-        return medium->hBitmap ? S_OK : E_OUTOFMEMORY;
+        if (site)
+            site->AddRef();
+        if (m_pSite)
+            m_pSite->Release();
+        m_pSite = site;
+        return S_OK;
     }
-    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    STDMETHODIMP QueryGetData(FORMATETC* format) override
+    STDMETHODIMP GetClientSite(IOleClientSite** site) override
     {
-        return format->cfFormat == CF_BITMAP && (format->tymed & TYMED_GDI) ? S_OK : DV_E_FORMATETC;
+        if (m_pSite)
+            m_pSite->AddRef();
+        *site = m_pSite;
+        return S_OK;
     }
-    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
+    STDMETHODIMP SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP Close(DWORD) override { return SetClientSite(nullptr); }
+    STDMETHODIMP SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** moniker) override
     {
-        out->ptd = nullptr;
+        *moniker = nullptr;
         return E_NOTIMPL;
     }
-    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP GetClipboardData(DWORD, IDataObject** data) override
+    {
+        *data = nullptr;
+        return E_NOTIMPL;
+    }
+    // A picture has no verbs: a double click opens nothing.
+    STDMETHODIMP DoVerb(LONG, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override { return OLEOBJ_E_NOVERBS; }
+    STDMETHODIMP EnumVerbs(IEnumOLEVERB** verbs) override
+    {
+        *verbs = nullptr;
+        return OLEOBJ_E_NOVERBS;
+    }
+    STDMETHODIMP Update() override { return S_OK; }
+    STDMETHODIMP IsUpToDate() override { return S_OK; }
+    STDMETHODIMP GetUserClassID(CLSID* clsid) override
+    {
+        *clsid = CLSID_NULL;
+        return S_OK;
+    }
+    STDMETHODIMP GetUserType(DWORD, LPOLESTR* type) override
+    {
+        *type = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP SetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetExtent(DWORD aspect, SIZEL* size) override
+    {
+        if (aspect != DVASPECT_CONTENT)
+            return E_INVALIDARG;
+        *size = m_himetric;
+        return S_OK;
+    }
+    STDMETHODIMP Advise(IAdviseSink*, DWORD* connection) override
+    {
+        *connection = 0;
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    STDMETHODIMP Unadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP EnumAdvise(IEnumSTATDATA** advises) override
+    {
+        *advises = nullptr;
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    STDMETHODIMP GetMiscStatus(DWORD, DWORD* status) override
+    {
+        *status = OLEMISC_STATIC | OLEMISC_CANTLINKINSIDE;
+        return S_OK;
+    }
+    STDMETHODIMP SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+
+    // IViewObject2
+    STDMETHODIMP Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
+                      BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override
+    {
+        if (aspect != DVASPECT_CONTENT || !dc || !bounds)
+            return E_INVALIDARG;
+        BITMAP info = {};
+        ::GetObjectA(m_hBitmap, sizeof info, &info);
+        HDC memory = ::CreateCompatibleDC(dc);
+        HGDIOBJ old = ::SelectObject(memory, m_hBitmap);
+        ::StretchBlt(dc, bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top, memory,
+                     0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+        return S_OK;
+    }
+    STDMETHODIMP GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** colours) override
+    {
+        *colours = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP Unfreeze(DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP SetAdvise(DWORD, DWORD, IAdviseSink*) override { return S_OK; }
+    STDMETHODIMP GetAdvise(DWORD*, DWORD*, IAdviseSink** sink) override
+    {
+        *sink = nullptr;
+        return S_OK;
+    }
+    STDMETHODIMP GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, SIZEL* size) override
+    {
+        return static_cast<IOleObject*>(this)->GetExtent(aspect, size);
+    }
 
 private:
+    ~BitmapPicture()
+    {
+        if (m_pSite)
+            m_pSite->Release();
+        ::DeleteObject(m_hBitmap);
+    }
+
     ULONG m_nRefs = 1;
     HBITMAP m_hBitmap;
+    SIZEL m_himetric;
+    IOleClientSite* m_pSite = nullptr;
 };
 
 }  // namespace
 
 BOOL InsertStaticBitmap(IRichEditOle* ole, HBITMAP bitmap, SIZEL himetric)
 {
-    auto* data = new BitmapData(bitmap);
+    auto* picture = new BitmapPicture(bitmap, himetric);
     IOleClientSite* site = nullptr;
-    ILockBytes* bytes = nullptr;
-    IStorage* storage = nullptr;
-    IOleObject* object = nullptr;
-    FORMATETC bitmapFormat = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
     BOOL inserted = FALSE;
-    if (ole && SUCCEEDED(ole->GetClientSite(&site)) && SUCCEEDED(::CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
-        SUCCEEDED(::StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0,
-                                                 &storage)) &&
-        SUCCEEDED(::OleCreateStaticFromData(data, IID_IOleObject, OLERENDER_FORMAT, &bitmapFormat, site, storage,
-                                            reinterpret_cast<void**>(&object)))) {
-        ::OleSetContainedObject(object, TRUE);
+    if (ole && SUCCEEDED(ole->GetClientSite(&site))) {
         REOBJECT record = {};
         record.cbStruct = sizeof record;
-        object->GetUserClassID(&record.clsid);
+        record.clsid = CLSID_NULL;
         record.cp = REO_CP_SELECTION;
         record.dvaspect = DVASPECT_CONTENT;
-        record.poleobj = object;
-        record.pstg = storage;
+        record.poleobj = picture;
         record.polesite = site;
         record.sizel = himetric;
         record.dwFlags = REO_BELOWBASELINE;
         inserted = ole->InsertObject(&record) == S_OK;
-    }
-    if (object)
-        object->Release();
-    if (storage)
-        storage->Release();
-    if (bytes)
-        bytes->Release();
-    if (site)
         site->Release();
-    data->Release();
+    }
+    picture->Release();
     return inserted;
 }
 

@@ -1,5 +1,5 @@
-// A picture as a static OLE object at a rich edit's selection: a bitmap
-// that the object draws from, with no server behind it.
+// A picture as an OLE object at a rich edit's selection: a bitmap that the
+// object draws, with no server and no storage behind it.
 #pragma once
 
 #include <windows.h>
