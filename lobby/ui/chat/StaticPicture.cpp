@@ -1,5 +1,7 @@
 #include "ui/chat/StaticPicture.h"
 
+#include <wrl/client.h>
+
 namespace {
 
 // A picture object that draws its bitmap and does nothing else: no server,
@@ -37,20 +39,10 @@ public:
     // IOleObject
     STDMETHODIMP SetClientSite(IOleClientSite* site) override
     {
-        if (site)
-            site->AddRef();
-        if (m_pSite)
-            m_pSite->Release();
         m_pSite = site;
         return S_OK;
     }
-    STDMETHODIMP GetClientSite(IOleClientSite** site) override
-    {
-        if (m_pSite)
-            m_pSite->AddRef();
-        *site = m_pSite;
-        return S_OK;
-    }
+    STDMETHODIMP GetClientSite(IOleClientSite** site) override { return m_pSite.CopyTo(site); }
     STDMETHODIMP SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
     STDMETHODIMP Close(DWORD) override { return SetClientSite(nullptr); }
     STDMETHODIMP SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
@@ -145,17 +137,12 @@ public:
     }
 
 private:
-    ~BitmapPicture()
-    {
-        if (m_pSite)
-            m_pSite->Release();
-        ::DeleteObject(m_hBitmap);
-    }
+    ~BitmapPicture() { ::DeleteObject(m_hBitmap); }
 
     ULONG m_nRefs = 1;
     HBITMAP m_hBitmap;
     SIZEL m_himetric;
-    IOleClientSite* m_pSite = nullptr;
+    Microsoft::WRL::ComPtr<IOleClientSite> m_pSite;
 };
 
 }  // namespace
@@ -163,20 +150,18 @@ private:
 BOOL InsertStaticBitmap(IRichEditOle* ole, HBITMAP bitmap, SIZEL himetric)
 {
     auto* picture = new BitmapPicture(bitmap, himetric);
-    IOleClientSite* site = nullptr;
+    Microsoft::WRL::ComPtr<IOleClientSite> site;
     BOOL inserted = FALSE;
     if (ole && SUCCEEDED(ole->GetClientSite(&site))) {
         REOBJECT record = {};
         record.cbStruct = sizeof record;
-        record.clsid = CLSID_NULL;
         record.cp = REO_CP_SELECTION;
         record.dvaspect = DVASPECT_CONTENT;
         record.poleobj = picture;
-        record.polesite = site;
+        record.polesite = site.Get();
         record.sizel = himetric;
         record.dwFlags = REO_BELOWBASELINE;
         inserted = ole->InsertObject(&record) == S_OK;
-        site->Release();
     }
     picture->Release();
     return inserted;
