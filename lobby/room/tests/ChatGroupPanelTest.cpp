@@ -378,6 +378,50 @@ TEST_F(ChatGroupPanel, ADroppedLineLetsItsPictureGo)
     EXPECT_EQ(0u, first.poleobj->Release());
 }
 
+// Past a bound the view drops its oldest lines in one change that takes it
+// below the bound, so the line after a removal comes in without one: each
+// removal lays the whole view out again. Plain lines past the lines'
+// bound, and lines with a face each past the pictures'.
+TEST_F(ChatGroupPanel, PastABoundTheChatViewDropsItsOldestLinesInBatches)
+{
+    const struct
+    {
+        size_t lines;
+        size_t pictures;
+        const char* words;
+    } bounds[] = {
+        {120, CChatTextWriter::kMaxViewPictures, "句你好"},
+        {CChatTextWriter::kMaxLines, 24, "句/wx好"},
+    };
+    for (const auto& bound : bounds) {
+        panel.reset();
+        Open(FALSE);
+        panel->SetMaxChatLines(bound.lines, bound.pictures);
+        const size_t most = std::min(bound.lines, bound.pictures);
+        size_t held = 0;
+        int removals = 0;
+        bool removedByTheLastLine = false;
+        for (size_t written = 0; written < 3 * most; ++written) {
+            panel->AppendChatLine("小明[2]", "", "第" + std::to_string(written) + bound.words, 180, 0, 0, 0, FALSE);
+            const size_t now = ViewLines().size();
+            ASSERT_LE(now, most) << "line " << written << " of the bounds " << bound.lines << ", " << bound.pictures;
+            const bool removed = now <= held;
+            if (removed) {
+                ++removals;
+                const bool batch = held + 1 - now >= 2 && !removedByTheLastLine;
+                EXPECT_TRUE(batch) << "line " << written << " of the bounds " << bound.lines << ", "
+                                   << bound.pictures << " removed " << held + 1 - now << " line(s)"
+                                   << (removedByTheLastLine ? ", after a removal by the line before" : "");
+                if (!batch)
+                    break;
+            }
+            removedByTheLastLine = removed;
+            held = now;
+        }
+        EXPECT_GT(removals, 0) << "the bounds " << bound.lines << ", " << bound.pictures;
+    }
+}
+
 // Lines past what the view shows: each is a line of its own with its head,
 // face and colours, the newest shows whole at the bottom once the view has
 // run its messages, and the read-only view keeps nothing to undo.
