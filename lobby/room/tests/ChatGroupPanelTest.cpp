@@ -422,6 +422,28 @@ TEST_F(ChatGroupPanel, PastABoundTheChatViewDropsItsOldestLinesInBatches)
     }
 }
 
+// A view at the writer's own bounds, with lines of ten faces: however many
+// faces come, it never holds more than 150 pictures. Under Wine a line
+// costs more the more pictures its view holds, and with 150 a line past
+// the bounds stays within about a tenth of what it costs at an empty view.
+TEST_F(ChatGroupPanel, AtTheWritersBoundsTheChatViewNeverHoldsMoreThan150Pictures)
+{
+    constexpr LONG kMostPictures = 150;
+    constexpr int kFacesInALine = 10;
+    Open(FALSE);
+    std::string faces;
+    for (int face = 0; face < kFacesInALine; ++face)
+        faces += "/wx";
+    IRichEditOle* ole = panel->ChatText().GetRichEditOle();
+    LONG most = 0;
+    for (int written = 0; written < 4 * kMostPictures / kFacesInALine; ++written) {
+        panel->AppendChatLine("小明[2]", "", "第" + std::to_string(written) + "句" + faces, 180, 0, 0, 0, FALSE);
+        most = std::max(most, ole->GetObjectCount());
+    }
+    EXPECT_LE(most, kMostPictures);
+    EXPECT_GE(ole->GetObjectCount(), kFacesInALine);  // the newest line's faces are pictures
+}
+
 // Lines past what the view shows: each is a line of its own with its head,
 // face and colours, the newest shows whole at the bottom once the view has
 // run its messages, and the read-only view keeps nothing to undo.
