@@ -25,11 +25,13 @@ cmake -S . -B build/fuzz -DLUMO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COM
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/fuzz -j"$jobs" --target lumo_fuzz
 
+# Every run below fails when it finds no tests, as it would where a
+# selection's label or a build's tests were lost.
 echo "== native tests (sanitizers) =="
-ctest --test-dir build/native --output-on-failure -j"$jobs"
+ctest --test-dir build/native --no-tests=error --output-on-failure -j"$jobs"
 
 echo "== fuzz targets (fixed runs and seed, from the kept corpus) =="
-ctest --test-dir build/fuzz -L fuzz --output-on-failure -j"$jobs"
+ctest --test-dir build/fuzz -L fuzz --no-tests=error --output-on-failure -j"$jobs"
 cat build/fuzz/fuzz-runs/*/summary.txt
 
 echo "== Windows tests (Wine) =="
@@ -38,7 +40,7 @@ trap wine_env_stop EXIT
 wine_env_start build/win
 # The window tests share one X display and a busy machine's timing: a test
 # that fails runs once more (its first failure stays in the log above).
-ctest --test-dir build/win --output-on-failure -j"$jobs" --repeat until-pass:2
+ctest --test-dir build/win --no-tests=error --output-on-failure -j"$jobs" --repeat until-pass:2
 wine_env_stop
 
 # The 32-bit hosts, in a WoW64 prefix of their own: the 64-bit registrations
@@ -46,7 +48,7 @@ wine_env_stop
 if wine32_runs; then
   echo "== 32-bit host tests (Wine's 32-bit half) =="
   wine_env_start build/win32
-  ctest --test-dir build/win32 -L x86-host --output-on-failure
+  ctest --test-dir build/win32 -L x86-host --no-tests=error --output-on-failure
 else
   echo "== 32-bit host tests NOT RUN: Wine's 32-bit loader does not start on this machine:" \
     "$(LC_ALL=C bash -c '"$1" --version' loader "$LUMO_WINE32_LOADER" 2>&1 | tail -1) =="

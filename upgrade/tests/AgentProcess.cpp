@@ -131,6 +131,12 @@ bool CCaughtChild::Caught() const
     return m_suspended && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
 }
 
+bool CCaughtChild::InAJob() const
+{
+    BOOL inJob = FALSE;
+    return m_process && IsProcessInJob(m_process, nullptr, &inJob) && inJob;
+}
+
 void CCaughtChild::Resume()
 {
     if (m_suspended)

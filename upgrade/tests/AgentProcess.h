@@ -54,6 +54,8 @@ public:
 
     // Held still and not ended before it was.
     bool Caught() const;
+    // In a job, of its starter's making: nothing else here puts it in one.
+    bool InAJob() const;
     void Resume();
     // The exit code, or -1 when it still runs after the time.
     long WaitForExit(DWORD milliseconds);

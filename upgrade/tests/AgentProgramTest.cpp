@@ -404,6 +404,31 @@ TEST(AgentProgram, EndedWhileItCreatesItsStartTestCopyLeavesNoProcessOfItsImage)
     }
 }
 
+// The agent ended while its start test's copy is held still from its
+// first sight in the process list, as a copy the system has created but
+// not yet let run: the copy ends with the agent, without being let go.
+// A copy its starter never let run would stay, suspended, as long as the
+// machine runs.
+TEST(AgentProgram, EndedWhileItsStartTestCopyIsHeldStillTakesTheCopyWithIt)
+{
+    stAgentInstall install("upgtest_quiet");
+    ASSERT_TRUE(WriteWholeFile(install.File("readme.txt"), "version 101\r\n"));
+    CAgentProcess agent(install.agent, "upgtest_quiet;0;" + ListUrl("upgtest_quiet"), install.folder);
+    ASSERT_TRUE(agent.Started());
+    CCaughtChild copy(agent.ProcessId(), L"LumoUpgrade.exe", 60000);
+    ASSERT_TRUE(copy.Caught());
+    // A system that cannot create a process inside a job puts it there
+    // once it is created: the kill waits for that.
+    EXPECT_EQ(WaitForState("the copy in a job", 10000,
+                           [&] {
+                               const bool inJob = copy.InAJob();
+                               return StateSeen{inJob, inJob ? "in a job" : "in no job"};
+                           }),
+              "");
+    ASSERT_TRUE(agent.Kill());
+    EXPECT_NE(copy.WaitForExit(15000), -1) << "the copy outlived the agent";
+}
+
 // An older agent's start-test copy, left running when its starter ended,
 // holds the one-agent lock while it works on no component (here the test
 // holds the lock as it would). An agent started for a component that has

@@ -378,6 +378,72 @@ TEST_F(ChatGroupPanel, ADroppedLineLetsItsPictureGo)
     EXPECT_EQ(0u, first.poleobj->Release());
 }
 
+// Past a bound the view drops its oldest lines in one change that takes it
+// below the bound, so the line after a removal comes in without one: each
+// removal lays the whole view out again. Plain lines past the lines'
+// bound, and lines with a face each past the pictures'.
+TEST_F(ChatGroupPanel, PastABoundTheChatViewDropsItsOldestLinesInBatches)
+{
+    const struct
+    {
+        size_t lines;
+        size_t pictures;
+        const char* words;
+    } bounds[] = {
+        {120, CChatTextWriter::kMaxViewPictures, "句你好"},
+        {CChatTextWriter::kMaxLines, 24, "句/wx好"},
+    };
+    for (const auto& bound : bounds) {
+        panel.reset();
+        Open(FALSE);
+        panel->SetMaxChatLines(bound.lines, bound.pictures);
+        const size_t most = std::min(bound.lines, bound.pictures);
+        size_t held = 0;
+        int removals = 0;
+        bool removedByTheLastLine = false;
+        for (size_t written = 0; written < 3 * most; ++written) {
+            panel->AppendChatLine("小明[2]", "", "第" + std::to_string(written) + bound.words, 180, 0, 0, 0, FALSE);
+            const size_t now = ViewLines().size();
+            ASSERT_LE(now, most) << "line " << written << " of the bounds " << bound.lines << ", " << bound.pictures;
+            const bool removed = now <= held;
+            if (removed) {
+                ++removals;
+                const bool batch = held + 1 - now >= 2 && !removedByTheLastLine;
+                EXPECT_TRUE(batch) << "line " << written << " of the bounds " << bound.lines << ", "
+                                   << bound.pictures << " removed " << held + 1 - now << " line(s)"
+                                   << (removedByTheLastLine ? ", after a removal by the line before" : "");
+                if (!batch)
+                    break;
+            }
+            removedByTheLastLine = removed;
+            held = now;
+        }
+        EXPECT_GT(removals, 0) << "the bounds " << bound.lines << ", " << bound.pictures;
+    }
+}
+
+// A view at the writer's own bounds, with lines of ten faces: however many
+// faces come, it never holds more than 150 pictures. Under Wine a line
+// costs more the more pictures its view holds, and with 150 a line past
+// the bounds stays within about a tenth of what it costs at an empty view.
+TEST_F(ChatGroupPanel, AtTheWritersBoundsTheChatViewNeverHoldsMoreThan150Pictures)
+{
+    constexpr LONG kMostPictures = 150;
+    constexpr int kFacesInALine = 10;
+    Open(FALSE);
+    std::string faces;
+    for (int face = 0; face < kFacesInALine; ++face)
+        faces += "/wx";
+    IRichEditOle* ole = panel->ChatText().GetRichEditOle();
+    LONG most = 0;
+    for (int written = 0; written < 4 * kMostPictures / kFacesInALine; ++written) {
+        panel->AppendChatLine("小明[2]", "", "第" + std::to_string(written) + "句" + faces, 180, 0, 0, 0, FALSE);
+        most = std::max(most, ole->GetObjectCount());
+    }
+    EXPECT_LE(most, kMostPictures);
+    EXPECT_GE(ole->GetObjectCount(), kFacesInALine);  // the newest line's faces are pictures
+}
+
 // Lines past what the view shows: each is a line of its own with its head,
 // face and colours, the newest shows whole at the bottom once the view has
 // run its messages, and the read-only view keeps nothing to undo.

@@ -1,13 +1,18 @@
 // What the lobby does with chat text that other users write: the split
-// into plain runs and faces, and the browser command line of a link in it.
+// into plain runs and faces, whether a link in it opens, and the browser
+// command line it opens with.
 // Rules: the runs give back the text, each face run holding a code of its
-// face; the link reaches the browser as exactly one argument, with only
-// quotes, blanks and control bytes percent-encoded.
+// face; a link opens only as an http or https address with a host, no
+// blank or control byte and nothing before its path that web clients read
+// as a user part or a path ("@", "\"), and a plain host name with a path
+// always opens; the link reaches the browser as exactly one argument, with
+// only quotes, blanks and control bytes percent-encoded.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "FuzzBytes.h"
+#include "net/util/AsciiText.h"
 #include "ui/core/FaceCodeIndex.h"
 #include "ui/core/LinkLaunch.h"
 
@@ -74,6 +79,31 @@ std::string Encoded(const std::string& link)
     return out;
 }
 
+// What a link that opens must be.
+void CheckOpenedLink(const std::string& link)
+{
+    const size_t start = StartsWithNoCase(link, "http://") ? 7 : StartsWithNoCase(link, "https://") ? 8 : 0;
+    FUZZ_CHECK(start != 0);
+    for (unsigned char c : link)
+        FUZZ_CHECK(c > 0x20 && c != 0x7F);
+    const size_t path = link.find('/', start);
+    FUZZ_CHECK(link.find_first_of("@\\", start) >= path);
+    FUZZ_CHECK(link.find_first_of("/?#", start) > start);  // a host
+}
+
+// An address of a plain host name and path, made of the text's bytes.
+std::string PlainWebLink(const std::string& text)
+{
+    std::string host = "x";
+    std::string path;
+    for (unsigned char c : text.substr(0, 40)) {
+        host += static_cast<char>('a' + c % 26);
+        path += static_cast<char>('0' + c % 10);
+    }
+    const bool secure = !text.empty() && (text[0] & 1);
+    return (secure ? "HTTPS://" : "http://") + host + ".cn/" + path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -103,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(joined == text);
 
-    IsWebLink(text);
+    if (IsWebLink(text))
+        CheckOpenedLink(text);
+    FUZZ_CHECK(IsWebLink(PlainWebLink(text)));
     const std::string line = BuildBrowserCommandLine(command, text);
     const size_t argument = line.rfind(" \"");
     FUZZ_CHECK(argument != std::string::npos);
