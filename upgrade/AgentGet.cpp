@@ -127,12 +127,11 @@ stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const st
                 return accepted;
             };
             stAgentGetOutcome local;
-            CAgentRequest request(session.get(), accept);
+            CAgentRequest request(session.get(), accept, watch);
             local.asked = request.Open(get.url);
             local.sendError = AsStall(request.SendError());
             if (local.asked == RequestResult::kAnswered)
                 local.status = request.StatusCode();
-            watch.Alive();
             // The head has come: a stall from here on is the body's.
             if (!watch.WhileWaited([&] { outcome = local; }))
                 return;

@@ -6,9 +6,11 @@
 //   (RunWatched): when no byte has come for the stall time
 //   (g_DownloadBounds.stallMs) the exchange fails with
 //   ERROR_INTERNET_TIMEOUT (WinHTTP's ERROR_WINHTTP_TIMEOUT) and the caller
-//   goes on at once. The thread comes out of the library's wait then too
-//   (its own timeouts are the stall time) and closes the request with its
-//   connection; it reaches nothing of the caller's after that: its
+//   goes on at once. The thread comes out of the library's wait then too,
+//   the request's waits cut short as the caller gives up (WinHttpGet.h),
+//   and closes the request with its connection; a head that a server sends
+//   a byte at a time ends on the same clock as a body that stalls. The
+//   thread reaches nothing of the caller's after that: its
 //   filter, its sink and its progress are called only while the caller
 //   waits, and a byte that still comes is not read on.
 // - The body is held to what was announced: the answer's Content-Length,

@@ -1,6 +1,7 @@
 #include "AgentRequest.h"
 
-CAgentRequest::CAgentRequest(HINTERNET session, AddressFilter accept) : m_session(session), m_accept(std::move(accept))
+CAgentRequest::CAgentRequest(HINTERNET session, AddressFilter accept, CStallWatch& watch)
+    : m_session(session), m_accept(std::move(accept)), m_answer(watch)
 {
 }
 

@@ -24,8 +24,9 @@ class CAgentRequest
 public:
     using Result = RequestResult;
 
-    // In a WinHTTP session (OpenWinHttpSession).
-    CAgentRequest(HINTERNET session, AddressFilter accept);
+    // In a WinHTTP session (OpenWinHttpSession), on the thread of an
+    // exchange the watch watches (its answer is held by it, WinHttpGet.h).
+    CAgentRequest(HINTERNET session, AddressFilter accept, CStallWatch& watch);
     CAgentRequest(const CAgentRequest&) = delete;
     CAgentRequest& operator=(const CAgentRequest&) = delete;
 

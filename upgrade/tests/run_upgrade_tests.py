@@ -327,6 +327,9 @@ def build_download_rows(f, web, good103, cab103, signed):
     # The head, then one byte half a second after each stall bound of the
     # row (3 s), the library's own wait restarted by each.
     offer("upgtest_dl_trickle", cab103, "dribble=3500")
+    # The head itself one byte every 2.5 s, each within the row's stall
+    # bound: the size query's and the cabinet's.
+    offer("upgtest_dl_driphead", cab103, "drip=2500")
     # 1 GiB and a byte announced, then bytes without end.
     offer("upgtest_dl_overlimit", cab103, "endless=1073741825")
     # The same only in the cabinet's own answer: the size query before it
