@@ -29,15 +29,14 @@
 #include <memory>
 #include <string>
 
+#include "SchemeSessions.h"
 #include "net/http/HttpRedirect.h"
 
-// A WinHTTP session that every exchange started in it keeps alive.
-using SharedInternetSession = std::shared_ptr<void>;
-
-// A session of the agent ("upgrade agent", through the system's proxy,
-// SystemProxy.h) whose waits the library itself ends at the stall time
-// too; null when it cannot be opened.
-SharedInternetSession OpenAgentSession();
+// The sessions of the agent ("upgrade agent", each scheme's through the
+// system's proxy for it, SystemProxy.h) whose waits the library itself
+// ends at the stall time too; false (operator bool) when one cannot be
+// opened. Every exchange started in them keeps them alive.
+stSchemeSessions OpenAgentSessions();
 
 struct stAgentGet
 {
@@ -64,4 +63,4 @@ struct stAgentGetOutcome
 
 // Asks the address in the session; the outcome says how far it came. A
 // 200 answer's body arrived whole when error is ERROR_SUCCESS.
-stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const stAgentGet& get);
+stAgentGetOutcome GetWithinBounds(const stSchemeSessions& sessions, const stAgentGet& get);
