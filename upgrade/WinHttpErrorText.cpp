@@ -73,7 +73,7 @@ constexpr stErrorText kTexts[] = {
 
 const char* WinHttpErrorText(DWORD error)
 {
-    const auto found =
-        std::find_if(std::begin(kTexts), std::end(kTexts), [error](const stErrorText& entry) { return entry.error == error; });
+    const auto found = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                    [error](const stErrorText& entry) { return entry.error == error; });
     return found != std::end(kTexts) ? found->text : nullptr;
 }
