@@ -103,23 +103,33 @@ void ReadBody(CAgentRequest& request, CStallWatch& watch, const stAgentGet& get,
 
 } // namespace
 
-SharedInternetSession OpenAgentSession()
+stSchemeSessions OpenAgentSessions()
 {
-    if (SharedInternetSession session = OpenWinHttpSession(SystemProxyAccess()))
-        return session;
+    stSchemeSessions sessions;
     // A system that cannot find its proxy itself refuses the automatic type.
-    return OpenWinHttpSession(UserProxyAccess());
+    stWinHttpAccess automatic;
+    if (AutomaticProxyAccess(automatic)) {
+        sessions.plain = sessions.secure = OpenWinHttpSession(automatic);
+        if (sessions)
+            return sessions;
+    }
+    const stUserProxyAccess user = UserProxyAccess();
+    sessions.plain = OpenWinHttpSession(user.plain);
+    const bool alike = user.secure.type == user.plain.type && user.secure.proxy == user.plain.proxy &&
+                       user.secure.bypass == user.plain.bypass;
+    sessions.secure = alike ? sessions.plain : OpenWinHttpSession(user.secure);
+    return sessions;
 }
 
-stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const stAgentGet& get)
+stAgentGetOutcome GetWithinBounds(const stSchemeSessions& sessions, const stAgentGet& get)
 {
     stAgentGetOutcome outcome;  // the thread writes it only while this call waits
-    if (!session) {
+    if (!sessions) {
         outcome.sendError = ERROR_INVALID_HANDLE;
         return outcome;
     }
     const bool ended = RunWatched(
-        [session, get, &outcome](CStallWatch& watch) {
+        [sessions, get, &outcome](CStallWatch& watch) {
             // Each address is judged only while the caller still waits.
             const AddressFilter accept = [&watch, &get](const stHttpAddress& address) {
                 bool accepted = false;
@@ -127,12 +137,11 @@ stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const st
                 return accepted;
             };
             stAgentGetOutcome local;
-            CAgentRequest request(session.get(), accept);
+            CAgentRequest request(sessions, accept, watch);
             local.asked = request.Open(get.url);
             local.sendError = AsStall(request.SendError());
             if (local.asked == RequestResult::kAnswered)
                 local.status = request.StatusCode();
-            watch.Alive();
             // The head has come: a stall from here on is the body's.
             if (!watch.WhileWaited([&] { outcome = local; }))
                 return;

@@ -6,9 +6,11 @@
 //   (RunWatched): when no byte has come for the stall time
 //   (g_DownloadBounds.stallMs) the exchange fails with
 //   ERROR_INTERNET_TIMEOUT (WinHTTP's ERROR_WINHTTP_TIMEOUT) and the caller
-//   goes on at once. The thread comes out of the library's wait then too
-//   (its own timeouts are the stall time) and closes the request with its
-//   connection; it reaches nothing of the caller's after that: its
+//   goes on at once. The thread comes out of the library's wait then too,
+//   the request's waits cut short as the caller gives up (WinHttpGet.h),
+//   and closes the request with its connection; a head that a server sends
+//   a byte at a time ends on the same clock as a body that stalls. The
+//   thread reaches nothing of the caller's after that: its
 //   filter, its sink and its progress are called only while the caller
 //   waits, and a byte that still comes is not read on.
 // - The body is held to what was announced: the answer's Content-Length,
@@ -27,15 +29,14 @@
 #include <memory>
 #include <string>
 
+#include "SchemeSessions.h"
 #include "net/http/HttpRedirect.h"
 
-// A WinHTTP session that every exchange started in it keeps alive.
-using SharedInternetSession = std::shared_ptr<void>;
-
-// A session of the agent ("upgrade agent", through the system's proxy,
-// SystemProxy.h) whose waits the library itself ends at the stall time
-// too; null when it cannot be opened.
-SharedInternetSession OpenAgentSession();
+// The sessions of the agent ("upgrade agent", each scheme's through the
+// system's proxy for it, SystemProxy.h) whose waits the library itself
+// ends at the stall time too; false (operator bool) when one cannot be
+// opened. Every exchange started in them keeps them alive.
+stSchemeSessions OpenAgentSessions();
 
 struct stAgentGet
 {
@@ -62,4 +63,4 @@ struct stAgentGetOutcome
 
 // Asks the address in the session; the outcome says how far it came. A
 // 200 answer's body arrived whole when error is ERROR_SUCCESS.
-stAgentGetOutcome GetWithinBounds(const SharedInternetSession& session, const stAgentGet& get);
+stAgentGetOutcome GetWithinBounds(const stSchemeSessions& sessions, const stAgentGet& get);

@@ -1,6 +1,7 @@
 #include "AgentRequest.h"
 
-CAgentRequest::CAgentRequest(HINTERNET session, AddressFilter accept) : m_session(session), m_accept(std::move(accept))
+CAgentRequest::CAgentRequest(stSchemeSessions sessions, AddressFilter accept, CStallWatch& watch)
+    : m_sessions(std::move(sessions)), m_accept(std::move(accept)), m_answer(watch)
 {
 }
 
@@ -9,7 +10,7 @@ CAgentRequest::Result CAgentRequest::Open(const std::string& url)
     m_answer.Close();
     const Result result = FollowRedirects(url, m_accept, [this](const std::string& from, const stHttpAddress& address) {
         stHop hop;
-        hop.answered = SendGet(m_session, address, m_answer);
+        hop.answered = SendGet(m_sessions.For(address), address, m_answer);
         if (!hop.answered)
             m_sendError = GetLastError();
         hop.redirect = hop.answered && IsRedirectStatus(StatusCode());

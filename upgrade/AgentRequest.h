@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "SchemeSessions.h"
 #include "WinHttpGet.h"
 #include "net/http/HttpRedirect.h"
 
@@ -24,8 +25,10 @@ class CAgentRequest
 public:
     using Result = RequestResult;
 
-    // In a WinHTTP session (OpenWinHttpSession).
-    CAgentRequest(HINTERNET session, AddressFilter accept);
+    // Each hop in the session of its scheme, which the request keeps
+    // alive, on the thread of an exchange the watch watches (its answer is
+    // held by it, WinHttpGet.h).
+    CAgentRequest(stSchemeSessions sessions, AddressFilter accept, CStallWatch& watch);
     CAgentRequest(const CAgentRequest&) = delete;
     CAgentRequest& operator=(const CAgentRequest&) = delete;
 
@@ -49,7 +52,7 @@ public:
     bool ReadPiece(void* buffer, DWORD size, DWORD& read);
 
 private:
-    HINTERNET m_session;
+    stSchemeSessions m_sessions;
     AddressFilter m_accept;
     stWinHttpAnswer m_answer;
     DWORD m_sendError = 0;

@@ -4,6 +4,7 @@
 #include "gate/FolderGate.h"
 #include "gate/WholeWrite.h"
 #include "ThreadSlot.h"
+#include "WinHttpErrorText.h"
 
 #include <cstdio>
 #include <utility>
@@ -38,8 +39,6 @@ CThreadSlot<stInstallNotes> g_notes;
 // table.
 constexpr DWORD kFirstInternetError = 12000;
 constexpr DWORD kLastInternetError = 12999;
-// WinHTTP's numbers below this one are WinInet's, with their meanings.
-constexpr DWORD kFirstWinHttpOwnError = 12175;
 
 // The text with each insert ("%1", "%2!s!") replaced: the first by the
 // value, the others by nothing.
@@ -76,25 +75,16 @@ std::wstring MessageText(DWORD source, HMODULE module, DWORD error)
     return wide;
 }
 
-// A WinHTTP error's text from WinHTTP's own messages. Wine's WinHTTP
-// carries none; its WinInet has the texts of the numbers both libraries
-// share, read from the system folder's copy as data only.
+// A WinHTTP error's text from WinHTTP's own messages, or, where the
+// library carries none (Wine's), the agent's own text of what WinHTTP
+// means by the number.
 std::wstring InternetErrorText(DWORD error)
 {
-    std::wstring text = MessageText(FORMAT_MESSAGE_FROM_HMODULE, GetModuleHandleW(L"winhttp.dll"), error);
-    if (!text.empty() || error >= kFirstWinHttpOwnError)
+    const std::wstring text = MessageText(FORMAT_MESSAGE_FROM_HMODULE, GetModuleHandleW(L"winhttp.dll"), error);
+    if (!text.empty())
         return text;
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return text;
-    const HMODULE wininet = LoadLibraryExW((std::wstring(folder, length) + L"\\wininet.dll").c_str(), nullptr,
-                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!wininet)
-        return text;
-    text = MessageText(FORMAT_MESSAGE_FROM_HMODULE, wininet, error);
-    FreeLibrary(wininet);
-    return text;
+    const char* own = WinHttpErrorText(error);
+    return own ? WideFromLobby(own) : std::wstring();
 }
 
 // The system's text of the error. Its inserts ("%1", the file a text

@@ -75,7 +75,7 @@ std::string BodyFailure(const stAgentGetOutcome& outcome, std::uint64_t ceiling)
 
 } // namespace
 
-bool DownloadCabinet(const SharedInternetSession& session, const std::string& url, const CFolderGate& gate,
+bool DownloadCabinet(const stSchemeSessions& sessions, const std::string& url, const CFolderGate& gate,
                      const CHeldFile& cabinet, const AddressFilter& accept, std::uint64_t queriedLength)
 {
     const std::wstring wideUrl = WideFromLobby(url);
@@ -97,7 +97,7 @@ bool DownloadCabinet(const SharedInternetSession& session, const std::string& ur
     }
     const HANDLE file = cabinet.Handle();
     get.keep = [&gate, file](const char* bytes, DWORD size) { return gate.Write(file, bytes, size); };
-    const stAgentGetOutcome outcome = GetWithinBounds(session, get);
+    const stAgentGetOutcome outcome = GetWithinBounds(sessions, get);
     switch (outcome.asked) {
     case RequestResult::kAnswered:
         break;
@@ -186,8 +186,8 @@ BOOL CUpgradeManager::DownloadPackages()
     if (m_hNotifyWnd && IsWindow(m_hNotifyWnd))
         PostMessageW(m_hNotifyWnd, WM_UPG_TOTAL_SIZE, static_cast<WPARAM>(std::min<std::uint64_t>(total / 1024, INT_MAX)),
                      0);
-    const SharedInternetSession session = OpenAgentSession();
-    if (!session) {
+    const stSchemeSessions sessions = OpenAgentSessions();
+    if (!sessions) {
         NoteInstallFailure("打开网络会话", WideFromLobby(m_strPackageBase));
         return Failed("下载升级包", m_nNewestVersion);
     }
@@ -202,7 +202,7 @@ BOOL CUpgradeManager::DownloadPackages()
             NoteInstallFailure("创建", cabinetPath);
             return failed("下载升级包", version);
         }
-        if (!DownloadCabinet(session, PackageUrl(m_strPackageBase, version), downloads, cabinet, accept, lengths[i]))
+        if (!DownloadCabinet(sessions, PackageUrl(m_strPackageBase, version), downloads, cabinet, accept, lengths[i]))
             return failed("下载升级包", version);
         if (!IsCabinetTrusted(cabinet, publisher))
             return failed("验证升级包的签名", version);

@@ -31,9 +31,8 @@ RequestResult CSizeQuery::ContentLength(const std::string& url, const AddressFil
                 FollowRedirects(url, judged, [&](const std::string& from, const stHttpAddress& address) {
                     stHop hop;
                     // Closed with its body unread when the hop is done.
-                    stWinHttpAnswer answer;
+                    stWinHttpAnswer answer(watch);
                     hop.answered = SendGet(session.get(), address, answer);
-                    watch.Alive();
                     hop.redirect = hop.answered && IsRedirectStatus(AnswerStatus(answer.request.get()));
                     if (hop.redirect)
                         hop.target = AnswerRedirectTarget(answer.request.get(), from);

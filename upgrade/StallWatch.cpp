@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 using Clock = std::chrono::steady_clock;
 
@@ -18,6 +19,7 @@ struct stStallWatchState
     Clock::time_point lastSign = Clock::now();
     bool ended = false;
     bool waiting = true;
+    std::function<void()> withdraw;  // what the work holds (Hold)
     CStallWatch watch{*this};
 };
 
@@ -45,6 +47,21 @@ bool CStallWatch::WhileWaited(const std::function<void()>& touch)
     return true;
 }
 
+bool CStallWatch::Hold(std::function<void()> withdraw)
+{
+    std::lock_guard<std::mutex> guard(m_state.lock);
+    if (!m_state.waiting)
+        return false;
+    m_state.withdraw = std::move(withdraw);
+    return true;
+}
+
+void CStallWatch::Release()
+{
+    std::lock_guard<std::mutex> guard(m_state.lock);
+    m_state.withdraw = nullptr;
+}
+
 bool RunWatched(std::function<void(CStallWatch&)> work, unsigned long stallMs)
 {
     auto state = std::make_shared<stStallWatchState>();
@@ -61,6 +78,9 @@ bool RunWatched(std::function<void(CStallWatch&)> work, unsigned long stallMs)
     while (!state->ended) {
         if (Clock::now() >= state->lastSign + stall) {
             state->waiting = false;
+            // Under the lock: the work releases what it holds only after.
+            if (const auto withdraw = std::exchange(state->withdraw, nullptr))
+                withdraw();
             return false;
         }
         state->changed.wait_until(lock, state->lastSign + stall);

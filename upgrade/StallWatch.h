@@ -8,6 +8,11 @@
 // call it cannot leave; from then on it touches nothing of the caller's.
 // It reaches the caller only through WhileWaited, which runs nothing once
 // the caller has stopped waiting, and owns everything else it uses.
+//
+// A call the work cannot leave before the server lets it (a request's head
+// that comes a byte at a time, each within the library's own wait) is
+// held: when the caller stops waiting it withdraws what is held at once,
+// so that the call ends and the work closes what it used.
 #pragma once
 
 #include <functional>
@@ -28,6 +33,12 @@ public:
     // Runs touch, under the watch's lock, while the caller still waits;
     // false, and touch not run, once it has stopped waiting.
     bool WhileWaited(const std::function<void()>& touch);
+    // What to withdraw should the caller stop waiting while the work holds
+    // it: withdraw runs once, under the watch's lock, the moment the caller
+    // gives up, and never after Release. False, and nothing held, once the
+    // caller has stopped waiting.
+    bool Hold(std::function<void()> withdraw);
+    void Release();
 
 private:
     stStallWatchState& m_state;

@@ -25,7 +25,7 @@ enum class ListFetch { kLoaded, kFailed, kRefused };
 
 // The list's bytes from the server into the document, which reads them in
 // the encoding the list declares, through the file layer's bounds.
-ListFetch LoadFromAddress(const SharedInternetSession& session, CXmlDocument& document, const std::string& address,
+ListFetch LoadFromAddress(const stSchemeSessions& sessions, CXmlDocument& document, const std::string& address,
                           const AddressFilter& accept)
 {
     const std::wstring url = WideFromLobby(address);
@@ -38,7 +38,7 @@ ListFetch LoadFromAddress(const SharedInternetSession& session, CXmlDocument& do
         bytes.append(piece, size);
         return true;
     };
-    const stAgentGetOutcome outcome = GetWithinBounds(session, get);
+    const stAgentGetOutcome outcome = GetWithinBounds(sessions, get);
     if (outcome.asked == RequestResult::kRefused) {
         NoteRefusal("不接受的地址(或其转向)", url);
         return ListFetch::kRefused;
@@ -167,15 +167,15 @@ BOOL CUpgradeManager::LoadUpgradeList()
     try {
         CXmlDocument document = CXmlDocument::Create();
         // The system's proxy settings apply, as for any page the user opens.
-        const SharedInternetSession session = OpenAgentSession();
-        if (!session) {
+        const stSchemeSessions sessions = OpenAgentSessions();
+        if (!sessions) {
             NoteInstallFailure("打开网络会话", url);
             return Failed(kStep);
         }
         const AddressFilter accept = [this](const stHttpAddress& address) { return IsAcceptedAddress(address); };
         ListFetch fetched = ListFetch::kFailed;
         for (int attempt = 0; attempt < kListLoadAttempts && fetched == ListFetch::kFailed; ++attempt)
-            fetched = LoadFromAddress(session, document, m_strListUrl, accept);
+            fetched = LoadFromAddress(sessions, document, m_strListUrl, accept);
         if (fetched != ListFetch::kLoaded)
             return Failed(kStep);
 

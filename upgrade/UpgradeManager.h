@@ -150,5 +150,5 @@ private:
 // False, the failure noted for the log, when the address answers with
 // anything but 200, it or a redirect leaves the accepted origins, or the
 // body does not arrive whole and in time.
-bool DownloadCabinet(const SharedInternetSession& session, const std::string& url, const CFolderGate& gate,
+bool DownloadCabinet(const stSchemeSessions& sessions, const std::string& url, const CFolderGate& gate,
                      const CHeldFile& cabinet, const AddressFilter& accept, std::uint64_t queriedLength = 0);

@@ -23,6 +23,20 @@ std::wstring HeaderText(HINTERNET request, DWORD header)
     return text.data();
 }
 
+// A request whose caller gave up: every wait of the library on it ends at
+// once from the next one on (0 would mean no bound at all). The wait
+// already begun ends with its next byte, which restarts none: the head's
+// wait of a server that sends one byte at a time is one wait per byte.
+// Set from the caller's thread while the exchange's thread holds the
+// request, which it closes only after the watch released it.
+void CutWaitsShort(HINTERNET request)
+{
+    constexpr int kShortestWaitMs = 1;
+    WinHttpSetTimeouts(request, kShortestWaitMs, kShortestWaitMs, kShortestWaitMs, kShortestWaitMs);
+    DWORD head = kShortestWaitMs;
+    WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &head, sizeof(head));
+}
+
 } // namespace
 
 std::shared_ptr<void> OpenWinHttpSession(const stWinHttpAccess& access)
@@ -35,11 +49,12 @@ std::shared_ptr<void> OpenWinHttpSession(const stWinHttpAccess& access)
     if (!session.get())
         return nullptr;
     // The library's own waits end at the stall time too, each restarted by
-    // what it receives as our clock is: the thread of an exchange given up
-    // on our clock comes out of the library's wait then, and closes the
-    // request and its connection. Wine's WinHTTP goes on waiting in a call
-    // whose request another thread closes, so the close must come from the
-    // waiting thread itself.
+    // what it receives: a server that sends nothing ends them as it ends
+    // our clock. One that sends a head a byte at a time restarts them at
+    // each byte; our clock does not, and the caller that gives up cuts the
+    // request's waits short (stWinHttpAnswer). Wine's WinHTTP goes on
+    // waiting in a call whose request another thread closes, so the close
+    // must come from the waiting thread itself.
     const int wait = static_cast<int>(g_DownloadBounds.stallMs);
     WinHttpSetTimeouts(session.get(), wait, wait, wait, wait);
     DWORD head = static_cast<DWORD>(wait);
@@ -49,6 +64,9 @@ std::shared_ptr<void> OpenWinHttpSession(const stWinHttpAccess& access)
 
 void stWinHttpAnswer::Close()
 {
+    // Nothing of it is withdrawn once the close has begun.
+    if (request)
+        watch.Release();
     request.reset();
     connection.reset();
 }
@@ -65,12 +83,19 @@ bool SendGet(HINTERNET session, const stHttpAddress& address, stWinHttpAnswer& a
                                             WINHTTP_FLAG_REFRESH | (address.secure ? WINHTTP_FLAG_SECURE : 0)));
     if (!answer.request)
         return false;
+    const HINTERNET request = answer.request.get();
+    if (!answer.watch.Hold([request] { CutWaitsShort(request); })) {
+        SetLastError(ERROR_WINHTTP_TIMEOUT);
+        return false;
+    }
     // Redirects are ours to check.
     DWORD features = WINHTTP_DISABLE_REDIRECTS;
-    return WinHttpSetOption(answer.request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof(features)) &&
-           WinHttpSendRequest(answer.request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
-                              0) &&
-           WinHttpReceiveResponse(answer.request.get(), nullptr);
+    if (!WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof(features)) ||
+        !WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !WinHttpReceiveResponse(request, nullptr))
+        return false;
+    answer.watch.Alive();
+    return true;
 }
 
 DWORD AnswerStatus(HINTERNET request)

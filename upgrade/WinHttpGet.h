@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "StallWatch.h"
 #include "net/http/HttpAddress.h"
 
 struct WinHttpCloser
@@ -35,17 +36,32 @@ struct stWinHttpAccess
 // be opened.
 std::shared_ptr<void> OpenWinHttpSession(const stWinHttpAccess& access);
 
-// One GET: its connection and request, closed in reverse order (the
-// request first).
+// One GET of an exchange run under a stall watch (StallWatch.h): its
+// connection and request, closed in reverse order (the request first).
+// While the request is open the watch holds it, one answer at a time: a
+// caller that gives up cuts the request's waits short, so that a call
+// blocked in it ends at the next byte at the latest (a head that comes a
+// byte at a time restarts each of the library's own waits), and the
+// exchange's thread then closes it with its connection. The handles are
+// the exchange's thread's alone: closed from another thread, a call still
+// blocked in them would go on (under Wine) or meet a handle since given to
+// another request.
 struct stWinHttpAnswer
 {
+    explicit stWinHttpAnswer(CStallWatch& watch) : watch(watch) {}
+    ~stWinHttpAnswer() { Close(); }
+    stWinHttpAnswer(const stWinHttpAnswer&) = delete;
+    stWinHttpAnswer& operator=(const stWinHttpAnswer&) = delete;
+
+    CStallWatch& watch;
     WinHttpHandle connection, request;
     void Close();
 };
 
 // Sends a GET of the address to the host and port it names, fresh from the
-// server through any proxy cache, and receives the answer's head; false,
-// with the library's error, when no answer came.
+// server through any proxy cache, and receives the answer's head, which is
+// a sign of life to the watch; false, with the library's error, when no
+// answer came (ERROR_WINHTTP_TIMEOUT when the caller had given up first).
 bool SendGet(HINTERNET session, const stHttpAddress& address, stWinHttpAnswer& answer);
 
 // Of an answer: its status code (0 when unreadable), its Content-Length

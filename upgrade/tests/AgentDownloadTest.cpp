@@ -310,6 +310,11 @@ TEST(AgentDownload, WhatWasCheckedIsInstalledAndTheServerChoosesNoSizeNorPace)
         {"upgtest_dl_trickle", "下载升级包",
          {"下载升级包(3000 毫秒没有收到数据)到 " + at("upgtest_dl_trickle", "103.cab: 错误 12002")}, Meddling::kNone,
          0, false, 25000, nullptr, kRowBounds, nullptr, 1000},
+        // The head a byte every 2.5 s, the size query's and the cabinet's:
+        // each given up at the stall bound, its connection closed then,
+        // not when the head would have ended.
+        {"upgtest_dl_driphead", "下载升级包", {"请求升级包 " + WebBase() + "pkg/upgtest_dl_driphead/103.cab: 错误 12002"},
+         Meddling::kNone, 0, false, 20000, nullptr, kRowBounds, nullptr, 4000},
         // 1 GiB and a byte announced, then bytes without end: told at once,
         // long before the stall bound, and the connection closed, not read
         // to its end.

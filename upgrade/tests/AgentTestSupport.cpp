@@ -133,6 +133,89 @@ void WriteOldVersionFiles(const std::string& folder)
     WriteWholeFile(folder + "\\sub\\x.txt", "version 101 x");
 }
 
+namespace {
+
+constexpr wchar_t kConnectionsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+constexpr wchar_t kSettingsValue[] = L"DefaultConnectionSettings";
+// The user's own settings while a test's setting stands: REG_NONE when there
+// were none.
+constexpr wchar_t kKeptValue[] = L"LumoTestKeptConnectionSettings";
+
+// The connection settings' layout: a version, a count of changes (0), the
+// kinds of access, then the proxy list, the bypass list and the
+// configuration script's address, each a length and its characters.
+constexpr DWORD kSettingsVersion = 0x46;
+constexpr DWORD kDirectAndProxy = 1 | 2;
+
+void AppendNumber(std::vector<BYTE>& bytes, DWORD value)
+{
+    bytes.insert(bytes.end(), reinterpret_cast<const BYTE*>(&value), reinterpret_cast<const BYTE*>(&value + 1));
+}
+
+void AppendText(std::vector<BYTE>& bytes, const std::string& text)
+{
+    AppendNumber(bytes, static_cast<DWORD>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// The value's type and bytes; false when it is not there.
+bool ReadValue(HKEY key, const wchar_t* name, DWORD& type, std::vector<BYTE>& bytes)
+{
+    DWORD size = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    bytes.resize(size);
+    return RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size) == ERROR_SUCCESS;
+}
+
+// Puts back the settings kept beside them, when a stand is there.
+void PutBackKeptSettings(HKEY key)
+{
+    DWORD type = REG_NONE;
+    std::vector<BYTE> kept;
+    if (!ReadValue(key, kKeptValue, type, kept))
+        return;
+    if (type == REG_NONE)
+        RegDeleteValueW(key, kSettingsValue);
+    else
+        RegSetValueExW(key, kSettingsValue, 0, type, kept.data(), static_cast<DWORD>(kept.size()));
+    RegDeleteValueW(key, kKeptValue);
+}
+
+} // namespace
+
+CUserProxySetting::CUserProxySetting(const std::string& proxy, const std::string& bypass)
+{
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kConnectionsKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                        &m_key, nullptr) != ERROR_SUCCESS) {
+        m_key = nullptr;
+        return;
+    }
+    PutBackKeptSettings(m_key);
+    DWORD type = REG_NONE;
+    std::vector<BYTE> own;
+    if (!ReadValue(m_key, kSettingsValue, type, own))
+        type = REG_NONE;
+    RegSetValueExW(m_key, kKeptValue, 0, type, own.data(), static_cast<DWORD>(own.size()));
+    std::vector<BYTE> settings;
+    AppendNumber(settings, kSettingsVersion);
+    AppendNumber(settings, 0);
+    AppendNumber(settings, kDirectAndProxy);
+    AppendText(settings, proxy);
+    AppendText(settings, bypass);
+    AppendText(settings, "");
+    settings.resize(settings.size() + 32);  // the detection's settings, none
+    RegSetValueExW(m_key, kSettingsValue, 0, REG_BINARY, settings.data(), static_cast<DWORD>(settings.size()));
+}
+
+CUserProxySetting::~CUserProxySetting()
+{
+    if (!m_key)
+        return;
+    PutBackKeptSettings(m_key);
+    RegCloseKey(m_key);
+}
+
 std::string RecordedRequests(const std::string& webBase)
 {
     std::vector<char> buffer(1 << 20);

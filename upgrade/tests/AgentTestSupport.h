@@ -43,6 +43,22 @@ private:
     std::wstring m_key;
 };
 
+// The user's proxy setting as the system's Internet options keep it for
+// WinHTTP (the connection settings' binary value): a named proxy list and
+// its bypass list, for the object's length. What was there before is put
+// back, also by the next object when a run was cut short.
+class CUserProxySetting
+{
+public:
+    CUserProxySetting(const std::string& proxy, const std::string& bypass);
+    ~CUserProxySetting();
+    CUserProxySetting(const CUserProxySetting&) = delete;
+    CUserProxySetting& operator=(const CUserProxySetting&) = delete;
+
+private:
+    HKEY m_key = nullptr;
+};
+
 // A fresh, empty folder for a component's installation under the fixtures.
 std::string FreshFolder(const std::string& name);
 void RemoveTree(const std::string& path);

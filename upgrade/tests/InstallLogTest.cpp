@@ -4,6 +4,7 @@
 // log, from GB2312 text or from UTF-16 (the full-width "＠" among them).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winhttp.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,68 @@ std::string ReadWholeFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// A fresh folder for a component's log in the temporary folder.
+std::filesystem::path FreshLogFolder(const wchar_t* name)
+{
+    wchar_t temp[MAX_PATH];
+    if (GetTempPathW(MAX_PATH, temp) == 0)
+        return {};
+    const std::filesystem::path folder = std::filesystem::path(temp) / name / L"game";
+    std::filesystem::remove_all(folder.parent_path());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The text the log gives after "错误 N (" on the note's line, up to its
+// ")"; empty when the number stands bare.
+std::string LoggedErrorText(const std::string& log, DWORD error)
+{
+    const std::string number = "错误 " + std::to_string(error);
+    const std::size_t at = log.find(number + " (");
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t from = at + number.size() + 2;
+    const std::size_t lineEnd = log.find("\r\n", from);
+    const std::size_t close = log.rfind(')', lineEnd);
+    return close == std::string::npos || close < from ? std::string() : log.substr(from, close - from);
+}
+
 }  // namespace
+
+// The web client's errors a download can end with, each logged with a text
+// of what it means, whether the system has one or not (Wine's has none for
+// most, and WinInet's texts for 12100 to 12103 mean something else).
+TEST(InstallLog, EveryWinHttpErrorIsLoggedWithItsText)
+{
+    const std::filesystem::path folder = FreshLogFolder(L"lumo-install-log-errors");
+    ASSERT_FALSE(folder.empty());
+    const CDownloadFolder noDownloads;
+    const DWORD errors[] = {
+        ERROR_WINHTTP_TIMEOUT,
+        ERROR_WINHTTP_NAME_NOT_RESOLVED,
+        ERROR_WINHTTP_CANNOT_CONNECT,
+        ERROR_WINHTTP_CONNECTION_ERROR,
+        ERROR_WINHTTP_CANNOT_CALL_BEFORE_OPEN,
+        ERROR_WINHTTP_CANNOT_CALL_BEFORE_SEND,
+        ERROR_WINHTTP_CANNOT_CALL_AFTER_SEND,
+        ERROR_WINHTTP_CANNOT_CALL_AFTER_OPEN,
+        ERROR_WINHTTP_INVALID_SERVER_RESPONSE,
+        ERROR_WINHTTP_REDIRECT_FAILED,
+        ERROR_WINHTTP_SECURE_CHANNEL_ERROR,
+        ERROR_WINHTTP_SECURE_INVALID_CA,
+        ERROR_WINHTTP_SECURE_FAILURE,
+        ERROR_WINHTTP_HEADER_SIZE_OVERFLOW,
+    };
+    for (const DWORD error : errors) {
+        std::filesystem::remove(InstallLogPath(folder.wstring()));
+        ClearInstallFailures();
+        NoteInstallFailure("请求升级包", L"http://127.0.0.1:1/pkg/103.cab", error);
+        ASSERT_TRUE(WriteInstallFailureLog(folder.wstring(), noDownloads, 103, "下载升级包")) << error;
+        const std::string log = ReadWholeFile(InstallLogPath(folder.wstring()));
+        EXPECT_NE(LoggedErrorText(log, error), "") << error << "\n" << log;
+    }
+    std::filesystem::remove_all(folder.parent_path());
+}
 
 TEST(InstallLog, NoPlantedSecretReachesTheLogInAnyForm)
 {

@@ -1049,21 +1049,21 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
     stInstalled game("upgtest_redirect_foreign", 101);
     ASSERT_TRUE(game.manager.LoadUpgradeList());
     const AddressFilter accept = [&](const stHttpAddress& address) { return game.manager.IsAcceptedAddress(address); };
-    const SharedInternetSession session = OpenAgentSession();
+    const stSchemeSessions sessions = OpenAgentSessions();
     const std::string folder = FreshFolder("redirected");
     const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
     const std::string path = folder + "\\103.cab";
     const std::string before = RecordedRequests();
     {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        EXPECT_FALSE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", gate, cabinet, accept));
+        EXPECT_FALSE(DownloadCabinet(sessions, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", gate, cabinet, accept));
         EXPECT_EQ(ReadWholeFile(path), "");
     }
     EXPECT_EQ(RecordedRequests().substr(before.size()).find("Host: localhost"), std::string::npos);
     // The same address is fetched when the filter accepts the other host.
     {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        EXPECT_TRUE(DownloadCabinet(session, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", gate, cabinet,
+        EXPECT_TRUE(DownloadCabinet(sessions, WebBase() + "pkg/upgtest_redirect_foreign/103.cab", gate, cabinet,
                                     [](const stHttpAddress&) { return true; }));
     }
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(FixtureFolder() + "cabs\\103.cab"));
@@ -1074,7 +1074,7 @@ TEST(UpgradeRun, CabinetDownloadStopsAtAForeignRedirect)
 // bound it broke.
 TEST(UpgradeRun, ACabinetIsHeldToTheLengthAnnouncedForIt)
 {
-    const SharedInternetSession session = OpenAgentSession();
+    const stSchemeSessions sessions = OpenAgentSessions();
     const std::string folder = FreshFolder("announced");
     const CFolderGate gate = CFolderGate::Over(WideFromLobby(folder));
     const std::string path = folder + "\\103.cab";
@@ -1096,7 +1096,7 @@ TEST(UpgradeRun, ACabinetIsHeldToTheLengthAnnouncedForIt)
     };
     for (const Case& c : cases) {
         CHeldFile cabinet = CHeldFile::Create(gate, WideFromLobby(path));
-        const bool whole = DownloadCabinet(session, WebBase() + c.address, gate, cabinet, any, c.queried);
+        const bool whole = DownloadCabinet(sessions, WebBase() + c.address, gate, cabinet, any, c.queried);
         EXPECT_EQ(whole ? DWORD(ERROR_SUCCESS) : GetLastError(), c.error) << c.address << " " << c.queried;
         cabinet.Close();
         if (whole) {
@@ -1282,6 +1282,86 @@ TEST(UpgradeRun, RedirectFromHttpToHttpsOnTheSameHostStillUpgrades)
     CPortalFile config("config.xml", HallConfigNaming(DownloadHost() + "/"));
     stInstalled game("upgtest_redirect_https", 101);
     ExpectUpgradeTo103(game);
+}
+
+// tinyproxy's host (on 127.0.0.1) by a name of its own: Wine's WinHTTP
+// sends a request whose server has the proxy's host name as if it went
+// direct, only to the proxy's port; the rows' servers are "127.0.0.1" and
+// "localhost".
+std::string ProxyName() { return "127.1"; }
+
+// How many requests of the path reached the web base through tinyproxy,
+// which names itself in a Via header.
+int RequestsThroughTheProxy(const std::string& path)
+{
+    const std::string requests = RecordedRequests();
+    int through = 0;
+    for (std::size_t at = requests.find("GET " + path + " "); at != std::string::npos;
+         at = requests.find("GET " + path + " ", at + 1)) {
+        const std::size_t end = requests.find("\r\n\r\n", at);
+        const std::size_t via = requests.find("\r\nVia: ", at);
+        if (via < end && requests.find("tinyproxy", via) < requests.find("\r\n", via + 2))
+            ++through;
+    }
+    return through;
+}
+
+// The user's proxy setting read for each request's scheme: one proxy for
+// every scheme, one per scheme, entries apart by ";" or blanks, with the
+// proxy's own scheme before it; a SOCKS proxy, which WinHTTP does not
+// speak, is no proxy; the bypass list, its entries apart by ";" and
+// blanks. The cabinet's request shows whether it came through the proxy.
+TEST(UpgradeRun, TheUsersProxyIsTakenForEachRequestsScheme)
+{
+    const std::string port = TestEnvironment("LUMO_HTTP_PROXY_PORT");
+    ASSERT_FALSE(port.empty());
+    const std::string proxy = ProxyName() + ":" + port;
+    const std::string nowhere = "127.0.0.1:1";
+    struct Case {
+        std::string setting, bypass;
+        bool throughProxy;
+    } cases[] = {
+        {proxy, "", true},
+        {"http=" + proxy + ";https=" + proxy, "", true},
+        {" https=" + nowhere + "  HTTP=http://" + proxy + " ;", "", true},
+        {"socks=" + nowhere, "", false},
+        {"socks=" + nowhere + ";ftp=" + nowhere, "", false},
+        {nowhere, "<local>; 127.0.0.1", false},
+    };
+    const std::string cabinet = "/pkg/upgtest_quiet/103.cab";
+    for (const Case& c : cases) {
+        SCOPED_TRACE("proxy \"" + c.setting + "\", bypass \"" + c.bypass + "\"");
+        CUserProxySetting setting(c.setting, c.bypass);
+        const int before = RequestsThroughTheProxy(cabinet);
+        stInstalled game("upgtest_quiet", 101);
+        ExpectUpgradeTo103(game);
+        EXPECT_EQ(RequestsThroughTheProxy(cabinet) - before, c.throughProxy ? 1 : 0);
+    }
+}
+
+// A redirect to HTTPS takes the setting's entry for HTTPS: through the
+// proxy (a tunnel), or to nowhere.
+TEST(UpgradeRun, ARedirectToHttpsTakesTheProxyForHttps)
+{
+    ASSERT_TRUE(CPortalAuthorityEnvironment::IsTrusted()) << "run with --tls-der";
+    const std::string proxy = ProxyName() + ":" + TestEnvironment("LUMO_HTTP_PROXY_PORT");
+    struct Case {
+        std::string setting;
+        BOOL downloaded;
+    } cases[] = {
+        {"http=" + proxy + ";https=" + proxy, TRUE},
+        {"http=" + proxy + ";https=127.0.0.1:1", FALSE},
+    };
+    CPortalFile config("config.xml", HallConfigNaming(DownloadHost() + "/"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        CUserProxySetting setting(c.setting, "");
+        stInstalled game("upgtest_redirect_https", 101);
+        ASSERT_TRUE(game.manager.LoadUpgradeList());
+        EXPECT_EQ(game.manager.DownloadPackages(), c.downloaded);
+        EXPECT_EQ(game.manager.ApplyPackages(), c.downloaded);
+        EXPECT_EQ(game.record.Number("VERSION"), c.downloaded ? 103 : 101);
+    }
 }
 
 TEST(UpgradeRun, FolderUnderAReadOnlyParentIsUpgradedInPlace)

@@ -16,9 +16,12 @@ temporary folders of the download table's rows, two with links in them
 the host that addresses naming two hosts point to, which no request may
 reach. With --skins (an installed lobby's skin folder) DIR/skin gets what
 the agent loads of it, as an install has beside the agent: dlgbk.xml,
-SceneSkin.xml and the pictures they name.
+SceneSkin.xml and the pictures they name. Debian's tinyproxy serves as an
+HTTP proxy (its files in DIR/proxy), for the rows that set the user's
+proxy.
 The command runs with:
   LUMO_WEB_BASE          "http://127.0.0.1:PORT/"
+  LUMO_HTTP_PROXY_PORT   tinyproxy's port on 127.0.0.1
   LUMO_OTHER_HOST        "http://127.0.0.2:PORT/"
   LUMO_UPGRADE_FIXTURES  DIR as a Wine path
   LUMO_PUBLISHER_A       SHA-256 of the certificate that signs the good cabinets
@@ -48,6 +51,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "portal"))
 
+from proxies import TinyProxy  # noqa: E402
 from tls_certificate import portal_certificate  # noqa: E402
 from web_base import WebBase  # noqa: E402
 from upgrade_fixtures import (Fixtures, Signer, change_signed_cabinet, change_signer_signature,  # noqa: E402
@@ -327,6 +331,9 @@ def build_download_rows(f, web, good103, cab103, signed):
     # The head, then one byte half a second after each stall bound of the
     # row (3 s), the library's own wait restarted by each.
     offer("upgtest_dl_trickle", cab103, "dribble=3500")
+    # The head itself one byte every 2.5 s, each within the row's stall
+    # bound: the size query's and the cabinet's.
+    offer("upgtest_dl_driphead", cab103, "drip=2500")
     # 1 GiB and a byte announced, then bytes without end.
     offer("upgtest_dl_overlimit", cab103, "endless=1073741825")
     # The same only in the cabinet's own answer: the size query before it
@@ -640,7 +647,14 @@ def main():
         make_log_links(fixtures.root)
         stack.enter_context(LinkFlipper(fixtures.root))
         stack.callback(unmount_full_volume, full)
+        # tinyproxy drops to nobody and reads its files there.
+        proxy_folder = fixtures.path("proxy", "")
+        os.chmod(proxy_folder, 0o755)
+        proxy = TinyProxy(proxy_folder, with_password=False)
+        stack.callback(proxy.stop)
+        proxy.start()
         environment = dict(os.environ, LUMO_WEB_BASE=base.url, LUMO_OTHER_HOST=other.url,
+                           LUMO_HTTP_PROXY_PORT=str(proxy.port),
                            LUMO_UPGRADE_FIXTURES=to_windows(fixtures.root),
                            LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""),
                            LUMO_LOCKED_PARENT="1" if lock_parent(locked) else "",
