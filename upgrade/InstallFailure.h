@@ -60,11 +60,12 @@ bool NoteLink(const char* action, const std::wstring& path, const std::wstring& 
 // neither). The entry: the time,
 // the version being installed (none for the steps before one is known:
 // 0), the step that failed and every note since the last clear, each with
-// its path (an address without its user part, query and fragment) and the
-// system's text of its error, or the part of the path that is a link; the
-// notes are cleared. The log is written anew beside its name and renamed
-// over it, never through what the name holds; it starts anew when it has
-// grown past a bound or what its name holds is no plain file of one name.
+// its path (an address without its user part, query, fragment and
+// parameters) and the system's text of its error, or the part of the path
+// that is a link; the notes are cleared. The log is written anew beside
+// its name and renamed over it, never through what the name holds; it
+// starts anew when it has grown past a bound or what its name holds is no
+// plain file of one name.
 // False when it cannot be written.
 bool WriteInstallFailureLog(const std::wstring& folder, const CDownloadFolder& downloads, int version,
                             const char* step);

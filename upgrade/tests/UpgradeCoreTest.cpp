@@ -12,6 +12,7 @@
 #include "PackageSource.h"
 #include "PortalDownloadBases.h"
 #include "UpgradeProgress.h"
+#include "UserPartEndForms.h"
 #include "net/http/LocationForLog.h"
 
 namespace {
@@ -342,9 +343,29 @@ TEST(InstallLogLocation, AnAddressInAnyFormLosesItsSecretsAndALocalPathItsQueryT
         {"z:/games/103.pak", "z:/games/103.pak"},
         {"\\\\server\\share\\a b\\103.cab", "\\\\server\\share\\a%20b\\103.cab"},
         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\x\\VERSION", "HKEY_LOCAL_MACHINE\\SOFTWARE\\x\\VERSION"},
+        // A password that holds "#" or "?": to a browser the rest is
+        // fragment or query, so nothing of the address is left.
+        {"http://user:PW#PW@host:1/list.xml", "(地址,33字节)"},
+        {"http://user:PW?PW@host:1/list.xml", "(地址,33字节)"},
+        {"http://host:1/list.xml;jsessionid=T/103.cab", "http://host:1/list.xml"},
+        {"C:\\Temp\\LUMOGAME_UPGRADE\\103.cab;T", "C:\\Temp\\LUMOGAME_UPGRADE\\103.cab"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LocationForLog(c.path), c.shown) << c.path;
+}
+
+// Every form in which a user part may end, where the agent meets it: the
+// upgrade list's address, a cabinet's in the forms servers write, and a
+// path in the download folder.
+TEST(InstallLogLocation, EveryFormOfAUserPartEndEndsIt)
+{
+    for (const stUserPartEndForm& end : UserPartEndForms()) {
+        EXPECT_EQ(LocationForLog("http://user:PW" + end.form + "host:1/list.xml?token=T"), "http://host:1/list.xml")
+            << end.name;
+        EXPECT_EQ(LocationForLog("http:\\\\user:PW" + end.form + "host:1\\103.cab"), "host:1\\103.cab") << end.name;
+        EXPECT_EQ(LocationForLog("C:\\Temp\\LUMOGAME_UPGRADE\\user:PW" + end.form + "x\\103.cab"), "x\\103.cab")
+            << end.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "hall/login/RefusedWebBases.h"
 
 #include "net/http/HttpAddress.h"
+#include "net/http/LocationForLog.h"
 #include "ui/core/TextCut.h"
 
 namespace {
@@ -17,16 +18,14 @@ std::string ConfigAddress(const std::string& webBase)
     return webBase + "lumogameconfig/config.xml";
 }
 
-// One line of the message, whatever the address holds.
+// One line of the message, whatever the address holds: as a log shows it
+// (no user part, query or fragment; control characters as %XX), cut to a
+// line's length.
 std::string ShownAddress(const std::string& address)
 {
-    std::string shown = CutLobbyText(address, kMostAddressBytes);
-    for (char& c : shown) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = '?';
-    }
-    if (shown.size() < address.size())
+    const std::string cleaned = LocationForLog(address);
+    std::string shown = CutLobbyText(cleaned, kMostAddressBytes);
+    if (shown.size() < cleaned.size())
         shown += "...";
     return shown;
 }

@@ -12,6 +12,6 @@
 std::vector<std::string> RefusedWebBases(const std::vector<std::string>& webBases);
 
 // "没有读取到登录服务器配置", and below it a line "不接受的地址:<web base>"
-// for each refused web base (the first few, each cut to a line's length,
-// control characters shown as "?").
+// for each refused web base (the first few, each as a log shows it, without
+// its user part, and cut to a line's length).
 std::string NoLoginServerText(const std::vector<std::string>& refusedWebBases);

@@ -197,7 +197,7 @@ TEST_F(HallLoginWindowTest, NoLoginServersAnywhereSaysSo)
 }
 
 // Web bases that the address reader refuses are never asked; the message
-// says which they were.
+// says which they were, without their user parts.
 TEST_F(HallLoginWindowTest, RefusedWebBasesAreNamedInTheMessage)
 {
     const std::string folder = GetAppFolder();
@@ -211,7 +211,7 @@ TEST_F(HallLoginWindowTest, RefusedWebBasesAreNamedInTheMessage)
     g_GameTreeTimings.pollsWithoutCopies = 300;
     OpenMainWindow();
     const std::string text = "没有读取到登录服务器配置\n不接受的地址:http://2130706433/\n"
-                             "不接受的地址:http://evil.example@127.0.0.1/";
+                             "不接受的地址:http://127.0.0.1/";
     bool shown = false;
     std::function<void()> answer = [&] {
         if (HWND box = FindBox(text)) {

@@ -1,42 +1,66 @@
 #include "net/http/LocationForLog.h"
 
 #include <algorithm>
-#include <array>
 
 #include "net/http/HttpAddress.h"
+#include "net/http/UserPartEnd.h"
 #include "net/util/AsciiText.h"
 
 namespace {
 
-// What may end a user part, as one reader or another takes it: "@", its
-// percent-encoding, and the full-width "＠" of GB2312 (A3 C0), which some
-// readers fold to "@". Searched byte by byte: a match across two
-// characters cuts more, never less.
-const std::array<std::string, 3> kUserPartEnds = {"@", "%40", "\xA3\xC0"};
+// What ends the part a log may show: a query, a fragment, or a path's
+// parameters ("/list.xml;jsessionid=..."), which may hold a token too.
+constexpr char kShownPartEnds[] = "?#;";
 
-// Where the text after the last user-part end begins, or 0.
-std::size_t AfterLastUserPart(const std::string& text)
+// The part of a text that is neither user part nor query, fragment or
+// parameters, as every reader takes them: what lies after the last end of
+// a user part and before the first end of the shown part. A user part may
+// hold a "?", "#" or ";" (one reader reads "http://u:p#w@h/" as host h,
+// another as user "u", password "p#w" on host h), so where one stands
+// before the last end of a user part nothing lies between.
+struct stShownPart
 {
-    std::size_t after = 0;
-    for (const std::string& end : kUserPartEnds) {
-        const std::size_t at = text.rfind(end);
-        if (at != std::string::npos)
-            after = std::max(after, at + end.size());
+    std::size_t from = 0;  // after the last end of a user part, or 0
+    std::string text;
+};
+
+stShownPart ShownPart(const std::string& text, std::size_t start)
+{
+    stShownPart part;
+    part.from = AfterLastUserPart(text);
+    const std::size_t end = std::min(text.find_first_of(kShownPartEnds), text.size());
+    const std::size_t from = std::max(start, part.from);
+    if (from < end)
+        part.text = text.substr(from, end - from);
+    return part;
+}
+
+bool IsSchemeCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+           c == '.' || c == '_';
+}
+
+// The length of a scheme and its "://" that begin the text, or 0.
+std::size_t SchemeLength(const std::string& text)
+{
+    const std::size_t scheme = text.find("://");
+    if (scheme == std::string::npos || scheme == 0)
+        return 0;
+    for (std::size_t at = 0; at < scheme; ++at) {
+        if (!IsSchemeCharacter(text[at]))
+            return 0;
     }
-    return after;
+    return scheme + 3;
 }
 
 std::string CutText(const std::string& text)
 {
-    const std::string kept = text.substr(0, text.find_first_of("?#"));
-    // A scheme that stands before anything else stays.
-    const std::size_t scheme = kept.find("://");
-    const std::size_t start = scheme != std::string::npos && scheme < kept.find_first_of("/\\@%\xA3") ? scheme + 3 : 0;
-    const std::size_t after = AfterLastUserPart(kept);
-    const std::string rest = kept.substr(std::max(start, after));
-    if (rest.empty() && after > 0)
+    const std::size_t scheme = SchemeLength(text);
+    const stShownPart part = ShownPart(text, scheme);
+    if (part.text.empty() && part.from > 0)
         return std::string();
-    return kept.substr(0, start) + rest;
+    return text.substr(0, scheme) + part.text;
 }
 
 std::string KindOf(const std::string& text)
@@ -73,13 +97,14 @@ std::string LocationForLog(const std::string& text)
 {
     stHttpAddress address;
     if (ParseHttpAddress(text, address)) {
-        // A path may hold what another reader took for a user part: a
-        // redirect's "http://h\\u:p@x/" comes back from WinInet as
-        // "http://h/u:p@x/".
-        std::string path = address.target.substr(0, address.target.find('?'));
-        if (const std::size_t after = AfterLastUserPart(path))
-            path = "/.../" + path.substr(after);
-        return AddressOrigin(address) + path;
+        // The reader leaves no user part before the path, but the path may
+        // hold what another reader took for one: a redirect's
+        // "http://h\\u:p@x/" comes back from WinInet as "http://h/u:p@x/".
+        // So the path is looked at with its query and fragment.
+        const std::size_t fragment = text.find('#');
+        const std::string rest = address.target + (fragment == std::string::npos ? "" : text.substr(fragment));
+        const stShownPart part = ShownPart(rest, 0);
+        return AddressOrigin(address) + (part.from > 0 ? "/.../" + part.text : part.text);
     }
     const std::string cut = CutText(text);
     if (cut.empty() && !text.empty())

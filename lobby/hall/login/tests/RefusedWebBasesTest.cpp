@@ -40,17 +40,21 @@ const TextCase kTexts[] = {
     {"OneRefused", {"http://2130706433/"}, "没有读取到登录服务器配置\n不接受的地址:http://2130706433/"},
     {"TwoRefused",
      {"http://0x7f000001/", "http://127.0.0.1:80@evil.example/"},
-     "没有读取到登录服务器配置\n不接受的地址:http://0x7f000001/\n不接受的地址:http://127.0.0.1:80@evil.example/"},
+     "没有读取到登录服务器配置\n不接受的地址:http://0x7f000001/\n不接受的地址:http://evil.example/"},
     {"FirstThreeOfMany",
      {"http://a@b/", "http://c@d/", "http://e@f/", "http://g@h/"},
-     "没有读取到登录服务器配置\n不接受的地址:http://a@b/\n不接受的地址:http://c@d/\n不接受的地址:http://e@f/\n..."},
+     "没有读取到登录服务器配置\n不接受的地址:http://b/\n不接受的地址:http://d/\n不接受的地址:http://f/\n..."},
+    // A user part, a password above all, is never shown; nor is a query.
+    {"UserPartAndQueryNotShown", {"http://user:SECRET@127.0.0.1/?token=SECRET"},
+     "没有读取到登录服务器配置\n不接受的地址:http://127.0.0.1/"},
+    {"PasswordWithAHashNotShown", {"http://user:SEC#RET@127.0.0.1/"}, "没有读取到登录服务器配置\n不接受的地址:(地址,30字节)"},
     // A line break in the address would break the message's lines.
-    {"ControlCharactersShownAsQuestionMarks", {"http://a\r\nb/\t"}, "没有读取到登录服务器配置\n不接受的地址:http://a??b/?"},
+    {"ControlCharactersEscaped", {"http://a\r\nb/\t"}, "没有读取到登录服务器配置\n不接受的地址:http://a%0D%0Ab/%09"},
     {"LongAddressCut", {"http://x/" + std::string(200, 'p')},
-     "没有读取到登录服务器配置\n不接受的地址:http://x/" + std::string(71, 'p') + "..."},
+     "没有读取到登录服务器配置\n不接受的地址:http://x:80/" + std::string(68, 'p') + "..."},
     // A Chinese character the cut would split goes whole.
-    {"CutNeverSplitsACharacter", {"http://x/" + std::string(70, 'p') + "中文"},
-     "没有读取到登录服务器配置\n不接受的地址:http://x/" + std::string(70, 'p') + "..."},
+    {"CutNeverSplitsACharacter", {"http://x/" + std::string(67, 'p') + "中文"},
+     "没有读取到登录服务器配置\n不接受的地址:http://x:80/" + std::string(67, 'p') + "..."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, NoLoginServerTextTest, ::testing::ValuesIn(kTexts),
