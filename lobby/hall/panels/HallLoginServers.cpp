@@ -155,7 +155,6 @@ void CDlgGameTree::OnHallLoginFailed(const std::string& text)
 
 void CDlgGameTree::AbandonLogin()
 {
-    WithdrawAfterQueuedInput(m_hWnd);
     m_bLoadingGameList = FALSE;
     // A reply still on its way belongs to the login given up.
     DeleteConnection();
