@@ -32,6 +32,7 @@
 #include "SilentListener.h"
 #include "hall/account/AccountResource.h"
 #include "hall/login/LoginResource.h"
+#include "hall/res/HallResource.h"
 #include "hall/start/StartBlock.h"
 #include "net/http/HttpFetch.h"
 #include "room/core/RoomPackageType.h"
@@ -1507,7 +1508,32 @@ TEST_F(LobbyNetworkWaitTest, ChangeUserWhileTheLoginWaitsShowsNothingOfIt)
 // during the wait brings the close question at its end, which the user
 // reads and answers with a click on "关闭大厅" or "换名登录". Nothing the
 // wait held shows afterwards: a lobby that ends does so at once with no
-// window of it left, and the login dialog that comes back stands alone.
+// window of it left, and the login dialog that comes back stands alone,
+// beside a user panel that shows no user, as before the first login.
+
+// The user panel's texts, field by field; empty when the main window
+// shows no panel.
+std::vector<std::string> UserPanelTexts(HWND main)
+{
+    const HWND nickname = ChildWhere(main, [](HWND child) {
+        return ::GetDlgCtrlID(child) == IDC_PANEL_NICKNAME && WindowCaption(child).rfind("昵称：", 0) == 0;
+    });
+    if (!nickname)
+        return {};
+    const HWND panel = ::GetParent(nickname);
+    std::vector<std::string> texts;
+    for (int id : {IDC_PANEL_NICKNAME, IDC_PANEL_TITLE, IDC_PANEL_USER_ID, IDC_PANEL_PREPAID, IDC_PANEL_GAME_COINS})
+        texts.push_back(WindowCaption(::GetDlgItem(panel, id)));
+    return texts;
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : " | ") + text;
+    return joined;
+}
 
 // The visible top-level windows of the process; a tool tip, which may
 // show under the pointer at any moment, aside.
@@ -1612,6 +1638,8 @@ TEST_P(LobbyLeaveRow, ShowsNothingTheWaitHeld)
     HWND main = lobby.MainWindow();
     ASSERT_TRUE(main);
     ASSERT_TRUE(WaitForWindow(lobby.Id(), "用户登录"));
+    const std::vector<std::string> panelWithoutAUser = UserPanelTexts(main);
+    ASSERT_FALSE(panelWithoutAUser.empty()) << "no user panel";
     ASSERT_TRUE(row.begin(lobby, place)) << "the wait could not be begun";
     if (!place.served.empty()) {
         ASSERT_TRUE(WaitForWebRequests(place.served, asked + 1, 20000)) << "the wait did not begin";
@@ -1622,6 +1650,10 @@ TEST_P(LobbyLeaveRow, ShowsNothingTheWaitHeld)
     HWND question = WaitForWindow(lobby.Id(), kTitle, row.answer, static_cast<DWORD>(row.boundMs + kStepSlackMs));
     ::SetCursorPos(0, 0);
     ASSERT_TRUE(question) << "no close question";
+    if (!row.lobbyEnds) {
+        EXPECT_NE(Joined(panelWithoutAUser), Joined(UserPanelTexts(main)))
+            << "the panel did not show the user logged in";
+    }
     ::Sleep(kQuestionReadMs);
     const std::vector<HWND> before = WindowsShownBy(lobby.Id());
     ASSERT_EQ("", ClickControl(ChildWithText(question, row.answer)));
@@ -1653,6 +1685,7 @@ TEST_P(LobbyLeaveRow, ShowsNothingTheWaitHeld)
     }
     EXPECT_TRUE(back) << "the login dialog did not come back";
     EXPECT_EQ("", shown) << "shown with the login dialog that came back";
+    EXPECT_EQ(Joined(panelWithoutAUser), Joined(UserPanelTexts(main))) << "the user panel after the change of user";
 }
 
 std::string LeaveRowName(const ::testing::TestParamInfo<stLeaveRow>& row)

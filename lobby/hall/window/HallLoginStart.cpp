@@ -6,6 +6,7 @@
 #include "AfterQueuedInput.h"
 #include "net/wire/CurrentUser.h"
 #include "ui/dialogs/DlgMsgBox.h"
+#include "ui/dialogs/DlgWebPrompt.h"
 #include "hall/login/DlgLogin.h"
 #include "hall/res/HallResource.h"
 #include "hall/pages/PortalHostFile.h"
@@ -148,7 +149,13 @@ void CViduDezoDlg::ChangeUser()
 {
     Button(IDC_HALL_OPTIONS).ShowWindow(SW_HIDE);
     LeaveWaits(false);
+    // Nothing of the user given up shows after this: the user panel shows
+    // no user, and the login's start message, if it came, goes.
+    ForgetLoginReply(g_CurrentUser);
     g_CurrentUser.nUserId = -1;
+    m_userInfoPanel.Refresh();
+    if (m_pStartMessage && m_pStartMessage->m_hWnd)
+        m_pStartMessage->ShowWindow(SW_HIDE);
     TheLobbyApp().m_startBlock.nValue = -1;
     CloseAllRooms();
     Invalidate();
