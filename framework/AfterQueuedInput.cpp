@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "Window.h"
 
@@ -28,6 +31,27 @@ thread_local int t_modalLoops = 0;
 thread_local int t_modalLoopsAtHold = 0;
 // A box is about to open once the held input has been handled.
 thread_local bool t_lettingInputThrough = false;
+
+// What was posted at once (from another thread, or where no timer could
+// be had) and not yet taken back, by window and message: a withdrawal
+// finds it in the window's queue. Any thread posts; the window's own
+// takes back.
+std::mutex g_postedLock;
+std::vector<std::pair<HWND, UINT>> g_posted;
+
+BOOL PostAtOnce(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!::PostMessageA(window, msg, wParam, lParam))
+        return FALSE;
+    const std::lock_guard<std::mutex> lock(g_postedLock);
+    // What went to windows gone since is past taking back.
+    g_posted.erase(std::remove_if(g_posted.begin(), g_posted.end(),
+                                  [](const std::pair<HWND, UINT>& posted) { return !::IsWindow(posted.first); }),
+                   g_posted.end());
+    if (std::find(g_posted.begin(), g_posted.end(), std::make_pair(window, msg)) == g_posted.end())
+        g_posted.emplace_back(window, msg);
+    return TRUE;
+}
 
 bool Holding()
 {
@@ -84,7 +108,7 @@ void EndHold()
             if (!WatchForQueuedInputHandled()) {
                 // Without a timer what is left goes at once.
                 for (const stLaterMessage& message : t_later)
-                    ::PostMessageA(message.window, message.msg, message.wParam, message.lParam);
+                    PostAtOnce(message.window, message.msg, message.wParam, message.lParam);
                 t_later.clear();
             }
         }
@@ -143,9 +167,9 @@ BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         return FALSE;
     // Only the window's own thread has its input and a loop for the timer.
     if (::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId())
-        return ::PostMessageA(window, msg, wParam, lParam);
+        return PostAtOnce(window, msg, wParam, lParam);
     if (!WatchForQueuedInputHandled())
-        return ::PostMessageA(window, msg, wParam, lParam);
+        return PostAtOnce(window, msg, wParam, lParam);
     BeginHold();
     t_later.push_back({window, msg, wParam, lParam});
     return TRUE;
@@ -172,16 +196,39 @@ bool ShowsAWindow()
 
 } // namespace
 
-void WithdrawAfterQueuedInput(HWND window, UINT msg)
+namespace {
+
+// Whether the window is the one given or lies inside it; with null,
+// whether it is one of this thread's.
+bool Within(HWND within, HWND window)
 {
-    for (auto later = t_later.begin(); later != t_later.end();) {
-        if (later->window == window && later->msg == msg)
-            later = t_later.erase(later);
-        else
-            ++later;
-    }
-    MSG posted;
-    while (::PeekMessageA(&posted, window, msg, msg, PM_REMOVE)) {
+    if (!within)
+        return ::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId();
+    return window == within || ::IsChild(within, window);
+}
+
+} // namespace
+
+void WithdrawAfterQueuedInput(HWND within)
+{
+    // A window gone meanwhile would get nothing anyway.
+    t_later.erase(std::remove_if(t_later.begin(), t_later.end(),
+                                 [within](const stLaterMessage& later) {
+                                     return !::IsWindow(later.window) || Within(within, later.window);
+                                 }),
+                  t_later.end());
+    const std::lock_guard<std::mutex> lock(g_postedLock);
+    for (auto posted = g_posted.begin(); posted != g_posted.end();) {
+        // Only the window's own thread reaches its queue.
+        if (!Within(within, posted->first) ||
+            ::GetWindowThreadProcessId(posted->first, nullptr) != ::GetCurrentThreadId()) {
+            ++posted;
+            continue;
+        }
+        MSG taken;
+        while (::PeekMessageA(&taken, posted->first, posted->second, posted->second, PM_REMOVE)) {
+        }
+        posted = g_posted.erase(posted);
     }
 }
 

@@ -45,10 +45,12 @@
 // once. False when it could be neither queued nor posted.
 BOOL PostAfterQueuedInput(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Takes back every such message to the window that has not yet been
-// handled, waiting or already posted: what was abandoned meanwhile (the
-// login of a user who changed user) shows nothing.
-void WithdrawAfterQueuedInput(HWND window, UINT msg);
+// Takes back every such message not yet handled, waiting or already
+// posted, to the window or to a window inside it; with null, to any window
+// of this thread. What the user left meanwhile (the login of a user who
+// changed user, a program closed) shows nothing, and one place that knows
+// what the user left takes back all of it, whichever step posted it.
+void WithdrawAfterQueuedInput(HWND within);
 
 // The framework's message loops take their next message here: in the
 // system's order, but after a long run of posted messages the user's input

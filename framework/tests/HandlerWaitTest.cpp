@@ -348,6 +348,69 @@ TEST(AfterQueuedInput, FromAnotherThreadItIsPostedAtOnce)
     ASSERT_TRUE(::PeekMessageA(&msg, window, WM_OUTCOME, WM_OUTCOME, PM_REMOVE));
 }
 
+// Steps' outcomes are taken back where the user left what they belong to:
+// within a window (its own and those of the windows inside it), or within
+// the whole thread; whether they still wait for the input or were posted
+// at once by another thread. What lies outside still comes.
+struct stWithdrawal
+{
+    const char* name;
+    enum Within { kParent, kChild, kThread } within;
+    bool fromAnotherThread;
+    // Whether the parent, its child and another window still get theirs.
+    bool parentGets, childGets, otherGets;
+};
+
+class WithdrawnOutcomes : public ::testing::TestWithParam<stWithdrawal>
+{
+};
+
+TEST_P(WithdrawnOutcomes, ComeOnlyOutsideWhatWasLeft)
+{
+    const stWithdrawal& row = GetParam();
+    MessageLog parent, child, other, later;
+    const RECT place = {0, 0, 100, 50};
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, place, nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "", WS_CHILD, place, parent, 1));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "", WS_POPUP, place, nullptr, 0));
+    ASSERT_TRUE(later.CreateEx(0, nullptr, "", WS_POPUP, place, nullptr, 0));
+    const auto post = [&](HWND window) {
+        if (row.fromAnotherThread)
+            std::thread([window] { EXPECT_TRUE(PostAfterQueuedInput(window, WM_OUTCOME, 0, 0)); }).join();
+        else
+            EXPECT_TRUE(PostAfterQueuedInput(window, WM_OUTCOME, 0, 0));
+    };
+    for (HWND window : {parent.m_hWnd, child.m_hWnd, other.m_hWnd})
+        post(window);
+    WithdrawAfterQueuedInput(row.within == stWithdrawal::kParent  ? parent.m_hWnd
+                             : row.within == stWithdrawal::kChild ? child.m_hWnd
+                                                                  : nullptr);
+    // One posted after the withdrawal comes after all it left.
+    post(later);
+    RunAsTheProgramUntil([&] { return !later.seen.empty(); }, 5000);
+    ASSERT_FALSE(later.seen.empty());
+    EXPECT_EQ(row.parentGets, !parent.seen.empty());
+    EXPECT_EQ(row.childGets, !child.seen.empty());
+    EXPECT_EQ(row.otherGets, !other.seen.empty());
+}
+
+void PrintTo(const stWithdrawal& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const stWithdrawal kWithdrawals[] = {
+    {"parent_and_what_lies_inside_it", stWithdrawal::kParent, false, false, false, true},
+    {"child_alone", stWithdrawal::kChild, false, true, false, true},
+    {"every_window_of_the_thread", stWithdrawal::kThread, false, false, false, false},
+    {"parent_and_what_lies_inside_it_posted_by_another_thread", stWithdrawal::kParent, true, false, false, true},
+    {"child_alone_posted_by_another_thread", stWithdrawal::kChild, true, true, false, true},
+    {"every_window_of_the_thread_posted_by_another_thread", stWithdrawal::kThread, true, false, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Within, WithdrawnOutcomes, ::testing::ValuesIn(kWithdrawals),
+                         [](const ::testing::TestParamInfo<stWithdrawal>& row) { return row.param.name; });
+
 // The user clicks the window while a handler waits, and the step then
 // opens a modal box over it: the click, and what was posted before it,
 // reach the window before the box disables it.

@@ -96,9 +96,10 @@ public:
 
     // TRUE from a game-list load's start until its outcome has been handled.
     BOOL IsLoadingGameList() const { return m_bLoadingGameList; }
-    // "换名登录": the login is given up. A load waits as a handler, so none
-    // runs now; what its end, or the login's, would still show is taken
-    // back.
+    // The login is given up ("换名登录", the lobby closed). A load waits as
+    // a handler, so none runs now; a reply still on its way goes with the
+    // connection. What the login's steps left waiting for the user's input
+    // the main window takes back, with all else inside it.
     void AbandonLogin();
 
     // Starts the hall login: waits for the remote configuration, reads the

@@ -155,8 +155,6 @@ void CDlgGameTree::OnHallLoginFailed(const std::string& text)
 
 void CDlgGameTree::AbandonLogin()
 {
-    for (UINT outcome : {WM_GAMELIST_FAILED, WM_GAMELIST_LOADED, WM_NO_LOGIN_SERVERS, WM_LOGIN_NETWORK_FAILED})
-        WithdrawAfterQueuedInput(m_hWnd, outcome);
     m_bLoadingGameList = FALSE;
     // A reply still on its way belongs to the login given up.
     DeleteConnection();

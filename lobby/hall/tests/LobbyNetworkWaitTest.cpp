@@ -18,6 +18,7 @@
 
 #include "AfterQueuedInput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <commctrl.h>
@@ -26,10 +27,12 @@
 #include <thread>
 
 #include "ProcessThreads.h"
+#include "RealInput.h"
 #include "RoomTestSupport.h"
 #include "SilentListener.h"
 #include "hall/account/AccountResource.h"
 #include "hall/login/LoginResource.h"
+#include "hall/res/HallResource.h"
 #include "hall/start/StartBlock.h"
 #include "net/http/HttpFetch.h"
 #include "room/core/RoomPackageType.h"
@@ -1500,6 +1503,207 @@ TEST_F(LobbyNetworkWaitTest, ChangeUserWhileTheLoginWaitsShowsNothingOfIt)
     EXPECT_TRUE(login) << "the login dialog did not come back";
     EXPECT_FALSE(stale) << "the refusal of the login given up showed after the user changed user";
 }
+
+// The user leaves a wait once it holds what its end would show: a click
+// during the wait brings the close question at its end, which the user
+// reads and answers with a click on "关闭大厅" or "换名登录". Nothing the
+// wait held shows afterwards: a lobby that ends does so at once with no
+// window of it left, and the login dialog that comes back stands alone,
+// beside a user panel that shows no user, as before the first login.
+
+// The user panel's texts, field by field; empty when the main window
+// shows no panel.
+std::vector<std::string> UserPanelTexts(HWND main)
+{
+    const HWND nickname = ChildWhere(main, [](HWND child) {
+        return ::GetDlgCtrlID(child) == IDC_PANEL_NICKNAME && WindowCaption(child).rfind("昵称：", 0) == 0;
+    });
+    if (!nickname)
+        return {};
+    const HWND panel = ::GetParent(nickname);
+    std::vector<std::string> texts;
+    for (int id : {IDC_PANEL_NICKNAME, IDC_PANEL_TITLE, IDC_PANEL_USER_ID, IDC_PANEL_PREPAID, IDC_PANEL_GAME_COINS})
+        texts.push_back(WindowCaption(::GetDlgItem(panel, id)));
+    return texts;
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : " | ") + text;
+    return joined;
+}
+
+// The visible top-level windows of the process; a tool tip, which may
+// show under the pointer at any moment, aside.
+std::vector<HWND> WindowsShownBy(DWORD process)
+{
+    std::vector<HWND> shown;
+    for (HWND window : VisibleTopLevelWindows()) {
+        char kind[64] = {};
+        ::GetClassNameA(window, kind, sizeof kind);
+        if (ProcessOfWindow(window) == process && _stricmp(kind, TOOLTIPS_CLASSA) != 0)
+            shown.push_back(window);
+    }
+    return shown;
+}
+
+// A window as the user reads it: its caption, and the longest text in it.
+std::string Described(HWND window)
+{
+    std::string text;
+    ChildWhere(window, [&](HWND child) {
+        const std::string caption = WindowCaption(child);
+        if (caption.size() > text.size())
+            text = caption;
+        return false;
+    });
+    return "\"" + WindowCaption(window) + "\" (" + text + ")";
+}
+
+// The first window of the process shown now that was not shown before and
+// is not the one allowed; empty for none.
+std::string NewlyShown(DWORD process, const std::vector<HWND>& before, HWND allowed = nullptr)
+{
+    for (HWND window : WindowsShownBy(process)) {
+        if (window != allowed && std::find(before.begin(), before.end(), window) == before.end())
+            return Described(window);
+    }
+    return {};
+}
+
+// The game list trickles and the lobby keeps no copy of it: the login
+// waits for it to its bound and ends in its failure. The portal names a
+// start message and the account has a loan: the login holds the failure
+// box, the start message and the loan's reminder for after the user's
+// click.
+void TrickleTheGameListOfALoginWithNotices(stWaitPlace& place)
+{
+    NameAStartMessage(place);
+    WithoutLocalCopy(place, "gamelist.xml");
+    place.behaviours.push_back(std::make_unique<ServedBehaviour>(kBehaviours[1], kGameList));  // dribbles
+    place.served = kGameList;
+}
+
+struct stLeaveRow
+{
+    const char* name;
+    const char* timings;  // beside the table's short ones
+    void (*prepare)(stWaitPlace&);
+    // What begins the wait, at the login dialog.
+    bool (*begin)(const Lobby&, stWaitPlace&);
+    ULONGLONG boundMs;
+    // The button of the close question the user clicks.
+    const char* answer;
+    bool lobbyEnds;
+};
+
+// The lobby is gone this soon after the user's click.
+constexpr ULONGLONG kLobbyEndsMs = 1000;
+// The user reads the close question before answering it, as a person
+// does: longer than the input the wait held may delay what it shows.
+constexpr ULONGLONG kQuestionReadMs = kHeldInputDelaysAtMostMs + 500;
+
+const stLeaveRow kLeaveRows[] = {
+    {"trickled game list, the lobby closed", "", TrickleTheGameListOfALoginWithNotices,
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "loan_close_row"); }, kGameListMs,
+     "关闭大厅", true},
+    {"trickled game list, the user changed", "", TrickleTheGameListOfALoginWithNotices,
+     [](const Lobby& lobby, stWaitPlace&) { return LogInThroughTheDialog(lobby, "loan_rename_row"); }, kGameListMs,
+     "换名登录", false},
+    // The proxy test's outcome waits for the login dialog, which lies
+    // outside the main window.
+    {"proxy test with a silent proxy, the lobby closed", "proxyTestMs=3000",
+     [](stWaitPlace& place) { place.silent = std::make_unique<SilentListener>(); },
+     [](const Lobby& lobby, stWaitPlace& place) { return TestTheProxy(lobby, 2, place.silent->Port()); },
+     kProxyTestMs, "关闭大厅", true},
+};
+
+class LobbyLeaveRow : public LobbyProgramTest, public ::testing::WithParamInterface<stLeaveRow>
+{
+};
+
+TEST_P(LobbyLeaveRow, ShowsNothingTheWaitHeld)
+{
+    // Longer than anything the wait had left to show waits.
+    constexpr ULONGLONG kNothingStaleForMs = kHeldInputDelaysAtMostMs + 2000;
+    const stLeaveRow& row = GetParam();
+    ScopedVariable timings("LUMO_TIMINGS", (std::string(kShortTimings) + "," + row.timings).c_str());
+    DeleteLoginRecords();
+    stWaitPlace place;
+    row.prepare(place);
+    const int asked = place.served.empty() ? 0 : WebRequestsFor(place.served);
+    Lobby lobby("");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitForWindow(lobby.Id(), "用户登录"));
+    const std::vector<std::string> panelWithoutAUser = UserPanelTexts(main);
+    ASSERT_FALSE(panelWithoutAUser.empty()) << "no user panel";
+    ASSERT_TRUE(row.begin(lobby, place)) << "the wait could not be begun";
+    if (!place.served.empty()) {
+        ASSERT_TRUE(WaitForWebRequests(place.served, asked + 1, 20000)) << "the wait did not begin";
+    }
+
+    // During the wait (the login dialog hides as the login begins).
+    ASSERT_TRUE(ClickTheCloseButton(main));
+    HWND question = WaitForWindow(lobby.Id(), kTitle, row.answer, static_cast<DWORD>(row.boundMs + kStepSlackMs));
+    ::SetCursorPos(0, 0);
+    ASSERT_TRUE(question) << "no close question";
+    if (!row.lobbyEnds) {
+        EXPECT_NE(Joined(panelWithoutAUser), Joined(UserPanelTexts(main)))
+            << "the panel did not show the user logged in";
+    }
+    ::Sleep(kQuestionReadMs);
+    const std::vector<HWND> before = WindowsShownBy(lobby.Id());
+    ASSERT_EQ("", ClickControl(ChildWithText(question, row.answer)));
+    const ULONGLONG answered = ::GetTickCount64();
+    ::SetCursorPos(0, 0);
+
+    std::string shown;
+    if (row.lobbyEnds) {
+        bool ended = false;
+        while (!ended && shown.empty() && ::GetTickCount64() - answered < kLobbyEndsMs) {
+            shown = NewlyShown(lobby.Id(), before);
+            ended = lobby.Ends(50);
+        }
+        if (ended)
+            std::printf("  the lobby ended %llu ms after the answer\n",
+                        static_cast<unsigned long long>(::GetTickCount64() - answered));
+        EXPECT_EQ("", shown) << "shown after the lobby was closed";
+        EXPECT_TRUE(ended || !shown.empty()) << "the lobby ran on " << kLobbyEndsMs << " ms after the answer";
+        return;
+    }
+    HWND back = nullptr;
+    ULONGLONG cameBack = 0;
+    while (shown.empty() && ::GetTickCount64() - answered < kGameListMs + kNothingStaleForMs &&
+           (!back || ::GetTickCount64() - cameBack < kNothingStaleForMs)) {
+        if (!back && (back = FindWindowOf(lobby.Id(), "用户登录")) != nullptr)
+            cameBack = ::GetTickCount64();
+        shown = NewlyShown(lobby.Id(), before, back);
+        ::Sleep(50);
+    }
+    EXPECT_TRUE(back) << "the login dialog did not come back";
+    EXPECT_EQ("", shown) << "shown with the login dialog that came back";
+    EXPECT_EQ(Joined(panelWithoutAUser), Joined(UserPanelTexts(main))) << "the user panel after the change of user";
+}
+
+std::string LeaveRowName(const ::testing::TestParamInfo<stLeaveRow>& row)
+{
+    std::string name = row.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+void PrintTo(const stLeaveRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, LobbyLeaveRow, ::testing::ValuesIn(kLeaveRows), LeaveRowName);
 
 } // namespace
 

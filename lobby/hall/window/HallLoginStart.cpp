@@ -1,10 +1,12 @@
 // The main window around the hall login: the waiting tip, the hour notices
 // of anti-addiction, the start block another lobby hands over, the close
-// choice and the change of user.
+// choice, the change of user and what leaving a wait takes back.
 #include <cstring>
 
+#include "AfterQueuedInput.h"
 #include "net/wire/CurrentUser.h"
 #include "ui/dialogs/DlgMsgBox.h"
+#include "ui/dialogs/DlgWebPrompt.h"
 #include "hall/login/DlgLogin.h"
 #include "hall/res/HallResource.h"
 #include "hall/pages/PortalHostFile.h"
@@ -131,14 +133,29 @@ void CViduDezoDlg::AskClose()
     }
 }
 
+void CViduDezoDlg::LeaveWaits(bool lobbyEnds)
+{
+    // Whatever a step left waiting for the user's input, whichever step
+    // posted it: a new one is taken back with the window it posts to, with
+    // no list here to keep up.
+    WithdrawAfterQueuedInput(lobbyEnds ? nullptr : m_hWnd);
+    m_roomsNotConnected.clear();
+    m_gameTree.AbandonLogin();
+    // Nor the login's waiting tip, whose end would tell it failed.
+    HideHintPopup();
+}
+
 void CViduDezoDlg::ChangeUser()
 {
     Button(IDC_HALL_OPTIONS).ShowWindow(SW_HIDE);
-    // Nothing about the login given up shows after this: neither what its
-    // steps left to show nor its waiting tip, whose end would tell it failed.
-    m_gameTree.AbandonLogin();
-    HideHintPopup();
+    LeaveWaits(false);
+    // Nothing of the user given up shows after this: the user panel shows
+    // no user, and the login's start message, if it came, goes.
+    ForgetLoginReply(g_CurrentUser);
     g_CurrentUser.nUserId = -1;
+    m_userInfoPanel.Refresh();
+    if (m_pStartMessage && m_pStartMessage->m_hWnd)
+        m_pStartMessage->ShowWindow(SW_HIDE);
     TheLobbyApp().m_startBlock.nValue = -1;
     CloseAllRooms();
     Invalidate();

@@ -569,6 +569,7 @@ void CViduDezoDlg::TearDown()
     if (m_bTornDown)
         return;
     m_bTornDown = TRUE;
+    LeaveWaits(true);
     m_loginWatch.Stop();
     // The configuration threads stop before anything they reach goes.
     m_gameTree.Release();

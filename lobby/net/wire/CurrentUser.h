@@ -27,6 +27,11 @@ struct stCurrentUser
 
 extern stCurrentUser g_CurrentUser;
 
+// The record as before any login, but for the name and password the user
+// gave: what a login reply told goes with the login given up ("换名登录"),
+// while a start block handed over later logs in with the name.
+void ForgetLoginReply(stCurrentUser& user);
+
 // Values of the lobby's registry record, read once at start-up by the hall
 // client; 0 while not set.
 struct stHallRecordValues
