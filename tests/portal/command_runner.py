@@ -5,6 +5,8 @@ import subprocess
 import sys
 import threading
 
+from peer_keeper import start_kept
+
 
 def parse_runner_arguments(parser):
     """Adds --timeout and the command (after "--") to the runner's own options and parses them."""
@@ -24,14 +26,15 @@ def run_command(runner, args, environment):
     command runs, and never into the runner's output: a process that the
     command leaves behind (under Wine every process it starts holds its
     parent's output) cannot hold the runner's caller past the command's
-    end."""
-    process = subprocess.Popen(args.command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    end. The command is kept by peer_keeper.py: it ends with the runner,
+    whatever ends the runner."""
+    process = start_kept(args.command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     copier = threading.Thread(target=copy_output, args=(process.stdout,), daemon=True)
     copier.start()
     try:
         status = process.wait(timeout=args.timeout)
     except subprocess.TimeoutExpired:
-        process.kill()
+        process.kill()  # the command gets SIGKILL with its keeper
         process.wait()
         print("%s: the command ran longer than %g s" % (runner, args.timeout), file=sys.stderr)
         status = 124
