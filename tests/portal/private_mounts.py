@@ -21,8 +21,9 @@ def enter_mount_namespace():
     namespace of its own, and returns there."""
     if os.environ.pop(INSIDE, None) == "1":
         return
-    probe = ["unshare", "--mount", "--propagation", "private", "true"]
-    if os.geteuid() != 0 or not shutil.which("unshare") or subprocess.run(probe).returncode != 0:
+    # What the rows do, in a namespace that goes at once.
+    probe = ["unshare", "--mount", "--propagation", "private", "mount", "-t", "tmpfs", "lumo-probe", "/dev/shm"]
+    if os.geteuid() != 0 or not shutil.which("unshare") or subprocess.run(probe, stderr=subprocess.DEVNULL).returncode:
         print("%s: no mount namespace of its own (root only): not run" % os.path.basename(sys.argv[0]))
         sys.exit(NOT_RUN)
     os.environ[INSIDE] = "1"
