@@ -21,6 +21,7 @@ import time
 import unittest
 
 from beside_other_squid import STALE_SEGMENT, MachineSquid, plant_stale_segment
+from peer_keeper import start_kept, stop_kept
 from private_mounts import enter_mount_namespace, fresh_folders
 from proxies import PROXY_PASSWORD, PROXY_USER, Squid
 
@@ -28,6 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WITH_NET_PEERS = os.path.join(HERE, "with_net_peers.py")
 PLACES = ["/dev/shm", "/run", "/tmp"]
 WAIT_SECONDS = 30
+RUN_SECONDS = 120
 
 # Run by with_net_peers.py while its peers serve: a tunnel through Squid to
 # the room server, and what the shared places hold meanwhile.
@@ -43,6 +45,22 @@ print(json.dumps({"answer": answer, "shm": os.listdir("/dev/shm"), "run": os.lis
 
 # Run by with_net_peers.py: tells that the peers serve, then waits.
 READY_PROBE = "import sys, time; open(sys.argv[1], 'w').close(); time.sleep(600)"
+
+
+def run_kept(command, environment):
+    """The command's exit status (None when it ran longer than RUN_SECONDS and
+    was stopped) and output."""
+    program = start_kept(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    output = []
+    reader = threading.Thread(target=lambda: output.append(program.stdout.read()), daemon=True)
+    reader.start()
+    try:
+        status = program.wait(timeout=RUN_SECONDS)
+    except subprocess.TimeoutExpired:
+        status = None
+    stop_kept(program)
+    reader.join(timeout=WAIT_SECONDS)
+    return status, b"".join(output).decode(errors="replace")
 
 
 def listing(folder):
@@ -125,11 +143,11 @@ class PeersBesideOtherSquid(unittest.TestCase):
                 try:
                     before = {place: listing(place) for place in PLACES}
                     auth = base64.b64encode(("%s:%s" % (PROXY_USER, PROXY_PASSWORD)).encode()).decode()
-                    done = subprocess.run([sys.executable, WITH_NET_PEERS, "--", sys.executable, "-c", TUNNEL_PROBE],
-                                          env=dict(os.environ, PROBE_AUTH=auth), stdout=subprocess.PIPE,
-                                          stderr=subprocess.STDOUT, text=True, timeout=120)
-                    self.assertEqual(0, done.returncode, done.stdout)
-                    seen = json.loads(done.stdout.strip().splitlines()[-1])
+                    probe = [sys.executable, "-c", TUNNEL_PROBE]
+                    status, output = run_kept([sys.executable, WITH_NET_PEERS, "--", *probe],
+                                              dict(os.environ, PROBE_AUTH=auth))
+                    self.assertEqual(0, status, output)
+                    seen = json.loads(output.strip().splitlines()[-1])
                     self.assertIn(" 200 ", seen["answer"])
                     # Squid's segments carry a service name of its own.
                     new_segments = sorted(set(seen["shm"]) - set(before["/dev/shm"]))
@@ -189,15 +207,16 @@ class PeersBesideOtherSquid(unittest.TestCase):
 
     def kill_runner(self):
         ready = os.path.join(tempfile.mkdtemp(), "ready")
-        runner = subprocess.Popen([sys.executable, WITH_NET_PEERS, "--", sys.executable, "-c", READY_PROBE, ready],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        keeper = start_kept([sys.executable, WITH_NET_PEERS, "--", sys.executable, "-c", READY_PROBE, ready],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            wait_for(lambda: os.path.exists(ready) or runner.poll() is not None, "the peers")
-            self.assertIsNone(runner.poll(), "the peers did not start")
-            tree = process_tree(runner.pid)
+            wait_for(lambda: os.path.exists(ready) or keeper.poll() is not None, "the peers")
+            self.assertIsNone(keeper.poll(), "the peers did not start")
+            runner = next(pid for pid, parent in parents().items() if parent == keeper.pid)
+            tree = process_tree(runner)
+            os.kill(runner, signal.SIGKILL)
         finally:
-            runner.kill()
-            runner.wait()
+            stop_kept(keeper)
         try:
             wait_for(lambda: not still_running(tree), "every process the runner started to end")
         finally:
