@@ -1,6 +1,7 @@
 """What the with_*.py runners share: their command line and the run of the command."""
 
 import argparse
+import signal
 import subprocess
 import sys
 import threading
@@ -9,7 +10,10 @@ from peer_keeper import start_kept
 
 
 def parse_runner_arguments(parser):
-    """Adds --timeout and the command (after "--") to the runner's own options and parses them."""
+    """Adds --timeout and the command (after "--") to the runner's own options
+    and parses them. From here SIGTERM ends the runner through its cleanup
+    (its peers stopped, its folders removed), as a keeper above it asks."""
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     parser.add_argument("--timeout", type=float, default=240, help="seconds the command may run")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
