@@ -1,13 +1,19 @@
 """What the with_*.py runners share: their command line and the run of the command."""
 
 import argparse
+import signal
 import subprocess
 import sys
 import threading
 
+from peer_keeper import start_kept
+
 
 def parse_runner_arguments(parser):
-    """Adds --timeout and the command (after "--") to the runner's own options and parses them."""
+    """Adds --timeout and the command (after "--") to the runner's own options
+    and parses them. From here SIGTERM ends the runner through its cleanup
+    (its peers stopped, its folders removed), as a keeper above it asks."""
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     parser.add_argument("--timeout", type=float, default=240, help="seconds the command may run")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -24,14 +30,15 @@ def run_command(runner, args, environment):
     command runs, and never into the runner's output: a process that the
     command leaves behind (under Wine every process it starts holds its
     parent's output) cannot hold the runner's caller past the command's
-    end."""
-    process = subprocess.Popen(args.command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    end. The command is kept by peer_keeper.py: it ends with the runner,
+    whatever ends the runner."""
+    process = start_kept(args.command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     copier = threading.Thread(target=copy_output, args=(process.stdout,), daemon=True)
     copier.start()
     try:
         status = process.wait(timeout=args.timeout)
     except subprocess.TimeoutExpired:
-        process.kill()
+        process.kill()  # the command gets SIGKILL with its keeper
         process.wait()
         print("%s: the command ran longer than %g s" % (runner, args.timeout), file=sys.stderr)
         status = 124

@@ -7,16 +7,23 @@ tinyproxy tunnels with HTTP CONNECT, with `user` behind Basic authorisation.
 Squid tunnels with HTTP CONNECT behind Basic authorisation only, checked by
 its own helper against an htpasswd file; it runs unprivileged from a
 private configuration (as root it drops to nobody), without a cache.
-Each runs in the foreground as a child process with its files in a folder
-of the caller's, and is stopped by its process id.
+Each runs in the foreground, kept by peer_keeper.py (it ends with the
+caller, whatever ends the caller), with its files in a folder of the
+caller's; none takes a name of the machine's, so each starts beside any
+other copy of the same program. Squid's service name, which names its
+shared-memory segments, is one of its own; its segments are removed when it
+has ended, also when it was killed while it started.
 """
 
 import os
 import pwd
+import secrets
 import shutil
 import socket
 import subprocess
 import time
+
+from peer_keeper import remove_shm_segments, start_kept, stop_kept
 
 START_SECONDS = 10
 NSS_WRAPPER = "/usr/lib/x86_64-linux-gnu/libnss_wrapper.so"
@@ -47,6 +54,10 @@ def wait_listening(port, process, log):
 
 
 class Proxy:
+    """shm_name: the service name of the proxy's shared-memory segments."""
+
+    shm_name = None
+
     def __init__(self, folder, name):
         self.folder = folder
         self.name = name
@@ -56,19 +67,16 @@ class Proxy:
     def _run(self, command, env=None):
         log = os.path.join(self.folder, self.name + ".log")
         with open(log, "wb") as output:
-            self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=output,
-                                            stderr=subprocess.STDOUT, env=env, start_new_session=True)
+            self.process = start_kept(command, self.shm_name, stdout=output, stderr=subprocess.STDOUT, env=env)
         wait_listening(self.port, self.process, log)
         return self
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=5)
+        if self.process:
+            stop_kept(self.process)
+        if self.shm_name:
+            # The keeper removed them, unless it was killed itself.
+            remove_shm_segments(self.shm_name)
 
 
 class Dante(Proxy):
@@ -104,7 +112,10 @@ socks pass {{ from: 127.0.0.0/8 to: 127.0.0.0/8 log: connect }}
                 out.write("root:x:0:\nnogroup:x:65534:\nlumo:x:4000:\n")
             env.update(LD_PRELOAD=NSS_WRAPPER, NSS_WRAPPER_PASSWD=passwd, NSS_WRAPPER_GROUP=group,
                        NSS_WRAPPER_SHADOW=shadow)
-        return self._run([shutil.which("danted") or "/usr/sbin/danted", "-f", config, "-N", "1"], env)
+        # Its pid file and the lock files it makes in TMPDIR stay in its folder.
+        env["TMPDIR"] = self.folder
+        pid_file = os.path.join(self.folder, self.name + ".pid")
+        return self._run([shutil.which("danted") or "/usr/sbin/danted", "-f", config, "-N", "1", "-p", pid_file], env)
 
 
 class TinyProxy(Proxy):
@@ -135,6 +146,10 @@ class Squid(Proxy):
         super().__init__(os.path.join(folder, "squid"), "squid")
         os.mkdir(self.folder)
         self.access_log = os.path.join(self.folder, "access.log")
+        # Squid names its segments NAME-...; the default name is the
+        # machine's Squid's, whose segments a Squid of another user cannot
+        # replace.
+        self.shm_name = "lumosquid" + secrets.token_hex(6)
 
     def start(self):
         passwords = os.path.join(self.folder, "passwd")
@@ -157,10 +172,12 @@ coredump_dir {self.folder}
 cache_effective_user nobody
 cache deny all
 shutdown_lifetime 0 seconds
+pinger_enable off
+netdb_filename none
 auth_param basic program {SQUID_BASIC_AUTH} {passwords}
 auth_param basic children 1 startup=1 idle=1
 acl login proxy_auth REQUIRED
 http_access allow login
 http_access deny all
 """)
-        return self._run([shutil.which("squid") or "/usr/sbin/squid", "-N", "-f", config])
+        return self._run([shutil.which("squid") or "/usr/sbin/squid", "-N", "-n", self.shm_name, "-f", config])

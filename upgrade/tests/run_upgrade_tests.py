@@ -51,6 +51,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "portal"))
 
+from peer_keeper import start_kept  # noqa: E402
 from proxies import TinyProxy  # noqa: E402
 from tls_certificate import portal_certificate  # noqa: E402
 from web_base import WebBase  # noqa: E402
@@ -659,9 +660,13 @@ def main():
                            LUMO_PUBLISHER_A=publisher, LUMO_UPGRADE_AGENT=to_windows(args.agent or ""),
                            LUMO_LOCKED_PARENT="1" if lock_parent(locked) else "",
                            LUMO_FULL_VOLUME="1" if mount_full_volume(full) else "")
+        # The command ends with this runner, whatever ends it.
+        program = start_kept(command, env=environment)
         try:
-            return subprocess.run(command, env=environment, timeout=args.timeout).returncode
+            return program.wait(timeout=args.timeout)
         except subprocess.TimeoutExpired:
+            program.kill()  # the command gets SIGKILL with its keeper
+            program.wait()
             print("run_upgrade_tests: the command ran longer than %g s" % args.timeout, file=sys.stderr)
             return 124
         finally:
