@@ -106,9 +106,13 @@ ComPtr<IPicture> DecodePicture(const stPictureFile& picture)
         return nullptr;
     const size_t size = picture.bytes.size();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!memory)
+    void* bytes = memory ? GlobalLock(memory) : nullptr;
+    if (!bytes) {
+        if (memory)
+            GlobalFree(memory);
         return nullptr;
-    memcpy(GlobalLock(memory), picture.bytes.data(), size);
+    }
+    memcpy(bytes, picture.bytes.data(), size);
     GlobalUnlock(memory);
     ComPtr<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
