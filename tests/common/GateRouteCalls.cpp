@@ -33,6 +33,8 @@
 #include <initguid.h>
 #elif defined(ROUTE_ConnectHost)
 #include "net/http/HttpAddress.h"
+#elif defined(ROUTE_OleLoadPicture)
+#include <olectl.h>
 #endif
 #include <cstdio>
 #include <string>
@@ -198,6 +200,9 @@ file->Save(L"lumo.lnk", TRUE);
     MessageBoxW(nullptr, L"lumo", L"lumo", MB_OK);
 #elif defined(ROUTE_DialogBoxParamW)
     DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1), nullptr, nullptr, 0);
+#elif defined(ROUTE_OleLoadPicture)
+    void* picture = nullptr;
+    OleLoadPicture(nullptr, 0, FALSE, IID_IPicture, &picture);
 #else
 #error "no route chosen"
 #endif

@@ -134,6 +134,8 @@ ROWS = [
      r"\S*/LumoUpgrade\.dir/objects\.a\(GateRouteCalls\.cpp\.obj\) calls DeleteFileW"),
     # The lobby's boxes, opened by the framework after the input a wait held.
     ("LobbyModalGate", "LumoGame", "MessageBoxW", OWN, FIXTURE + " calls MessageBoxW"),
+    # The picture decoders.
+    ("LobbyPictureGate", "LumoGame", "OleLoadPicture", OWN, FIXTURE + " calls OleLoadPicture"),
     ("LobbyModalGate", "LumoGame", "DialogBoxParamW", member("ui/liblumo_ui.a", "SkinDialog.cpp.obj"),
      "lobby/ui/skin/SkinDialog.cpp calls DialogBoxParamW"),
     # The one reader of addresses, in every program and DLL.

@@ -108,12 +108,22 @@ MODAL_BOXES = [
     r"MessageBox(Ex|Indirect|Timeout)?[AW]", r"DialogBox(Indirect)?Param[AW]",
 ]
 
+# What decodes a picture from its bytes: the system's decoders read where a
+# file's header tells them and fill what a cut file lacks with pixels of
+# their own, so one reader judges a picture's bytes before any of them.
+PICTURE_DECODERS = [
+    r"OleLoadPicture(Ex|Path|File|FileEx)?",
+    r"Gdip(CreateBitmapFrom(File|Stream)(ICM)?|LoadImageFrom(File|Stream)(ICM)?)",
+    r"(CLSID|IID)_I?WIC[A-Za-z0-9]*(ImagingFactory|Decoder)[0-9]*",
+]
+
 FAMILIES = {
     "network": NETWORK,
     "file-changes": FILE_CHANGES,
     "address-readers": ADDRESS_READERS,
     "address-hosts": ADDRESS_HOSTS,
     "modal-boxes": MODAL_BOXES,
+    "picture-decoders": PICTURE_DECODERS,
 }
 
 # The class and interface identifiers of guarded COM services that no

@@ -1,6 +1,7 @@
 #include "hall/start/LobbyInstance.h"
 
 #include "ModalOwner.h"
+#include "net/util/WindowUtil.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ HWND FindLobbyMainWindow(ATOM atom)
 void SendStartBlock(HWND window, const stStartBlock& block)
 {
     if (::IsIconic(window))
-        ::ShowWindow(window, SW_RESTORE);
+        RestoreWithOwnedWindows(window);
     // A box the running lobby waits on stays in front of its main window.
     ::SetForegroundWindow(ModalOwnerOf(window));
     COPYDATASTRUCT data = {};

@@ -6,6 +6,8 @@
 // installed-lobby/pictures/windows. The boxes are walked again with the
 // main window restored at its smallest size; the user panel unfolds over
 // the tree, and a login with 自动登录 ticked is made again by the next start.
+// The windows that leave the main window enabled go when the user minimises
+// it with its own button and come back above it when it is restored.
 #include "LobbyProgram.h"
 
 #include <commctrl.h>
@@ -251,6 +253,29 @@ std::function<StateSeen()> AtRest(HWND window)
 // The controls of a room's page painted on the screen (below).
 StateSeen ControlsPainted(HWND page);
 
+// A window that leaves the main window enabled: how it comes and goes.
+// The user clicks an empty part of the main window while it shows.
+struct OrderRow
+{
+    const char* name;     // the pictures' names start with it
+    bool inRoom;          // opened in the portal's table room, entered first
+    int control;          // clicked to open it; 0: it shows already, or the portal sends it
+    const char* pushed;   // what the portal sends that opens it, or null
+    const char* shows;    // its caption or a text of its own
+    int closeControl;     // clicked in it to close it
+    bool openedAgain;     // its control clicked again after the click on the main window
+};
+
+std::ostream& operator<<(std::ostream& out, const OrderRow& row)
+{
+    return out << row.name;
+}
+
+WalkRow OpeningOf(const OrderRow& row)
+{
+    return {row.name, row.inRoom, row.control, MouseButton::kLeft, 0, nullptr, row.shows, row.closeControl};
+}
+
 // The lobby the rows of a table share: started once, ended with the table.
 template <typename Row>
 class LobbyWalkOf : public ::testing::TestWithParam<Row>
@@ -363,6 +388,28 @@ protected:
         failure += NewWindow(before, row.shows, &window);
         *opened = window;
         return failure;
+    }
+
+    // Opens the row's window from the owner, finds it or has the portal send
+    // it; *window is it once it has come to rest and is checked, or null.
+    static std::string OpenAtRest(HWND owner, const OrderRow& row, const std::string& name, HWND* opened)
+    {
+        HWND window = nullptr;
+        std::string failure;
+        if (row.pushed) {
+            const std::set<HWND> before = WindowsOf(s_lobby->Id());
+            failure += PushFromPortal(row.pushed, row.inRoom);
+            failure += NewWindow(before, row.shows, &window);
+        } else if (!row.control) {
+            window = WaitForWindow(s_lobby->Id(), row.shows);
+        } else {
+            failure += Open(owner, OpeningOf(row), name, &window);
+        }
+        *opened = window;
+        if (!window)
+            return failure + "no window " + row.shows;
+        failure += WaitForState("the window at rest", kLookMs, AtRest(window));
+        return failure + Check(window, name);
     }
 
     // Closes the row's window as the user does.
@@ -707,29 +754,6 @@ const WalkRow kSmallRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rows, SmallHallWalk, ::testing::ValuesIn(kSmallRows));
 
-// A window that leaves the main window enabled: how it comes and goes.
-// The user clicks an empty part of the main window while it shows.
-struct OrderRow
-{
-    const char* name;     // the pictures' names start with it
-    bool inRoom;          // opened in the portal's table room, entered first
-    int control;          // clicked to open it; 0: it shows already, or the portal sends it
-    const char* pushed;   // what the portal sends that opens it, or null
-    const char* shows;    // its caption or a text of its own
-    int closeControl;     // clicked in it to close it
-    bool openedAgain;     // its control clicked again after the click on the main window
-};
-
-std::ostream& operator<<(std::ostream& out, const OrderRow& row)
-{
-    return out << row.name;
-}
-
-WalkRow OpeningOf(const OrderRow& row)
-{
-    return {row.name, row.inRoom, row.control, MouseButton::kLeft, 0, nullptr, row.shows, row.closeControl};
-}
-
 // Opens the row's window from the owner (or finds it, or has the portal
 // send it), clicks the main window, and checks that the window stays above
 // it; with openedAgain, the window's control brings it to the front again.
@@ -740,20 +764,9 @@ static std::string StaysAboveByHand(HWND owner, const OrderRow& row)
 {
     const std::string name = std::string("order-") + row.name;
     HWND window = nullptr;
-    std::string failure;
-    if (row.pushed) {
-        const std::set<HWND> before = WindowsOf(s_lobby->Id());
-        failure += PushFromPortal(row.pushed, row.inRoom);
-        failure += NewWindow(before, row.shows, &window);
-    } else if (!row.control) {
-        window = WaitForWindow(s_lobby->Id(), row.shows);
-    } else {
-        failure += Open(owner, OpeningOf(row), name, &window);
-    }
+    std::string failure = OpenAtRest(owner, row, name, &window);
     if (!window)
-        return failure + "no window " + row.shows;
-    failure += WaitForState("the window at rest", kLookMs, AtRest(window));
-    failure += Check(window, name);
+        return failure;
     failure += StaysAboveAfterMainClick(window, name);
     if (row.openedAgain) {
         HWND control = Control(owner, row.control);
@@ -818,6 +831,133 @@ const OrderRow kHallOrderRows[] = {
     {"notice", true, 0, "notice", "系统公告", IDC_NOTICE_CLOSE, false},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, HallOrderWalk, ::testing::ValuesIn(kHallOrderRows));
+
+// How the user brings the minimised main window back.
+enum class Restore
+{
+    kSystemMenu,    // the minimised window's system menu (Alt+Space), its first item 还原
+    kAnotherStart,  // the lobby started again, as from its icon: the running one comes back
+};
+
+// The screen's line through the window's middle, as the screen shows it.
+std::vector<COLORREF> ScreenLineThrough(HWND window)
+{
+    RECT place = {};
+    ::GetWindowRect(window, &place);
+    HDC screen = ::GetDC(nullptr);
+    std::vector<COLORREF> line = screen_detail::Colours(screen, place.left, (place.top + place.bottom) / 2,
+                                                        place.right - place.left, 1);
+    ::ReleaseDC(nullptr, screen);
+    return line;
+}
+
+// The screen no longer shows the line it showed through the window's
+// middle: the window has gone from it (a hidden window's own drawing is no
+// longer what the screen holds, so the screen is read against its earlier
+// self).
+StateSeen ScreenLeft(HWND window, const std::vector<COLORREF>& shown)
+{
+    const std::vector<COLORREF> now = ScreenLineThrough(window);
+    if (now.empty() || now.size() != shown.size())
+        return {false, "no picture of the screen"};
+    size_t same = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        same += (now[i] & 0xFFFFFF) == (shown[i] & 0xFFFFFF);
+    // The desktop may share a dark colour with a few of the window's points.
+    if (same * 100 <= now.size() * 10)
+        return {true, "gone"};
+    return {false, "the screen still shows " + std::to_string(same * 100 / now.size()) + "% of the window's middle line"};
+}
+
+struct MinimiseRow
+{
+    OrderRow window;  // shown while the main window is minimised
+    Restore restore;
+};
+
+std::ostream& operator<<(std::ostream& out, const MinimiseRow& row)
+{
+    return out << row.window.name;
+}
+
+// The hall's and the table room's windows that leave the main window
+// enabled go with the main window when the user minimises it with its own
+// button, and come back above it when it is restored.
+class HallMinimiseWalk : public LobbyWalkOf<MinimiseRow>
+{
+protected:
+    static void SetUpTestSuite() { StartLobby(" 0;0;player;secret;"); }
+
+    static std::string BringBack(Restore restore)
+    {
+        if (restore == Restore::kAnotherStart) {
+            Lobby again("", std::string{}, DETACHED_PROCESS);
+            return again.Ends() ? std::string() : "the lobby started again did not end";
+        }
+        const std::set<HWND> before = WindowsOf(s_lobby->Id());
+        if (!PressKeyWith(VK_MENU, VK_SPACE))
+            return "the system refused the input";
+        HWND menu = nullptr;
+        std::string failure = NewWindow(before, nullptr, &menu);
+        if (!menu)
+            return failure;
+        RECT place = {};
+        ::GetWindowRect(menu, &place);
+        if (!ClickAt({(place.left + place.right) / 2, place.top + 8}))
+            failure += "the system refused the input";
+        return failure;
+    }
+};
+
+TEST_P(HallMinimiseWalk, GoesAndComesBackWithTheMainWindow)
+{
+    const MinimiseRow& row = GetParam();
+    ASSERT_TRUE(s_main) << "run under tests/portal/with_lobby_portal.py";
+    if (!ControlShowing(s_main, kTableView).reached) {
+        ASSERT_TRUE(ShowsThePortalsRooms(s_main));
+    }
+    ASSERT_TRUE(ShowsItselfClear(s_main));
+    if (row.window.inRoom) {
+        ASSERT_EQ("", EnterTheTableRoom());
+    }
+    const std::string name = std::string("minimised-") + row.window.name;
+    HWND window = nullptr;
+    ASSERT_EQ("", OpenAtRest(s_main, row.window, name, &window));
+
+    HWND minimise = Control(s_main, IDC_MAIN_MINIMIZE);
+    ASSERT_TRUE(minimise);
+    ASSERT_EQ("", WaitForState("the window shown on the screen", 5000, [&] { return ScreenShows(window); }));
+    const std::vector<COLORREF> shown = ScreenLineThrough(window);
+    EXPECT_EQ("", ClickControl(minimise));
+    EXPECT_EQ("", WaitForState("the main window minimised, the window hidden with it", kLookMs, [&] {
+        return StateSeen{::IsIconic(s_main) && !::IsWindowVisible(window),
+                         std::string(::IsIconic(s_main) ? "minimised" : "not minimised") + ", the window " +
+                             (::IsWindowVisible(window) ? "shown" : "hidden")};
+    }));
+    EXPECT_EQ("", WaitForState("the window gone from the screen", 5000, [&] { return ScreenLeft(window, shown); }));
+    WindowPicture(::GetDesktopWindow()).Save("windows\\" + name + "-screen.bmp");
+
+    EXPECT_EQ("", BringBack(row.restore));
+    EXPECT_EQ("", WaitForState("the main window restored, the window shown again", kLookMs, [&] {
+        return StateSeen{!::IsIconic(s_main) && ::IsWindowVisible(window),
+                         std::string(::IsIconic(s_main) ? "minimised" : "restored") + ", the window " +
+                             (::IsWindowVisible(window) ? "shown" : "hidden")};
+    }));
+    EXPECT_EQ("", AfterLobbyHandledInput());
+    EXPECT_EQ("", WaitForState("the main window painted again", kLookMs, [] { return Painted(s_main); }));
+    EXPECT_EQ("", Check(window, name + "-restored"));
+    EXPECT_EQ("", WaitForState("the window shown on the screen", 5000, [&] { return ScreenShows(window); }));
+    WindowPicture(::GetDesktopWindow()).Save("windows\\" + name + "-restored-screen.bmp");
+    EXPECT_EQ("", Close(window, OpeningOf(row.window)));
+}
+
+// Hall rows first: the room, once entered, stays open.
+const MinimiseRow kHallMinimiseRows[] = {
+    {{"user-info", false, IDC_USER_INFO, nullptr, "修改信息", IDCANCEL, false}, Restore::kSystemMenu},
+    {{"find-seat", true, IDC_BAR_FIND_SEAT, nullptr, "找位置", IDC_FIND_SEAT_QUIT, false}, Restore::kSystemMenu},
+    {{"notice", true, 0, "notice", "系统公告", IDC_NOTICE_CLOSE, false}, Restore::kAnotherStart},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, HallMinimiseWalk, ::testing::ValuesIn(kHallMinimiseRows));
 
 
 // The controls of a room's page as the screen shows them: no control of

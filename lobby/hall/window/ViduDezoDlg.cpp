@@ -406,7 +406,7 @@ BOOL CViduDezoDlg::OnCommand(UINT code, UINT id, HWND control)
         return TRUE;
     }
     case IDC_MAIN_MINIMIZE:
-        ShowWindow(SW_MINIMIZE);
+        MinimizeWithOwnedWindows(m_hWnd);
         return TRUE;
     case IDC_MAXIMIZE:
         Maximize();

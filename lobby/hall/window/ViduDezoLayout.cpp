@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "net/util/WindowUtil.h"
 #include "net/wire/CurrentUser.h"
 
 #include "hall/res/HallResource.h"
@@ -208,7 +209,7 @@ void CViduDezoDlg::Restore()
 {
     Button(IDC_MAXIMIZE).ShowWindow(SW_SHOW);
     Button(IDC_RESTORE).ShowWindow(SW_HIDE);
-    ShowWindow(SW_RESTORE);
+    RestoreWithOwnedWindows(m_hWnd);
 }
 
 LRESULT CViduDezoDlg::OnNcHitTest(POINT screenPoint)

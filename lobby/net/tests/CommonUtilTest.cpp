@@ -202,6 +202,43 @@ TEST(Pictures, DamagedBmpFilesFailTheLoad)
     }
 }
 
+// The system's picture decoder fills what a cut picture lacks with pixels of
+// its own: only whole pictures reach it. Each file's name ends in other than
+// "bmp", so that it goes to the decoder whatever it holds.
+TEST(Pictures, OnlyWholePicturesReachThePictureDecoder)
+{
+    std::string bmp, png;
+    ASSERT_TRUE(ReadFileBytes(WriteBmp("whole.bmp", 24, 3), 1 << 20, bmp));
+    ASSERT_TRUE(ReadFileBytes(FixturePath("region.png"), 1 << 20, png));
+    // The small header (BITMAPCOREHEADER) claiming 80 x 20 at 24 bits, and
+    // the first four bytes of the pixels.
+    const std::string smallHeader("BM\x1E\0\0\0\0\0\0\0\x1A\0\0\0\x0C\0\0\0\x50\0\x14\0\x01\0\x18\0\xFF\xFF\xFF\xFF", 30);
+    const struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    } cases[] = {
+        {"whole BMP", bmp, true},
+        {"whole PNG", png, true},
+        {"BMP cut after its header", bmp.substr(0, 54), false},
+        {"BMP cut inside its last row", bmp.substr(0, bmp.size() - 1), false},
+        {"small header claiming 80 x 20 in 30 bytes", smallHeader, false},
+        {"PNG cut before its end chunk", png.substr(0, png.size() - 12), false},
+    };
+    const std::string path = ScratchFolder() + "picture.pic";
+    for (const Case& c : cases) {
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file);
+        fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+        fclose(file);
+        CBitmap bitmap;
+        EXPECT_EQ(c.whole, LoadPictureFile(path, bitmap)) << c.name;
+        EXPECT_EQ(c.whole, LoadPictureObject(path) != nullptr) << c.name;
+    }
+    DeleteFileA(path.c_str());
+}
+
 TEST(Pictures, DrawTransparentBitmapLeavesKeyPixelsUntouched)
 {
     HBITMAP source = LoadFixture("region.bmp");

@@ -107,6 +107,8 @@ BmpForm ReadBmpLayout(const uint8_t* data, size_t size, stBmpLayout& layout)
     // A paletted picture has at most 2^bits colours; a true-colour one may
     // carry a table too, which the system ignores for drawing.
     const uint64_t mostColours = paletted ? fullTable : 256;
+    layout.width = static_cast<int32_t>(header.width);
+    layout.height = static_cast<int32_t>(rows);
     if (headerSize != kInfoHeaderSize || header.planes != 1 || header.compression != kRgb || header.height < 0 ||
         !IsPlainBitCount(header.bitCount) || colours > mostColours)
         return BmpForm::kOther;

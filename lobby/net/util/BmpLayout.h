@@ -12,6 +12,8 @@
 
 struct stBmpLayout
 {
+    int32_t width = 0;      // pixels, set for every form but kDamaged
+    int32_t height = 0;     // rows, whichever way they run
     size_t infoOffset = 0;  // BITMAPINFOHEADER and colour table
     size_t infoSize = 0;
     size_t bitsOffset = 0;  // pixel rows, bottom row first
@@ -29,7 +31,8 @@ enum class BmpForm
     kPlain,
     // Another form whose parts all lie within the data: the core header,
     // the larger headers, top-down rows, bit fields, run lengths, PNG or
-    // JPEG inside the file. For the system's loader.
+    // JPEG inside the file. For the system's loader; only the size of the
+    // layout is filled.
     kOther,
     // No "BM", or a header, colour table or pixel part that does not lie
     // within the data (an offset past the end, rows the file does not

@@ -17,35 +17,6 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-// The decoded picture of a file; null when it cannot be read or is no bitmap.
-ComPtr<IPicture> DecodePictureFile(const std::string& path)
-{
-    HANDLE file = OpenFileToRead(WideFromLobby(path));
-    if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
-    ComPtr<IPicture> picture;
-    DWORD size = GetFileSize(file, nullptr);
-    HGLOBAL memory = size && size != INVALID_FILE_SIZE ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
-    if (memory) {
-        void* bytes = GlobalLock(memory);
-        DWORD read = 0;
-        bool complete = ReadFile(file, bytes, size, &read, nullptr) && read == size;
-        GlobalUnlock(memory);
-        ComPtr<IStream> stream;
-        if (complete && SUCCEEDED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-            memory = nullptr;  // the stream frees it
-            OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, IID_PPV_ARGS(&picture));
-        }
-        if (memory)
-            GlobalFree(memory);
-    }
-    CloseHandle(file);
-    SHORT type = PICTYPE_UNINITIALIZED;
-    if (picture && (FAILED(picture->get_Type(&type)) || type != PICTYPE_BITMAP))
-        picture.Reset();
-    return picture;
-}
-
 HBITMAP PictureBitmap(IPicture* picture)
 {
     OLE_HANDLE handle = 0;
@@ -63,9 +34,6 @@ bool EndsWithBmp(const std::string& path)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return tail == "BMP";
 }
-
-// The largest BMP file read whole into memory.
-constexpr size_t kMaxBmpFile = 64u << 20;
 
 // The plain form of a BMP file (ReadBmpLayout) made into a DIB section: the
 // bitmap the system's file loader makes of it, at a fraction of its calls.
@@ -98,7 +66,7 @@ HBITMAP ReadBmpFile(const std::string& path)
         return nullptr;
     std::string bytes;
     stBmpLayout layout;
-    const BmpForm form = ReadOpenFileBytes(file, kMaxBmpFile, bytes)
+    const BmpForm form = ReadOpenFileBytes(file, kMaxPictureFileBytes, bytes)
                              ? ReadBmpLayout(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), layout)
                              : BmpForm::kDamaged;
     HBITMAP bitmap = nullptr;
@@ -119,9 +87,49 @@ void ReplaceBitmap(CBitmap& bitmap, HBITMAP handle)
 
 } // namespace
 
+bool ReadPictureFile(const std::string& path, size_t maxBytes, stPictureFile& picture)
+{
+    picture = {};
+    HANDLE file = OpenFileToRead(WideFromLobby(path));
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool read = ReadOpenFileBytes(file, maxBytes, picture.bytes);
+    CloseHandle(file);
+    if (read)
+        picture.head = ReadPictureHead(reinterpret_cast<const uint8_t*>(picture.bytes.data()), picture.bytes.size());
+    return picture.head.form != PictureForm::kNone;
+}
+
+ComPtr<IPicture> DecodePicture(const stPictureFile& picture)
+{
+    if (picture.head.form == PictureForm::kNone)
+        return nullptr;
+    const size_t size = picture.bytes.size();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    void* bytes = memory ? GlobalLock(memory) : nullptr;
+    if (!bytes) {
+        if (memory)
+            GlobalFree(memory);
+        return nullptr;
+    }
+    memcpy(bytes, picture.bytes.data(), size);
+    GlobalUnlock(memory);
+    ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    ComPtr<IPicture> decoded;
+    OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, IID_PPV_ARGS(&decoded));
+    SHORT type = PICTYPE_UNINITIALIZED;
+    if (decoded && (FAILED(decoded->get_Type(&type)) || type != PICTYPE_BITMAP))
+        decoded.Reset();
+    return decoded;
+}
+
 bool LoadPictureFile(const std::string& path, CBitmap& bitmap)
 {
-    ComPtr<IPicture> picture = DecodePictureFile(path);
+    ComPtr<IPicture> picture = LoadPictureObject(path);
     if (!picture)
         return false;
     // The picture deletes its bitmap when it is released: the object gets a
@@ -135,7 +143,8 @@ bool LoadPictureFile(const std::string& path, CBitmap& bitmap)
 
 ComPtr<IPicture> LoadPictureObject(const std::string& path)
 {
-    return DecodePictureFile(path);
+    stPictureFile picture;
+    return ReadPictureFile(path, kMaxPictureFileBytes, picture) ? DecodePicture(picture) : nullptr;
 }
 
 bool LoadBitmapFile(const std::string& path, CBitmap& bitmap)

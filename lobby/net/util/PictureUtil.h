@@ -6,17 +6,38 @@
 #include <ocidl.h>
 #include <wrl/client.h>
 
+#include <cstddef>
 #include <string>
 
 #include "GdiObject.h"
+#include "net/util/PictureHead.h"
 
-// Decodes the file with the system's picture decoder (BMP, GIF, JPEG, PNG
-// and whatever else it knows) and puts the bitmap into the object, deleting
-// the one it held. False, with the object unchanged, when the file cannot be
-// read or decoded or is no bitmap picture.
+// The largest picture file read whole into memory.
+constexpr size_t kMaxPictureFileBytes = 64u << 20;
+
+// A picture file read whole, and what its bytes hold (PictureHead.h).
+struct stPictureFile
+{
+    std::string bytes;
+    stPictureHead head;
+};
+
+// Reads the file, of at most maxBytes, and judges its bytes before anything
+// decodes them. False when it cannot be read, is larger, or is no whole
+// picture of a form the system's picture decoder makes a bitmap of (BMP,
+// GIF, JPEG, PNG) with kBmpLayoutMaxSide pixels a side at most.
+bool ReadPictureFile(const std::string& path, size_t maxBytes, stPictureFile& picture);
+// The picture decoded from the very bytes ReadPictureFile judged, which owns
+// its bitmap; null when the system's decoder refuses them.
+Microsoft::WRL::ComPtr<IPicture> DecodePicture(const stPictureFile& picture);
+
+// Reads (ReadPictureFile, kMaxPictureFileBytes) and decodes the file and
+// puts the bitmap into the object, deleting the one it held. False, with the
+// object unchanged, when the file cannot be read, is refused or does not
+// decode.
 bool LoadPictureFile(const std::string& path, CBitmap& bitmap);
-// The decoded picture itself, which owns its bitmap; null when the file
-// cannot be read or decoded or is no bitmap picture.
+// The decoded picture itself, read and judged the same way, which owns its
+// bitmap; null when the file cannot be read, is refused or does not decode.
 Microsoft::WRL::ComPtr<IPicture> LoadPictureObject(const std::string& path);
 // A file whose name ends in "bmp" (any case) is loaded as a DIB section at
 // its natural size, and fails when its header, colour table or pixels reach

@@ -5,7 +5,7 @@
 bool BringWindowToFront(HWND window)
 {
     if (IsIconic(window))
-        ShowWindow(window, SW_RESTORE);
+        RestoreWithOwnedWindows(window);
     // A box the window waits on comes to the front, not the window: raised
     // over the box it would hide what the user must answer first.
     window = ModalOwnerOf(window);
@@ -21,4 +21,14 @@ bool BringWindowToFront(HWND window)
     bool done = SetForegroundWindow(window) != FALSE;
     AttachThreadInput(thisThread, foregroundThread, FALSE);
     return done;
+}
+
+void MinimizeWithOwnedWindows(HWND window)
+{
+    SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void RestoreWithOwnedWindows(HWND window)
+{
+    SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
 }

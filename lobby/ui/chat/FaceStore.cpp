@@ -5,6 +5,7 @@
 #include "ui/skin/Bitmap2.h"
 #include "DeviceContext.h"
 #include "net/util/PictureUtil.h"
+#include "ui/core/FaceStrip.h"
 #include "ui/skin/SkinGlobals.h"
 #include "net/xml/XmlDom.h"
 
@@ -63,8 +64,13 @@ void CFaceStore::LoadPending() const
 BOOL CFaceStore::LoadFaces(const std::string& appFolder)
 {
     m_bLoadPending = false;
+    // The strip is judged from its head before it is decoded: a cut one, one
+    // that claims more than it holds and one larger than any face strip leave
+    // the store without pictures, the faces written as their codes.
+    stPictureFile file;
     CBitmap2 strip;
-    if (LoadPictureFileKeep(appFolder + "Pic\\face.bmp", strip)) {
+    if (ReadPictureFile(appFolder + "Pic\\face.bmp", kMaxFaceStripFileBytes, file) &&
+        FaceStripCells(file.head.width, file.head.height) > 0 && strip.AttachPicture(DecodePicture(file))) {
         BITMAP info = {};
         strip.GetBitmap(&info);
         if (info.bmHeight > 0 && m_imlFaces.Create(info.bmHeight, info.bmHeight, ILC_COLORDDB | ILC_MASK, 10, 10)) {

@@ -36,7 +36,9 @@ public:
     CFaceStore& operator=(const CFaceStore&) = delete;
 
     // Loads the strip and the face file from the program folder (Pic\).
-    // A missing or unreadable file leaves the store without faces.
+    // A missing or unreadable face file leaves the store without faces; a
+    // strip that is missing, unreadable or no face strip (FaceStrip.h)
+    // leaves the faces without pictures, written as their codes.
     BOOL LoadFaces(const std::string& appFolder);
     // The same, put off until the faces are first asked for: the lobby's
     // start does not wait for pictures that only its rooms show.

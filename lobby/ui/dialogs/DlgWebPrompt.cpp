@@ -4,6 +4,7 @@
 #include "ui/skin/HallMainWindow.h"
 #include "ui/skin/SkinConfig.h"
 #include "ui/dialogs/SmallDialogResource.h"
+#include "net/util/WindowUtil.h"
 #include "ui/skin/UiResource.h"
 
 namespace {
@@ -67,7 +68,7 @@ void CDlgWebPrompt::SkinButtons()
 BOOL CDlgWebPrompt::OnCommand(UINT code, UINT id, HWND control)
 {
     if (id == IDC_MINIMIZE) {
-        ShowWindow(SW_MINIMIZE);
+        MinimizeWithOwnedWindows(m_hWnd);
         return TRUE;
     }
     return CSkinDialog::OnCommand(code, id, control);
