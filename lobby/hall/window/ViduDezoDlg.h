@@ -52,6 +52,7 @@ class CDlgRoom;
 class CDlgUserInfo;
 class CDlgLogin;
 class CDlgWebPrompt;
+struct stWebPromptPage;
 class CZNetworkManager;
 
 // Periods the tests shorten; the lobby's own values by default.
@@ -286,6 +287,11 @@ private:
     // handled (WM_SHOW_LOGIN_NOTICES): the start message, the loan reminder.
     void ShowLoginNotices(int loggedIn);
     void ShowLoanReminder();
+    // The message pages of the remote configuration, one shown after a
+    // login, one as the lobby closes; no address when it names none.
+    static constexpr int kLoginMessagePage = 0;
+    static constexpr int kClosingMessagePage = 1;
+    stWebPromptPage MessagePage(int entry) const;
     void ShowStartMessage();
     void TearDown();
 
