@@ -164,6 +164,9 @@ void CViduDezoDlg::ShowStartMessage()
         return;
     if (!m_pStartMessage) {
         m_pStartMessage = MakeWindow<CDlgWebPrompt>(m_hWnd, CreateWebPage(nullptr, FALSE));
+        // The prompt shows as it is made, and takes its page's size and
+        // address as it shows: the page comes first.
+        m_pStartMessage->SetPage(page);
         if (!m_pStartMessage->Create(m_hWnd)) {
             m_pStartMessage.reset();
             return;
