@@ -1808,15 +1808,24 @@ TEST_P(LobbyClosingPageRow, ShowsThePageAloneAndItsButtonEndsTheLobby)
     const ULONGLONG answered = ::GetTickCount64();
     ::SetCursorPos(0, 0);
 
-    // The page comes, and nothing else.
+    // The page comes, and nothing else: both judged on one look at the
+    // screen, as the page may show between two.
     HWND page = nullptr;
     std::string shown;
     while (!page && shown.empty() && ::GetTickCount64() - answered < kPromptMs + kStepSlackMs) {
+        std::vector<HWND> newly;
         for (HWND window : WindowsShownBy(lobby.Id())) {
-            if (WindowCaption(window) == "提示信息" && std::find(before.begin(), before.end(), window) == before.end())
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                newly.push_back(window);
+        }
+        for (HWND window : newly) {
+            if (WindowCaption(window) == "提示信息")
                 page = window;
         }
-        shown = NewlyShown(lobby.Id(), before, page);
+        for (HWND window : newly) {
+            if (window != page && shown.empty())
+                shown = Described(window);
+        }
         if (!page && shown.empty())
             ::Sleep(50);
     }
