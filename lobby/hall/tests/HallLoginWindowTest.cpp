@@ -5,6 +5,7 @@
 
 #include <winsock2.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -251,6 +252,13 @@ TEST_F(HallLoginWindowTest, TheStartMessageShowsAfterALoginButNotInWatchMode)
     ASSERT_TRUE(m_main->StartMessage());
     EXPECT_TRUE(::IsWindowVisible(*m_main->StartMessage()));
     EXPECT_EQ("http://news.example/start.htm", m_main->StartMessage()->GetUrl());
+    // At the page's size (400 x 300), with the prompt's border, title band
+    // and OK button around it, over the main window.
+    const RECT shown = m_main->StartMessage()->GetWindowRect(), main = m_main->GetWindowRect();
+    EXPECT_EQ(400 + 28, shown.right - shown.left);
+    EXPECT_EQ(300 + 108, shown.bottom - shown.top);
+    EXPECT_LE(std::abs((shown.left + shown.right) - (main.left + main.right)), 1);
+    EXPECT_LE(std::abs((shown.top + shown.bottom) - (main.top + main.bottom)), 1);
     PumpMessages(300);
     WindowPicture(*m_main->StartMessage()).Save("lobby-start-message.bmp");
 }

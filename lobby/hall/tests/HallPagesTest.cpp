@@ -9,6 +9,7 @@
 #include "RecordingWebBrowser.h"
 #include "room/session/RoomInfo.h"
 #include "hall/account/DlgUserInfo.h"
+#include "hall/login/HallConfigLoader.h"
 #include "hall/pages/PortalHostFile.h"
 #include "hall/res/HallResource.h"
 #include "hall/web/HostControlSite.h"
@@ -369,4 +370,54 @@ TEST_F(HallPages, WindowExternalKnowsThePortalsOriginsOnly)
     EXPECT_TRUE(m_main->IsPortalPage(AddressOrigin(main) + "/hg/page.htm"));
     EXPECT_TRUE(m_main->IsPortalPage(m_main->GetRegionLink("Store")));
     EXPECT_FALSE(m_main->IsPortalPage("http://elsewhere.test/"));
+}
+
+// "关闭大厅" shows the remote configuration's second message page in a
+// prompt before the lobby goes; the page's host, which only that entry
+// names, is the portal's while it shows, as the start message's is.
+TEST_F(HallPages, TheClosingPageShowsTheSecondMessagePageAsThePortals)
+{
+    const std::string folder = GetAppFolder();
+    WriteFile(folder + "config.xml",
+              "<config><loginsrvlist><srv isp=\"0\" ip=\"127.0.0.1\" port=\"1\"/></loginsrvlist>"
+              "<upgradesrvcfg><upgradesrv isp=\"0\" ip=\"http://d.example/\"/></upgradesrvcfg>"
+              "<accountsrv hg=\"http://hg.example/\" account=\"http://a.example/\"/><msgurlconfig>"
+              "<loginmsg url=\"http://hello.portal.test/start.htm\" cx=\"300\" cy=\"200\"/>"
+              "<loginmsg url=\"http://bye.portal.test/bye.htm\" cx=\"420\" cy=\"260\"/>"
+              "</msgurlconfig></config>\r\n");
+    WriteFile(folder + "region.xml", "<regions/>\r\n");
+    struct Cleanup
+    {
+        std::string folder;
+        ~Cleanup()
+        {
+            InstallWebExternal(nullptr, nullptr);
+            ::DeleteFileA((folder + "config.xml").c_str());
+            ::DeleteFileA((folder + "region.xml").c_str());
+        }
+    } cleanup{folder};
+    m_main->GameTree().Config()->ReadLocalConfigFiles();
+    m_app->SetUpWebPages();
+
+    const std::size_t made = recording->pages.size();
+    std::string shown;
+    bool external = false, startExternal = false;
+    RunLater(300, [&] {
+        HWND question = ::GetActiveWindow();
+        ::SendMessageA(question, WM_COMMAND, IDYES, 0);
+        // The prompt's loop runs next.
+        RunLater(300, [&] {
+            HWND prompt = ::GetActiveWindow();
+            if (recording->pages.size() > made && !recording->pages.back()->navigations.empty())
+                shown = recording->pages.back()->navigations.back().url;
+            external = PageGetsTheScriptObject("http://bye.portal.test/other.htm");
+            startExternal = PageGetsTheScriptObject("http://hello.portal.test/other.htm");
+            ::SendMessageA(prompt, WM_COMMAND, IDOK, 0);
+        });
+    });
+    m_main->SendMessage(WM_CLOSE);
+    EXPECT_EQ("http://bye.portal.test/bye.htm", shown);
+    EXPECT_TRUE(external) << "the closing page's host";
+    EXPECT_TRUE(startExternal) << "the start message's host";
+    EXPECT_FALSE(::IsWindow(*m_main)) << "the lobby's window did not end";
 }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <commctrl.h>
 #include <cstdio>
 #include <tlhelp32.h>
@@ -30,6 +31,8 @@
 #include "RealInput.h"
 #include "RoomTestSupport.h"
 #include "SilentListener.h"
+#include "WindowPainted.h"
+#include "WindowPicture.h"
 #include "hall/account/AccountResource.h"
 #include "hall/login/LoginResource.h"
 #include "hall/res/HallResource.h"
@@ -1704,6 +1707,174 @@ void PrintTo(const stLeaveRow& row, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaves, LobbyLeaveRow, ::testing::ValuesIn(kLeaveRows), LeaveRowName);
+
+// The portal names a page for the lobby's end beside the start message:
+// "关闭大厅" shows it, modal, at its own size, over where the main window
+// was, and nothing else of the lobby with it; its OK or close button ends
+// the lobby. Left during the game list's failing wait, what the wait held
+// (the failure box, the start message, the loan reminder) never shows,
+// neither with the page nor after it.
+constexpr char kClosingPage[] = "closing.htm";
+constexpr int kClosingPageWidth = 420;
+constexpr int kClosingPageHeight = 260;
+// The prompt around a page: its border, title band and OK button.
+constexpr int kPromptAroundWidth = 28;
+constexpr int kPromptAroundHeight = 108;
+
+void NameTheStartAndClosingPages(stWaitPlace& place)
+{
+    const std::string pages = "http://" + WebHost() + "/";
+    place.files.push_back(std::make_unique<ReplacedFile>(
+        PortalPath("LUMO_WEB_ROOT", kConfig),
+        PortalConfigWith("</config>", "<msgurlconfig><loginmsg url=\"" + pages +
+                                          "start.htm\" cx=\"300\" cy=\"200\"/><loginmsg url=\"" + pages +
+                                          kClosingPage + "\" cx=\"" + std::to_string(kClosingPageWidth) +
+                                          "\" cy=\"" + std::to_string(kClosingPageHeight) +
+                                          "\"/></msgurlconfig></config>")));
+}
+
+// A row's name as a test's or a file's: letters, digits and "_".
+std::string AsIdentifier(std::string name)
+{
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+struct stClosingRow
+{
+    const char* name;
+    const char* account;
+    // The game list trickles without a copy: the user clicks the close
+    // button during the login's wait and answers once it has failed;
+    // otherwise once the login has shown its start message.
+    bool duringAWait;
+    int button;  // of the closing page, clicked
+};
+
+const stClosingRow kClosingRows[] = {
+    {"after the login, its OK", "closing_ok_row", false, IDOK},
+    {"after the login, its close button", "closing_close_row", false, kCloseCommand},
+    {"trickled game list left, its OK", "loan_closing_row", true, IDOK},
+};
+
+class LobbyClosingPageRow : public LobbyProgramTest, public ::testing::WithParamInterface<stClosingRow>
+{
+};
+
+// How far the window's middle lies from the other's.
+LONG OffCentre(const RECT& window, const RECT& over)
+{
+    return std::max(std::abs((window.left + window.right) - (over.left + over.right)),
+                    std::abs((window.top + window.bottom) - (over.top + over.bottom))) / 2;
+}
+
+TEST_P(LobbyClosingPageRow, ShowsThePageAloneAndItsButtonEndsTheLobby)
+{
+    const stClosingRow& row = GetParam();
+    // Longer than anything the wait had left to show waits.
+    constexpr ULONGLONG kNothingStaleForMs = kHeldInputDelaysAtMostMs + 2000;
+    ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
+    DeleteLoginRecords();
+    stWaitPlace place;
+    NameTheStartAndClosingPages(place);
+    if (row.duringAWait) {
+        WithoutLocalCopy(place, "gamelist.xml");
+        place.behaviours.push_back(std::make_unique<ServedBehaviour>(kBehaviours[1], kGameList));  // dribbles
+    }
+    const int asked = WebRequestsFor(kGameList);
+    Lobby lobby("");
+    HWND main = lobby.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(LogInThroughTheDialog(lobby, row.account));
+    if (row.duringAWait)
+        ASSERT_TRUE(WaitForWebRequests(kGameList, asked + 1, 20000)) << "the wait did not begin";
+    else
+        ASSERT_TRUE(WaitForWindow(lobby.Id(), "提示信息")) << "no start message after the login";
+
+    ASSERT_TRUE(ClickTheCloseButton(main));
+    HWND question = WaitForWindow(lobby.Id(), kTitle, "关闭大厅", static_cast<DWORD>(kGameListMs + kStepSlackMs));
+    ::SetCursorPos(0, 0);
+    ASSERT_TRUE(question) << "no close question";
+    if (row.duringAWait)
+        ::Sleep(kQuestionReadMs);
+    const std::vector<HWND> before = WindowsShownBy(lobby.Id());
+    RECT mainPlace = {};
+    ::GetWindowRect(main, &mainPlace);
+    const int closingAsked = WebRequestsFor(kClosingPage);
+    ASSERT_EQ("", ClickControl(ChildWithText(question, "关闭大厅")));
+    const ULONGLONG answered = ::GetTickCount64();
+    ::SetCursorPos(0, 0);
+
+    // The page comes, and nothing else: both judged on one look at the
+    // screen, as the page may show between two.
+    HWND page = nullptr;
+    std::string shown;
+    while (!page && shown.empty() && ::GetTickCount64() - answered < kPromptMs + kStepSlackMs) {
+        std::vector<HWND> newly;
+        for (HWND window : WindowsShownBy(lobby.Id())) {
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                newly.push_back(window);
+        }
+        for (HWND window : newly) {
+            if (WindowCaption(window) == "提示信息")
+                page = window;
+        }
+        for (HWND window : newly) {
+            if (window != page && shown.empty())
+                shown = Described(window);
+        }
+        if (!page && shown.empty())
+            ::Sleep(50);
+    }
+    EXPECT_EQ("", shown) << "shown as the lobby closed";
+    ASSERT_TRUE(page) << "no closing page";
+    EXPECT_FALSE(lobby.Ends(0)) << "the lobby ended under its closing page";
+    for (HWND window : WindowsShownBy(lobby.Id()))
+        EXPECT_EQ(page, window) << Described(window) << " shown with the closing page";
+    RECT placed = {};
+    ::GetWindowRect(page, &placed);
+    EXPECT_EQ(kClosingPageWidth + kPromptAroundWidth, placed.right - placed.left);
+    EXPECT_EQ(kClosingPageHeight + kPromptAroundHeight, placed.bottom - placed.top);
+    EXPECT_EQ(main, ::GetWindow(page, GW_OWNER));
+    EXPECT_LE(OffCentre(placed, mainPlace), 1) << "not centred over the main window";
+    EXPECT_EQ("", WaitForState("the closing page painted", 5000, [&] { return Painted(page); }));
+    WindowPicture(page).Save("closing-page-" + AsIdentifier(row.name) + ".bmp");
+    // It shows the portal's closing page: the page is asked for.
+    EXPECT_TRUE(WaitForWebRequests(kClosingPage, closingAsked + 1, 5000)) << "the closing page was not asked for";
+
+    // What the wait held stays away while the user reads the page.
+    for (const ULONGLONG shownAt = ::GetTickCount64();
+         shown.empty() && row.duringAWait && ::GetTickCount64() - shownAt < kNothingStaleForMs; ::Sleep(50))
+        shown = NewlyShown(lobby.Id(), before, page);
+    EXPECT_EQ("", shown) << "shown with the closing page";
+
+    const std::vector<HWND> withThePage = WindowsShownBy(lobby.Id());
+    ASSERT_EQ("", ClickControl(::GetDlgItem(page, row.button)));
+    const ULONGLONG clicked = ::GetTickCount64();
+    ::SetCursorPos(0, 0);
+    bool ended = false;
+    while (!ended && shown.empty() && ::GetTickCount64() - clicked < kLobbyEndsMs) {
+        shown = NewlyShown(lobby.Id(), withThePage);
+        ended = lobby.Ends(50);
+    }
+    EXPECT_EQ("", shown) << "shown after the closing page";
+    EXPECT_TRUE(ended) << "the lobby ran on " << kLobbyEndsMs << " ms after its closing page";
+}
+
+std::string ClosingRowName(const ::testing::TestParamInfo<stClosingRow>& row)
+{
+    return AsIdentifier(row.param.name);
+}
+
+void PrintTo(const stClosingRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, LobbyClosingPageRow, ::testing::ValuesIn(kClosingRows), ClosingRowName);
 
 } // namespace
 

@@ -143,27 +143,36 @@ void CViduDezoDlg::ShowLoginNotices(int loggedIn)
         ShowLoanReminder();
 }
 
+stWebPromptPage CViduDezoDlg::MessagePage(int entry) const
+{
+    const stHallConfigValues values =
+        m_gameTree.Config() ? m_gameTree.Config()->GetValues() : stHallConfigValues();
+    const stStartMessage& message = values.remote.startMessages[entry];
+    stWebPromptPage page;
+    page.strUrl = message.url;
+    page.nWidth = static_cast<WORD>(message.cx);
+    page.nHeight = static_cast<WORD>(message.cy);
+    return page;
+}
+
 void CViduDezoDlg::ShowStartMessage()
 {
     if (IsLoginWatchMode())
         return;
-    const stHallConfigValues values =
-        m_gameTree.Config() ? m_gameTree.Config()->GetValues() : stHallConfigValues();
-    const stStartMessage& page = values.remote.startMessages[0];
-    if (page.url.empty())
+    const stWebPromptPage page = MessagePage(kLoginMessagePage);
+    if (page.strUrl.empty())
         return;
     if (!m_pStartMessage) {
         m_pStartMessage = MakeWindow<CDlgWebPrompt>(m_hWnd, CreateWebPage(nullptr, FALSE));
+        // The prompt shows as it is made, and takes its page's size and
+        // address as it shows: the page comes first.
+        m_pStartMessage->SetPage(page);
         if (!m_pStartMessage->Create(m_hWnd)) {
             m_pStartMessage.reset();
             return;
         }
     }
-    stWebPromptPage prompt;
-    prompt.strUrl = page.url;
-    prompt.nWidth = static_cast<WORD>(page.cx);
-    prompt.nHeight = static_cast<WORD>(page.cy);
-    m_pStartMessage->SetPage(prompt);
+    m_pStartMessage->SetPage(page);
     const RECT main = GetWindowRect(), box = m_pStartMessage->GetWindowRect();
     m_pStartMessage->SetWindowPos(nullptr, (main.left + main.right - (box.right - box.left)) / 2,
                                   (main.top + main.bottom - (box.bottom - box.top)) / 2, 0, 0,

@@ -20,6 +20,20 @@ constexpr UINT kLoginWaitRanOut = 2025;
 constexpr UINT kStartBlockDelayMs = 100;
 constexpr int kSameUserHintSeconds = 5;
 
+// Every window of the lobby shown now, the start message, a notice, the
+// login dialog and the user information among them, hides.
+void HideWindowsOfThisThread()
+{
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            if (::IsWindowVisible(window))
+                ::ShowWindow(window, SW_HIDE);
+            return TRUE;
+        },
+        0);
+}
+
 } // namespace
 
 int CViduDezoDlg::BeginHallLogin()
@@ -120,10 +134,7 @@ void CViduDezoDlg::AskClose()
     box.SetYesNoLabels("关闭大厅", "换名登录");
     switch (box.DoModal()) {
     case IDYES:
-        ShowWindow(SW_HIDE);
-        CloseAllRooms();
-        TearDown();
-        EndDialog(IDCLOSE);
+        CloseLobby();
         break;
     case IDNO:
         ChangeUser();
@@ -131,6 +142,33 @@ void CViduDezoDlg::AskClose()
     default:
         break;
     }
+}
+
+void CViduDezoDlg::CloseLobby()
+{
+    // The lobby leaves the screen at once, every window of it; only its
+    // closing page, when the portal names one, shows before it ends.
+    ShowWindow(SW_HIDE);
+    HideWindowsOfThisThread();
+    // The user leaves whatever the lobby waits for now: nothing a wait
+    // holds opens over the closing page or after it.
+    LeaveWaits(true);
+    ShowClosingMessage();
+    CloseAllRooms();
+    TearDown();
+    EndDialog(IDCLOSE);
+}
+
+void CViduDezoDlg::ShowClosingMessage()
+{
+    const stWebPromptPage page = MessagePage(kClosingMessagePage);
+    if (page.strUrl.empty())
+        return;
+    // Before the tear-down: the prompt takes the window's skins, and its
+    // page the portal's hosts as the window knows them.
+    CDlgWebPrompt prompt(m_hWnd, CreateWebPage(nullptr, FALSE));
+    prompt.SetPage(page);
+    prompt.DoModal();
 }
 
 void CViduDezoDlg::LeaveWaits(bool lobbyEnds)

@@ -52,6 +52,7 @@ class CDlgRoom;
 class CDlgUserInfo;
 class CDlgLogin;
 class CDlgWebPrompt;
+struct stWebPromptPage;
 class CZNetworkManager;
 
 // Periods the tests shorten; the lobby's own values by default.
@@ -272,20 +273,30 @@ private:
     std::string ScenePage(const char* name) const;
     // The close choice: "关闭大厅" or "换名登录".
     void AskClose();
+    // "关闭大厅": the closing page (message page 1), the rooms closed, the
+    // tear-down, the end of the window's run.
+    void CloseLobby();
+    void ShowClosingMessage();
     void ChangeUser();
     // Every way the user leaves what the lobby waits for comes here:
-    // "换名登录", and the tear-down of "关闭大厅", of the login dialog's
-    // cancel and of the window's end. What the waits' ends left waiting
-    // for the user's input (PostAfterQueuedInput) is taken back: for this
-    // window and every window inside it when the user changes (the login's
-    // steps in the game tree panel and its connection, the login's
-    // notices, the rooms' failed connects), and for every window of the
-    // lobby when it ends (the login dialog's proxy test too).
+    // "换名登录", "关闭大厅" (before its closing page), and the tear-down
+    // of the login dialog's cancel and of the window's end. What the
+    // waits' ends left waiting for the user's input (PostAfterQueuedInput)
+    // is taken back: for this window and every window inside it when the
+    // user changes (the login's steps in the game tree panel and its
+    // connection, the login's notices, the rooms' failed connects), and
+    // for every window of the lobby when it ends (the login dialog's proxy
+    // test too).
     void LeaveWaits(bool lobbyEnds);
     // What a login shows once the user's input queued meanwhile has been
     // handled (WM_SHOW_LOGIN_NOTICES): the start message, the loan reminder.
     void ShowLoginNotices(int loggedIn);
     void ShowLoanReminder();
+    // The message pages of the remote configuration, one shown after a
+    // login, one as the lobby closes; no address when it names none.
+    static constexpr int kLoginMessagePage = 0;
+    static constexpr int kClosingMessagePage = 1;
+    stWebPromptPage MessagePage(int entry) const;
     void ShowStartMessage();
     void TearDown();
 
