@@ -24,7 +24,7 @@ import subprocess
 import sys
 import time
 
-from peer_keeper import start_kept
+from peer_keeper import children, start_kept
 
 SERVE_SECONDS = 30
 
@@ -60,14 +60,6 @@ def serving(keeper_pid):
         except OSError:
             continue
     return False
-
-
-def children(pid):
-    try:
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as listed:
-            return [int(child) for child in listed.read().split()]
-    except FileNotFoundError:
-        return []
 
 
 def main():

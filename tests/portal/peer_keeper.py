@@ -132,6 +132,15 @@ def group_running(group):
     return False
 
 
+def children(pid):
+    """The process's children."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as listed:
+            return [int(child) for child in listed.read().split()]
+    except FileNotFoundError:
+        return []
+
+
 def signal_group(group, number):
     try:
         os.killpg(group, number)
