@@ -10,7 +10,10 @@ ends (a timeout's SIGKILL included), the input closes and the keeper stops
 the program. A shell cannot hold a line for the keeper alone (every program
 it starts inherits its descriptors): with --watch the keeper stops the
 program when the process PID ends instead, and leaves its input alone.
-SIGTERM to the keeper (stop_kept) stops the program too.
+SIGTERM to the keeper (stop_kept) stops the program too, and so does
+SIGINT, unless the keeper was started with it ignored: a keeper that a
+script runs in the foreground stops its program when the user presses
+Ctrl+C, though the program runs in a process group of its own.
 
 The program runs in a process group of its own, which the processes it
 starts join (under Wine the programs it starts too, though their parent is
@@ -248,6 +251,8 @@ def main():
 
     stopper = Stopper(args.stop_with)
     signal.signal(signal.SIGTERM, lambda number, frame: stopper.stop())
+    if signal.getsignal(signal.SIGINT) is not signal.SIG_IGN:
+        signal.signal(signal.SIGINT, lambda number, frame: stopper.stop())
     watched = open_watched(args.watch) if args.watch else None
     if args.watch and watched is None:
         return 1  # its starter has ended already
