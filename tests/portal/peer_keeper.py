@@ -152,11 +152,11 @@ def signal_group(group, number):
 
 
 class Stopper:
-    """Stops the program and its group once, asked by the watcher or by
-    SIGTERM, which may come before the program has started."""
+    """Stops the program and its group once, asked by the watcher or by a
+    signal, which may come before the program has started."""
 
     def __init__(self, stop_with):
-        # Reentrant: the SIGTERM handler runs on the main thread, maybe
+        # Reentrant: the signal handlers run on the main thread, maybe
         # inside attach().
         self.lock = threading.RLock()
         self.stop_with = stop_with
