@@ -122,7 +122,9 @@ if [ -n "$user_display" ]; then
   # The prefix is ready; its programs now run on the user's display.
   wineserver -k
   export DISPLAY=$user_display LUMO_USER_DISPLAY=$user_display
-  wineserver -p </dev/null >/dev/null 2>&1
+  wine_env_serve
   wine64 wineboot </dev/null >/dev/null 2>&1
 fi
-python3 tests/portal/with_lobby_portal.py --lobby build/win/installed-lobby --timeout 86400 -- "$0" --session
+# The portal and the lobby end with this script too, however it ends.
+python3 tests/portal/peer_keeper.py --watch $$ -- \
+  python3 tests/portal/with_lobby_portal.py --lobby build/win/installed-lobby --timeout 86400 -- "$0" --session

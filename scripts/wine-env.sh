@@ -7,10 +7,18 @@
 #   ...                          # run programs with `wine64` (or `wine32`)
 #   wine_env_stop
 #
+# The display and the server end with the shell that started them, however
+# it ends: each is kept by tests/portal/peer_keeper.py, which watches that
+# shell. The server's end ends every program of the prefix.
+#
 # Every command names the half of Wine it means: Debian's plain `wine` starts
 # the 32-bit loader whenever wine32 is installed, and the 32-bit reg, cscript
 # and regsvr32 see the registry's 32-bit view. `wine64` and, where wine32 is
 # installed and runs, `wine32` are put on PATH for the scripts and tests.
+
+LUMO_WINE_ENV_KEEPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/portal" && pwd)
+# Debian's interpreter, which starts in a few hundredths of a second.
+LUMO_WINE_ENV_PYTHON=/usr/bin/python3
 
 wine_env_start() {
   local build
@@ -29,9 +37,12 @@ wine_env_start() {
   printf 'pcm.!default { type null }\n' >"$build/wine-alsa.conf"
   export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$build/wine-alsa.conf"
 
-  local displayfile
+  # This shell, read here: inside the background command below it would
+  # name that command.
+  local displayfile starter=$BASHPID
   displayfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+  "$LUMO_WINE_ENV_PYTHON" "$LUMO_WINE_ENV_KEEPERS/peer_keeper.py" --watch "$starter" --pass-fd 3 -- \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
   LUMO_XVFB_PID=$!
   local i
   for i in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
@@ -42,7 +53,7 @@ wine_env_start() {
   # Detached stdio: otherwise callers wait on Wine's service processes.
   # The server needs the prefix folder; wineboot fills it on the first start.
   mkdir -p "$WINEPREFIX"
-  wineserver -p </dev/null >/dev/null 2>&1 || { echo "wine-env: wineserver did not start" >&2; return 1; }
+  wine_env_serve || { echo "wine-env: wineserver did not start" >&2; return 1; }
   wine64 wineboot </dev/null >/dev/null 2>&1
   wine64 "$build/tests/tools/WineFontSubstitutes.exe" </dev/null >/dev/null 2>&1 ||
     { echo "wine-env: cannot map the CJK font" >&2; return 1; }
@@ -57,6 +68,12 @@ wine_env_start() {
     wine64 regsvr32 /s "Z:${adaptor//\//\\}" </dev/null >/dev/null 2>&1 ||
       { echo "wine-env: cannot register the web-start control" >&2; return 1; }
   fi
+}
+
+# The prefix's server, persistent until wine_env_stop or the end of the
+# shell that calls this, whichever comes first; it serves on return.
+wine_env_serve() {
+  "$LUMO_WINE_ENV_PYTHON" "$LUMO_WINE_ENV_KEEPERS/kept_wineserver.py" --watch "$BASHPID" </dev/null >/dev/null 2>&1
 }
 
 # The loaders by the half they start, in a folder of the build's own on PATH;
@@ -79,6 +96,7 @@ wine32_runs() {
   "$LUMO_WINE32_LOADER" --version >/dev/null 2>&1
 }
 
+# The server's keeper ends once the server has.
 wine_env_stop() {
   wineserver -k >/dev/null 2>&1 || true
   if [ -n "${LUMO_XVFB_PID:-}" ]; then

@@ -6,7 +6,7 @@ import subprocess
 import sys
 import threading
 
-from peer_keeper import start_kept
+from peer_keeper import start_kept, wait_kept
 
 
 def parse_runner_arguments(parser):
@@ -35,11 +35,8 @@ def run_command(runner, args, environment):
     process = start_kept(args.command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     copier = threading.Thread(target=copy_output, args=(process.stdout,), daemon=True)
     copier.start()
-    try:
-        status = process.wait(timeout=args.timeout)
-    except subprocess.TimeoutExpired:
-        process.kill()  # the command gets SIGKILL with its keeper
-        process.wait()
+    status = wait_kept(process, args.timeout)
+    if status is None:
         print("%s: the command ran longer than %g s" % (runner, args.timeout), file=sys.stderr)
         status = 124
     # What the command wrote before it ended is in the pipe; a process it

@@ -1,15 +1,26 @@
 #!/usr/bin/env python3
 """Runs one program for a runner of the tests and ends it with that runner.
 
-    peer_keeper.py [--shm-name NAME] -- COMMAND...
+    peer_keeper.py [--shm-name NAME] [--watch PID] [--stop-with COMMAND] [--pass-fd FD]... -- COMMAND...
 
 A runner starts its peers and its command through start_kept(): the keeper
 sits between, in a session of its own, and reads its standard input, which
 the runner holds open and never writes to. When the runner ends, however it
 ends (a timeout's SIGKILL included), the input closes and the keeper stops
-the program: SIGTERM, then SIGKILL after STOP_SECONDS. SIGTERM to the
-keeper (stop_kept) does the same. The program gets SIGKILL when the keeper
-itself is killed.
+the program. A shell cannot hold a line for the keeper alone (every program
+it starts inherits its descriptors): with --watch the keeper stops the
+program when the process PID ends instead, and leaves its input alone.
+SIGTERM to the keeper (stop_kept) stops the program too, and so does
+SIGINT, unless the keeper was started with it ignored: a keeper that a
+script runs in the foreground stops its program when the user presses
+Ctrl+C, though the program runs in a process group of its own.
+
+The program runs in a process group of its own, which the processes it
+starts join (under Wine the programs it starts too, though their parent is
+gone). Stopping sends SIGTERM to the whole group, or runs the --stop-with
+command (with the program's environment) where the program is asked to end
+another way; whatever of the group is left after STOP_SECONDS gets SIGKILL.
+The program gets SIGKILL when the keeper itself is killed.
 
 A program killed while it starts may leave its POSIX shared-memory
 segments behind (Squid does). With --shm-name, once the program has ended
@@ -21,10 +32,13 @@ plus the signal when a signal ended it).
 import argparse
 import ctypes
 import os
+import select
+import shlex
 import signal
 import subprocess
 import sys
 import threading
+import time
 
 KEEPER = os.path.abspath(__file__)
 SHM_FOLDER = "/dev/shm"
@@ -32,13 +46,22 @@ STOP_SECONDS = 5
 PR_SET_PDEATHSIG = 1
 
 
-def start_kept(command, shm_name=None, **options):
+def start_kept(command, shm_name=None, watch=None, stop_with=None, pass_fds=(), **options):
     """Popen of the keeper running the command. Its stdin is the keeper's
     line to this process, which closes when this process ends (or drops the
-    Popen); the command's own input is empty."""
+    Popen); with watch the keeper ends the program when that process ends
+    instead. The command's own input is empty; pass_fds reach the command."""
     own = ["--shm-name", check_service_name(shm_name)] if shm_name else []
-    return subprocess.Popen([sys.executable, KEEPER, *own, "--", *command], stdin=subprocess.PIPE,
-                            start_new_session=True, **options)
+    if watch:
+        own += ["--watch", str(watch)]
+        options.setdefault("stdin", subprocess.DEVNULL)
+    if stop_with:
+        own += ["--stop-with", shlex.join(stop_with)]
+    for descriptor in pass_fds:
+        own += ["--pass-fd", str(descriptor)]
+    options.setdefault("stdin", subprocess.PIPE)
+    return subprocess.Popen([sys.executable, KEEPER, *own, "--", *command], start_new_session=True,
+                            pass_fds=pass_fds, **options)
 
 
 def stop_kept(keeper):
@@ -53,6 +76,16 @@ def stop_kept(keeper):
             keeper.wait()
     if keeper.stdin:
         keeper.stdin.close()
+
+
+def wait_kept(keeper, timeout):
+    """The kept program's exit status; None when it ran longer than the
+    timeout, and was stopped."""
+    try:
+        return keeper.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        stop_kept(keeper)
+        return None
 
 
 def check_service_name(name):
@@ -87,16 +120,49 @@ def end_with_keeper(keeper_pid):
         os._exit(1)
 
 
-class Stopper:
-    """Stops the program once, asked by the input's watcher or by SIGTERM,
-    which may come before the program has started."""
+def group_running(group):
+    """Whether a process of the group runs still; one that has ended and
+    waits for its parent to collect it does not."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except (FileNotFoundError, ProcessLookupError):
+                continue
+            if int(fields[2]) == group and fields[0] != "Z":
+                return True
+    return False
 
-    def __init__(self):
-        # Reentrant: the SIGTERM handler runs on the main thread, maybe
+
+def children(pid):
+    """The process's children."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as listed:
+            return [int(child) for child in listed.read().split()]
+    except FileNotFoundError:
+        return []
+
+
+def signal_group(group, number):
+    try:
+        os.killpg(group, number)
+    except ProcessLookupError:
+        pass
+
+
+class Stopper:
+    """Stops the program and its group once, asked by the watcher or by a
+    signal, which may come before the program has started."""
+
+    def __init__(self, stop_with):
+        # Reentrant: the signal handlers run on the main thread, maybe
         # inside attach().
         self.lock = threading.RLock()
+        self.stop_with = stop_with
         self.program = None
         self.asked = False
+        self.deadline = None  # of the group, once asked
 
     def attach(self, program):
         with self.lock:
@@ -110,16 +176,35 @@ class Stopper:
             if self.asked:
                 return
             self.asked = True
+            self.deadline = time.monotonic() + STOP_SECONDS
             program = self.program
         if program:
             self._end(program)
 
-    @staticmethod
-    def _end(program):
-        program.terminate()
-        last = threading.Timer(STOP_SECONDS, program.kill)
+    def _end(self, program):
+        if self.stop_with:
+            threading.Thread(target=self._run_stop_command, daemon=True).start()
+        else:
+            signal_group(program.pid, signal.SIGTERM)
+        last = threading.Timer(STOP_SECONDS, signal_group, args=(program.pid, signal.SIGKILL))
         last.daemon = True
         last.start()
+
+    def _run_stop_command(self):
+        try:
+            subprocess.run(self.stop_with, stdin=subprocess.DEVNULL, timeout=STOP_SECONDS)
+        except (OSError, subprocess.TimeoutExpired):
+            pass  # the group gets SIGKILL at the deadline
+
+    def finish(self, group):
+        """After the program's end, when it was stopped: what of its group
+        outlives it ends by the deadline."""
+        with self.lock:
+            if not self.asked:
+                return
+        while group_running(group) and time.monotonic() < self.deadline:
+            time.sleep(0.05)
+        signal_group(group, signal.SIGKILL)
 
 
 def watch_line(stopper):
@@ -131,24 +216,58 @@ def watch_line(stopper):
     stopper.stop()
 
 
+def watch_process(watched, stopper):
+    """Stops the program when the watched process ends."""
+    select.select([watched], [], [])
+    stopper.stop()
+
+
+def open_watched(pid):
+    """A descriptor that becomes readable when the process ends; None when it
+    has ended already. The starter names a process that waits for the
+    keeper's start (itself or its caller), so the number is not yet free
+    for another process."""
+    try:
+        watched = os.pidfd_open(pid)
+    except ProcessLookupError:
+        return None
+    if select.select([watched], [], [], 0)[0]:
+        os.close(watched)
+        return None
+    return watched
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--shm-name", type=check_service_name)
+    parser.add_argument("--watch", type=int, help="stop the program when this process ends")
+    parser.add_argument("--stop-with", type=shlex.split, help="the command that asks the program to end")
+    parser.add_argument("--pass-fd", type=int, action="append", default=[], help="a descriptor the program gets")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not command:
         parser.error("no command given")
 
-    stopper = Stopper()
+    stopper = Stopper(args.stop_with)
     signal.signal(signal.SIGTERM, lambda number, frame: stopper.stop())
+    if signal.getsignal(signal.SIGINT) is not signal.SIG_IGN:
+        signal.signal(signal.SIGINT, lambda number, frame: stopper.stop())
+    watched = open_watched(args.watch) if args.watch else None
+    if args.watch and watched is None:
+        return 1  # its starter has ended already
     keeper = os.getpid()
     # The keeper forks before it starts a thread, so the hook runs in a
     # child that copied no lock another thread held.
-    program = subprocess.Popen(command, stdin=subprocess.DEVNULL, preexec_fn=lambda: end_with_keeper(keeper))
-    threading.Thread(target=watch_line, args=(stopper,), daemon=True).start()
+    program = subprocess.Popen(command, stdin=subprocess.DEVNULL, pass_fds=args.pass_fd, process_group=0,
+                               preexec_fn=lambda: end_with_keeper(keeper))
+    if watched is None:
+        threading.Thread(target=watch_line, args=(stopper,), daemon=True).start()
+    else:
+        threading.Thread(target=watch_process, args=(watched, stopper), daemon=True).start()
     stopper.attach(program)
     status = program.wait()
+    stopper.finish(program.pid)
     if args.shm_name:
         remove_shm_segments(args.shm_name)
     return status if status >= 0 else 128 - status

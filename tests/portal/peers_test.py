@@ -21,7 +21,7 @@ import time
 import unittest
 
 from beside_other_squid import STALE_SEGMENT, MachineSquid, plant_stale_segment
-from peer_keeper import start_kept, stop_kept
+from peer_keeper import start_kept, stop_kept, wait_kept
 from private_mounts import enter_mount_namespace, fresh_folders
 from proxies import PROXY_PASSWORD, PROXY_USER, Squid
 
@@ -54,10 +54,7 @@ def run_kept(command, environment):
     output = []
     reader = threading.Thread(target=lambda: output.append(program.stdout.read()), daemon=True)
     reader.start()
-    try:
-        status = program.wait(timeout=RUN_SECONDS)
-    except subprocess.TimeoutExpired:
-        status = None
+    status = wait_kept(program, RUN_SECONDS)
     stop_kept(program)
     reader.join(timeout=WAIT_SECONDS)
     return status, b"".join(output).decode(errors="replace")

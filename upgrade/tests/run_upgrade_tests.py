@@ -51,7 +51,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "portal"))
 
-from peer_keeper import start_kept  # noqa: E402
+from peer_keeper import start_kept, wait_kept  # noqa: E402
 from proxies import TinyProxy  # noqa: E402
 from tls_certificate import portal_certificate  # noqa: E402
 from web_base import WebBase  # noqa: E402
@@ -663,12 +663,11 @@ def main():
         # The command ends with this runner, whatever ends it.
         program = start_kept(command, env=environment)
         try:
-            return program.wait(timeout=args.timeout)
-        except subprocess.TimeoutExpired:
-            program.kill()  # the command gets SIGKILL with its keeper
-            program.wait()
-            print("run_upgrade_tests: the command ran longer than %g s" % args.timeout, file=sys.stderr)
-            return 124
+            status = wait_kept(program, args.timeout)
+            if status is None:
+                print("run_upgrade_tests: the command ran longer than %g s" % args.timeout, file=sys.stderr)
+                return 124
+            return status
         finally:
             unlock_parent(locked)
 

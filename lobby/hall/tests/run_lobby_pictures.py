@@ -13,12 +13,14 @@ Runs under the Wine environment of scripts/wine-env.sh.
 import os
 import subprocess
 import sys
+import threading
 import unittest
 
 TOP, BUILD = (os.path.abspath(path) for path in sys.argv[1:3])
 sys.path.insert(0, os.path.join(TOP, "tests", "portal"))
 
 from lobby_portal import LobbyPortal  # noqa: E402
+from peer_keeper import start_kept, wait_kept  # noqa: E402
 
 LOBBY = os.path.join(BUILD, "installed-lobby")
 PICTURES = [os.path.join(LOBBY, "pictures", name) for name in ("lobby-maximised.bmp", "lobby-1024x768.bmp")]
@@ -30,13 +32,28 @@ def run_pictures(login_delay, wait_seconds):
     (None for a missing one) and when the lobby's login request came."""
     with LobbyPortal(LOBBY, login_delay=login_delay) as portal:
         environment = dict(portal.environment(), LUMO_WIN_BUILD=BUILD, LUMO_PICTURE_WAIT_SECONDS=str(wait_seconds))
-        done = subprocess.run([os.path.join(TOP, "scripts", "run-lobby.sh"), "--session"], env=environment,
-                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              timeout=wait_seconds * 2 + 120)
+        status, output = run_session(environment, wait_seconds * 2 + 120)
         request = os.path.join(portal.state, "login-player.txt")
         asked = os.path.getmtime(request) if os.path.exists(request) else None
     taken = [os.path.getmtime(path) if os.path.exists(path) else None for path in PICTURES]
-    return done.returncode, done.stdout.decode("utf-8", "replace"), taken, asked
+    return status, output, taken, asked
+
+
+def run_session(environment, seconds):
+    """The run command's session, kept (tests/portal/peer_keeper.py): it, the
+    lobby and whatever else it started end with this runner, whatever ends
+    the runner. Its exit status (None when it ran longer than the seconds)
+    and output."""
+    session = start_kept([os.path.join(TOP, "scripts", "run-lobby.sh"), "--session"], env=environment,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    output = []
+    reader = threading.Thread(target=lambda: output.extend(iter(lambda: session.stdout.read1(65536), b"")),
+                              daemon=True)
+    reader.start()
+    status = wait_kept(session, seconds)
+    # A process the session left behind may hold its output: not waited for long.
+    reader.join(timeout=5)
+    return status, b"".join(output).decode("utf-8", "replace")
 
 
 class RunLobbyPictures(unittest.TestCase):

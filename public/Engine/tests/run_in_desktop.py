@@ -5,9 +5,11 @@ The desktop does not pass the program's exit code on, so the result is
 read from the program's GoogleTest XML report.
 
 The desktop runs in a prefix and wineserver of its own beside the shared
-one: a virtual desktop that changed the display mode leaves Wine's display
-devices changed for every later program of its wineserver, which then see
-other screen sizes.
+one (WINEPREFIX, with "-desktop" added): a virtual desktop that changed the
+display mode leaves Wine's display devices changed for every later program
+of its wineserver, which then see other screen sizes. The server is kept
+(tests/portal/kept_wineserver.py): it and every program of the prefix end
+with this runner, whatever ends the runner.
 
     run_in_desktop.py WINE PROGRAM.exe [ARGS...]
 """
@@ -16,22 +18,31 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "portal"))
+
+from kept_wineserver import start_wineserver  # noqa: E402
+from peer_keeper import start_kept, stop_kept, wait_kept  # noqa: E402
+
+BOOT_SECONDS = 240
+RUN_SECONDS = 240
+
 
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def desktop_environment():
-    env = dict(os.environ)
-    shared = env.get("WINEPREFIX")
-    if shared:
-        env["WINEPREFIX"] = shared.rstrip("/") + "-desktop"
-    return env
+    """The environment of the desktop's prefix; None outside a Wine
+    environment of the tests, where the prefix would be the user's own."""
+    shared = os.environ.get("WINEPREFIX")
+    if not shared:
+        return None
+    return dict(os.environ, WINEPREFIX=shared.rstrip("/") + "-desktop")
 
 
-def run_quietly(command, env, timeout):
-    subprocess.run(command, env=env, timeout=timeout, check=False,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def run_kept(command, env, seconds, **options):
+    """The command's exit status; None when it ran longer than the seconds."""
+    return wait_kept(start_kept(command, env=env, **options), seconds)
 
 
 def main(wine, program, *args):
@@ -39,15 +50,19 @@ def main(wine, program, *args):
     if os.path.exists(report):
         os.remove(report)
     env = desktop_environment()
-    os.makedirs(env.get("WINEPREFIX", "."), exist_ok=True)
-    run_quietly(["wineserver", "-p"], env, 30)
-    run_quietly([wine, "wineboot"], env, 240)
-    command = [wine, "explorer", "/desktop=LumoFullScreen,1024x768", windows_path(program),
-               "--gtest_output=xml:" + windows_path(report), *args]
+    if env is None:
+        print("run_in_desktop: no WINEPREFIX; run it in the Wine environment of scripts/wine-env.sh")
+        return 1
+    os.makedirs(env["WINEPREFIX"], exist_ok=True)
+    server = start_wineserver(env)
     try:
-        subprocess.run(command, env=env, timeout=240, check=False)
+        run_kept([wine, "wineboot"], env, BOOT_SECONDS, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command = [wine, "explorer", "/desktop=LumoFullScreen,1024x768", windows_path(program),
+                   "--gtest_output=xml:" + windows_path(report), *args]
+        if run_kept(command, env, RUN_SECONDS) is None:
+            print("run_in_desktop: the program ran longer than %d s" % RUN_SECONDS)
     finally:
-        run_quietly(["wineserver", "-k"], env, 30)
+        stop_kept(server)  # every program of the prefix ends with it
     if not os.path.exists(report):
         print("no report from", program)
         return 1

@@ -1,21 +1,40 @@
 #!/usr/bin/env python3
 """Runs the twin game under Wine and compares what it prints (code page 936)
 with the kept lines (UTF-8) that both its 64-bit and its 32-bit build must
-print.
+print. The game is kept (tests/portal/peer_keeper.py): it ends with this
+runner, whatever ends the runner.
 
     run_twin_game.py WINE GAME.exe EXPECTED.txt
 """
+import os
 import subprocess
 import sys
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "portal"))
+
+from peer_keeper import start_kept, wait_kept  # noqa: E402
+
+RUN_SECONDS = 120
 
 
 def main(wine, game, expected_path):
-    run = subprocess.run([wine, game], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, timeout=120)
-    printed = run.stdout.replace(b"\r\n", b"\n").decode("gb2312", errors="replace")
+    run = start_kept([wine, game], stdout=subprocess.PIPE)
+    output = []
+    reader = threading.Thread(target=lambda: output.extend(iter(lambda: run.stdout.read1(65536), b"")),
+                              daemon=True)
+    reader.start()
+    status = wait_kept(run, RUN_SECONDS)
+    # A process the game left behind may hold its output: not waited for long.
+    reader.join(timeout=5)
+    printed = b"".join(output).replace(b"\r\n", b"\n").decode("gb2312", errors="replace")
     with open(expected_path, encoding="utf-8") as expected_file:
         expected = expected_file.read()
-    if run.returncode != 0 or printed != expected:
-        print("exit code %d; printed:\n%sexpected:\n%s" % (run.returncode, printed, expected))
+    if status is None:
+        print("the game ran longer than %d s; printed:\n%s" % (RUN_SECONDS, printed))
+        return 1
+    if status != 0 or printed != expected:
+        print("exit code %d; printed:\n%sexpected:\n%s" % (status, printed, expected))
         return 1
     return 0
 
