@@ -3,7 +3,8 @@
 
   skin/SceneSkin.xml   the main window's frame (DlgBKUnit), the places and
                        faces of its controls (Unit 0-23), the buttons of
-                       every other dialog (ControlUnit 2, 3, 4, 35), of
+                       every other dialog (ControlUnit 2, 3, 4, 35; the
+                       places of the web prompt's 2 and 3), of
                        table rooms' chat-group bar (10, 28, 29, 30, 38) and
                        of the rooms' chat input bar (ControlUnit 5-8, 39,
                        40, with its band skin/chatbottom*.bmp);
@@ -162,10 +163,14 @@ def unit(number, rect, files, move=0, help_text=""):
                                                              help_text, move))
 
 
-def control_unit(number, files, caption=""):
+def control_unit(number, files, caption="", rect=(0, 0, 0, 0)):
+    """A control unit; its rectangle, where one is given, places the control
+    by the anchor rule (negative sides count from the right or bottom)."""
+    left, top, right, bottom = rect
     slots = "".join("<File%d>%s</File%d>" % (n, name, n) for n, name in enumerate(files, 1))
-    return ("<ControlUnit><ID>%d</ID><nImage>%d</nImage><Left>0</Left><Right>0</Right><Top>0</Top><Bottom>0</Bottom>"
-            "%s<Help>%s</Help><Move>0</Move></ControlUnit>\r\n" % (number, len(files), slots, caption))
+    return ("<ControlUnit><ID>%d</ID><nImage>%d</nImage><Left>%d</Left><Right>%d</Right><Top>%d</Top><Bottom>%d</Bottom>"
+            "%s<Help>%s</Help><Move>0</Move></ControlUnit>\r\n" % (number, len(files), left, right, top, bottom, slots,
+                                                                   caption))
 
 
 def placed_control_unit(number, size, files, caption):
@@ -267,7 +272,12 @@ def scene_skin(skin):
         unit(23, (250, 58, 322, 88), web, 0, "L秀"),
         unit(6, (0, 0, 0, 0), []), unit(8, (0, 0, 0, 0), []), unit(14, (0, 0, 0, 0), []),
     ])
-    dialog_buttons = (control_unit(2, minimize, "最小化") + control_unit(3, close, "关闭")
+    # The web prompt places its minimise and close buttons by these
+    # rectangles, at the top right of its band as every dialog's close
+    # button sits (33 pixels from the right, 28 down); other dialogs take
+    # only their pictures.
+    dialog_buttons = (control_unit(2, minimize, "最小化", (-57, 28, -35, 48))
+                      + control_unit(3, close, "关闭", (-33, 28, -11, 48))
                       + control_unit(4, states(skin, "btn", 60, 24, [(70, 130, 210), (95, 160, 235), (40, 95, 170)],
                                                EDGE), "按钮")
                       + control_unit(35, states(skin, "btn35", 60, 24, [(90, 170, 90), (120, 200, 120),

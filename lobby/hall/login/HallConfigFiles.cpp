@@ -53,8 +53,8 @@ bool ReadStartMessages(const TiXmlElement* messages, stRemoteConfig& config)
     ForEachEntryFrom(messages, "loginmsg", [&](const TiXmlElement* entry) {
         stStartMessage& message = config.startMessages[slot++];
         message.url = TextAttribute(entry, "url");
-        message.cx = static_cast<int16_t>(IntAttribute(entry, "cx"));
-        message.cy = static_cast<int16_t>(IntAttribute(entry, "cy"));
+        message.cx = IntAttribute(entry, "cx");
+        message.cy = IntAttribute(entry, "cy");
         return slot < 2;
     });
     return true;

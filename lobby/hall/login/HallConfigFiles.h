@@ -29,12 +29,15 @@ struct stLoginServer
     int port = 0;
 };
 
-// A page shown after the hall login, in a window of the given size.
+// A page shown after the hall login, in a window of the given size. The
+// size is kept as written, not cut to 16 bits, which would turn a page
+// larger than any screen into a small or a negative one: the prompt that
+// shows it judges the whole number.
 struct stStartMessage
 {
     std::string url;
-    int16_t cx = 0;
-    int16_t cy = 0;
+    int cx = 0;
+    int cy = 0;
 };
 
 // What SceneConfig.xml says. Only the page elements present are in `pages`

@@ -17,6 +17,7 @@
 #include "net/wire/Package.h"
 #include "ScriptedLoginServer.h"
 #include "SilentListener.h"
+#include "WindowPainted.h"
 #include "WebStartRegistration.h"
 #include "ui/dialogs/SkinnedUserMessages.h"
 #include "ui/skin/UiResource.h"
@@ -86,8 +87,8 @@ protected:
     }
 
     // SceneConfig.xml without web bases, and local copies naming the server
-    // (and, when given, the page shown after a login).
-    static void UseLocalLoginServer(int port, const std::string& startMessage = {})
+    // (and, when given, the page shown after a login, of the size named).
+    static void UseLocalLoginServer(int port, const std::string& startMessage = {}, int cx = 400, int cy = 300)
     {
         const std::string folder = GetAppFolder();
         WriteFile(folder + "SceneConfig.xml", "<?xml version=\"1.0\"?>\r\n<SceneConfig></SceneConfig>\r\n");
@@ -95,7 +96,8 @@ protected:
         if (!startMessage.empty())
             messages = "<upgradesrvcfg><upgradesrv isp=\"0\" ip=\"http://d.example/\"/></upgradesrvcfg>"
                        "<accountsrv hg=\"http://hg.example/\" account=\"http://a.example/\"/>"
-                       "<msgurlconfig><loginmsg url=\"" + startMessage + "\" cx=\"400\" cy=\"300\"/></msgurlconfig>";
+                       "<msgurlconfig><loginmsg url=\"" + startMessage + "\" cx=\"" + std::to_string(cx) +
+                       "\" cy=\"" + std::to_string(cy) + "\"/></msgurlconfig>";
         WriteFile(folder + "config.xml", "<config><loginsrvlist><srv isp=\"0\" ip=\"127.0.0.1\" port=\"" +
                                              std::to_string(port) + "\"/></loginsrvlist>" + messages +
                                              "</config>\r\n");
@@ -261,6 +263,56 @@ TEST_F(HallLoginWindowTest, TheStartMessageShowsAfterALoginButNotInWatchMode)
     EXPECT_LE(std::abs((shown.top + shown.bottom) - (main.top + main.bottom)), 1);
     PumpMessages(300);
     WindowPicture(*m_main->StartMessage()).Save("lobby-start-message.bmp");
+}
+
+// Whatever size the portal names for the page, the start message opens on
+// the screen: its title band and OK button within the work area of the
+// monitor it shows on. A size of 0 or less names no size.
+TEST_F(HallLoginWindowTest, TheStartMessageFitsTheScreenWhateverSizeThePortalNames)
+{
+    const struct {
+        const char* name;
+        int cx, cy;
+        int width, height;  // of the prompt; 0 for the work area's
+    } cases[] = {
+        {"negative", -1, -1, 300 + 28, 100 + 108},
+        {"wider than the screen", 30000, 200, 0, 200 + 108},
+        {"higher than the screen", 300, 30000, 300 + 28, 0},
+        {"beyond 16 bits", 70000, -70000, 0, 100 + 108},
+    };
+    for (const auto& c : cases) {
+        const std::string url = std::string("http://news.example/") + std::to_string(&c - cases) + ".htm";
+        UseLocalLoginServer(1, url, c.cx, c.cy);
+        if (!m_main)
+            OpenMainWindow();
+        m_main->GameTree().Config()->ReadLocalConfigFiles();
+        m_main->OnHallLoginDone(1);
+        // Shown once what was queued before has been handled.
+        for (int waited = 0; waited < 5000 && !(m_main->StartMessage() && m_main->StartMessage()->GetUrl() == url &&
+                                                 ::IsWindowVisible(*m_main->StartMessage()));
+             waited += 50)
+            PumpMessages(50);
+        ASSERT_TRUE(m_main->StartMessage()) << c.name;
+        CDlgWebPrompt& prompt = *m_main->StartMessage();
+        ASSERT_EQ(url, prompt.GetUrl()) << c.name;
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoA(::MonitorFromWindow(prompt, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT work = monitor.rcWork, shown = prompt.GetWindowRect();
+        RECT ok = {};
+        ::GetWindowRect(prompt.GetDlgItem(IDOK), &ok);
+        EXPECT_EQ(c.width ? c.width : work.right - work.left, shown.right - shown.left) << c.name;
+        EXPECT_EQ(c.height ? c.height : work.bottom - work.top, shown.bottom - shown.top) << c.name;
+        RECT inside = {};
+        EXPECT_TRUE(::IntersectRect(&inside, &shown, &work) && ::EqualRect(&inside, &shown))
+            << c.name << ": the prompt leaves the work area";
+        EXPECT_TRUE(::IntersectRect(&inside, &ok, &work) && ::EqualRect(&inside, &ok))
+            << c.name << ": its OK button is out of reach";
+        for (int waited = 0; waited < 5000 && !Painted(prompt).reached; waited += 20)
+            PumpMessages(20);
+        WindowPicture(prompt).Save(std::string("lobby-start-message-") + std::to_string(&c - cases) + ".bmp");
+        prompt.ShowWindow(SW_HIDE);
+    }
 }
 
 TEST_F(HallLoginWindowTest, LoanReminderCountsWholeDaysLeft)

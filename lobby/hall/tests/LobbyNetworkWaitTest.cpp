@@ -1720,6 +1720,18 @@ constexpr int kClosingPageHeight = 260;
 // The prompt around a page: its border, title band and OK button.
 constexpr int kPromptAroundWidth = 28;
 constexpr int kPromptAroundHeight = 108;
+// The prompt's title band, and its minimise button.
+constexpr int kPromptBandHeight = 60;
+constexpr int kMinimiseCommand = 1120;
+
+// The child's rectangle in its parent's client coordinates.
+RECT ChildPlace(HWND parent, int id)
+{
+    RECT place = {};
+    ::GetWindowRect(::GetDlgItem(parent, id), &place);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
 
 void NameTheStartAndClosingPages(stWaitPlace& place)
 {
@@ -1840,6 +1852,16 @@ TEST_P(LobbyClosingPageRow, ShowsThePageAloneAndItsButtonEndsTheLobby)
     EXPECT_EQ(kClosingPageHeight + kPromptAroundHeight, placed.bottom - placed.top);
     EXPECT_EQ(main, ::GetWindow(page, GW_OWNER));
     EXPECT_LE(OffCentre(placed, mainPlace), 1) << "not centred over the main window";
+    // Its minimise and close buttons sit side by side at the top right of
+    // its band, where the skin places them.
+    RECT client = {};
+    ::GetClientRect(page, &client);
+    const RECT minimise = ChildPlace(page, kMinimiseCommand), close = ChildPlace(page, kCloseCommand);
+    EXPECT_LE(client.right - close.right, 20) << "the close button is not at the right";
+    EXPECT_LE(close.bottom, kPromptBandHeight) << "the close button is below the band";
+    EXPECT_LE(minimise.right, close.left) << "the minimise button is not left of the close button";
+    EXPECT_LE(close.left - minimise.right, 10) << "the minimise button is not beside the close button";
+    EXPECT_EQ(close.top, minimise.top) << "the two buttons are not in a row";
     EXPECT_EQ("", WaitForState("the closing page painted", 5000, [&] { return Painted(page); }));
     WindowPicture(page).Save("closing-page-" + AsIdentifier(row.name) + ".bmp");
     // It shows the portal's closing page: the page is asked for.

@@ -150,8 +150,8 @@ stWebPromptPage CViduDezoDlg::MessagePage(int entry) const
     const stStartMessage& message = values.remote.startMessages[entry];
     stWebPromptPage page;
     page.strUrl = message.url;
-    page.nWidth = static_cast<WORD>(message.cx);
-    page.nHeight = static_cast<WORD>(message.cy);
+    page.nWidth = message.cx;
+    page.nHeight = message.cy;
     return page;
 }
 
@@ -172,11 +172,10 @@ void CViduDezoDlg::ShowStartMessage()
             return;
         }
     }
+    // Shown again, it may already be shown: it takes the new page's size
+    // and goes over this window now, not only as it shows.
     m_pStartMessage->SetPage(page);
-    const RECT main = GetWindowRect(), box = m_pStartMessage->GetWindowRect();
-    m_pStartMessage->SetWindowPos(nullptr, (main.left + main.right - (box.right - box.left)) / 2,
-                                  (main.top + main.bottom - (box.bottom - box.top)) / 2, 0, 0,
-                                  SWP_NOSIZE | SWP_NOZORDER);
+    m_pStartMessage->PlaceOverOwner();
     m_pStartMessage->ShowWindow(SW_SHOW);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/DlgWebPrompt.h"
 
 #include "DeviceContext.h"
+#include "ui/core/WebPromptPlace.h"
 #include "ui/skin/HallMainWindow.h"
 #include "ui/skin/SkinConfig.h"
 #include "ui/dialogs/SmallDialogResource.h"
@@ -42,10 +43,6 @@ BOOL CDlgWebPrompt::OnInitDialog()
         ::ShowWindow(m_pBrowser->GetPageWindow(), SW_SHOW);
         m_pBrowser->Navigate(m_strUrl, FALSE, nullptr);
     }
-    if (m_nPageWidth == 0)
-        m_nPageWidth = 300;
-    if (m_nPageHeight == 0)
-        m_nPageHeight = 100;
     char title[64] = {};
     ::LoadStringA(::GetModuleHandleA(nullptr), IDS_PROMPT_TITLE, title, sizeof title);
     m_strTitle = title;
@@ -93,20 +90,34 @@ LRESULT CDlgWebPrompt::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CDlgWebPrompt::OnShowWindow()
 {
-    if (m_pBrowser && m_pBrowser->GetPageWindow()) {
+    if (m_pBrowser && m_pBrowser->GetPageWindow())
         m_pBrowser->Navigate(m_strUrl, FALSE, nullptr);
-        const int width = m_nPageWidth + 28, height = m_nPageHeight + 108;
-        SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-        Layout(width, height);
-    }
-    // Centred over the owner (the screen without one).
+    PlaceOverOwner();
+}
+
+void CDlgWebPrompt::PlaceOverOwner()
+{
+    // Over the owner (the screen without one), on the monitor its middle
+    // lies on.
     RECT over;
     HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     ::GetWindowRect(owner ? owner : ::GetDesktopWindow(), &over);
+    const POINT middle = {over.left + (over.right - over.left) / 2, over.top + (over.bottom - over.top) / 2};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoA(::MonitorFromPoint(middle, MONITOR_DEFAULTTONEAREST), &monitor);
+    const stPromptRect from = {over.left, over.top, over.right, over.bottom};
+    const stPromptRect work = {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    const bool hasPage = m_pBrowser && m_pBrowser->GetPageWindow();
     const RECT self = GetWindowRect();
-    SetWindowPos(nullptr, over.left + (over.right - over.left - (self.right - self.left)) / 2,
-                 over.top + (over.bottom - over.top - (self.bottom - self.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const stPromptRect placed =
+        hasPage ? PlaceWebPrompt(m_nPageWidth, m_nPageHeight, from, work)
+                : PlacePromptOfSize(self.right - self.left, self.bottom - self.top, from, work);
+    const int width = placed.right - placed.left, height = placed.bottom - placed.top;
+    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    if (hasPage)
+        Layout(width, height);
+    SetWindowPos(nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDlgWebPrompt::OnSize(UINT type, int width, int height)

@@ -9,13 +9,14 @@
 #include "ui/controls/SkinButton.h"
 #include "ui/skin/SkinDialog.h"
 
-// A page of the main window: its address and size (0 means the default,
-// 300 by 100).
+// A page of the main window: its address and size as the portal's
+// configuration names it (0 or less means the default, 300 by 100; the
+// prompt keeps itself on the screen whatever it says).
 struct stWebPromptPage
 {
     std::string strUrl;
-    WORD nWidth = 0;
-    WORD nHeight = 0;
+    int nWidth = 0;
+    int nHeight = 0;
 };
 
 class CDlgWebPrompt : public CSkinDialog
@@ -27,10 +28,11 @@ public:
     CDlgWebPrompt(HWND parent, std::unique_ptr<IWebPage> browser);
 
     void SetPage(const stWebPromptPage& page);
+    // Sized to the page (once it has its browser) and centred over the
+    // owner, within the work area of the monitor there.
+    void PlaceOverOwner();
 
     const std::string& GetUrl() const { return m_strUrl; }
-    WORD GetPageWidth() const { return m_nPageWidth; }
-    WORD GetPageHeight() const { return m_nPageHeight; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -50,6 +52,6 @@ private:
     CSkinButton m_btnOK;
     std::unique_ptr<IWebPage> m_pBrowser;
     std::string m_strUrl;
-    WORD m_nPageWidth = 0;
-    WORD m_nPageHeight = 0;
+    int m_nPageWidth = 0;
+    int m_nPageHeight = 0;
 };

@@ -250,6 +250,45 @@ TEST_F(SmallDialogs, WebPromptSizesItselfToThePage)
     EXPECT_EQ(408, big.bottom - big.top);
 }
 
+// Run modally, as the lobby's closing page is: whatever size the page
+// names, the prompt and its OK button lie within the work area of the
+// monitor it shows on. A size of 0 or less names no size.
+TEST_F(SmallDialogs, WebPromptStaysWithinTheWorkArea)
+{
+    const struct {
+        const char* name;
+        int pageWidth, pageHeight;
+        int width, height;  // of the prompt; 0 for the work area's
+    } cases[] = {
+        {"negative", -1, -1, 328, 208},
+        {"larger than the screen", 30000, 30000, 0, 0},
+        {"wide, no height", 30000, 0, 0, 208},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> calls;
+        CDlgWebPrompt prompt(main, std::make_unique<FakeBrowser>(&calls));
+        prompt.SetPage(stWebPromptPage{"http://127.0.0.1/closing.htm", c.pageWidth, c.pageHeight});
+        RECT shown = {}, ok = {}, work = {};
+        RunLater(0, [&] {
+            MONITORINFO monitor = {};
+            monitor.cbSize = sizeof monitor;
+            ::GetMonitorInfoA(::MonitorFromWindow(prompt, MONITOR_DEFAULTTONEAREST), &monitor);
+            work = monitor.rcWork;
+            shown = prompt.GetWindowRect();
+            ::GetWindowRect(prompt.GetDlgItem(IDOK), &ok);
+            Click(prompt, IDOK);
+        });
+        EXPECT_EQ(IDOK, prompt.DoModal()) << c.name;
+        EXPECT_EQ(c.width ? c.width : work.right - work.left, shown.right - shown.left) << c.name;
+        EXPECT_EQ(c.height ? c.height : work.bottom - work.top, shown.bottom - shown.top) << c.name;
+        RECT inside = {};
+        EXPECT_TRUE(::IntersectRect(&inside, &shown, &work) && ::EqualRect(&inside, &shown))
+            << c.name << ": the prompt leaves the work area";
+        EXPECT_TRUE(::IntersectRect(&inside, &ok, &work) && ::EqualRect(&inside, &ok))
+            << c.name << ": its OK button is out of reach";
+    }
+}
+
 namespace {
 
 class RecordingSearchBar : public CDlgSearchBar

@@ -2,6 +2,8 @@
 // and the HTTP proxy test's request: tables of documents and what they set.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <tinyxml.h>
 
 #include "hall/login/HallConfigFiles.h"
@@ -152,6 +154,31 @@ TEST(ConfigXml, StartMessagesTakeTwoEntriesAndWinOverTheRegionFile)
     EXPECT_EQ("kept", other.startMessages[1].url) << "an entry not in the file keeps its contents";
     ReadRegionXml(Parsed(region), 4, other);
     EXPECT_EQ("r3", other.startMessages[0].url);
+}
+
+// A page's size is read whole: cut to 16 bits, a page larger than any screen
+// would come out small or negative, and the prompt could not tell.
+TEST(ConfigXml, StartMessageSizesAreReadWhole)
+{
+    const std::string head = std::string("<config>") + kLoginServers + kUpgrade + kAccount;
+    const struct {
+        const char* cx;
+        const char* cy;
+        int width, height;
+    } cases[] = {
+        {"400", "300", 400, 300},
+        {"-1", "0", -1, 0},
+        {"65535", "65836", 65535, 65836},
+        {"70000", "-70000", 70000, -70000},
+        {"99999999999", "-99999999999", INT_MAX, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        const stRemoteConfig config = ConfigOf(head + "<msgurlconfig><loginmsg url=\"a\" cx=\"" + c.cx + "\" cy=\"" +
+                                                   c.cy + "\"/></msgurlconfig></config>",
+                                               0);
+        EXPECT_EQ(c.width, config.startMessages[0].cx) << c.cx;
+        EXPECT_EQ(c.height, config.startMessages[0].cy) << c.cy;
+    }
 }
 
 TEST(OnlineCounts, ARepeatedIdKeepsTheLaterCountAndTheTotalAddsBoth)
