@@ -783,7 +783,8 @@ void PrintTo(const stBehaviour& behaviour, std::ostream* out)
     *out << behaviour.name;
 }
 
-// The text with every character but letters and digits made "_".
+// The text with every character but letters and digits made "_", as a
+// test's or a file's name.
 std::string Identifier(std::string text)
 {
     for (char& c : text) {
@@ -791,6 +792,13 @@ std::string Identifier(std::string text)
             c = '_';
     }
     return text;
+}
+
+// A table's row named by its own name.
+template <typename Row>
+std::string NamedRowName(const ::testing::TestParamInfo<Row>& row)
+{
+    return Identifier(row.param.name);
 }
 
 template <typename Request>
@@ -1405,22 +1413,12 @@ TEST_P(LobbyWaitRow, EndsWithinItsBoundAndWhatCameMeanwhileAfterIt)
     }
 }
 
-std::string WaitRowName(const ::testing::TestParamInfo<stWaitRow>& row)
-{
-    std::string name = row.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
 void PrintTo(const stWaitRow& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), WaitRowName);
+INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), NamedRowName<stWaitRow>);
 
 // The game list trickles and fails while the user clicks the close button;
 // the close question comes after the load, and the user answers "换名登录":
@@ -1691,22 +1689,12 @@ TEST_P(LobbyLeaveRow, ShowsNothingTheWaitHeld)
     EXPECT_EQ(Joined(panelWithoutAUser), Joined(UserPanelTexts(main))) << "the user panel after the change of user";
 }
 
-std::string LeaveRowName(const ::testing::TestParamInfo<stLeaveRow>& row)
-{
-    std::string name = row.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
 void PrintTo(const stLeaveRow& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaves, LobbyLeaveRow, ::testing::ValuesIn(kLeaveRows), LeaveRowName);
+INSTANTIATE_TEST_SUITE_P(Leaves, LobbyLeaveRow, ::testing::ValuesIn(kLeaveRows), NamedRowName<stLeaveRow>);
 
 // The portal names a page for the lobby's end beside the start message:
 // "关闭大厅" shows it, modal, at its own size, over where the main window
@@ -1743,16 +1731,6 @@ void NameTheStartAndClosingPages(stWaitPlace& place)
                                           kClosingPage + "\" cx=\"" + std::to_string(kClosingPageWidth) +
                                           "\" cy=\"" + std::to_string(kClosingPageHeight) +
                                           "\"/></msgurlconfig></config>")));
-}
-
-// A row's name as a test's or a file's: letters, digits and "_".
-std::string AsIdentifier(std::string name)
-{
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
 }
 
 struct stClosingRow
@@ -1863,7 +1841,7 @@ TEST_P(LobbyClosingPageRow, ShowsThePageAloneAndItsButtonEndsTheLobby)
     EXPECT_LE(close.left - minimise.right, 10) << "the minimise button is not beside the close button";
     EXPECT_EQ(close.top, minimise.top) << "the two buttons are not in a row";
     EXPECT_EQ("", WaitForState("the closing page painted", 5000, [&] { return Painted(page); }));
-    WindowPicture(page).Save("closing-page-" + AsIdentifier(row.name) + ".bmp");
+    WindowPicture(page).Save("closing-page-" + Identifier(row.name) + ".bmp");
     // It shows the portal's closing page: the page is asked for.
     EXPECT_TRUE(WaitForWebRequests(kClosingPage, closingAsked + 1, 5000)) << "the closing page was not asked for";
 
@@ -1886,17 +1864,12 @@ TEST_P(LobbyClosingPageRow, ShowsThePageAloneAndItsButtonEndsTheLobby)
     EXPECT_TRUE(ended) << "the lobby ran on " << kLobbyEndsMs << " ms after its closing page";
 }
 
-std::string ClosingRowName(const ::testing::TestParamInfo<stClosingRow>& row)
-{
-    return AsIdentifier(row.param.name);
-}
-
 void PrintTo(const stClosingRow& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, LobbyClosingPageRow, ::testing::ValuesIn(kClosingRows), ClosingRowName);
+INSTANTIATE_TEST_SUITE_P(Closes, LobbyClosingPageRow, ::testing::ValuesIn(kClosingRows), NamedRowName<stClosingRow>);
 
 } // namespace
 
@@ -2322,8 +2295,6 @@ void PrintTo(const stFollowedRow& row, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Named, PortalFollowedRow, ::testing::ValuesIn(kFollowedRows),
-                         [](const ::testing::TestParamInfo<stFollowedRow>& info) {
-                             return Identifier(info.param.name);
-                         });
+                         NamedRowName<stFollowedRow>);
 
 } // namespace
