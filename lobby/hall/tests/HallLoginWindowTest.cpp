@@ -15,6 +15,7 @@
 #include "ui/dialogs/DlgWebPrompt.h"
 #include "net/util/UserMessage.h"
 #include "net/wire/Package.h"
+#include "PromptPlace.h"
 #include "ScriptedLoginServer.h"
 #include "SilentListener.h"
 #include "WindowPainted.h"
@@ -295,19 +296,7 @@ TEST_F(HallLoginWindowTest, TheStartMessageFitsTheScreenWhateverSizeThePortalNam
         ASSERT_TRUE(m_main->StartMessage()) << c.name;
         CDlgWebPrompt& prompt = *m_main->StartMessage();
         ASSERT_EQ(url, prompt.GetUrl()) << c.name;
-        MONITORINFO monitor = {};
-        monitor.cbSize = sizeof monitor;
-        ::GetMonitorInfoA(::MonitorFromWindow(prompt, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT work = monitor.rcWork, shown = prompt.GetWindowRect();
-        RECT ok = {};
-        ::GetWindowRect(prompt.GetDlgItem(IDOK), &ok);
-        EXPECT_EQ(c.width ? c.width : work.right - work.left, shown.right - shown.left) << c.name;
-        EXPECT_EQ(c.height ? c.height : work.bottom - work.top, shown.bottom - shown.top) << c.name;
-        RECT inside = {};
-        EXPECT_TRUE(::IntersectRect(&inside, &shown, &work) && ::EqualRect(&inside, &shown))
-            << c.name << ": the prompt leaves the work area";
-        EXPECT_TRUE(::IntersectRect(&inside, &ok, &work) && ::EqualRect(&inside, &ok))
-            << c.name << ": its OK button is out of reach";
+        EXPECT_EQ("", PromptPlaceFault(ReadPromptPlace(prompt), c.width, c.height)) << c.name;
         for (int waited = 0; waited < 5000 && !Painted(prompt).reached; waited += 20)
             PumpMessages(20);
         WindowPicture(prompt).Save(std::string("lobby-start-message-") + std::to_string(&c - cases) + ".bmp");

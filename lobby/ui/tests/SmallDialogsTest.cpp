@@ -11,6 +11,7 @@
 #include "ui/skin/SkinConfig.h"
 #include "ui/dialogs/SmallDialogResource.h"
 #include "ui/skin/UiResource.h"
+#include "PromptPlace.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"
 
@@ -268,24 +269,13 @@ TEST_F(SmallDialogs, WebPromptStaysWithinTheWorkArea)
         std::vector<std::string> calls;
         CDlgWebPrompt prompt(main, std::make_unique<FakeBrowser>(&calls));
         prompt.SetPage(stWebPromptPage{"http://127.0.0.1/closing.htm", c.pageWidth, c.pageHeight});
-        RECT shown = {}, ok = {}, work = {};
+        stPromptPlace place = {};
         RunLater(0, [&] {
-            MONITORINFO monitor = {};
-            monitor.cbSize = sizeof monitor;
-            ::GetMonitorInfoA(::MonitorFromWindow(prompt, MONITOR_DEFAULTTONEAREST), &monitor);
-            work = monitor.rcWork;
-            shown = prompt.GetWindowRect();
-            ::GetWindowRect(prompt.GetDlgItem(IDOK), &ok);
+            place = ReadPromptPlace(prompt);
             Click(prompt, IDOK);
         });
         EXPECT_EQ(IDOK, prompt.DoModal()) << c.name;
-        EXPECT_EQ(c.width ? c.width : work.right - work.left, shown.right - shown.left) << c.name;
-        EXPECT_EQ(c.height ? c.height : work.bottom - work.top, shown.bottom - shown.top) << c.name;
-        RECT inside = {};
-        EXPECT_TRUE(::IntersectRect(&inside, &shown, &work) && ::EqualRect(&inside, &shown))
-            << c.name << ": the prompt leaves the work area";
-        EXPECT_TRUE(::IntersectRect(&inside, &ok, &work) && ::EqualRect(&inside, &ok))
-            << c.name << ": its OK button is out of reach";
+        EXPECT_EQ("", PromptPlaceFault(place, c.width, c.height)) << c.name;
     }
 }
 
