@@ -40,8 +40,8 @@ function(lumo_fuzz_target)
     add_executable(${program} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
   endif()
   target_link_libraries(${program} PRIVATE ${arg_LINK})
-  # FuzzBytes.h, the targets' input helper.
-  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz)
+  # FuzzBytes.h, the targets' input helper, and the tables the tests share.
+  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz ${PROJECT_SOURCE_DIR}/tests/common)
   add_dependencies(lumo_fuzz ${program})
 
   if(LUMO_FUZZ)

@@ -26,7 +26,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "SchemeSessions.h"
@@ -61,6 +60,6 @@ struct stAgentGetOutcome
     std::uint64_t received = 0;
 };
 
-// Asks the address in the session; the outcome says how far it came. A
+// Asks the address in its scheme's session; the outcome says how far it came. A
 // 200 answer's body arrived whole when error is ERROR_SUCCESS.
 stAgentGetOutcome GetWithinBounds(const stSchemeSessions& sessions, const stAgentGet& get);

@@ -30,7 +30,7 @@ import tempfile
 
 from command_runner import parse_runner_arguments, run_command
 from private_mounts import enter_mount_namespace, fresh_folders
-from proxies import Proxy
+from proxies import SQUID, Proxy, write_squid_config
 
 STALE_SEGMENT = "/dev/shm/squid-cf__metadata.shm"
 
@@ -52,22 +52,8 @@ class MachineSquid(Proxy):
     def start(self):
         service = pwd.getpwnam("proxy")
         os.chown(self.folder, service.pw_uid, service.pw_gid)
-        config = os.path.join(self.folder, "squid.conf")
-        with open(config, "w") as out:
-            out.write(f"""http_port 127.0.0.1:{self.port}
-pid_filename {self.folder}/squid.pid
-cache_log {self.folder}/cache.log
-access_log none
-cache_store_log none
-coredump_dir {self.folder}
-cache_effective_user proxy
-cache deny all
-shutdown_lifetime 0 seconds
-pinger_enable off
-netdb_filename none
-http_access deny all
-""")
-        return self._run([shutil.which("squid") or "/usr/sbin/squid", "-N", "-f", config])
+        config = write_squid_config(self.folder, self.port, "proxy", "none", "http_access deny all\n")
+        return self._run([SQUID, "-N", "-f", config])
 
 
 def main():

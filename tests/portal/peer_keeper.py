@@ -88,6 +88,21 @@ def wait_kept(keeper, timeout):
         return None
 
 
+def output_of_kept(command, timeout, **options):
+    """Runs the command kept and reads what it prints: its exit status (None
+    when it ran longer than the timeout, and was stopped) and its output."""
+    program = start_kept(command, stdout=subprocess.PIPE, **options)
+    output = []
+    reader = threading.Thread(target=lambda: output.extend(iter(lambda: program.stdout.read1(65536), b"")),
+                              daemon=True)
+    reader.start()
+    status = wait_kept(program, timeout)
+    # A process the command left behind may hold its output: not waited for long.
+    reader.join(timeout=5)
+    stop_kept(program)
+    return status, b"".join(output)
+
+
 def check_service_name(name):
     """A service name is letters and digits: nothing else, so that its
     segments' prefix NAME- cannot match another's."""

@@ -21,7 +21,7 @@ import time
 import unittest
 
 from beside_other_squid import STALE_SEGMENT, MachineSquid, plant_stale_segment
-from peer_keeper import start_kept, stop_kept, wait_kept
+from peer_keeper import output_of_kept, start_kept, stop_kept
 from private_mounts import enter_mount_namespace, fresh_folders
 from proxies import PROXY_PASSWORD, PROXY_USER, Squid
 
@@ -50,14 +50,8 @@ READY_PROBE = "import sys, time; open(sys.argv[1], 'w').close(); time.sleep(600)
 def run_kept(command, environment):
     """The command's exit status (None when it ran longer than RUN_SECONDS and
     was stopped) and output."""
-    program = start_kept(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    output = []
-    reader = threading.Thread(target=lambda: output.append(program.stdout.read()), daemon=True)
-    reader.start()
-    status = wait_kept(program, RUN_SECONDS)
-    stop_kept(program)
-    reader.join(timeout=WAIT_SECONDS)
-    return status, b"".join(output).decode(errors="replace")
+    status, output = output_of_kept(command, RUN_SECONDS, env=environment, stderr=subprocess.STDOUT)
+    return status, output.decode(errors="replace")
 
 
 def listing(folder):

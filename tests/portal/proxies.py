@@ -27,6 +27,7 @@ from peer_keeper import remove_shm_segments, start_kept, stop_kept
 
 START_SECONDS = 10
 NSS_WRAPPER = "/usr/lib/x86_64-linux-gnu/libnss_wrapper.so"
+SQUID = shutil.which("squid") or "/usr/sbin/squid"
 SQUID_BASIC_AUTH = "/usr/lib/squid/basic_ncsa_auth"
 # The SHA-512 crypt form of the tests' proxy password "s3cret".
 PASSWORD_HASH = "$6$lumotest$pBpwDDSbdHsdU3HPQEzA2Ie1QE5TerwanVOczYFPFLeLQAStmf6Pefjp31JEgTBCIdND.nDpLoJUjS5YN.xDk0"
@@ -139,6 +140,28 @@ LogLevel Info
         return self._run([shutil.which("tinyproxy") or "/usr/bin/tinyproxy", "-d", "-c", config])
 
 
+def write_squid_config(folder, port, user, access_log, rules):
+    """Writes squid.conf into the folder and returns its path: Squid serves
+    the loopback port without a cache, as the user, with every file it
+    writes in the folder and no pinger or netdb file, then takes the access
+    rules."""
+    config = os.path.join(folder, "squid.conf")
+    with open(config, "w") as out:
+        out.write(f"""http_port 127.0.0.1:{port}
+pid_filename {folder}/squid.pid
+cache_log {folder}/cache.log
+access_log {access_log}
+cache_store_log none
+coredump_dir {folder}
+cache_effective_user {user}
+cache deny all
+shutdown_lifetime 0 seconds
+pinger_enable off
+netdb_filename none
+""" + rules)
+    return config
+
+
 class Squid(Proxy):
     """Its access log (access.log in its folder) names every CONNECT target."""
 
@@ -161,23 +184,11 @@ class Squid(Proxy):
         if os.geteuid() == 0:
             nobody = pwd.getpwnam("nobody")
             os.chown(self.folder, nobody.pw_uid, nobody.pw_gid)
-        config = os.path.join(self.folder, "squid.conf")
-        with open(config, "w") as out:
-            out.write(f"""http_port 127.0.0.1:{self.port}
-pid_filename {self.folder}/squid.pid
-cache_log {self.folder}/cache.log
-access_log stdio:{self.access_log}
-cache_store_log none
-coredump_dir {self.folder}
-cache_effective_user nobody
-cache deny all
-shutdown_lifetime 0 seconds
-pinger_enable off
-netdb_filename none
-auth_param basic program {SQUID_BASIC_AUTH} {passwords}
+        config = write_squid_config(self.folder, self.port, "nobody", "stdio:" + self.access_log,
+                                    f"""auth_param basic program {SQUID_BASIC_AUTH} {passwords}
 auth_param basic children 1 startup=1 idle=1
 acl login proxy_auth REQUIRED
 http_access allow login
 http_access deny all
 """)
-        return self._run([shutil.which("squid") or "/usr/sbin/squid", "-N", "-n", self.shm_name, "-f", config])
+        return self._run([SQUID, "-N", "-n", self.shm_name, "-f", config])

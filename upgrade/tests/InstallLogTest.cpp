@@ -101,11 +101,8 @@ TEST(InstallLog, EveryWinHttpErrorIsLoggedWithItsText)
 
 TEST(InstallLog, NoPlantedSecretReachesTheLogInAnyForm)
 {
-    wchar_t temp[MAX_PATH];
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const std::filesystem::path folder = std::filesystem::path(temp) / L"lumo-install-log-test" / L"game";
-    std::filesystem::remove_all(folder.parent_path());
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = FreshLogFolder(L"lumo-install-log-test");
+    ASSERT_FALSE(folder.empty());
     const CDownloadFolder noDownloads;
 
     std::vector<std::pair<std::string, std::wstring>> rows;

@@ -1420,6 +1420,14 @@ void PrintTo(const stWaitRow& row, std::ostream* out)
 
 INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), NamedRowName<stWaitRow>);
 
+// The game list comes from the portal a byte at a time, with no copy of
+// it on the disk to fall back on.
+void TrickleTheGameList(stWaitPlace& place)
+{
+    WithoutLocalCopy(place, "gamelist.xml");
+    place.behaviours.push_back(std::make_unique<ServedBehaviour>(kBehaviours[1], kGameList));
+}
+
 // The game list trickles and fails while the user clicks the close button;
 // the close question comes after the load, and the user answers "换名登录":
 // the main window answers every probe at once, the login dialog comes back,
@@ -1433,8 +1441,7 @@ TEST_F(LobbyNetworkWaitTest, ChangeUserAfterAFailedGameListAnswersAtOnceAndShows
     ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
     DeleteLoginRecords();
     stWaitPlace place;
-    WithoutLocalCopy(place, "gamelist.xml");
-    place.behaviours.push_back(std::make_unique<ServedBehaviour>(kBehaviours[1], kGameList));  // dribbles
+    TrickleTheGameList(place);
     const int asked = WebRequestsFor(kGameList);
     Lobby lobby("");
     HWND main = lobby.MainWindow();
@@ -1582,8 +1589,7 @@ std::string NewlyShown(DWORD process, const std::vector<HWND>& before, HWND allo
 void TrickleTheGameListOfALoginWithNotices(stWaitPlace& place)
 {
     NameAStartMessage(place);
-    WithoutLocalCopy(place, "gamelist.xml");
-    place.behaviours.push_back(std::make_unique<ServedBehaviour>(kBehaviours[1], kGameList));  // dribbles
+    TrickleTheGameList(place);
     place.served = kGameList;
 }
 
@@ -1771,8 +1777,7 @@ TEST_P(LobbyClosingPageRow, ShowsThePageAloneAndItsButtonEndsTheLobby)
     stWaitPlace place;
     NameTheStartAndClosingPages(place);
     if (row.duringAWait) {
-        WithoutLocalCopy(place, "gamelist.xml");
-        place.behaviours.push_back(std::make_unique<ServedBehaviour>(kBehaviours[1], kGameList));  // dribbles
+        TrickleTheGameList(place);
     }
     const int asked = WebRequestsFor(kGameList);
     Lobby lobby("");

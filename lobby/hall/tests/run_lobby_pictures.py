@@ -13,14 +13,13 @@ Runs under the Wine environment of scripts/wine-env.sh.
 import os
 import subprocess
 import sys
-import threading
 import unittest
 
 TOP, BUILD = (os.path.abspath(path) for path in sys.argv[1:3])
 sys.path.insert(0, os.path.join(TOP, "tests", "portal"))
 
 from lobby_portal import LobbyPortal  # noqa: E402
-from peer_keeper import start_kept, wait_kept  # noqa: E402
+from peer_keeper import output_of_kept  # noqa: E402
 
 LOBBY = os.path.join(BUILD, "installed-lobby")
 PICTURES = [os.path.join(LOBBY, "pictures", name) for name in ("lobby-maximised.bmp", "lobby-1024x768.bmp")]
@@ -44,16 +43,9 @@ def run_session(environment, seconds):
     lobby and whatever else it started end with this runner, whatever ends
     the runner. Its exit status (None when it ran longer than the seconds)
     and output."""
-    session = start_kept([os.path.join(TOP, "scripts", "run-lobby.sh"), "--session"], env=environment,
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    output = []
-    reader = threading.Thread(target=lambda: output.extend(iter(lambda: session.stdout.read1(65536), b"")),
-                              daemon=True)
-    reader.start()
-    status = wait_kept(session, seconds)
-    # A process the session left behind may hold its output: not waited for long.
-    reader.join(timeout=5)
-    return status, b"".join(output).decode("utf-8", "replace")
+    status, output = output_of_kept([os.path.join(TOP, "scripts", "run-lobby.sh"), "--session"], seconds,
+                                    env=environment, stderr=subprocess.STDOUT)
+    return status, output.decode("utf-8", "replace")
 
 
 class RunLobbyPictures(unittest.TestCase):

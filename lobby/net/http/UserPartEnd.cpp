@@ -20,9 +20,6 @@ const std::array<std::string_view, 8> kAtForms = {
 
 bool EndsInAtForm(const std::string& read)
 {
-    // Most bytes end no form: the last bytes of the forms first.
-    if (read.empty() || std::string_view("@\xA0\xAB\xC0\x88\x80").find(read.back()) == std::string_view::npos)
-        return false;
     for (std::string_view form : kAtForms) {
         if (read.size() >= form.size() && read.compare(read.size() - form.size(), form.size(), form) == 0)
             return true;

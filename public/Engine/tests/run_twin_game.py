@@ -7,27 +7,18 @@ runner, whatever ends the runner.
     run_twin_game.py WINE GAME.exe EXPECTED.txt
 """
 import os
-import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "portal"))
 
-from peer_keeper import start_kept, wait_kept  # noqa: E402
+from peer_keeper import output_of_kept  # noqa: E402
 
 RUN_SECONDS = 120
 
 
 def main(wine, game, expected_path):
-    run = start_kept([wine, game], stdout=subprocess.PIPE)
-    output = []
-    reader = threading.Thread(target=lambda: output.extend(iter(lambda: run.stdout.read1(65536), b"")),
-                              daemon=True)
-    reader.start()
-    status = wait_kept(run, RUN_SECONDS)
-    # A process the game left behind may hold its output: not waited for long.
-    reader.join(timeout=5)
-    printed = b"".join(output).replace(b"\r\n", b"\n").decode("gb2312", errors="replace")
+    status, output = output_of_kept([wine, game], RUN_SECONDS)
+    printed = output.replace(b"\r\n", b"\n").decode("gb2312", errors="replace")
     with open(expected_path, encoding="utf-8") as expected_file:
         expected = expected_file.read()
     if status is None:
