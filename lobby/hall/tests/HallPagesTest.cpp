@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "RecordingWebBrowser.h"
+#include "ShownWindows.h"
 #include "room/session/RoomInfo.h"
 #include "hall/account/DlgUserInfo.h"
 #include "hall/login/HallConfigLoader.h"
@@ -372,52 +373,114 @@ TEST_F(HallPages, WindowExternalKnowsThePortalsOriginsOnly)
     EXPECT_FALSE(m_main->IsPortalPage("http://elsewhere.test/"));
 }
 
+namespace {
+
+// A configuration whose second message page is the lobby's closing page,
+// on a host only that entry names; it goes with the test.
+class ClosingPageConfig
+{
+public:
+    explicit ClosingPageConfig(CViduDezoDlg& main, CViduDezoApp& app) : m_folder(GetAppFolder())
+    {
+        std::ofstream(m_folder + "config.xml", std::ios::binary) <<
+            "<config><loginsrvlist><srv isp=\"0\" ip=\"127.0.0.1\" port=\"1\"/></loginsrvlist>"
+            "<upgradesrvcfg><upgradesrv isp=\"0\" ip=\"http://d.example/\"/></upgradesrvcfg>"
+            "<accountsrv hg=\"http://hg.example/\" account=\"http://a.example/\"/><msgurlconfig>"
+            "<loginmsg url=\"http://hello.portal.test/start.htm\" cx=\"300\" cy=\"200\"/>"
+            "<loginmsg url=\"http://bye.portal.test/bye.htm\" cx=\"420\" cy=\"260\"/>"
+            "</msgurlconfig></config>\r\n";
+        std::ofstream(m_folder + "region.xml", std::ios::binary) << "<regions/>\r\n";
+        main.GameTree().Config()->ReadLocalConfigFiles();
+        app.SetUpWebPages();
+    }
+    ~ClosingPageConfig()
+    {
+        InstallWebExternal(nullptr, nullptr);
+        ::DeleteFileA((m_folder + "config.xml").c_str());
+        ::DeleteFileA((m_folder + "region.xml").c_str());
+    }
+
+private:
+    std::string m_folder;
+};
+
+// The shown windows of this thread but one, by their titles.
+std::string ShownWindowsBesides(HWND besides)
+{
+    std::string shown;
+    std::pair<HWND, std::string*> search(besides, &shown);
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM state) -> BOOL {
+            auto* found = reinterpret_cast<std::pair<HWND, std::string*>*>(state);
+            char title[128] = {};
+            ::GetWindowTextA(window, title, sizeof title);
+            if (window != found->first && ::IsWindowVisible(window))
+                *found->second += std::string("[") + title + "]";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return shown;
+}
+
+}  // namespace
+
 // "关闭大厅" shows the remote configuration's second message page in a
 // prompt before the lobby goes; the page's host, which only that entry
 // names, is the portal's while it shows, as the start message's is.
 TEST_F(HallPages, TheClosingPageShowsTheSecondMessagePageAsThePortals)
 {
-    const std::string folder = GetAppFolder();
-    WriteFile(folder + "config.xml",
-              "<config><loginsrvlist><srv isp=\"0\" ip=\"127.0.0.1\" port=\"1\"/></loginsrvlist>"
-              "<upgradesrvcfg><upgradesrv isp=\"0\" ip=\"http://d.example/\"/></upgradesrvcfg>"
-              "<accountsrv hg=\"http://hg.example/\" account=\"http://a.example/\"/><msgurlconfig>"
-              "<loginmsg url=\"http://hello.portal.test/start.htm\" cx=\"300\" cy=\"200\"/>"
-              "<loginmsg url=\"http://bye.portal.test/bye.htm\" cx=\"420\" cy=\"260\"/>"
-              "</msgurlconfig></config>\r\n");
-    WriteFile(folder + "region.xml", "<regions/>\r\n");
-    struct Cleanup
-    {
-        std::string folder;
-        ~Cleanup()
-        {
-            InstallWebExternal(nullptr, nullptr);
-            ::DeleteFileA((folder + "config.xml").c_str());
-            ::DeleteFileA((folder + "region.xml").c_str());
-        }
-    } cleanup{folder};
-    m_main->GameTree().Config()->ReadLocalConfigFiles();
-    m_app->SetUpWebPages();
-
+    ClosingPageConfig config(*m_main, *m_app);
     const std::size_t made = recording->pages.size();
     std::string shown;
     bool external = false, startExternal = false;
-    RunLater(300, [&] {
-        HWND question = ::GetActiveWindow();
-        ::SendMessageA(question, WM_COMMAND, IDYES, 0);
-        // The prompt's loop runs next.
-        RunLater(300, [&] {
-            HWND prompt = ::GetActiveWindow();
-            if (recording->pages.size() > made && !recording->pages.back()->navigations.empty())
-                shown = recording->pages.back()->navigations.back().url;
-            external = PageGetsTheScriptObject("http://bye.portal.test/other.htm");
-            startExternal = PageGetsTheScriptObject("http://hello.portal.test/other.htm");
-            ::SendMessageA(prompt, WM_COMMAND, IDOK, 0);
-        });
-    });
+    WhenShown(
+        "Lumo游戏大厅",
+        [&](HWND question) {
+            Click(question, IDYES);
+            // The prompt's loop runs next.
+            WhenShown("提示信息", [&](HWND prompt) {
+                if (recording->pages.size() > made && !recording->pages.back()->navigations.empty())
+                    shown = recording->pages.back()->navigations.back().url;
+                external = PageGetsTheScriptObject("http://bye.portal.test/other.htm");
+                startExternal = PageGetsTheScriptObject("http://hello.portal.test/other.htm");
+                Click(prompt, IDOK);
+            });
+        },
+        *m_main);
     m_main->SendMessage(WM_CLOSE);
     EXPECT_EQ("http://bye.portal.test/bye.htm", shown);
     EXPECT_TRUE(external) << "the closing page's host";
     EXPECT_TRUE(startExternal) << "the start message's host";
+    EXPECT_FALSE(::IsWindow(*m_main)) << "the lobby's window did not end";
+}
+
+// While the closing page shows, the lobby only ends: another close, a
+// room's notice or a timer of the main window's shows nothing beside the
+// page, and the page's OK still ends the lobby.
+TEST_F(HallPages, WhileTheClosingPageShowsNothingElseOfTheLobbyRuns)
+{
+    ClosingPageConfig config(*m_main, *m_app);
+    std::string besidesThePage;
+    WhenShown(
+        "Lumo游戏大厅",
+        [&](HWND question) {
+            Click(question, IDYES);
+            WhenShown("提示信息", [&](HWND prompt) {
+                ::PostMessageA(*m_main, WM_CLOSE, 0, 0);
+                m_main->ShowNotice("房间公告", 1);
+                ::PostMessageA(*m_main, WM_TIMER, 1, 0);  // the login dialog's
+                // After what was posted has been handled.
+                RunLater(0, [&, prompt] {
+                    besidesThePage = ShownWindowsBesides(prompt);
+                    if (HWND again = FindShownWindow("Lumo游戏大厅", *m_main))
+                        Click(again, IDCANCEL);
+                    Click(prompt, IDOK);
+                });
+            });
+        },
+        *m_main);
+    m_main->SendMessage(WM_CLOSE);
+    EXPECT_EQ("", besidesThePage);
     EXPECT_FALSE(::IsWindow(*m_main)) << "the lobby's window did not end";
 }

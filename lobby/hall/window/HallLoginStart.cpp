@@ -65,6 +65,8 @@ void CViduDezoDlg::HideHintPopup()
 
 void CViduDezoDlg::ShowNotice(const std::string& text, int value)
 {
+    if (m_bClosing)
+        return;
     bool exists[kNoticeSlots] = {}, showing[kNoticeSlots] = {};
     for (int slot = 0; slot < kNoticeSlots; ++slot) {
         exists[slot] = m_notices[slot] != nullptr;
@@ -96,7 +98,8 @@ LRESULT CViduDezoDlg::OnCopyData(const COPYDATASTRUCT* data)
 {
     // Any program may send this: only whole blocks of known modes are
     // taken, copied into the application's own with every text ended.
-    if (!data || !AcceptStartBlock(data->lpData, data->cbData, TheLobbyApp().m_startBlock))
+    // A lobby showing its closing page only ends.
+    if (m_bClosing || !data || !AcceptStartBlock(data->lpData, data->cbData, TheLobbyApp().m_startBlock))
         return FALSE;
     SetTimer(kTimerStartBlock, kStartBlockDelayMs);
     return TRUE;
@@ -128,7 +131,7 @@ void CViduDezoDlg::HandleStartBlock()
 
 void CViduDezoDlg::AskClose()
 {
-    if (RefuseWhileGameRuns())
+    if (m_bClosing || RefuseWhileGameRuns())
         return;
     CDlgMsgBox box(nullptr, "请问您想要：", "Lumo游戏大厅", m_hWnd, MB_YESNOCANCEL, 0);
     box.SetYesNoLabels("关闭大厅", "换名登录");
@@ -146,6 +149,10 @@ void CViduDezoDlg::AskClose()
 
 void CViduDezoDlg::CloseLobby()
 {
+    // From here the lobby only ends: while its closing page shows, no
+    // other close, start block, hot key or timer of its own runs.
+    m_bClosing = true;
+    m_hotKey.UnregisterHotKeys();
     // The lobby leaves the screen at once, every window of it; only its
     // closing page, when the portal names one, shows before it ends.
     ShowWindow(SW_HIDE);

@@ -469,6 +469,11 @@ void CViduDezoDlg::OnSize(UINT type, int width, int height)
 
 void CViduDezoDlg::OnTimer(UINT_PTR id)
 {
+    if (m_bClosing) {
+        KillTimer(id);
+        Default();
+        return;
+    }
     switch (id) {
     case kTimerLoginDialog:
         KillTimer(id);

@@ -384,6 +384,7 @@ private:
     HICON m_hWindowIcon = nullptr;
 
     BOOL m_bLoggedIn = FALSE;
+    bool m_bClosing = false;  // 关闭大厅 was answered: the lobby only ends
     BOOL m_bPaneHidden = FALSE;
     BOOL m_bTornDown = FALSE;
     int m_nSavedOffset = 0;

@@ -49,9 +49,14 @@ BOOL CDlgHotKey::OnInitDialog()
 
 void CDlgHotKey::OnDestroy()
 {
+    UnregisterHotKeys();
+    CDialog::OnDestroy();
+}
+
+void CDlgHotKey::UnregisterHotKeys()
+{
     ::UnregisterHotKey(m_hWnd, m_nBossId);
     ::UnregisterHotKey(m_hWnd, m_nTopId);
-    CDialog::OnDestroy();
 }
 
 void CDlgHotKey::RegisterHotKeys()

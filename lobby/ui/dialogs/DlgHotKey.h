@@ -22,6 +22,8 @@ public:
     // boss key of 0 becomes Ctrl+Shift+Space (written back), a show-on-top
     // key of 0 registers Alt+F5.
     void RegisterHotKeys();
+    // Neither key fires any more.
+    void UnregisterHotKeys();
 
     ATOM GetBossId() const { return m_nBossId; }
     ATOM GetTopId() const { return m_nTopId; }

@@ -1,4 +1,4 @@
-// Acting on the modal dialogs a room opens, from inside their loops: the
+// Acting on the modal dialogs a window opens, from inside their loops: the
 // window with a title once it shows, and a click on one of its buttons.
 #pragma once
 
@@ -9,21 +9,23 @@
 
 #include "WindowPicture.h"
 
-// The first visible window of this thread with the title, or null.
-inline HWND FindShownWindow(const std::string& title)
+// The first visible window of this thread with the title, other than
+// `besides` (a main window may carry its boxes' title), or null.
+inline HWND FindShownWindow(const std::string& title, HWND besides = nullptr)
 {
     struct Search
     {
         std::string title;
+        HWND besides;
         HWND found = nullptr;
-    } search{title, nullptr};
+    } search{title, besides, nullptr};
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND window, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             char text[128] = {};
             ::GetWindowTextA(window, text, sizeof text);
-            if (::IsWindowVisible(window) && s->title == text) {
+            if (window != s->besides && ::IsWindowVisible(window) && s->title == text) {
                 s->found = window;
                 return FALSE;
             }
@@ -34,13 +36,13 @@ inline HWND FindShownWindow(const std::string& title)
 }
 
 // Runs the action on the window titled so once it shows.
-inline void WhenShown(const std::string& title, std::function<void(HWND)> action)
+inline void WhenShown(const std::string& title, std::function<void(HWND)> action, HWND besides = nullptr)
 {
-    RunLater(30, [title, action] {
-        if (HWND window = FindShownWindow(title))
+    RunLater(30, [title, action, besides] {
+        if (HWND window = FindShownWindow(title, besides))
             action(window);
         else
-            WhenShown(title, action);
+            WhenShown(title, action, besides);
     });
 }
 
