@@ -11,6 +11,7 @@
 #include "hall/res/HallResource.h"
 #include "hall/pages/PortalHostFile.h"
 #include "net/util/UserMessage.h"
+#include "net/util/WindowUtil.h"
 #include "hall/start/ViduDezoApp.h"
 #include "hall/window/ViduDezoDlg.h"
 
@@ -19,20 +20,6 @@ namespace {
 constexpr UINT kLoginWaitRanOut = 2025;
 constexpr UINT kStartBlockDelayMs = 100;
 constexpr int kSameUserHintSeconds = 5;
-
-// Every window of the lobby shown now, the start message, a notice, the
-// login dialog and the user information among them, hides.
-void HideWindowsOfThisThread()
-{
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            if (::IsWindowVisible(window))
-                ::ShowWindow(window, SW_HIDE);
-            return TRUE;
-        },
-        0);
-}
 
 } // namespace
 
@@ -156,7 +143,7 @@ void CViduDezoDlg::CloseLobby()
     // The lobby leaves the screen at once, every window of it; only its
     // closing page, when the portal names one, shows before it ends.
     ShowWindow(SW_HIDE);
-    HideWindowsOfThisThread();
+    HideThreadWindows();
     // The user leaves whatever the lobby waits for now: nothing a wait
     // holds opens over the closing page or after it.
     LeaveWaits(true);

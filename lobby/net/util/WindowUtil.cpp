@@ -32,3 +32,19 @@ void RestoreWithOwnedWindows(HWND window)
 {
     SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
+
+std::vector<HWND> HideThreadWindows()
+{
+    std::vector<HWND> hidden;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            if (::IsWindowVisible(window))
+                ::ShowWindow(window, SW_HIDE);
+            else
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&hidden));
+    return hidden;
+}

@@ -1,8 +1,10 @@
-// Bringing one of the lobby's windows in front of the user, and minimising
-// and restoring a window with the windows it owns.
+// Bringing one of the lobby's windows in front of the user, minimising
+// and restoring a window with the windows it owns, and hiding all of them.
 #pragma once
 
 #include <windows.h>
+
+#include <vector>
 
 // Restores the window when it is minimised and makes it the foreground
 // window, sharing the input state of the current foreground window's thread
@@ -20,3 +22,7 @@ void MinimizeWithOwnedWindows(HWND window);
 // minimising hid come back above it. ShowWindow would restore the window
 // alone under Wine, its owned windows left hidden.
 void RestoreWithOwnedWindows(HWND window);
+
+// Hides every shown top-level window of this thread; the ones that were
+// hidden already, which a later showing leaves alone.
+std::vector<HWND> HideThreadWindows();

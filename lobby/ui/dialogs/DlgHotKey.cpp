@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/util/WindowUtil.h"
 #include "ui/skin/HallMainWindow.h"
 #include "ui/skin/UiResource.h"
 
@@ -84,7 +85,7 @@ void CDlgHotKey::OnHotKey(int id, UINT, UINT)
         m_bHidden = !m_bHidden;
         g_bBossHidden = m_bHidden;
         if (m_bHidden)
-            HideThreadWindows();
+            m_arrKeptHidden = HideThreadWindows();
         else
             ShowThreadWindows();
         return;
@@ -95,21 +96,6 @@ void CDlgHotKey::OnHotKey(int id, UINT, UINT)
             window->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     }
     Invalidate();
-}
-
-void CDlgHotKey::HideThreadWindows()
-{
-    m_arrKeptHidden.clear();
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM self) {
-            if (::IsWindowVisible(window))
-                ::ShowWindow(window, SW_HIDE);
-            else
-                reinterpret_cast<CDlgHotKey*>(self)->m_arrKeptHidden.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(this));
 }
 
 void CDlgHotKey::ShowThreadWindows()

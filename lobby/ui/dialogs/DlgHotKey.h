@@ -34,7 +34,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void HideThreadWindows();
     void ShowThreadWindows();
 
     std::string m_strBossAtom = "LUMOGAMEBOSSHOTKEY";
