@@ -1420,6 +1420,9 @@ void PrintTo(const stWaitRow& row, std::ostream* out)
 
 INSTANTIATE_TEST_SUITE_P(Waits, LobbyWaitRow, ::testing::ValuesIn(kWaitRows), NamedRowName<stWaitRow>);
 
+// Longer than anything a wait left behind had left to show waits.
+constexpr ULONGLONG kNothingStaleForMs = kHeldInputDelaysAtMostMs + 2000;
+
 // The game list comes from the portal a byte at a time, with no copy of
 // it on the disk to fall back on.
 void TrickleTheGameList(stWaitPlace& place)
@@ -1436,8 +1439,6 @@ void TrickleTheGameList(stWaitPlace& place)
 TEST_F(LobbyNetworkWaitTest, ChangeUserAfterAFailedGameListAnswersAtOnceAndShowsNothingStale)
 {
     constexpr ULONGLONG kProbeMs = 250;
-    // Longer than anything the abandoned login had left to show waits.
-    constexpr ULONGLONG kNothingStaleForMs = kHeldInputDelaysAtMostMs + 2000;
     ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
     DeleteLoginRecords();
     stWaitPlace place;
@@ -1502,7 +1503,7 @@ TEST_F(LobbyNetworkWaitTest, ChangeUserWhileTheLoginWaitsShowsNothingOfIt)
     Press(question, ChildWithText(question, "换名登录"));
     HWND login = nullptr;
     bool stale = false;
-    while (!stale && ::GetTickCount64() - asked < kRefusalComesMs + kHeldInputDelaysAtMostMs + 2000) {
+    while (!stale && ::GetTickCount64() - asked < kRefusalComesMs + kNothingStaleForMs) {
         if (!login)
             login = FindWindowOf(lobby.Id(), "用户登录");
         stale = BoxHolding(lobby.Id(), "密码错误") != nullptr;
@@ -1633,8 +1634,6 @@ class LobbyLeaveRow : public LobbyProgramTest, public ::testing::WithParamInterf
 
 TEST_P(LobbyLeaveRow, ShowsNothingTheWaitHeld)
 {
-    // Longer than anything the wait had left to show waits.
-    constexpr ULONGLONG kNothingStaleForMs = kHeldInputDelaysAtMostMs + 2000;
     const stLeaveRow& row = GetParam();
     ScopedVariable timings("LUMO_TIMINGS", (std::string(kShortTimings) + "," + row.timings).c_str());
     DeleteLoginRecords();
@@ -1770,8 +1769,6 @@ LONG OffCentre(const RECT& window, const RECT& over)
 TEST_P(LobbyClosingPageRow, ShowsThePageAloneAndItsButtonEndsTheLobby)
 {
     const stClosingRow& row = GetParam();
-    // Longer than anything the wait had left to show waits.
-    constexpr ULONGLONG kNothingStaleForMs = kHeldInputDelaysAtMostMs + 2000;
     ScopedVariable timings("LUMO_TIMINGS", kShortTimings);
     DeleteLoginRecords();
     stWaitPlace place;
