@@ -194,10 +194,6 @@ bool ShowsAWindow()
     return shown != FALSE;
 }
 
-} // namespace
-
-namespace {
-
 // Whether the window is the one given or lies inside it; with null,
 // whether it is one of this thread's.
 bool Within(HWND within, HWND window)

@@ -6,7 +6,6 @@
 // what a document holds: a missing section leaves the values as they were.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>

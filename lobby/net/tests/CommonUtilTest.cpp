@@ -1,5 +1,6 @@
 // Files and folders, pictures, transparent drawing, window regions,
-// bringing a window to the front and membership titles.
+// bringing a window to the front, membership titles and bytes copied into
+// global memory blocks.
 #include "UtilTestSupport.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/util/GlobalCopy.h"
 #include "net/util/MemberTitle.h"
 #include "net/util/PictureUtil.h"
 #include "net/util/WindowRegion.h"
@@ -464,4 +466,31 @@ TEST(Members, GetMemberTitle)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.title, GetMemberTitle(c.level, c.expiry)) << c.level << ", " << c.expiry;
+}
+
+TEST(GlobalBlocks, GlobalCopyHoldsTheBytesThenZerosOrIsRefused)
+{
+    struct Case { std::string bytes; size_t blockSize; bool made; };
+    const Case cases[] = {
+        {"abc", 3, true},
+        {"abc", 6, true},
+        {"", 4, true},
+        {std::string("a\0b", 3), 3, true},
+        {"abc", 2, false},
+        {"", 0, false},
+    };
+    for (const Case& c : cases) {
+        HGLOBAL block = GlobalCopy(c.bytes.data(), c.bytes.size(), c.blockSize);
+        ASSERT_EQ(c.made, block != nullptr) << c.bytes << ", " << c.blockSize;
+        if (!block)
+            continue;
+        EXPECT_EQ(c.blockSize, GlobalSize(block));
+        const char* memory = static_cast<const char*>(GlobalLock(block));
+        ASSERT_NE(nullptr, memory);
+        EXPECT_NE(static_cast<const void*>(block), memory) << "a movable block's handle is not its address";
+        std::string expected = c.bytes + std::string(c.blockSize - c.bytes.size(), '\0');
+        EXPECT_EQ(expected, std::string(memory, c.blockSize)) << c.bytes << ", " << c.blockSize;
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
 }

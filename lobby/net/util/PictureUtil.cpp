@@ -10,6 +10,7 @@
 
 #include "net/util/BmpLayout.h"
 #include "net/util/FileUtil.h"
+#include "net/util/GlobalCopy.h"
 #include "net/util/LobbyText.h"
 #include "net/util/ReadOnlyFile.h"
 
@@ -105,15 +106,9 @@ ComPtr<IPicture> DecodePicture(const stPictureFile& picture)
     if (picture.head.form == PictureForm::kNone)
         return nullptr;
     const size_t size = picture.bytes.size();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    void* bytes = memory ? GlobalLock(memory) : nullptr;
-    if (!bytes) {
-        if (memory)
-            GlobalFree(memory);
+    HGLOBAL memory = GlobalCopy(picture.bytes.data(), size);
+    if (!memory)
         return nullptr;
-    }
-    memcpy(bytes, picture.bytes.data(), size);
-    GlobalUnlock(memory);
     ComPtr<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
         GlobalFree(memory);

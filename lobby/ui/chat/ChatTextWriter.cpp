@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "GdiObject.h"
+#include "net/util/GlobalCopy.h"
 #include "net/util/PictureUtil.h"
 #include "ui/chat/StaticPicture.h"
 #include "ui/core/TextCut.h"
@@ -29,12 +30,7 @@ public:
         if (::IsClipboardFormatAvailable(CF_TEXT)) {
             if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
                 if (const char* text = static_cast<const char*>(::GlobalLock(data))) {
-                    const size_t length = strlen(text);
-                    m_hText = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
-                    if (void* copy = m_hText ? ::GlobalLock(m_hText) : nullptr) {
-                        memcpy(copy, text, length);
-                        ::GlobalUnlock(m_hText);
-                    }
+                    m_hText = GlobalCopy(text, strlen(text) + 1);
                     ::GlobalUnlock(data);
                 }
             }

@@ -147,8 +147,8 @@ void CDlgWebPrompt::Layout(int width, int height)
         }
     }
     if (m_pBrowser && m_pBrowser->GetPageWindow()) {
-        ::SetWindowPos(m_pBrowser->GetPageWindow(), nullptr, 15, 63, width - 28, height - 108,
-                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        ::SetWindowPos(m_pBrowser->GetPageWindow(), nullptr, 15, 63, width - kPromptAroundWidth,
+                       height - kPromptAroundHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
     if (m_btnOK.m_hWnd) {
         const RECT ok = m_btnOK.GetWindowRect();

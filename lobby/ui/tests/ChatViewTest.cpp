@@ -3,6 +3,7 @@
 // skinned bar of the rich edit.
 #include "ListsTestSupport.h"
 
+#include "net/util/GlobalCopy.h"
 #include "ui/chat/ChatTextWriter.h"
 #include "ui/chat/FaceStore.h"
 #include "ui/chat/RichEditCtrlEx.h"
@@ -62,11 +63,10 @@ protected:
 
     static void PutClipboardText(HWND owner, const std::string& text)
     {
+        HGLOBAL block = GlobalCopy(text.c_str(), text.size() + 1);
+        ASSERT_NE(nullptr, block);
         ASSERT_TRUE(::OpenClipboard(owner));
         ::EmptyClipboard();
-        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
-        ::GlobalUnlock(block);
         ::SetClipboardData(CF_TEXT, block);
         ::CloseClipboard();
     }

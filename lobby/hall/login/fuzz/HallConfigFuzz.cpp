@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include "FuzzBytes.h"
 #include "hall/login/HallConfigFiles.h"
 #include "hall/login/OnlineCountList.h"
 #include "net/xml/BoundedXmlDocument.h"
@@ -31,10 +32,8 @@ void CheckPagesFit(const stRemoteConfig& config)
         {{-900, 100, -100, 700}, {-1024, 0, 0, 768}},      // a monitor left of the first
     };
     for (const stStartMessage& page : config.startMessages) {
-        for (const auto& screen : screens) {
-            if (!Inside(PlaceWebPrompt(page.cx, page.cy, screen.over, screen.work), screen.work))
-                __builtin_trap();
-        }
+        for (const auto& screen : screens)
+            FUZZ_CHECK(Inside(PlaceWebPrompt(page.cx, page.cy, screen.over, screen.work), screen.work));
     }
 }
 
